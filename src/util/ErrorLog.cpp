@@ -352,7 +352,9 @@ void showError(const char* format, ...)
 
 void fatalError(const char* format, ...)
 {
-    if (format != nullptr) {
+    if (format == nullptr) {
+        ErrorLog::suspend(__FILE__, __LINE__, "format != NULL");
+    } else {
         va_list args;
         va_start(args, format);
         const std::string line = ErrorLog::vformatError(format, args);

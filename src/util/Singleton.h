@@ -10,8 +10,7 @@ public:
     virtual ~SingletonBase() = default;
 
     static void registerInstance(SingletonBase* instance);
-    // Deletes every registered manager, newest first. Instance getters must not be
-    // called afterwards.
+    // Deletes every registered manager, newest first.
     static void destroyAll();
 };
 
@@ -22,15 +21,27 @@ public:
     {
         if (sInstance == nullptr) {
             auto created = std::make_unique<T>(); // frees itself if the constructor throws
+            SingletonBase* base = created.get();
+            registerInstance(base);
             sInstance = created.release();
-            registerInstance(sInstance);
+            sRegistered = base;
         }
         return sInstance;
     }
 
 protected:
     Singleton() = default;
+    // Forgets the instance, so that a getter called after the tear-down creates a new
+    // manager instead of handing out a deleted one.
+    ~Singleton() override
+    {
+        if (sRegistered == this) {
+            sInstance = nullptr;
+            sRegistered = nullptr;
+        }
+    }
 
 private:
     static inline T* sInstance = nullptr;
+    static inline const SingletonBase* sRegistered = nullptr;
 };

@@ -97,10 +97,12 @@ void splitPath(const std::string& path, std::vector<std::string>& parts)
         ext = rest.substr(dot);
         rest.erase(dot);
     }
-    parts.push_back(std::move(drive));
-    parts.push_back(std::move(dir));
-    parts.push_back(std::move(rest));
-    parts.push_back(std::move(ext));
+    // Each part is cut to 255 characters, as the run-time splitter's buffers are.
+    for (std::string* part : {&drive, &dir, &rest, &ext}) {
+        if (part->size() > 255)
+            part->resize(255);
+        parts.push_back(std::move(*part));
+    }
 }
 
 int strcmpNoCase(const char* a, const char* b)

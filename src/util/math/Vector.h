@@ -36,7 +36,6 @@ class Point : public Triple {
 public:
     constexpr Point() = default;
     constexpr Point(float ax, float ay, float az) : Triple(ax, ay, az) {}
-    constexpr explicit Point(const Triple& t) : Triple(t) {}
 
     Point& operator*=(float f) { Triple::operator*=(f); return *this; }
     Point& operator/=(float f) { Triple::operator/=(f); return *this; }
@@ -57,7 +56,6 @@ class Vector : public Triple {
 public:
     constexpr Vector() : Triple(1.0f, 0.0f, 0.0f) {}
     constexpr Vector(float ax, float ay, float az) : Triple(ax, ay, az) {}
-    constexpr explicit Vector(const Triple& t) : Triple(t) {}
     // The vector from `from` to `to`.
     constexpr Vector(const Point& from, const Point& to)
         : Triple(to.x - from.x, to.y - from.y, to.z - from.z) {}
