@@ -1,0 +1,173 @@
+#include "util/assets/DiskPath.h"
+
+#include <algorithm>
+#include <climits>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "util/StringUtil.h"
+
+namespace assets {
+
+namespace {
+
+char foldAscii(char c)
+{
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool pathExists(const std::string& path)
+{
+    struct stat status;
+    return ::lstat(path.c_str(), &status) == 0;
+}
+
+// The names in one folder that equal the wanted one ignoring case, smallest first.
+std::string findNameNoCase(const std::string& folder, const std::string& wanted)
+{
+    DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (dir == nullptr)
+        return {};
+    std::string best;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (equalsNoCase(name, wanted) && (best.empty() || name < best))
+            best = name;
+    }
+    ::closedir(dir);
+    return best;
+}
+
+bool matchFrom(const char* name, const char* pattern)
+{
+    for (; *pattern != 0; ++pattern, ++name) {
+        if (*pattern == '*') {
+            while (pattern[1] == '*')
+                ++pattern;
+            for (const char* rest = name;; ++rest) {
+                if (matchFrom(rest, pattern + 1))
+                    return true;
+                if (*rest == 0)
+                    return false;
+            }
+        }
+        if (*name == 0)
+            return false;
+        if (*pattern != '?' && foldAscii(*pattern) != foldAscii(*name))
+            return false;
+    }
+    return *name == 0;
+}
+
+} // namespace
+
+bool equalsNoCase(const std::string& a, const std::string& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (foldAscii(a[i]) != foldAscii(b[i]))
+            return false;
+    return true;
+}
+
+bool hasParentComponent(const std::string& path)
+{
+    std::vector<std::string> parts;
+    tokenize(path, "/\\", parts);
+    return std::find(parts.begin(), parts.end(), "..") != parts.end();
+}
+
+std::string resolveNoCase(const std::string& path)
+{
+    std::string resolved;
+    std::size_t pos = 0;
+    while (pos < path.size() && (path[pos] == '/' || path[pos] == '\\')) {
+        resolved += '/';
+        ++pos;
+    }
+    while (pos < path.size()) {
+        std::size_t end = path.find_first_of("/\\", pos);
+        if (end == std::string::npos)
+            end = path.size();
+        std::string part = path.substr(pos, end - pos);
+        if (!part.empty() && part != "." && part != "..") {
+            const std::string candidate = resolved + part;
+            if (!pathExists(candidate)) {
+                std::string found = findNameNoCase(resolved, part);
+                if (!found.empty())
+                    part = std::move(found);
+            }
+        }
+        resolved += part;
+        if (end < path.size())
+            resolved += '/';
+        pos = end + 1;
+    }
+    return resolved;
+}
+
+bool matchesWildcard(const std::string& name, const std::string& pattern)
+{
+    if (!pattern.empty() && pattern.back() == '.') {
+        if (name.find('.') != std::string::npos)
+            return false;
+        return matchFrom(name.c_str(), pattern.substr(0, pattern.size() - 1).c_str());
+    }
+    return matchFrom(name.c_str(), pattern.c_str());
+}
+
+} // namespace assets
+
+DirectoryReader::DirectoryReader(const std::string& pattern)
+{
+    const auto sep = pattern.find_last_of("/\\");
+    const std::string folder = sep == std::string::npos ? std::string() : pattern.substr(0, sep);
+    const std::string wildcard = sep == std::string::npos ? pattern : pattern.substr(sep + 1);
+    mDirectory = assets::resolveNoCase(folder);
+
+    DIR* dir = ::opendir(mDirectory.empty() ? "." : mDirectory.c_str());
+    if (dir == nullptr)
+        return;
+    const int dirFd = ::dirfd(dir);
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name == "." || name == ".." || !assets::matchesWildcard(name, wildcard))
+            continue;
+        struct stat status;
+        if (::fstatat(dirFd, entry->d_name, &status, 0) != 0)
+            continue; // a dangling link or a file removed meanwhile
+        Match match;
+        match.attributes = S_ISDIR(status.st_mode) ? DirectoryAttribute : 0;
+        match.writeTime = static_cast<int32_t>(status.st_mtime);
+        match.size = static_cast<int32_t>(std::min<off_t>(status.st_size, INT32_MAX));
+        match.name = name;
+        mMatches.push_back(std::move(match));
+    }
+    ::closedir(dir);
+    std::sort(mMatches.begin(), mMatches.end(),
+              [](const Match& a, const Match& b) { return a.name < b.name; });
+}
+
+CurrentDirectorySaver::CurrentDirectorySaver()
+{
+    char buffer[PATH_MAX];
+    if (::getcwd(buffer, sizeof buffer) != nullptr)
+        mSaved = buffer;
+}
+
+CurrentDirectorySaver::~CurrentDirectorySaver()
+{
+    if (mChanged && !mSaved.empty() && ::chdir(mSaved.c_str()) != 0)
+        mSaved.clear(); // nothing more can be done while unwinding
+}
+
+bool CurrentDirectorySaver::changeTo(const std::string& directory)
+{
+    if (directory.empty() || ::chdir(assets::resolveNoCase(directory).c_str()) != 0)
+        return false;
+    mChanged = true;
+    return true;
+}
