@@ -1,0 +1,38 @@
+// "setconsolelog": starts or ends the transcript of console messages.
+#include "util/console/CommandRegistration.h"
+#include "util/console/ConsoleCommand.h"
+#include "util/console/MessageLogger.h"
+
+namespace {
+
+class SetConsoleLogCommand : public ConsoleCommand {
+public:
+    SetConsoleLogCommand() : ConsoleCommand("setconsolelog") {}
+
+    std::string run(const Tokens& tokens) override
+    {
+        if (tokens.size() > 2)
+            return help();
+        if (tokens.size() == 2) {
+            MessageLogger::getInstance()->openLogFile(tokens[1]);
+            return "Beginning logging to " + tokens[1];
+        }
+        MessageLogger::getInstance()->closeLogFile();
+        return "Closing log.";
+    }
+
+    std::string help() override
+    {
+        return "SetConsoleLog [filename]: If filename specified, begins logging console messages "
+               "to that file; if omitted, stops logging.\n";
+    }
+
+    bool isListed() override { return true; }
+};
+
+} // namespace
+
+void registerConsoleLogCommand()
+{
+    static SetConsoleLogCommand setConsoleLog;
+}

@@ -1,0 +1,47 @@
+#pragma once
+// Writes the geometry the collision code works with to "collisions.glut", so that a
+// separate viewer can replay it frame by frame.
+
+#include <cstdint>
+#include <cstdio>
+#include <span>
+#include <string>
+
+#include "util/RCObject.h"
+#include "util/math/Box.h"
+#include "util/math/Vector.h"
+
+class GLUTFileOutputter : public RCObject {
+public:
+    // The process-wide writer on "collisions.glut" in the working directory.
+    static GLUTFileOutputter* getInstance();
+
+    // Opens (truncates) `path`; without a file every write does nothing.
+    explicit GLUTFileOutputter(std::string path);
+    ~GLUTFileOutputter() override;
+    GLUTFileOutputter(const GLUTFileOutputter&) = delete;
+    GLUTFileOutputter& operator=(const GLUTFileOutputter&) = delete;
+    RCOBJECT_DELETE_SELF()
+
+    // These three write only while the bool game variable "outputObjects" is true.
+    void newFrame();
+    void outputBBox(const BoxOutline& outline, const math::Vector& vector, float number);
+    void outputVector(const math::Vector& a, const math::Vector& b, const math::Vector& c);
+
+    // A polygon given by indices into the caller's vertex array. A polygon naming a vertex
+    // outside the array is logged and not written.
+    void outputCollisionPoly(std::span<const int32_t> vertexIndices,
+                             std::span<const math::Point> vertices);
+    void endCollisionPolys();
+    // Starts the file again, empty.
+    void restart();
+
+    bool isOpen() const { return mFile != nullptr; }
+
+private:
+    void open();
+    void close();
+
+    std::string mPath;
+    std::FILE* mFile = nullptr;
+};

@@ -1,0 +1,20 @@
+#include "util/console/MessageLogger.h"
+
+void MessageLogger::openLogFile(const std::string& path)
+{
+    closeLogFile();
+    mFile = std::make_unique<std::ofstream>(path, std::ios::out | std::ios::app);
+}
+
+void MessageLogger::closeLogFile()
+{
+    mFile.reset();
+}
+
+void MessageLogger::writeLine(const std::string& text)
+{
+    if (mFile == nullptr)
+        return;
+    *mFile << text << '\n';
+    mFile->flush();
+}

@@ -1,0 +1,87 @@
+#pragma once
+// Helpers shared by the console command tests: log inspection and temporary folders.
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "util/ErrorLog.h"
+
+// Enables log classes for one test; the default filter ("e") comes back afterwards.
+class ScopedLogFilter {
+public:
+    explicit ScopedLogFilter(const std::string& filter) { ErrorLog::setFilter(filter); }
+    ~ScopedLogFilter() { ErrorLog::setFilter("e"); }
+};
+
+// What the log file gained since construction.
+class LogTail {
+public:
+    LogTail() : mStart(size()) {}
+
+    std::string text() const
+    {
+        ErrorLog::flush();
+        std::ifstream in(ErrorLog::logPath(), std::ios::binary);
+        std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        return all.size() > mStart ? all.substr(mStart) : std::string();
+    }
+
+private:
+    static std::size_t size()
+    {
+        ErrorLog::flush();
+        std::error_code ec;
+        const auto n = std::filesystem::file_size(ErrorLog::logPath(), ec);
+        return ec ? 0 : static_cast<std::size_t>(n);
+    }
+
+    std::size_t mStart;
+};
+
+// The lines logged through ErrorLog::error while it lives.
+class ErrorCapture {
+public:
+    ErrorCapture()
+    {
+        lines().clear();
+        ErrorLog::setErrorHook([](const char* text) { lines().push_back(text); });
+    }
+    ~ErrorCapture() { ErrorLog::setErrorHook(nullptr); }
+
+    static std::vector<std::string>& lines()
+    {
+        static std::vector<std::string> captured;
+        return captured;
+    }
+};
+
+// A fresh folder below the system's temporary folder, removed afterwards.
+class TempDir {
+public:
+    TempDir()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "ombrix-cmd-XXXXXX");
+        if (mkdtemp(pattern.data()) != nullptr)
+            mPath = pattern;
+    }
+    ~TempDir()
+    {
+        std::error_code ec;
+        if (!mPath.empty())
+            std::filesystem::remove_all(mPath, ec);
+    }
+    std::string file(const std::string& name) const { return (mPath / name).string(); }
+
+private:
+    std::filesystem::path mPath;
+};
+
+inline std::string readFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
