@@ -7,6 +7,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "TestLog.h"
 #include "util/ErrorLog.h"
 #include "util/TraceBack.h"
 
@@ -32,7 +33,7 @@ protected:
         ErrorLog::setSuspendHook(defaultSuspendHook);
         ErrorLog::setErrorHook(nullptr);
         ErrorLog::setLevel(1);
-        ErrorLog::setLogName("ombrix.log");
+        ErrorLog::setLogName(testLogName().c_str());
         std::remove(mPath.c_str());
     }
 

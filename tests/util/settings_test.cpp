@@ -10,6 +10,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "TestLog.h"
 #include "util/ErrorLog.h"
 #include "util/RegistryMap.h"
 #include "util/RegistryMapFile.h"
@@ -81,7 +82,7 @@ protected:
     {
         SingletonBase::destroyAll();
         ErrorLog::setLevel(1);
-        ErrorLog::setLogName("ombrix.log");
+        ErrorLog::setLogName(testLogName().c_str());
         std::remove(mLogPath.c_str());
         mEnv.reset();
         fs::remove_all(mDir);
