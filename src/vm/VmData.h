@@ -1,0 +1,123 @@
+#pragma once
+// The 8-byte script value: owning machine, type code and payload. A value of a reference
+// kind (array, string, handler, object) with a non-zero payload holds one reference on a
+// block of its machine's heap.
+
+#include <bit>
+#include <cstdint>
+#include <ostream>
+#include <string>
+
+#include "vm/VmMachine.h"
+#include "vm/VmType.h"
+
+class VmClass;
+
+class VmData {
+public:
+    VmData() = default;
+    explicit VmData(int32_t i) : mType(VMINT), mInt(i) {}
+    explicit VmData(VmType typ) : mType(typ) {}
+    VmData(const VmData& other) : mVmID(other.mVmID), mType(other.mType), mInt(other.mInt)
+    {
+        if (holdsReference())
+            addReference();
+    }
+    VmData(VmData&& other) noexcept : mVmID(other.mVmID), mType(other.mType), mInt(other.mInt)
+    {
+        other.clearRaw();
+    }
+    // A new object or array of count null cells.
+    VmData(VmMachine& machine, VmType typ, int32_t count);
+    // A new array whose cells start as 0, 0.0, separate empty strings or null by element type.
+    VmData(VmMachine& machine, VmType typ, int32_t count, VmType elementType);
+    VmData(VmMachine& machine, const std::string& text);
+    VmData(VmMachine& machine, const char* text);
+    // A new handler: the target object and the index of the method in its class.
+    VmData(VmMachine& machine, const VmData& handlerThis, int32_t methodIndex);
+
+    ~VmData()
+    {
+        if (holdsReference())
+            releaseInDestructor();
+    }
+
+    VmData& operator=(const VmData& other);
+    VmData& operator=(VmData&& other);
+
+    // Releases what the value holds and makes it the null value.
+    void clear();
+    void setInt(int32_t i);
+    void setFloat(float f);
+    void setString(VmMachine& machine, const char* text);
+    // The payload must already hold a class ID / a cell index.
+    void setClassRef(VmID machine);
+    void setPoolIndex(VmID machine);
+
+    // The value's machine; throws VmInternalError when it no longer exists.
+    VmMachine& getVM() const;
+    VmMachine* findVM() const { return VmMachine::lookup(mVmID); }
+
+    bool isNull() const { return mType == VMUNKNOWN; }
+    bool isa(VmType typ) const { return mType == typ; }
+    bool operator==(const VmData& other) const;
+
+    VmID getVmID() const { return mVmID; }
+    VmType getType() const { return mType; }
+    // The raw payload, whatever the kind.
+    int32_t getInt() const { return mInt; }
+    float getFloat() const { return std::bit_cast<float>(mInt); }
+    bool holdsReference() const { return mInt != 0 && mType.isReferenceKind(); }
+
+    // The payload; logs when the value is not an integer.
+    explicit operator int32_t() const;
+
+    // Element or field i; throws VmInternalError for a negative index, an index outside the
+    // block, a kind without cells or a dead machine.
+    VmData& operator[](int32_t index);
+    const VmData& operator[](int32_t index) const;
+    int32_t size() const;
+
+    const char* c_str() const;
+    int32_t getStringCapacity() const;
+    char getChar(int32_t index) const;
+    bool setChar(int32_t index, char c);
+
+    int32_t getPoolIndex() const;
+    void loadFromPoolIndex(const VmData& reference);
+    void storeToPoolIndex(const VmData& reference) const;
+
+    VmClass* getClass() const;
+    std::string getClassName() const;
+
+private:
+    friend class VmHeap;
+    friend class OperandStack;
+
+    void clearRaw()
+    {
+        mVmID = 0;
+        mType = VmType();
+        mInt = 0;
+    }
+    void setRaw(VmID id, VmType typ, int32_t payload)
+    {
+        mVmID = id;
+        mType = typ;
+        mInt = payload;
+    }
+    void addReference() const;
+    // Releases the held reference and clears the value (even when the release throws).
+    void releaseReference();
+    void releaseInDestructor() noexcept;
+    VmHeap& liveHeap() const;
+    VmData& cellAt(int32_t index) const;
+
+    VmID mVmID = 0;
+    VmType mType;
+    int32_t mInt = 0;
+};
+
+static_assert(sizeof(VmData) == 8, "script values are 8 bytes");
+
+std::ostream& operator<<(std::ostream& out, const VmData& value);

@@ -1,0 +1,7 @@
+#include "vm/VmException.h"
+
+void throwVmInternalError(const char* file, int line, const char* text)
+{
+    ErrorLog::dumpTraceBack();
+    throw VmInternalError(file, line, text);
+}

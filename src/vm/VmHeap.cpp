@@ -1,0 +1,219 @@
+#include "vm/VmHeap.h"
+
+#include <cstring>
+
+#include "vm/VmData.h"
+#include "vm/VmException.h"
+
+VmHeap::VmHeap(VmMachine& owner, int32_t cells)
+    : mOwner(owner), mSize(cells), mCells(std::make_unique<VmData[]>(static_cast<std::size_t>(cells))),
+      mPool(cells)
+{
+}
+
+VmHeap::~VmHeap()
+{
+    // Cells are dropped without releasing anything: the heap goes with all its blocks.
+    for (int32_t i = 0; i < mSize; ++i)
+        mCells[i].clearRaw();
+}
+
+PoolReference VmHeap::allocate(int32_t count)
+{
+    if (count < 0)
+        throwVmInternalError(__FILE__, __LINE__, "siz >= 0");
+    VM_CHECK(!mDetached);
+    const PoolReference pr = mPool.allocate(count);
+    const int32_t offset = mPool.getOffset(pr); // a failed allocation (0) raises here
+    for (int32_t i = 0; i < count; ++i)
+        mCells[offset + i].clearRaw();
+    markString(pr, false);
+    return pr;
+}
+
+PoolReference VmHeap::allocateString(const char* text, std::size_t length)
+{
+    VM_CHECK(!mDetached);
+    if (length > static_cast<std::size_t>(mSize) * sizeof(VmData))
+        throwVmInternalError(__FILE__, __LINE__, "length fits in the heap");
+    const auto cells = static_cast<int32_t>((length + 1) / 8 + 1);
+    const PoolReference pr = mPool.allocate(cells);
+    const int32_t offset = mPool.getOffset(pr);
+    zeroChars(offset, cells);
+    std::memcpy(reinterpret_cast<char*>(&mCells[offset]), text, length);
+    markString(pr, true);
+    return pr;
+}
+
+void VmHeap::markString(PoolReference pr, bool isString)
+{
+    const auto index = static_cast<std::size_t>(pr);
+    if (index >= mStringBlocks.size())
+        mStringBlocks.resize(index + 1, 0);
+    mStringBlocks[index] = isString ? 1 : 0;
+}
+
+bool VmHeap::isString(PoolReference pr) const
+{
+    const auto index = static_cast<std::size_t>(pr);
+    return index < mStringBlocks.size() && mStringBlocks[index] != 0;
+}
+
+void VmHeap::zeroChars(int32_t offset, int32_t length)
+{
+    std::memset(reinterpret_cast<char*>(&mCells[offset]), 0,
+                static_cast<std::size_t>(length) * sizeof(VmData));
+}
+
+void VmHeap::addRef(const VmData& value)
+{
+    mPool.addRef(value.mInt);
+}
+
+bool VmHeap::release(const VmData& value)
+{
+    if (mDetached)
+        return false;
+    if (!mPool.isLastReference(value.mInt))
+        return mPool.release(value.mInt);
+    return freeBlock(value);
+}
+
+bool VmHeap::freeBlock(const VmData& holder)
+{
+    const PoolReference pr = holder.mInt;
+    if (holder.mType.isObject()) {
+        mOwner.callDestroy(holder);
+        // The destroy method may have kept the object alive, or torn the machine down.
+        if (mDetached)
+            return false;
+        if (!mPool.isLastReference(pr))
+            return mPool.release(pr);
+    }
+    if (holder.mType == VMSTRING) {
+        zeroChars(mPool.getOffset(pr), mPool.getLength(pr));
+        return mPool.release(pr);
+    }
+    if (!holder.mType.isReferenceKind())
+        return mPool.release(pr);
+
+    // Puts the pending list back to its size on entry, also when a destroy call throws.
+    const std::size_t base = mWork.size();
+    struct Restore {
+        std::vector<Pending>& work;
+        std::size_t size;
+        ~Restore() { work.resize(size); }
+    } restore{mWork, base};
+
+    const int32_t offset = mPool.getOffset(pr);
+    mWork.push_back({pr, offset, offset + mPool.getLength(pr)});
+    const VmID ownID = mOwner.getID();
+    while (mWork.size() > base) {
+        Pending& top = mWork.back();
+        if (top.next == top.end) {
+            const PoolReference done = top.handle;
+            mWork.pop_back();
+            mPool.release(done);
+            continue;
+        }
+        VmData& cell = mCells[top.next++];
+        if (!cell.holdsReference()) {
+            cell.setRaw(0, VMINT, 0);
+            continue;
+        }
+        if (cell.mVmID != ownID) { // another machine's value, live or not
+            cell.setInt(0);
+            continue;
+        }
+        const PoolReference child = cell.mInt;
+        if (cell.mType.isObject() && mPool.isLastReference(child)) {
+            mOwner.callDestroy(cell);
+            if (mDetached)
+                return false;
+        }
+        const VmType kind = cell.mType;
+        cell.setRaw(0, VMINT, 0);
+        if (!mPool.isLastReference(child)) {
+            mPool.release(child);
+        } else if (kind == VMSTRING) {
+            zeroChars(mPool.getOffset(child), mPool.getLength(child));
+            mPool.release(child);
+        } else {
+            const int32_t childOffset = mPool.getOffset(child);
+            mWork.push_back({child, childOffset, childOffset + mPool.getLength(child)});
+        }
+    }
+    return true;
+}
+
+int32_t VmHeap::getOffset(const VmData& value) const
+{
+    return mPool.getOffset(value.mInt);
+}
+
+int32_t VmHeap::getLength(const VmData& value) const
+{
+    return mPool.getLength(value.mInt);
+}
+
+int32_t VmHeap::getRefcount(const VmData& value) const
+{
+    return mPool.getRefcount(value.mInt);
+}
+
+VmData& VmHeap::getCell(int32_t index)
+{
+    VM_CHECK(index >= 0 && index < mSize);
+    return mCells[index];
+}
+
+VmData* VmHeap::getCells(const VmData& value)
+{
+    return &mCells[mPool.getOffset(value.mInt)];
+}
+
+char* VmHeap::getChars(const VmData& value)
+{
+    return reinterpret_cast<char*>(getCells(value));
+}
+
+int32_t VmHeap::getStringCapacity(const VmData& value) const
+{
+    return 8 * mPool.getLength(value.mInt) - 1;
+}
+
+int32_t VmHeap::detach(VmID ownID)
+{
+    if (mDetached)
+        return 0;
+    mDetached = true;
+    int64_t held = 0;
+    int64_t inside = 0;
+    for (PoolReference pr = 1; pr <= mPool.getRefTableSize(); ++pr) {
+        if (!mPool.isAllocated(pr))
+            continue;
+        held += mPool.getRefcount(pr);
+        if (isString(pr))
+            continue;
+        const int32_t offset = mPool.getOffset(pr);
+        const int32_t end = offset + mPool.getLength(pr);
+        for (int32_t i = offset; i < end; ++i) {
+            VmData& cell = mCells[i];
+            if (!cell.holdsReference())
+                continue;
+            if (cell.mVmID == ownID) {
+                ++inside;
+                continue;
+            }
+            try {
+                cell.clear(); // another machine's block: give its reference back
+            } catch (const VmException& e) {
+                ErrorLog::error("VmHeap::detach: %s\n", e.getMessage());
+            }
+        }
+    }
+    for (int32_t i = 0; i < mSize; ++i)
+        mCells[i].clearRaw();
+    const int64_t outside = held - inside;
+    return outside > 0 ? static_cast<int32_t>(outside) : 0;
+}

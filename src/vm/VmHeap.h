@@ -1,0 +1,76 @@
+#pragma once
+// A machine's fixed array of value cells, handed out in reference-counted blocks.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "vm/PoolManager.h"
+#include "vm/VmMachine.h"
+
+class VmData;
+
+class VmHeap {
+public:
+    VmHeap(VmMachine& owner, int32_t cells);
+    ~VmHeap();
+    VmHeap(const VmHeap&) = delete;
+    VmHeap& operator=(const VmHeap&) = delete;
+
+    // A block of count null cells; throws VmInternalError when it cannot be had.
+    PoolReference allocate(int32_t count);
+    // A block of (length + 1) / 8 + 1 cells holding the text and its terminator.
+    PoolReference allocateString(const char* text, std::size_t length);
+    PoolReference allocateString(const std::string& text)
+    {
+        return allocateString(text.data(), text.size());
+    }
+
+    void addRef(const VmData& value);
+    // Drops one reference of the value's block; frees the block with its contents
+    // (recursively) when it was the last. True when the block was freed.
+    bool release(const VmData& value);
+
+    int32_t getOffset(const VmData& value) const;
+    int32_t getLength(const VmData& value) const;
+    int32_t getRefcount(const VmData& value) const;
+    // The cell with an absolute index; throws VmInternalError outside the heap.
+    VmData& getCell(int32_t index);
+    VmData* getCells(const VmData& value);
+    char* getChars(const VmData& value);
+    int32_t getStringCapacity(const VmData& value) const;
+
+    int32_t getSize() const { return mSize; }
+    int32_t getUsed() const { return mPool.getUsed(); }
+    const PoolManager& getPool() const { return mPool; }
+
+    // Called when the machine becomes unreachable: references into other live machines are
+    // released, every cell is cleared without releasing anything, and nothing is freed
+    // afterwards. Returns how many references to this heap's blocks are held outside it.
+    int32_t detach(VmID ownID);
+    bool isDetached() const { return mDetached; }
+
+private:
+    struct Pending {
+        PoolReference handle;
+        int32_t next;
+        int32_t end;
+    };
+
+    bool freeBlock(const VmData& holder);
+    void markString(PoolReference pr, bool isString);
+    bool isString(PoolReference pr) const;
+    void zeroChars(int32_t offset, int32_t length);
+
+    VmMachine& mOwner;
+    int32_t mSize;
+    std::unique_ptr<VmData[]> mCells;
+    PoolManager mPool;
+    // By handle: whether the block holds characters rather than values.
+    std::vector<uint8_t> mStringBlocks;
+    // Blocks whose cells are being released (kept as a list, not a recursion, so that long
+    // chains of blocks cannot exhaust the native stack).
+    std::vector<Pending> mWork;
+    bool mDetached = false;
+};

@@ -1,0 +1,205 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "LogCapture.h"
+#include "TestMachine.h"
+#include "vm/VmException.h"
+
+namespace {
+
+TEST(VmHeap, FreshHeapIsOneFreeBlock)
+{
+    TestMachine vm;
+    EXPECT_EQ(vm.getHeap().getSize(), 16384);
+    EXPECT_EQ(vm.used(), 0);
+    const auto blocks = vm.getHeap().getPool().blocks();
+    ASSERT_EQ(blocks.size(), 1u);
+    EXPECT_EQ(blocks[0].length, 16384);
+}
+
+TEST(VmHeap, StringBlockSizes)
+{
+    TestMachine vm;
+    struct Case {
+        const char* text;
+        int32_t cells;
+    };
+    // (n + 1) / 8 + 1 cells: always room for the terminator.
+    for (const Case& c : {Case{"", 1}, Case{"123456", 1}, Case{"1234567", 2},
+                          Case{"12345678", 2}, Case{"123456789012345", 3},
+                          Case{"1234567890123456", 3}}) {
+        VmData s(vm, c.text);
+        EXPECT_EQ(s.size(), c.cells) << c.text;
+        EXPECT_EQ(s.getStringCapacity(), 8 * c.cells - 1) << c.text;
+        EXPECT_STREQ(s.c_str(), c.text);
+        const char* bytes = vm.getHeap().getChars(s);
+        for (int32_t i = static_cast<int32_t>(std::strlen(c.text)); i < 8 * c.cells; ++i)
+            EXPECT_EQ(bytes[i], 0) << c.text << " byte " << i;
+    }
+    EXPECT_EQ(vm.used(), 0);
+}
+
+TEST(VmHeap, OutOfMemoryIsAnInternalError)
+{
+    TestMachine vm;
+    VmData big(vm, VMARRAY, 16000);
+    LogCapture log;
+    try {
+        VmData more(vm, VMARRAY, 1000);
+        FAIL() << "allocation beyond the heap succeeded";
+    } catch (const VmInternalError& e) {
+        EXPECT_NE(std::string(e.getMessage()).find("0 < pr && pr <="), std::string::npos);
+    }
+    EXPECT_TRUE(log.contains("Out of memory in VM Heap."));
+    EXPECT_EQ(vm.used(), 16000) << "the failed allocation left nothing behind";
+}
+
+TEST(VmHeap, NegativeSizesAndCellIndexesAreInternalErrors)
+{
+    TestMachine vm;
+    EXPECT_THROW(VmData(vm, VMARRAY, -1), VmInternalError);
+    EXPECT_THROW(vm.getHeap().allocate(-5), VmInternalError);
+    EXPECT_THROW(vm.getHeap().getCell(16384), VmInternalError);
+    EXPECT_THROW(vm.getHeap().getCell(-1), VmInternalError);
+}
+
+TEST(VmHeap, CopiedStringCountedTwiceFreedOnce)
+{
+    TestMachine vm;
+    {
+        VmData a(vm, "text");
+        VmData b(a);
+        EXPECT_EQ(vm.refcount(a), 2);
+        b = VmData();
+        EXPECT_EQ(vm.refcount(a), 1);
+        EXPECT_EQ(vm.used(), 1);
+    }
+    EXPECT_EQ(vm.used(), 0);
+}
+
+TEST(VmHeap, ArrayOfStringsHoldsDistinctBlocks)
+{
+    TestMachine vm;
+    {
+        VmData a(vm, VMARRAY, 3, VmType(VMSTRING));
+        EXPECT_EQ(vm.used(), 3 + 3);
+        EXPECT_NE(a[0].getInt(), a[1].getInt());
+        EXPECT_NE(a[1].getInt(), a[2].getInt());
+        for (int32_t i = 0; i < 3; ++i) {
+            EXPECT_TRUE(a[i].isa(VMSTRING));
+            EXPECT_EQ(vm.refcount(a[i]), 1);
+            EXPECT_STREQ(a[i].c_str(), "");
+        }
+    }
+    EXPECT_EQ(vm.used(), 0);
+}
+
+TEST(VmHeap, ArrayElementTypes)
+{
+    TestMachine vm;
+    VmData ints(vm, VMARRAY, 2, VmType(VMINT));
+    VmData floats(vm, VMARRAY, 2, VmType(VMFLOAT));
+    VmData others(vm, VMARRAY, 2, VmType(static_cast<int16_t>(5)));
+    EXPECT_TRUE(ints[1].isa(VMINT));
+    EXPECT_TRUE(floats[1].isa(VMFLOAT));
+    EXPECT_EQ(floats[1].getFloat(), 0.0f);
+    EXPECT_TRUE(others[1].isNull());
+}
+
+TEST(VmHeap, ReleaseIsRecursive)
+{
+    TestMachine vm;
+    {
+        VmData outer(vm, VMARRAY, 2);
+        outer[0] = VmData(vm, VMARRAY, 3);
+        outer[0][1] = VmData(vm, "deep");
+        outer[1] = VmData(vm, "x");
+        EXPECT_EQ(vm.used(), 2 + 3 + 1 + 1);
+    }
+    EXPECT_EQ(vm.used(), 0);
+}
+
+TEST(VmHeap, CycleIsNotFreed)
+{
+    TestMachine vm;
+    {
+        VmData a(vm, VmType(static_cast<int16_t>(7)), 1);
+        VmData b(vm, VmType(static_cast<int16_t>(7)), 1);
+        a[0] = b;
+        b[0] = a;
+    }
+    EXPECT_EQ(vm.used(), 2) << "objects that refer to each other stay until the machine goes";
+    EXPECT_TRUE(vm.mDestroyed.empty());
+}
+
+TEST(VmHeap, DestroyRunsBeforeCellsAreReleasedAndBlockStaysAllocated)
+{
+    TestMachine vm;
+    const VmType cls(static_cast<int16_t>(3));
+    VmData obj(vm, cls, 2);
+    obj[0] = VmData(vm, "field");
+    const int32_t handle = obj.getInt();
+    bool checked = false;
+    vm.mOnDestroy = [&](const VmData& object) {
+        // Still intact: the block is allocated and its fields hold their values.
+        EXPECT_EQ(object.getInt(), handle);
+        EXPECT_EQ(vm.getHeap().getRefcount(object), 1);
+        EXPECT_STREQ(object[0].c_str(), "field");
+        // Releases made by the destroy method cannot merge the dying block away.
+        VmData scratch(vm, VMARRAY, 4);
+        checked = true;
+    };
+    obj = VmData();
+    EXPECT_TRUE(checked);
+    EXPECT_EQ(vm.mDestroyed, std::vector<int32_t>{handle});
+    EXPECT_EQ(vm.used(), 0);
+}
+
+TEST(VmHeap, NestedObjectsAreDestroyedParentFirst)
+{
+    TestMachine vm;
+    const VmType cls(static_cast<int16_t>(3));
+    VmData parent(vm, cls, 1);
+    parent[0] = VmData(vm, cls, 0);
+    const int32_t parentHandle = parent.getInt();
+    const int32_t childHandle = parent[0].getInt();
+    parent.setInt(5);
+    EXPECT_EQ(vm.mDestroyed, (std::vector<int32_t>{parentHandle, childHandle}));
+    EXPECT_TRUE(parent.isa(VMINT));
+    EXPECT_EQ(parent.getVmID(), 0);
+    EXPECT_EQ(vm.used(), 0);
+}
+
+TEST(VmHeap, DestroyThatKeepsTheObjectLeavesItIntact)
+{
+    TestMachine vm;
+    const VmType cls(static_cast<int16_t>(3));
+    VmData keeper;
+    VmData obj(vm, cls, 1);
+    obj[0] = VmData(7);
+    vm.mOnDestroy = [&](const VmData& object) { keeper = object; };
+    obj = VmData();
+    EXPECT_EQ(vm.refcount(keeper), 1);
+    EXPECT_EQ(static_cast<int32_t>(keeper[0]), 7);
+}
+
+TEST(VmHeap, LongChainReleasesWithoutDeepRecursion)
+{
+    TestMachine vm;
+    {
+        VmData head(vm, VMARRAY, 1);
+        VmData* last = &head;
+        VmData node;
+        for (int i = 0; i < 16000; ++i) {
+            (*last)[0] = VmData(vm, VMARRAY, 1);
+            node = (*last)[0];
+            last = &node;
+        }
+        node = VmData();
+        EXPECT_EQ(vm.used(), 16001);
+    }
+    EXPECT_EQ(vm.used(), 0);
+}
+
+} // namespace
