@@ -1,0 +1,106 @@
+#include "macro/FileDict.h"
+
+#include <algorithm>
+
+#include "macro/Errors.h"
+#include "util/StringUtil.h"
+
+namespace Zumbrelo {
+
+namespace {
+
+void clearFunctions(SymTab* table) noexcept
+{
+    if (table == nullptr) {
+        return;
+    }
+    table->forEach([](Object* s) {
+        if (s->symType == SymType::Function && s->function) {
+            s->function->code.clear();
+        }
+    });
+}
+
+// Drive, directory, name and extension decide where a template comes from.
+std::unique_ptr<TemplateSource> openTemplate(const std::string& path)
+{
+    std::vector<std::string> parts;
+    splitPath(path, parts);
+    const std::string drive = parts.size() > 0 ? parts[0] : std::string();
+    std::string directory = parts.size() > 1 ? parts[1] : std::string();
+    const size_t firstNonDot = directory.find_first_not_of('.');
+    directory = firstNonDot == std::string::npos ? std::string() : directory.substr(firstNonDot);
+    if (directory.empty()) {
+        return nullptr;
+    }
+    if (drive.empty() && directory[0] != '/' && directory[0] != '\\') {
+        return openGamePath(path);
+    }
+    return openFilesystemPath(path);
+}
+
+} // namespace
+
+void FileDict::discardCode() noexcept
+{
+    clearFunctions(functionTable.get());
+    clearFunctions(localTable.get());
+    for (ObjectRef& f : staticFunctions) {
+        if (f->function) {
+            f->function->code.clear();
+        }
+    }
+    staticFunctions.clear();
+    mainChain.clear();
+    staticChain.clear();
+    breakline.release();
+    functionTable.reset();
+    localTable.reset();
+}
+
+FileDictionary::~FileDictionary() { clear(); }
+
+FileDict* FileDictionary::find(const std::string& path) const
+{
+    for (const auto& entry : mEntries) {
+        if (compareNoCase(entry->name, path) == 0) {
+            return entry.get();
+        }
+    }
+    return nullptr;
+}
+
+FileDict* FileDictionary::open(const std::string& path)
+{
+    if (FileDict* found = find(path)) {
+        return found;
+    }
+    auto entry = std::make_unique<FileDict>();
+    entry->name = path;
+    entry->file = openTemplate(path);
+    if (!entry->file) {
+        warning("unable to open file \"%s\".", {path});
+    }
+    mEntries.insert(mEntries.begin(), std::move(entry));
+    return mEntries.front().get();
+}
+
+void FileDictionary::remove(FileDict* entry) noexcept
+{
+    auto it = std::find_if(mEntries.begin(), mEntries.end(),
+                           [entry](const auto& e) { return e.get() == entry; });
+    if (it != mEntries.end()) {
+        (*it)->discardCode();
+        mEntries.erase(it);
+    }
+}
+
+void FileDictionary::clear() noexcept
+{
+    for (auto& entry : mEntries) {
+        entry->discardCode();
+    }
+    mEntries.clear();
+}
+
+} // namespace Zumbrelo
