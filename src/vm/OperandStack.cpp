@@ -67,7 +67,7 @@ void OperandStack::popToSize(int32_t n)
     while (mCount > n && mCount > 0) {
         --mTop;
         --mCount;
-        mTop->clear();
+        VmData old(std::move(*mTop)); // released outside the cell, as in removeTop
     }
 }
 

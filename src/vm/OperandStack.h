@@ -53,7 +53,8 @@ public:
             underflow(87);
         --mTop;
         --mCount;
-        mTop->clear();
+        // Released from outside the cell: a destroy call started by the release may push.
+        VmData old(std::move(*mTop));
     }
     VmData pop()
     {

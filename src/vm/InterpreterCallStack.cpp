@@ -1,0 +1,56 @@
+#include "vm/InterpreterCallStack.h"
+
+#include <new>
+
+#include "util/ErrorLog.h"
+#include "vm/VmException.h"
+
+CallStack::CallStack() : mFrames(new (std::nothrow) CallFrame[CAPACITY])
+{
+    if (mFrames == nullptr)
+        ErrorLog::error("util:Stack memory allocation failed (this is a major error).\n");
+}
+
+void CallStack::push(int32_t returnPC, VmCode* code)
+{
+    if (mFrames == nullptr || mCount >= CAPACITY) [[unlikely]] {
+        ErrorLog::error("Stack: Stack overflow!\n");
+        throw VmInternalError(__FILE__, __LINE__, "Stack overflow");
+    }
+    CallFrame& frame = mFrames[static_cast<std::size_t>(mCount)];
+    frame.returnPC = returnPC;
+    frame.code = code;
+    ++mCount;
+}
+
+CallFrame& CallStack::top()
+{
+    if (mCount == 0) [[unlikely]] {
+        ErrorLog::error("Stack: Stack underflow in top().\n");
+        throw VmInternalError(__FILE__, __LINE__, "Stack underflow");
+    }
+    return mFrames[static_cast<std::size_t>(mCount - 1)];
+}
+
+void CallStack::pop()
+{
+    if (mCount == 0) {
+        ErrorLog::error("Stack: Stack underflow!\n");
+        return;
+    }
+    // The frame goes before its value is released: a destroy call started by the release
+    // must find the stack as it will be.
+    --mCount;
+    CallFrame& frame = mFrames[static_cast<std::size_t>(mCount)];
+    VmData value(std::move(frame.thisObject));
+    RCPtr<VmCode> code;
+    code = frame.code;
+    frame.code = RCPtr<VmCode>();
+    frame.returnPC = -1;
+}
+
+void CallStack::popToSize(int32_t n)
+{
+    while (mCount > n && mCount > 0)
+        pop();
+}

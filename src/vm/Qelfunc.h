@@ -1,0 +1,73 @@
+#pragma once
+// A typed call of a script method: the result is popped after a successful call and keeps
+// its initial value when the call fails.
+
+#include <string>
+#include <type_traits>
+
+#include "vm/Qelsub.h"
+#include "vm/StackOps.h"
+#include "vm/VmException.h"
+
+template <class T>
+class Qelfunc : public Qelsub {
+    static_assert(std::is_same_v<T, int32_t> || std::is_same_v<T, float> ||
+                      std::is_same_v<T, bool> || std::is_same_v<T, std::string>,
+                  "Qelfunc results are int, float, bool or string");
+
+public:
+    Qelfunc(VirtualMachine* vm, VmData* target, T initial = T())
+        : Qelsub(vm, target), mResult(std::move(initial))
+    {
+    }
+    // Calls at once, without arguments (the initial result is required, so that a string
+    // result's initial value is never taken for a method name).
+    Qelfunc(VirtualMachine* vm, VmData* target, const std::string& name, T initial)
+        : Qelsub(vm, target), mName(name), mResult(std::move(initial))
+    {
+        call(name);
+    }
+
+    bool call(const std::string& name)
+    {
+        mName = name;
+        QelfuncTrace trace(mVM, mTarget, mName);
+        Qelsub::call(name);
+        return popResult();
+    }
+
+    bool popResult()
+    {
+        if (!mSucceeded)
+            return false;
+        QelfuncTrace trace(mVM, mTarget, mName);
+        StackOps& ops = getStackOps();
+        if (ops.size() <= mHeight) {
+            // The method left no result: what lies below belongs to the caller.
+            resultMissing(mName);
+            return false;
+        }
+        try {
+            if constexpr (std::is_same_v<T, int32_t>)
+                mResult = ops.popInt();
+            else if constexpr (std::is_same_v<T, float>)
+                mResult = ops.popFloat();
+            else if constexpr (std::is_same_v<T, bool>)
+                mResult = ops.popBool();
+            else
+                mResult = ops.popString();
+        } catch (const VmException& e) {
+            // A script that returns the wrong kind fails this call, not the native caller.
+            resultFailed(mName, e);
+            return false;
+        }
+        return true;
+    }
+
+    const T& result() const { return mResult; }
+    T& result() { return mResult; }
+
+private:
+    std::string mName;
+    T mResult;
+};

@@ -1,0 +1,141 @@
+#pragma once
+// One script object's machine: its object, the code it runs, operand and call stacks, heap,
+// named data, and the settings that limit and trace its runs.
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "util/RCObject.h"
+#include "vm/InterpreterCallStack.h"
+#include "vm/StackOps.h"
+#include "vm/VmClass.h"
+#include "vm/VmCode.h"
+#include "vm/VmData.h"
+#include "vm/VmMachine.h"
+
+enum RunResult : int32_t {
+    EXIT_NORMAL = 1,
+    EXIT_YIELD = 2,
+    EXIT_BREAKPOINT = 3,
+    EXIT_ABORT = 4,
+    EXIT_TIMESLICE = 5,
+    EXIT_RANUNTILRETURN = 6,
+    EXIT_MAXTICKS = 7,
+    EXIT_NOTRUNNABLE = 8,
+    EXIT_THROW = 9,
+    EXIT_BADTARGET = 10,
+    EXIT_NOMETHOD = 11,
+    EXIT_DEADVM = 12,
+};
+
+inline bool isRunSuccess(int32_t result)
+{
+    return result == EXIT_NORMAL || result == EXIT_RANUNTILRETURN;
+}
+
+class VirtualMachine : public VmMachine {
+public:
+    using AbortCallback = void (*)(const std::string& text);
+    using NamedDataTable = std::map<std::string, VmData>;
+
+    VirtualMachine();
+    ~VirtualMachine() override;
+
+    const std::string& getName() const override { return mName; }
+    const std::string& getLoadedClassName() const { return mLoadedName; }
+    StackOps& getStackOps() { return *mStackOps; }
+    void setOwnerID(int32_t id) { mOwnerID = id; }
+    int32_t getOwnerID() const { return mOwnerID; }
+    bool enforcesScenarioRules() const { return mScenarioRules; }
+
+    bool loadVMF(const std::string& path, bool allowFilesystem, const std::string& spec);
+    bool loadClass(const std::string& name, const std::string& spec);
+    virtual bool instantiateLoadedClass(VmClass* cls, const std::string& spec);
+    bool initWithSystemObject(const std::string& className, const std::string& systemClassName);
+    bool initWithAnySystemObject(const std::string& className, const std::string& spec);
+    bool initWithoutSystemObject(const std::string& className);
+    VmClassID allocateAndClearObject(const std::string& className);
+    void allocateObject(VmClassID classID);
+
+    int32_t callMethod(const std::string& name, int32_t budget, VmData* target);
+    int32_t invokeMethod(int32_t index, VmData* target, int32_t budget);
+    int32_t invokeHandler(const VmData& handler, int32_t budget);
+    void callDestroy(const VmData& object) override;
+    void reset();
+
+    bool isInstanceOf(const VmData& value, const std::string& className);
+    bool isInstanceOfClassID(const VmData& value, VmClassID classID);
+    VmData getNamedData(uint16_t table, const std::string& className, const std::string& name);
+    void printState(std::ostream& out);
+
+    void jumpToMethod(const VmClass& cls, int32_t index);
+    void setCode(VmCode* code);
+    int32_t run(int32_t budget);
+    int32_t run() { return run(0); }
+    static void setAbortCallback(AbortCallback callback);
+
+    // State for natives, proxies and tests.
+    VmCode* getCode() const { return mCode.get(); }
+    int32_t getPC() const { return mPC; }
+    void setPC(int32_t pc) { mPC = pc; }
+    bool isResumable() const { return mResumable; }
+    uint32_t getMaxTicks() const { return mMaxTicks; }
+    void setMaxTicks(uint32_t maxTicks) { mMaxTicks = maxTicks; }
+    bool getTrace() const { return mTrace; }
+    void setTrace(bool trace) { mTrace = trace; }
+    const VmData& getThis() const { return mThis; }
+    CallStack& getCallStack() { return mCallStack; }
+    // A string of this machine with n characters' capacity and no text.
+    VmData makeString(int32_t n);
+
+private:
+    // One instruction cycle's action; answers the new state (0 to go on).
+    int32_t execute(uint8_t opcode);
+    int32_t readByte();
+    int32_t readShort();
+    // Logs an exception that ends a run and hands its text to the abort callback.
+    static void reportAbort(const std::string& text);
+    static AbortCallback& abortCallback();
+    void traceInstruction();
+    int32_t invokeFrame(bool isStatic);
+    int32_t invokeIndirect();
+    int32_t doReturn();
+    void invokeNative();
+    int32_t downcast();
+
+    RCPtr<VmCode> mCode;
+    const std::vector<uint8_t>* mBytes;
+    int32_t mPC = 0;
+    bool mResumable = false;
+    std::string mName;
+    uint32_t mMaxTicks = 200000;
+    bool mTrace = false;
+    bool mScenarioRules = true;
+    int32_t mOwnerID = 0;
+    std::vector<NamedDataTable> mNamedData;
+    std::string mLoadedName;
+    VmData mThis;
+    CallStack mCallStack;
+    std::unique_ptr<StackOps> mStackOps;
+    // Call-stack depth and operand-stack height where the innermost invocation began: an
+    // aborting instruction clears down to them, so an outer run keeps its own frames.
+    int32_t mBaseDepth = 0;
+    uint32_t mBaseHeight = 0;
+
+    // Where a native call found the machine: restored when the call ends for good.
+    struct Invocation {
+        int32_t depth;
+        RCPtr<VmCode> code;
+        int32_t pc;
+        uint32_t height;
+    };
+    void unwindTo(const Invocation& saved);
+    int32_t mInvokeNesting = 0;
+    // The outermost call that stopped resumable, for the run that resumes it.
+    std::optional<Invocation> mSuspended;
+};

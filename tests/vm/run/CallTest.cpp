@@ -1,0 +1,288 @@
+// Calls through INVOKE, RETURN, handlers and natives, with nested runs.
+
+#include <gtest/gtest.h>
+
+#include "RunFixture.h"
+#include "vm/LogCapture.h"
+#include "vm/Qelfunc.h"
+#include "vm/SystemFunction.h"
+#include "vm/TempVm.h"
+
+using namespace op;
+
+namespace {
+
+// fact(n): n <= 1 gives 1, else n * fact(n - 1).
+const std::initializer_list<uint8_t> kFactorial = {
+    SETFRAME,                  // 0  [n]
+    DUP,                       // 1  [n n]
+    BIPUSH, 1,                 // 2  [n n 1]
+    ICMP,                      // 4  [n n-1]
+    IFGT, lo(3), hi(3),        // 5  -> 11
+    POP,                       // 8
+    LDICONST_1,                // 9
+    RETURN,                    // 10
+    DUP,                       // 11 [n n]
+    LDICONST_1, ISUB,          // 12 [n n-1]
+    GETFRAME,                  // 14 [n n-1 this]
+    INVOKE, lo(0), hi(0),      // 15 [n fact(n-1)]
+    IMUL,                      // 18
+    RETURN,                    // 19
+};
+
+void twice(VirtualMachine& vm)
+{
+    StackOps& ops = vm.getStackOps();
+    ops.pop(); // the object
+    ops.pushInt(2 * ops.popInt());
+}
+
+// Calls the machine's own "fact" from inside a run and adds one.
+void factPlusOne(VirtualMachine& vm)
+{
+    StackOps& ops = vm.getStackOps();
+    VmData self;
+    ops.popData(self);
+    const int32_t n = ops.popInt();
+    Qelfunc<int32_t> fact(&vm, &self, -1);
+    fact.pushInt(n);
+    fact.call("fact");
+    ops.pushInt(fact.result() + 1);
+}
+
+// Calls the named method, which fails, then goes on with its own result.
+void callFailing(VirtualMachine& vm)
+{
+    StackOps& ops = vm.getStackOps();
+    VmData self;
+    ops.popData(self);
+    const std::string name = ops.popString();
+    Qelsub failing(&vm, &self, name);
+    ops.pushInt(failing.succeeded() ? 1 : 7);
+}
+
+const SystemFunctionTable kNatives = {
+    {"twice", "", "", "", &twice, 0},
+    {"factPlusOne", "", "", "", &factPlusOne, 0},
+    {"callFailing", "", "", "", &callFailing, 0},
+    {"none", "", "", "", nullptr, 0},
+};
+
+} // namespace
+
+TEST_F(RunTest, RecursiveFactorialThroughInvokeAndReturn)
+{
+    VmClass& cls = mBuilder.addClass("Fact");
+    mBuilder.addMethod(cls, "fact", kFactorial);
+    mBuilder.finish();
+    auto vm = machineFor(cls);
+
+    for (const auto& [n, expected] : {std::pair{5, 120}, {1, 1}, {10, 3628800}}) {
+        Qelfunc<int32_t> fact(vm.get(), nullptr, 0);
+        fact.pushInt(n);
+        EXPECT_TRUE(fact.call("FACT")) << n; // names compare ignoring case
+        EXPECT_EQ(fact.result(), expected) << n;
+    }
+    EXPECT_EQ(vm->getStackOps().size(), 0u);
+    EXPECT_TRUE(vm->getCallStack().empty());
+    EXPECT_FALSE(vm->isResumable());
+}
+
+TEST_F(RunTest, ReturnToNativeCallerRestoresTheSavedContext)
+{
+    VmClass& cls = mBuilder.addClass("Fact");
+    mBuilder.addMethod(cls, "fact", kFactorial);
+    mBuilder.finish();
+    auto vm = machineFor(cls);
+    vm->setPC(17);
+    VmCode* before = vm->getCode();
+
+    vm->getStackOps().pushInt(3);
+    EXPECT_EQ(vm->callMethod("fact", 0, nullptr), EXIT_RANUNTILRETURN);
+    EXPECT_EQ(vm->getStackOps().popInt(), 6);
+    EXPECT_EQ(vm->getPC(), 17);
+    EXPECT_EQ(vm->getCode(), before);
+}
+
+TEST_F(RunTest, NativeThroughItsTable)
+{
+    VmClass& cls = mBuilder.addClass("Native");
+    mBuilder.addMethod(cls, "twice", {INVOKENATIVE, 0, RETURN});
+    mBuilder.addMethod(cls, "beyond", {INVOKENATIVE, 4, RETURN});
+    mBuilder.addMethod(cls, "noHandler", {INVOKENATIVE, 3, RETURN});
+    cls.setVTable(&kNatives);
+    mBuilder.finish();
+    auto vm = machineFor(cls);
+
+    Qelfunc<int32_t> call(vm.get(), nullptr, 0);
+    call.pushInt(21);
+    EXPECT_TRUE(call.call("twice"));
+    EXPECT_EQ(call.result(), 42);
+
+    for (const char* name : {"beyond", "noHandler"}) {
+        Qelfunc<int32_t> failing(vm.get(), nullptr, -1);
+        failing.pushInt(1);
+        EXPECT_FALSE(failing.call(name)) << name;
+        EXPECT_EQ(failing.result(), -1) << name;
+        EXPECT_EQ(vm->getStackOps().size(), 0u) << name;
+    }
+    EXPECT_EQ(AbortCount::count(), 2);
+}
+
+TEST_F(RunTest, NativeWithoutTableAborts)
+{
+    auto vm = program({INVOKENATIVE, 0, RETURN});
+    EXPECT_EQ(vm->callMethod("main", 0, nullptr), EXIT_ABORT);
+    EXPECT_EQ(AbortCount::count(), 1);
+}
+
+TEST_F(RunTest, NestedRunsFromANative)
+{
+    VmClass& cls = mBuilder.addClass("Nested");
+    mBuilder.addMethod(cls, "fact", kFactorial);
+    mBuilder.addMethod(cls, "outer", {INVOKENATIVE, 1, RETURN});
+    mBuilder.addMethod(cls, "wrongType", {SETFRAME, LDICONST_1, F2I, RETURN});
+    mBuilder.addMethod(cls, "nullInvoke", {SETFRAME, LDOCONST_NULL, INVOKE, 0, 0, RETURN});
+    mBuilder.addMethod(cls, "exits", {SETFRAME, EXIT});
+    // outerFailing(name): 40 + what the native answers after the named method failed.
+    mBuilder.addMethod(cls, "outerFailing", {SETFRAME, BIPUSH, 40, SWAP, GETFRAME, INVOKENATIVE, 2,
+                                             IADD, RETURN});
+    cls.setVTable(&kNatives);
+    mBuilder.finish();
+    auto vm = machineFor(cls);
+
+    Qelfunc<int32_t> outer(vm.get(), nullptr, 0);
+    outer.pushInt(4);
+    EXPECT_TRUE(outer.call("outer"));
+    EXPECT_EQ(outer.result(), 25);
+
+    // However the inner call ends, the outer run keeps its frames, values, code and pc.
+    // EXIT counts as success for the native caller.
+    for (const auto& [inner, expected] :
+         {std::pair{"wrongType", 47}, {"nullInvoke", 47}, {"exits", 41}, {"missing", 47}}) {
+        Qelfunc<int32_t> failing(vm.get(), nullptr, 0);
+        failing.pushString(inner);
+        EXPECT_TRUE(failing.call("outerFailing")) << inner;
+        EXPECT_EQ(failing.result(), expected) << inner;
+        EXPECT_TRUE(vm->getCallStack().empty()) << inner;
+        EXPECT_EQ(vm->getStackOps().size(), 0u) << inner;
+    }
+    EXPECT_EQ(AbortCount::count(), 1);
+}
+
+TEST_F(RunTest, HandlerCallsAndDeadOwner)
+{
+    VmClass& cls = mBuilder.addClass("Handled");
+    mBuilder.addMethod(cls, "make", {SETFRAME, GETFRAME, BUILDHANDLER, lo(1), hi(1), RETURN});
+    mBuilder.addMethod(cls, "six", {SETFRAME, BIPUSH, 6, RETURN});
+    mBuilder.addMethod(cls, "callIt", {SETFRAME, INVOKEINDIRECT, BIPUSH, 1, IADD, RETURN});
+    mBuilder.finish();
+    auto owner = machineFor(cls);
+    auto other = std::make_unique<VirtualMachine>();
+
+    VmData handler;
+    {
+        Qelsub make(owner.get(), nullptr, "make");
+        ASSERT_TRUE(make.succeeded());
+        owner->getStackOps().popData(handler);
+    }
+    ASSERT_TRUE(handler.isa(VMHANDLER));
+
+    EXPECT_EQ(owner->invokeHandler(handler, 0), EXIT_RANUNTILRETURN);
+    EXPECT_EQ(owner->getStackOps().popInt(), 6);
+
+    Qelfunc<int32_t> indirect(owner.get(), nullptr, 0);
+    indirect.pushData(handler);
+    EXPECT_TRUE(indirect.call("callIt"));
+    EXPECT_EQ(indirect.result(), 7);
+
+    owner.reset();
+    EXPECT_EQ(other->invokeHandler(handler, 0), EXIT_DEADVM);
+    EXPECT_EQ(other->getStackOps().size(), 0u);
+}
+
+TEST_F(RunTest, FailingHandlerSoakKeepsTheCallStackBounded)
+{
+    VmClass& cls = mBuilder.addClass("Soak");
+    mBuilder.addMethod(cls, "make", {SETFRAME, GETFRAME, BUILDHANDLER, lo(1), hi(1), RETURN});
+    mBuilder.addMethod(cls, "underflow", {SETFRAME, POP, RETURN});
+    mBuilder.addMethod(cls, "exits", {SETFRAME, EXIT});
+    mBuilder.finish();
+    auto vm = machineFor(cls);
+
+    VmData handler;
+    {
+        Qelsub make(vm.get(), nullptr, "make");
+        vm->getStackOps().popData(handler);
+    }
+    for (int i = 0; i < 10000; ++i) {
+        ASSERT_EQ(vm->invokeHandler(handler, 0), EXIT_ABORT) << i;
+        ASSERT_EQ(vm->getCallStack().size(), 0) << i;
+    }
+    for (int i = 0; i < 2000; ++i) {
+        ASSERT_EQ(vm->callMethod("exits", 0, nullptr), EXIT_NORMAL) << i;
+        ASSERT_EQ(vm->getCallStack().size(), 0) << i;
+    }
+    EXPECT_EQ(AbortCount::count(), 10000);
+}
+
+TEST_F(RunTest, EndlessRecursionOverflowsTheCallStackAndAborts)
+{
+    auto vm = program({SETFRAME, GETFRAME, INVOKE, lo(0), hi(0), RETURN});
+    EXPECT_EQ(vm->callMethod("main", 0, nullptr), EXIT_ABORT);
+    EXPECT_EQ(AbortCount::count(), 1);
+    EXPECT_TRUE(vm->getCallStack().empty());
+    // The machine still works afterwards.
+    vm->reset();
+    EXPECT_EQ(vm->callMethod("main", 0, nullptr), EXIT_ABORT);
+}
+
+TEST_F(RunTest, CallMethodTargetsAndMissingMethods)
+{
+    VmClass& cls = mBuilder.addClass("Named");
+    mBuilder.addMethod(cls, "init", {SETFRAME, RETURN});
+    mBuilder.finish();
+    auto vm = machineFor(cls);
+
+    EXPECT_EQ(vm->callMethod("Init", 0, nullptr), EXIT_RANUNTILRETURN);
+    {
+        LogCapture log;
+        EXPECT_EQ(vm->callMethod("destroy", 0, nullptr), EXIT_NOMETHOD);
+        EXPECT_EQ(log.text().find("Method not found"), std::string::npos);
+    }
+    VmData notObject(3);
+    EXPECT_EQ(vm->callMethod("init", 0, &notObject), EXIT_BADTARGET);
+    EXPECT_EQ(vm->callMethod("missing", 0, nullptr), EXIT_NOMETHOD);
+}
+
+TEST_F(RunTest, TemporaryMachinesAreReusedInReleaseOrder)
+{
+    VmID outerID = 0;
+    VmID innerID = 0;
+    {
+        TempVm outer;
+        TempVm inner;
+        outerID = outer.getID();
+        innerID = inner.getID();
+        EXPECT_NE(outerID, innerID);
+        EXPECT_NE(VmMachine::lookup(innerID), nullptr);
+    }
+    const auto& idle = TempVmManager::getInstance()->idle();
+    ASSERT_GE(idle.size(), 2u);
+    EXPECT_EQ(*std::prev(idle.end(), 2), innerID);
+    EXPECT_EQ(idle.back(), outerID);
+    {
+        TempVm again; // the first idle machine, as it was released
+        EXPECT_EQ(again.getID(), innerID);
+    }
+    // The idle machines go with the manager at exit; this test gives them back now.
+    while (!TempVmManager::getInstance()->idle().empty())
+        destroyVM(TempVmManager::getInstance()->acquire());
+
+    const VmID made = createVM();
+    EXPECT_NE(VmMachine::lookup(made), nullptr);
+    destroyVM(made);
+    EXPECT_EQ(VmMachine::lookup(made), nullptr);
+    for (VmID id : {VmID(0), VmID(-1), VmID(3000)})
+        destroyVM(id);
+}

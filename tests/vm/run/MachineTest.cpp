@@ -1,0 +1,249 @@
+// Machine set-up, typed stack operations, native-to-script calls and proxies.
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "RunFixture.h"
+#include "vm/LogCapture.h"
+#include "vm/Qelfunc.h"
+#include "vm/SystemFunction.h"
+#include "vm/VMProxy.h"
+#include "vm/VehicleVM.h"
+
+using namespace op;
+
+namespace {
+
+int gInitCalls = 0;
+
+void countInit(VirtualMachine& vm)
+{
+    vm.getStackOps().pop();
+    ++gInitCalls;
+}
+
+const SystemFunctionTable kCounter = {{"countInit", "", "", "", &countInit, 0}};
+
+} // namespace
+
+TEST_F(RunTest, StackOpsTypedPops)
+{
+    VirtualMachine vm;
+    StackOps& ops = vm.getStackOps();
+
+    ops.pushInt(7);
+    try {
+        ops.popFloat();
+        FAIL() << "no exception";
+    } catch (const VmInvalidType& e) {
+        EXPECT_NE(std::string(e.getMessage()).find("data.isa(VMFLOAT)"), std::string::npos);
+    }
+    EXPECT_EQ(ops.size(), 0u);
+
+    ops.pushString(std::string("ab\0cd", 5));
+    EXPECT_EQ(ops.popString(), "ab");
+    ops.pushInt(-5);
+    EXPECT_TRUE(ops.popBool());
+    ops.pushBool(true);
+    EXPECT_EQ(ops.popInt(), 1);
+
+    {
+        LogCapture log;
+        ops.pushData(VmData());
+        EXPECT_EQ(ops.popInt(), 0);
+        ops.pushData(VmData());
+        EXPECT_EQ(ops.popString(), "");
+        EXPECT_NE(log.text().find("StackOps::popInt(): stack top is NULL"), std::string::npos);
+        EXPECT_NE(log.text().find("StackOps::popString(): stack top is NULL"), std::string::npos);
+    }
+    EXPECT_THROW(ops.popInt(), VmUnderflow);
+
+    for (int i = 0; i < 4; ++i)
+        ops.pushInt(i);
+    ops.popToSize(10);
+    EXPECT_EQ(ops.size(), 4u);
+    ops.popToSize(1);
+    EXPECT_EQ(ops.size(), 1u);
+    ops.pushString("s");
+    std::ostringstream dump;
+    ops.dumpStack(dump);
+    EXPECT_EQ(dump.str().find("    [") , 0u);
+    EXPECT_LT(dump.str().find("0"), dump.str().find("s"));
+    ops.clear();
+    std::ostringstream empty;
+    ops.dumpStack(empty);
+    EXPECT_EQ(empty.str(), "    <Empty>\n");
+}
+
+TEST_F(RunTest, QelsubPutsTheStackBack)
+{
+    auto vm = program({SETFRAME, POP, POP, RETURN});
+    StackOps& ops = vm->getStackOps();
+    ops.pushInt(99);
+    {
+        Qelsub unused(vm.get(), nullptr);
+        unused.pushInt(1);
+        unused.pushInt(2);
+        EXPECT_EQ(ops.size(), 3u);
+    }
+    EXPECT_EQ(ops.size(), 1u);
+    {
+        Qelfunc<int32_t> missing(vm.get(), nullptr, 5);
+        missing.pushInt(1);
+        EXPECT_FALSE(missing.call("missing"));
+        EXPECT_EQ(missing.result(), 5);
+        EXPECT_EQ(ops.size(), 1u);
+    }
+    {
+        // The method consumes both arguments and returns nothing: no result to pop.
+        Qelfunc<int32_t> noResult(vm.get(), nullptr, 5);
+        noResult.pushInt(1);
+        noResult.pushInt(2);
+        EXPECT_FALSE(noResult.call("main"));
+        EXPECT_EQ(noResult.result(), 5);
+    }
+    EXPECT_EQ(ops.popInt(), 99);
+}
+
+TEST_F(RunTest, InstantiationCallsInit)
+{
+    VmClass& good = mBuilder.addClass("Good");
+    mBuilder.addField(good, "ready", VMINT);
+    mBuilder.addField(good, "label", VMSTRING);
+    mBuilder.addMethod(good, "init", {SETFRAME, LDICONST_1, GETFRAME, SETIFIELD, 0, 0, RETURN});
+    VmClass& bad = mBuilder.addClass("Bad");
+    mBuilder.addMethod(bad, "init", {SETFRAME, POP, POP, RETURN});
+    VmClass& plain = mBuilder.addClass("Plain");
+    mBuilder.finish();
+
+    VirtualMachine vm;
+    EXPECT_EQ(vm.getMaxTicks(), 200000u); // no setting in the test's settings folder
+    EXPECT_TRUE(vm.enforcesScenarioRules());
+    EXPECT_FALSE(vm.isResumable());
+    EXPECT_TRUE(vm.getThis().isa(VMCLASS));
+    ASSERT_TRUE(vm.instantiateLoadedClass(&good, ""));
+    EXPECT_EQ(vm.getName(), "Good");
+    EXPECT_EQ(vm.getThis()[0].getInt(), 1);
+    EXPECT_TRUE(vm.getThis()[1].isa(VMSTRING));
+    EXPECT_EQ(vm.getStackOps().size(), 0u);
+
+    VirtualMachine failing;
+    EXPECT_FALSE(failing.instantiateLoadedClass(&bad, ""));
+    EXPECT_EQ(failing.getStackOps().size(), 0u);
+
+    VirtualMachine bare;
+    EXPECT_TRUE(bare.instantiateLoadedClass(&plain, ""));
+    EXPECT_EQ(bare.getThis().getClassName(), "Plain");
+    EXPECT_EQ(AbortCount::count(), 1);
+}
+
+TEST_F(RunTest, SystemObjectsBindThroughShadowClasses)
+{
+    VmClass& system = mBuilder.addClass("VehicleSystemObject");
+    VmClass& shadow = mBuilder.addClass("ShadowVehicleSystemObject", &system);
+    VmClass& car = mBuilder.addClass("Car");
+    mBuilder.addField(car, "system", system.getID());
+    const int32_t init =
+        mBuilder.addMethod(car, "init", {SETFRAME, GETFRAME, SETOFIELD, 0, 0, RETURN});
+    car.getMethod(init).addField(0, "sys", VmField(system.getID(), VMUNKNOWN));
+    mBuilder.finish();
+
+    for (const char* spec : {"VehicleSystemObject", "LogicalComponentSystemObject VehicleSystemObject"}) {
+        VirtualMachine vm;
+        ASSERT_TRUE(vm.instantiateLoadedClass(&car, spec)) << spec;
+        EXPECT_EQ(vm.getThis()[0].getClassName(), shadow.getName()) << spec;
+    }
+    for (const char* spec : {"LayoutSystemObject", "LayoutSystemObject ScenarioSystemObject"}) {
+        VirtualMachine vm;
+        EXPECT_FALSE(vm.instantiateLoadedClass(&car, spec)) << spec;
+        EXPECT_EQ(vm.getStackOps().size(), 0u) << spec;
+    }
+}
+
+TEST_F(RunTest, NamedDataIsMadeOnce)
+{
+    VmClass& named = mBuilder.addClass("NamedData");
+    VmClass& counter = mBuilder.addClass("Counter", &named);
+    mBuilder.addMethod(counter, "init", {SETFRAME, POP, GETFRAME, INVOKENATIVE, 0, RETURN});
+    counter.setVTable(&kCounter);
+    VmClass& other = mBuilder.addClass("Other");
+    mBuilder.finish();
+    auto vm = machineFor(other);
+    gInitCalls = 0;
+
+    const VmData first = vm->getNamedData(3, "Counter", "hits");
+    EXPECT_EQ(first.getClassName(), "Counter");
+    EXPECT_EQ(gInitCalls, 1);
+    const VmData again = vm->getNamedData(3, "Counter", "hits");
+    EXPECT_TRUE(first == again);
+    EXPECT_EQ(gInitCalls, 1);
+    EXPECT_TRUE(vm->getNamedData(0, "Other", "x").isNull());
+    EXPECT_EQ(vm->getStackOps().size(), 0u);
+    EXPECT_TRUE(vm->isInstanceOf(first, "NamedData"));
+    EXPECT_FALSE(vm->isInstanceOf(first, "Other"));
+}
+
+TEST_F(RunTest, ReleasedObjectsRunTheirDestroyMethod)
+{
+    VmClass& cls = mBuilder.addClass("Mortal");
+    cls.setDestroyMethod(
+        mBuilder.addMethod(cls, "destroy", {SETFRAME, GETFRAME, INVOKENATIVE, 0, RETURN}));
+    cls.setVTable(&kCounter);
+    VmClass& plain = mBuilder.addClass("Plain");
+    mBuilder.finish();
+    auto vm = machineFor(plain);
+    gInitCalls = 0;
+
+    vm->allocateObject(cls.getID());
+    EXPECT_EQ(gInitCalls, 0);
+    vm->getStackOps().pop();
+    EXPECT_EQ(gInitCalls, 1);
+    EXPECT_EQ(vm->getStackOps().size(), 0u);
+    EXPECT_TRUE(vm->getCallStack().empty());
+}
+
+TEST_F(RunTest, CallStackFramesInTheStateDump)
+{
+    VmClass& cls = mBuilder.addClass("Dumped");
+    mBuilder.addMethod(cls, "main", {SETFRAME, GETFRAME, INVOKE, 1, 0, RETURN});
+    mBuilder.addMethod(cls, "inner", {SETFRAME, BREAKPOINT, RETURN});
+    mBuilder.finish();
+    auto vm = machineFor(cls);
+    ASSERT_EQ(vm->invokeMethod(0, nullptr, 100), EXIT_BREAKPOINT);
+    std::ostringstream state;
+    vm->printState(state);
+    EXPECT_NE(state.str().find("    at offset 5 in Dumped from tests/Hand.vmf"), std::string::npos)
+        << state.str();
+    EXPECT_NE(state.str().find("    at offset 7 in Dumped from tests/Hand.vmf"), std::string::npos)
+        << state.str();
+    EXPECT_EQ(vm->run(0), EXIT_BREAKPOINT);
+}
+
+TEST_F(RunTest, ProxiesChooseTheLoaderByName)
+{
+    const int32_t live = VmMachine::liveCount();
+    {
+        RCPtr<VMProxy> byPath(new VMProxy("tests/missing/Nothing"));
+        LogCapture log;
+        EXPECT_EQ(byPath->getVM(), nullptr);
+        EXPECT_NE(log.text().find("VirtualMachine::loadVMF(tests/missing/Nothing)"), std::string::npos);
+        EXPECT_FALSE(byPath->isLoaded());
+    }
+    {
+        RCPtr<VMProxy> byName(new VMProxy("NoSuchClassAnywhere"));
+        LogCapture log;
+        EXPECT_EQ(byName->getVM(), nullptr);
+        EXPECT_NE(log.text().find("VirtualMachine::loadClass(NoSuchClassAnywhere)"), std::string::npos);
+    }
+    {
+        RCPtr<VMProxy> dotted(new VMProxyFor<VehicleVM>("Thing.vmf"));
+        LogCapture log;
+        EXPECT_EQ(dotted->getVM(), nullptr);
+        EXPECT_NE(log.text().find("VirtualMachine::loadVMF(Thing.vmf)"), std::string::npos);
+    }
+    {
+        RCPtr<VMProxy> never(new VMProxy("Unused"));
+    }
+    EXPECT_EQ(VmMachine::liveCount(), live);
+}
