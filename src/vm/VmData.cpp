@@ -52,12 +52,8 @@ VmData::VmData(VmMachine& machine, const VmData& handlerThis, int32_t methodInde
     (*this)[1].setRaw(0, VMINT, methodIndex);
 }
 
-VmData& VmData::operator=(const VmData& other)
+VmData& VmData::assignReference(const VmData& other)
 {
-    if (!holdsReference() && !other.holdsReference()) {
-        setRaw(other.mVmID, other.mType, other.mInt);
-        return *this;
-    }
     if (holdsReference() && mVmID == other.mVmID && mType == other.mType && mInt == other.mInt)
         return *this;
     // The new reference is taken before the old one goes: the new value may live inside the

@@ -42,7 +42,15 @@ public:
             releaseInDestructor();
     }
 
-    VmData& operator=(const VmData& other);
+    // Plain values (the interpreter's common case) are copied inline.
+    VmData& operator=(const VmData& other)
+    {
+        if (!holdsReference() && !other.holdsReference()) {
+            setRaw(other.mVmID, other.mType, other.mInt);
+            return *this;
+        }
+        return assignReference(other);
+    }
     VmData& operator=(VmData&& other);
 
     // Releases what the value holds and makes it the null value.
@@ -106,6 +114,7 @@ private:
         mType = typ;
         mInt = payload;
     }
+    VmData& assignReference(const VmData& other);
     void addReference() const;
     // Releases the held reference and clears the value (even when the release throws).
     void releaseReference();
