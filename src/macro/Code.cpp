@@ -1,5 +1,6 @@
 #include "macro/Code.h"
 
+#include "macro/Routines.h"
 #include "macro/SymTab.h"
 #include "util/StringUtil.h"
 
@@ -7,16 +8,18 @@ namespace Zumbrelo {
 
 namespace {
 
-// The interpreter supplies the routines; until then the entries carry the names only.
 const RoutineDef HANDLERS[] = {
-    {"ENTER", nullptr},       {"DISCARD", nullptr},     {"DUPLICATE", nullptr},   {"SWAP", nullptr},
-    {"GET_ARGLIST", nullptr}, {"SUBSCRIPT", nullptr},   {"CAT_LIST", nullptr},    {"NOT", nullptr},
-    {"RANGE", nullptr},       {"CAT_STRING", nullptr},  {"ADD", nullptr},         {"SUBTRACT", nullptr},
-    {"NEGATE", nullptr},      {"MULTIPLY", nullptr},    {"DIVIDE", nullptr},      {"DEREFERENCE", nullptr},
-    {"ASSIGN", nullptr},      {"POP_ASSIGN", nullptr},  {"INCREMENT", nullptr},   {"DECREMENT", nullptr},
-    {"LOOK_INC", nullptr},    {"LOOK_DEC", nullptr},    {"REVERSE", nullptr},     {"TEST_EQ", nullptr},
-    {"TEST_NE", nullptr},     {"TEST_LT", nullptr},     {"TEST_LE", nullptr},     {"TEST_GT", nullptr},
-    {"TEST_GE", nullptr},     {"GEN", nullptr},         {"MODULO", nullptr},
+    {"ENTER", handler::enter}, {"DISCARD", handler::discard}, {"DUPLICATE", handler::duplicate},
+    {"SWAP", handler::swap}, {"GET_ARGLIST", handler::getArglist}, {"SUBSCRIPT", handler::subscript},
+    {"CAT_LIST", handler::catList}, {"NOT", handler::logicalNot}, {"RANGE", handler::range},
+    {"CAT_STRING", handler::catString}, {"ADD", handler::add}, {"SUBTRACT", handler::subtract},
+    {"NEGATE", handler::negate}, {"MULTIPLY", handler::multiply}, {"DIVIDE", handler::divide},
+    {"DEREFERENCE", handler::dereferenceTop}, {"ASSIGN", handler::assign}, {"POP_ASSIGN", handler::popAssign},
+    {"INCREMENT", handler::increment}, {"DECREMENT", handler::decrement}, {"LOOK_INC", handler::lookInc},
+    {"LOOK_DEC", handler::lookDec}, {"REVERSE", handler::reverse}, {"TEST_EQ", handler::testEq},
+    {"TEST_NE", handler::testNe}, {"TEST_LT", handler::testLt}, {"TEST_LE", handler::testLe},
+    {"TEST_GT", handler::testGt}, {"TEST_GE", handler::testGe}, {"GEN", handler::gen},
+    {"MODULO", handler::modulo},
 };
 
 enum HandlerIndex {
@@ -96,17 +99,17 @@ const char* const TYPE_NAMES[OT_COUNT] = {
 
 // Alphabetical, as the templates know them.
 const RoutineDef BUILTINS[] = {
-    {"abort", nullptr},   {"bin", nullptr},     {"cons", nullptr},     {"dot", nullptr},
-    {"el", nullptr},      {"find", nullptr},    {"first", nullptr},    {"gen", nullptr},
-    {"getenv", nullptr},  {"high", nullptr},    {"isnil", nullptr},    {"left", nullptr},
-    {"length", nullptr},  {"listcat", nullptr}, {"low", nullptr},      {"lower", nullptr},
-    {"output", nullptr},  {"pack", nullptr},    {"readlist", nullptr}, {"rest", nullptr},
-    {"right", nullptr},   {"sort", nullptr},    {"spaces", nullptr},   {"substr", nullptr},
-    {"sysndx", nullptr},  {"tag", nullptr},     {"taglist", nullptr},  {"tcons", nullptr},
-    {"trace", nullptr},   {"trim", nullptr},    {"type", nullptr},     {"unbin", nullptr},
-    {"unpack", nullptr},  {"unquote", nullptr}, {"unzone", nullptr},   {"upper", nullptr},
-    {"vcons", nullptr},   {"warning", nullptr}, {"write", nullptr},    {"writelist", nullptr},
-    {"zeroes", nullptr},  {"zone", nullptr},
+    {"abort", builtin::abortRun},   {"bin", builtin::bin},     {"cons", builtin::cons},     {"dot", builtin::dot},
+    {"el", builtin::el},      {"find", builtin::find},    {"first", builtin::first},    {"gen", builtin::gen},
+    {"getenv", builtin::getenv},  {"high", builtin::high},    {"isnil", builtin::isnil},    {"left", builtin::left},
+    {"length", builtin::length},  {"listcat", builtin::listcat}, {"low", builtin::low},      {"lower", builtin::lower},
+    {"output", builtin::output},  {"pack", builtin::pack},    {"readlist", builtin::readlist}, {"rest", builtin::rest},
+    {"right", builtin::right},   {"sort", builtin::sort},    {"spaces", builtin::spaces},   {"substr", builtin::substr},
+    {"sysndx", builtin::sysndx},  {"tag", builtin::tag},     {"taglist", builtin::taglist},  {"tcons", builtin::tcons},
+    {"trace", builtin::trace},   {"trim", builtin::trim},    {"type", builtin::type},     {"unbin", builtin::unbin},
+    {"unpack", builtin::unpack},  {"unquote", builtin::unquote}, {"unzone", builtin::unzone},   {"upper", builtin::upper},
+    {"vcons", builtin::vcons},   {"warning", builtin::warning}, {"write", builtin::write},    {"writelist", builtin::writelist},
+    {"zeroes", builtin::zeroes},  {"zone", builtin::zone},
 };
 
 } // namespace

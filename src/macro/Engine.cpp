@@ -1,26 +1,15 @@
 #include "macro/Engine.h"
 
 #include <ostream>
-#include <streambuf>
 
+#include "macro/NullStream.h"
 #include "util/StringUtil.h"
 
 namespace Zumbrelo {
 
-namespace {
-
-class NullBuf : public std::streambuf {
-protected:
-    int_type overflow(int_type c) override { return traits_type::not_eof(c); }
-    std::streamsize xsputn(const char*, std::streamsize n) override { return n; }
-};
-
-} // namespace
-
 std::ostream& Engine::nullStream()
 {
-    static NullBuf buf;
-    static std::ostream stream(&buf);
+    static _STL::basic_onopstream<char> stream;
     return stream;
 }
 

@@ -44,6 +44,7 @@ public:
     // nil, false, eol, ceol, true; found says whether the name is one of them.
     Object* namedConstant(const std::string& name, bool& found);
     Object* ceol() { return mCeol.get(); }
+    Object* trueValue() { return mTrue.get(); }
 
     uint32_t nextId() { return ++mIdCounter; }
     void resetIds() { mIdCounter = 0; }

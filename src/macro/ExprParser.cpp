@@ -38,8 +38,29 @@ private:
     ExpTree speclistTag(const std::string& name, const SourcePos& pos);
     ExpTree unary(const char* op, ExpTree operand, const SourcePos& pos, bool prefix);
 
+    // Recursion through parentheses, ?: and assignments; data files are outside input,
+    // so deep nesting is an error rather than the end of the stack.
+    class Nesting {
+    public:
+        explicit Nesting(int32_t& depth) : mDepth(depth)
+        {
+            if (mDepth >= MAX_NESTING) {
+                compileError("expression nested too deeply");
+            }
+            ++mDepth;
+        }
+        ~Nesting() { --mDepth; }
+        Nesting(const Nesting&) = delete;
+        Nesting& operator=(const Nesting&) = delete;
+
+    private:
+        int32_t& mDepth;
+    };
+    static constexpr int32_t MAX_NESTING = 200;
+
     const CompileContext& mCtx;
     Lexer& mLex;
+    int32_t mDepth = 0;
 };
 
 bool isAnyOf(const Lexer& lex, std::initializer_list<const char*> words)
@@ -62,6 +83,7 @@ ExpTree Parser::unary(const char* op, ExpTree operand, const SourcePos& pos, boo
 
 ExpTree Parser::assignment()
 {
+    const Nesting nesting(mDepth);
     const SourcePos pos = here();
     ExpTree left = conditional();
     if (!isAnyOf(mLex, {":=", "+=", "-=", "&=", "/=", "*=", ",="})) {
@@ -80,6 +102,7 @@ ExpTree Parser::assignment()
 
 ExpTree Parser::conditional()
 {
+    const Nesting nesting(mDepth);
     const SourcePos pos = here();
     ExpTree c = orLevel();
     if (!mLex.is("?")) {
@@ -252,6 +275,7 @@ ExpTree Parser::product()
 
 ExpTree Parser::sign()
 {
+    const Nesting nesting(mDepth);
     const SourcePos pos = here();
     if (mLex.match("+")) {
         return sign();
@@ -329,6 +353,7 @@ ExpTree Parser::postfix()
 
 ExpTree Parser::term(const std::string& open, const std::string& close)
 {
+    const Nesting nesting(mDepth);
     const Token& tok = mLex.current();
     const SourcePos pos = here();
     if (tok.type == TokenType::Operator && tok.text == open) {

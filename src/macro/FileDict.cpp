@@ -95,6 +95,13 @@ void FileDictionary::remove(FileDict* entry) noexcept
     }
 }
 
+void FileDictionary::markAllFree() noexcept
+{
+    for (auto& entry : mEntries) {
+        entry->inUse = false;
+    }
+}
+
 void FileDictionary::clear() noexcept
 {
     for (auto& entry : mEntries) {

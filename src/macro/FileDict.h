@@ -42,6 +42,8 @@ public:
     FileDict* find(const std::string& path) const;
     void remove(FileDict* entry) noexcept;
     void clear() noexcept;
+    // After a failure: no entry stays marked in use.
+    void markAllFree() noexcept;
 
 private:
     std::vector<std::unique_ptr<FileDict>> mEntries; // newest first

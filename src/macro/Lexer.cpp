@@ -237,7 +237,7 @@ void Lexer::scanNormal(IncludeEntry& e, Token& token)
         text = b.substr(col, len);
         e.column = col + len;
     }
-    if (text.size() >= TOKEN_MAX) {
+    if (text.size() > TOKEN_MAX) {
         text.resize(TOKEN_MAX);
         compileWarning("oversized token; truncated to \"%s\"", {text});
     }

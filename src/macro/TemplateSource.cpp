@@ -1,6 +1,10 @@
 #include "macro/TemplateSource.h"
 
+#include <cstdint>
 #include <cstdio>
+#include <vector>
+
+#include "util/assets/PackedFile.h"
 
 namespace Zumbrelo {
 
@@ -40,6 +44,33 @@ private:
     std::FILE* mFile;
 };
 
+// A game file found through the asset tree (packs and loose files).
+class GameFile : public TemplateSource {
+public:
+    bool open(const std::string& path) { return mFile.open(path, false); }
+
+    bool readPiece(std::string& out, size_t maxChars) override
+    {
+        mBuffer.resize(maxChars < 2 ? 2 : maxChars);
+        if (mFile.gets(mBuffer.data(), static_cast<int32_t>(mBuffer.size())) != 1) {
+            return false;
+        }
+        out.append(mBuffer.data()); // a NUL byte ends the piece early
+        return true;
+    }
+
+    bool seek(int64_t offset) override
+    {
+        return offset >= 0 && offset <= INT32_MAX && mFile.seek(static_cast<int32_t>(offset), 0) == 0;
+    }
+
+    int64_t tell() override { return mFile.tell(); }
+
+private:
+    PackedFile mFile;
+    std::vector<char> mBuffer;
+};
+
 } // namespace
 
 std::unique_ptr<TemplateSource> openFilesystemPath(const std::string& path)
@@ -53,8 +84,11 @@ std::unique_ptr<TemplateSource> openFilesystemPath(const std::string& path)
 
 std::unique_ptr<TemplateSource> openGamePath(const std::string& path)
 {
-    // Until the asset tree is in, game paths are read relative to the working directory.
-    return openFilesystemPath(path);
+    auto file = std::make_unique<GameFile>();
+    if (!file->open(path)) {
+        return nullptr;
+    }
+    return file;
 }
 
 } // namespace Zumbrelo

@@ -1,7 +1,6 @@
 #pragma once
-// Access to template and data files. Game paths go through openGamePath, file-system paths
-// through openFilesystemPath. Template files are game files: openGamePath is the one place
-// to switch to PackedFile once the asset tree is in.
+// Access to template and data files: game paths through the asset tree, file-system paths
+// directly.
 
 #include <cstdint>
 #include <memory>

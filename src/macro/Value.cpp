@@ -180,7 +180,7 @@ bool isFalse(Object* value)
 
 namespace {
 
-bool allDigits(const std::string& s)
+bool allDigits(std::string_view s)
 {
     for (unsigned char c : s) {
         if (!std::isdigit(c)) {
@@ -190,7 +190,7 @@ bool allDigits(const std::string& s)
     return true;
 }
 
-int32_t digitsValue(const std::string& s)
+int32_t digitsValue(std::string_view s)
 {
     uint32_t v = 0;
     for (unsigned char c : s) {
@@ -202,7 +202,7 @@ int32_t digitsValue(const std::string& s)
 int32_t sign(int64_t v) { return v < 0 ? -1 : (v > 0 ? 1 : 0); }
 
 // Texts of any length: a longer text equals a shorter one when it only adds spaces.
-int32_t compareTexts(const std::string& x, const std::string& y, bool withCase)
+int32_t compareTexts(std::string_view x, std::string_view y, bool withCase)
 {
     if (x.size() > y.size()) {
         return -compareTexts(y, x, withCase);
@@ -351,7 +351,7 @@ bool tagMatches(Object* tag, std::string_view name)
         return true;
     }
     tag = dereference(tag);
-    std::string text(name);
+    const std::string_view text = name;
     if (tag == nullptr) {
         return false;
     }

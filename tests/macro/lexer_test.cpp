@@ -120,11 +120,10 @@ TEST_F(LexerTest, OversizedTokensAreCutAt99Characters)
     const std::string exact(99, 's');
     EXPECT_EQ(tokens(longName + " \"" + exact + "\" ok\n", MODE_STATEMENT),
               "id:" + std::string(99, 'n') + "|1\nstr:" + exact + "|1\nid:ok|1\n");
+    // A token of exactly 99 characters is whole (printed strings use such runs): no warning.
     EXPECT_EQ(messages(),
               "Zumbrelo compile warning in file DIR/lex.zmb at line 1 (around column 121):\n"
-              "    oversized token; truncated to \"" + std::string(99, 'n') + "\"\n"
-              "Zumbrelo compile warning in file DIR/lex.zmb at line 1 (around column 223):\n"
-              "    oversized token; truncated to \"" + exact + "\"\n");
+              "    oversized token; truncated to \"" + std::string(99, 'n') + "\"\n");
 }
 
 TEST_F(LexerTest, LongLinesAreReadWhole)
