@@ -188,6 +188,8 @@ TEST_F(CommandProcessorTest, DefaultReaderOpensGameFilesOnly)
 
 TEST_F(CommandProcessorTest, PauseReasons)
 {
+    EXPECT_TRUE(CommandProcessor().isPaused()); // a new processor starts paused
+
     CommandProcessor& p = processor();
     p.enqueue("note queued");
     EXPECT_TRUE(p.isPaused()); // held by SetUp, as at start

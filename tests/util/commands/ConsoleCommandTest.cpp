@@ -59,6 +59,10 @@ TEST(ConsoleCommand, HelpForOneCommandAndMisuse)
               "logEvents [0,1]: turn event logging on or off. Might slow things down a lot.\n");
     EXPECT_EQ(run("help", {"help", "exec"}),
               "Exec [filename]: Executes the commands stored in the specified file.\n");
+    EXPECT_EQ(run("help", {"help", "freezecam"}),
+              "FreezeCam: returns 1 if the camera is frozen, else 0.\n"
+              "FreezeCam [0,1]: sets the camera to frozen (1) or unfrozen (0).\n");
+    EXPECT_EQ(run("help", {"help", "rem"}), "Rem: this command is ignored.\n");
     const std::string helpText =
         "Help: outputs a list of all commands.\n"
         "Help [command name]: outputs usage information for the specified command.\n";
@@ -107,6 +111,8 @@ TEST(ConsoleCommand, FlagCommandSequence)
         {{"freezecam", "on"}, "freezeCam is now 0\n", false},
         {{"freezecam", "-3"}, "freezeCam is now 1\n", true},
         {{"freezecam", "Toggle"}, "freezeCam is now 0\n", false},
+        {{"freezecam", "4294967296"}, "freezeCam is now 1\n", true}, // not cut to 32 bits
+        {{"freezecam", "0"}, "freezeCam is now 0\n", false},
         {{"freezecam", "1", "2"},
          "Usage: freezeCam\n   or: freezeCam 0\n   or: freezeCam 1\n   or: freezeCam toggle\n",
          false},
@@ -127,19 +133,40 @@ TEST(ConsoleCommand, FlagCommandsSwitchTheirVariables)
     const struct {
         const char* word;
         const char* variable;
+        const char* help;
     } flags[] = {
-        {"fillclipvolumes", "fillClipVolumes"},   {"drawclipvolumes", "drawClipVolumes"},
-        {"drawlightpos", "drawLightPositions"},   {"drawdebughud", "drawDebugHUD"},
-        {"drawextendedhud", "drawExtendedHUD"},   {"drawbuttonborders", "drawButtonBorders"},
-        {"logevents", "logEvents"},               {"showcomponentinfo", "showComponentInfo"},
-        {"returnonendscenario", "returnOnEndScenario"},
-        {"authorizeall", "authorizeAll"},         {"showmousecoords", "showMouseCoords"},
+        {"fillclipvolumes", "fillClipVolumes",
+         "FillClipVolumes [0,1]: Set portal clipping volumes to wireframe (0) or filled (1).\n"},
+        {"drawclipvolumes", "drawClipVolumes",
+         "DrawClipVolumes [0,1]: Disable or enable drawing of camera clipping volumes.\n"},
+        {"drawlightpos", "drawLightPositions",
+         "DrawLightPos [0,1]: Disable or enable drawing of light positions as colored points.\n"},
+        {"drawdebughud", "drawDebugHUD",
+         "DrawDebugHUD [0,1]: Disable or enable drawing of the heads-up display.\n"},
+        {"drawextendedhud", "drawExtendedHUD",
+         "DrawExtendedHUD [0,1]: Disable or enable drawing of the extended heads-up display "
+         "(only the FPS is displayed in the non-extended version).\n"},
+        {"drawbuttonborders", "drawButtonBorders",
+         "DrawButtonBorders [0,1]: Disable or enable drawing of the boxes around buttons.\n"},
+        {"logevents", "logEvents",
+         "logEvents [0,1]: turn event logging on or off. Might slow things down a lot.\n"},
+        {"showcomponentinfo", "showComponentInfo",
+         "showComponentInfo [0,1]: makes QuickHelp display component information instead of "
+         "help.\n"},
+        {"returnonendscenario", "returnOnEndScenario",
+         "returnOnEndScenario [0,1]: controls whether Ombrix automatically returns to the "
+         "console when the scenario ends.\n"},
+        {"authorizeall", "authorizeAll",
+         "authorizeAll [0,1]: Authorize all components in all scenarios.\n"},
+        {"showmousecoords", "showMouseCoords",
+         "showMouseCoords [0,1]: Show mouse (x,y) coordinates on left mouse click.\n"},
     };
     for (const auto& flag : flags) {
         EXPECT_EQ(run(flag.word, {flag.word, "1"}), std::string(flag.variable) + " is now 1\n");
         EXPECT_TRUE(boolVariable(flag.variable)) << flag.word;
         EXPECT_EQ(run(flag.word, {flag.word, "0"}), std::string(flag.variable) + " is now 0\n");
         EXPECT_FALSE(boolVariable(flag.variable)) << flag.word;
+        EXPECT_EQ(run("help", {"help", flag.word}), flag.help); // user-visible: verbatim
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <stdexcept>
 #include <string>
 
 #include "util/console/HandlerRegistry.h"
@@ -72,6 +73,19 @@ TEST(HandlerRegistry, ReentrantCallIsRefused)
     EXPECT_EQ(sorted(trace), "ab");
     EXPECT_TRUE(registry.callHandlers()); // not left busy
     EXPECT_EQ(trace.size(), 4u);
+}
+
+TEST(HandlerRegistry, ThrowingHandlerDoesNotLeaveItBusy)
+{
+    HandlerRegistry registry;
+    std::string trace;
+    TestHandler a(trace, 'a');
+    a.mAction = [] { throw std::runtime_error("handler failed"); };
+    registry.addHandler(&a);
+    EXPECT_THROW(registry.callHandlers(), std::runtime_error);
+    a.mAction = nullptr;
+    EXPECT_TRUE(registry.callHandlers());
+    EXPECT_EQ(trace, "aa");
 }
 
 TEST(HandlerRegistry, ChangesDuringAPass)

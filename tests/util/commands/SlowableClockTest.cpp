@@ -56,6 +56,7 @@ TEST_F(SlowableClockTest, DefaultsAndPause)
     EXPECT_EQ(clock->getPhysicsDeltaT(), 0.0f);
 
     clock->physicsTick();
+    EXPECT_GE(mTimer.peek() - 5000, 26u);
     EXPECT_EQ(clock->getPhysicsFrames(), 1); // counted and throttled, but no time passes
     EXPECT_EQ(clock->getRealTime(), 0.0f);
 
