@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -292,6 +295,44 @@ TEST_F(LogTest, ShowErrorReportsTheLine)
     ASSERT_EQ(sHookCalls.size(), 1u);
     EXPECT_EQ(sHookCalls[0].text, "disk C failed\n");
     EXPECT_EQ(logText().substr(0, 14), "disk C failed\n");
+
+    // The last system error is passed as text, never as a format.
+    const struct {
+        int code;
+        std::string text;
+    } cases[] = {
+        {0, "An error occurred, but there is no detailed error information."},
+        {ENOENT, std::strerror(ENOENT)},
+    };
+    for (const auto& c : cases) {
+        sHookCalls.clear();
+        errno = c.code;
+        showLastError();
+        ASSERT_EQ(sHookCalls.size(), 1u) << c.code;
+        EXPECT_EQ(sHookCalls[0].text, c.text);
+    }
+}
+
+// The debugger copy is chosen when the log starts, so it is checked in a fresh process.
+TEST(ErrorLogDebugCopy, ErrorsReachItWhenTheFileCannotBeOpened)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    ::setenv("OMBRIX_DEBUG_OUTPUT", "1", 1);
+    EXPECT_EXIT(
+        {
+            std::remove(ErrorLog::logPath().c_str()); // this process's own test log
+            ErrorLog::setLogName("no-such-folder/debug-copy.log");
+            ErrorLog::setLevel(3);
+            ErrorLog::info("lost info\n");
+            ErrorLog::warning("lost warning");
+            ErrorLog::writeRaw(""); // adds nothing, not even a line end
+            ErrorLog::error("error %d", 7);
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0),
+        "^Error: Couldn't open error log for output:\n[^\n]*no-such-folder/debug-copy\\.log\n"
+        "error 7\n$");
+    ::unsetenv("OMBRIX_DEBUG_OUTPUT");
 }
 
 TEST(DirectDrawErrorText, KnownAndUnknownCodes)
