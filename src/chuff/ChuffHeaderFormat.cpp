@@ -124,7 +124,8 @@ void ChuffHeaderFormat::writeDescription(std::ostream& out)
 
 bool ChuffHeaderFormat::readFields(std::istream& in)
 {
-    if (mFields.empty()) {
+    // Fields of zero bytes read nothing: the chunk walk would never advance.
+    if (mFields.empty() || mTotalSize == 0) {
         in.setstate(std::ios::failbit);
         return false;
     }

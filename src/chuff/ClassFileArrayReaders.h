@@ -106,6 +106,7 @@ public:
         const bool trace = ErrorLog::isEnabled('v');
         if (trace) {
             std::ostringstream out;
+            out.imbue(std::locale::classic());
             out << header.type << " chunk: probably " << estimate << " items";
             ErrorLog::writeLine(out.str());
         }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <locale>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -273,6 +274,39 @@ TEST(ClassFileReaders, SequencesStopSilentlyAtACutRecord)
     EXPECT_EQ(floats, (std::vector<float>{1.0f}));
     EXPECT_EQ(strings, (std::vector<std::string>{"", "", "t", "", "", "e"}));
     EXPECT_NE(log.text().find("II chunk: probably 3 items\n"), std::string::npos);
+}
+
+TEST(ClassFileReaders, DumpNumbersIgnoreTheProgramLocale)
+{
+    struct Grouping : std::numpunct<char> {
+        char do_thousands_sep() const override { return ','; }
+        std::string do_grouping() const override { return "\3"; }
+    };
+    struct GlobalLocale {
+        std::locale saved = std::locale::global(std::locale(std::locale::classic(), new Grouping));
+        ~GlobalLocale() { std::locale::global(saved); }
+    };
+    chuff_test::LogCapture log("v");
+    std::vector<uint16_t> ids;
+    std::vector<std::string> strings;
+    std::string records;
+    for (int i = 0; i < 1000; ++i)
+        records += bytes({0xE8, 0x03});
+    {
+        GlobalLocale grouping;
+        std::istringstream in(kClassFileLine + levelChunk("II", 0, records) +
+                              levelChunk("SS", 0, bytes({0xE8, 0x03, 1, 'k'})));
+        ChuffReader reader;
+        VMFU16VectorReader ii(reader, "II", VectorAppend<ChuffU16, uint16_t>(ids));
+        StringReader ss(reader, "SS", StoreIDStringInto(strings));
+        ASSERT_TRUE(reader.openStream(in, "VMF", 1, 2));
+        EXPECT_TRUE(reader.readAll());
+    }
+    const std::string text = log.text();
+    EXPECT_NE(text.find("II chunk: probably 1000 items\n"), std::string::npos);
+    EXPECT_NE(text.find("\n  1000\n"), std::string::npos);
+    EXPECT_NE(text.find("\n  1000,k\n"), std::string::npos);
+    EXPECT_EQ(text.find("1,000"), std::string::npos);
 }
 
 TEST(ClassFileReaders, DumpLinesNameFlags)

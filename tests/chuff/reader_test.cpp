@@ -153,6 +153,22 @@ TEST_F(ChuffReaderTest, CutInsideAChunkHeaderIsANormalEnd)
     EXPECT_TRUE(mLog.errors().empty());
 }
 
+TEST_F(ChuffReaderTest, HeaderOfZeroBytesFailsInsteadOfLooping)
+{
+    for (const char* line : {"CHUFF/VMF:V1.2,T0\n", "CHUFF/VMF:V1.2,S0,T0,Fa.0\n", "CHUFF/VMF:V1.2\n"}) {
+        SCOPED_TRACE(line);
+        chuff_test::LogCapture log;
+        ChuffReader reader;
+        std::vector<Call> calls;
+        Recorder any(reader, "", calls);
+        std::istringstream in(std::string(line) + "abc");
+        ASSERT_TRUE(reader.openStream(in, "VMF", 1, 2));
+        EXPECT_FALSE(reader.readAll());
+        EXPECT_TRUE(calls.empty());
+        EXPECT_NE(log.allErrors().find("couldn't read chunk header"), std::string::npos);
+    }
+}
+
 TEST_F(ChuffReaderTest, ChunkLongerThanTheFileFailsBeforeReading)
 {
     const std::string file = kClassFileLine + levelChunk("CL", 0, "abcdef").substr(0, 8);
