@@ -349,7 +349,7 @@ void execute(const CodeChain& chain)
 void callFunction(Object* function)
 {
     if (!isSymbol(function, SymType::Function) || !function->function) {
-        executionError("attempt to call non-function %O", {function});
+        executionError("attempt to call non-function object %O", {function});
     }
     Machine& m = Machine::instance();
     FunctionRecord& record = *function->function;

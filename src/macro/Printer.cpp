@@ -1,6 +1,7 @@
 #include "macro/Printer.h"
 
 #include <cstdio>
+#include <locale>
 #include <ostream>
 #include <sstream>
 
@@ -203,6 +204,7 @@ size_t printCompact(std::ostream& out, Object* value)
 {
     CountingBuf buf(out.rdbuf());
     std::ostream counted(&buf);
+    counted.imbue(std::locale::classic()); // list text never takes the program's locale
     writeCompact(counted, value);
     return buf.count();
 }
@@ -211,6 +213,7 @@ size_t printPretty(std::ostream& out, Object* value, int indentation)
 {
     CountingBuf buf(out.rdbuf());
     std::ostream counted(&buf);
+    counted.imbue(std::locale::classic());
     writePretty(counted, value, indentation);
     return buf.count();
 }
@@ -218,6 +221,7 @@ size_t printPretty(std::ostream& out, Object* value, int indentation)
 std::string compactText(Object* value)
 {
     std::ostringstream out;
+    out.imbue(std::locale::classic());
     writeCompact(out, value);
     return out.str();
 }

@@ -1,6 +1,7 @@
 // List text: printing, reading back, the reader's errors, and damaged files.
 
 #include <climits>
+#include <locale>
 #include <random>
 #include <sstream>
 
@@ -248,4 +249,23 @@ TEST_F(ListTextTest, DamagedFilesGiveTheReadersError)
         ASSERT_TRUE(Engine::instance().templateStack().empty()) << text;
     }
     EXPECT_EQ(Engine::instance().dictionary().find(mDir + "/data.wst"), nullptr);
+}
+
+TEST_F(ListTextTest, NumbersIgnoreTheProgramLocale)
+{
+    // A program-wide locale that groups thousands must not reach the record text.
+    struct Grouping : std::numpunct<char> {
+        char do_thousands_sep() const override { return ','; }
+        std::string do_grouping() const override { return "\3"; }
+    };
+    const std::locale saved = std::locale::global(std::locale(std::locale::classic(), new Grouping));
+    List list;
+    list.addInt("a", 1234567);
+    list.addInt("b", -2000);
+    std::ostringstream out;
+    list.print(out);
+    const std::string compact = compactText(list.head());
+    std::locale::global(saved);
+    EXPECT_EQ(out.str(), "(a => 1234567, b => -2000)");
+    EXPECT_EQ(compact, "(a => 1234567, b => -2000)");
 }

@@ -154,3 +154,20 @@ TEST_F(RunnerTest, TextThatBreaklineGeneratesIsNotPassedToItAgain)
         << runMessages();
     EXPECT_EQ(output(), "<one\n<two\n");
 }
+
+TEST_F(RunnerTest, CallingANonFunctionIsAnExecutionError)
+{
+    ObjectRef five(makeInteger(5));
+    for (Object* callee : {static_cast<Object*>(nullptr), five.get()}) {
+        try {
+            HandlerScope handler;
+            callFunction(callee);
+            ADD_FAILURE() << "no error raised";
+        } catch (const RaisedError& error) {
+            EXPECT_EQ(error.code, CODE_EXECUTE);
+        }
+    }
+    EXPECT_EQ(messages(), "Zumbrelo execute error: attempt to call non-function object nil\n"
+                          "Zumbrelo execute error: attempt to call non-function object 5\n");
+    EXPECT_TRUE(Machine::instance().frames().empty());
+}
