@@ -53,14 +53,19 @@ void AssetTree::build(std::string programDirectory)
         ErrorLog::error("AssetTree::AssetTree(): Couldn't change to base directory %s", mBaseDirectory.c_str());
         return;
     }
-    readPacks();
-    sweepLooseFiles();
+    // The program directory as the disk names it from here: a relative one would otherwise
+    // be looked for inside itself while it is the current directory.
+    std::string diskDirectory = currentDirectory();
+    if (diskDirectory.empty())
+        diskDirectory = mBaseDirectory;
+    readPacks(diskDirectory);
+    sweepLooseFiles(diskDirectory);
 }
 
-void AssetTree::readPacks()
+void AssetTree::readPacks(const std::string& diskDirectory)
 {
     std::set<std::string> packNames;
-    DirectoryReader reader(mBaseDirectory + "/modules/*.pak");
+    DirectoryReader reader(diskDirectory + "/modules/*.pak");
     for (; reader.hasMatch(); reader.next())
         packNames.insert(reader.current().name);
     for (const std::string& name : packNames) {
@@ -70,9 +75,9 @@ void AssetTree::readPacks()
     }
 }
 
-void AssetTree::sweepLooseFiles()
+void AssetTree::sweepLooseFiles(const std::string& diskDirectory)
 {
-    SweepStandaloneDir sweep(this);
+    SweepStandaloneDir sweep(this, diskDirectory);
     mRoot->visitTree(sweep, std::string());
     sweep(std::string(), mRoot.get());
 }

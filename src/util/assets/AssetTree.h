@@ -35,8 +35,8 @@ public:
 
 private:
     void build(std::string programDirectory);
-    void readPacks();
-    void sweepLooseFiles();
+    void readPacks(const std::string& diskDirectory);
+    void sweepLooseFiles(const std::string& diskDirectory);
 
     RCPtr<AssetDir> mRoot;
     std::string mBaseDirectory;

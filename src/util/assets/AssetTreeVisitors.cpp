@@ -14,7 +14,7 @@ void SweepStandaloneDir::operator()(std::string path, AssetDir* node)
     const bool trace = ErrorLog::isEnabled('t');
     if (trace)
         ErrorLog::writeLine("AssetTree::AssetTree(): searching directory " + folder);
-    const std::string& base = mTree->getBaseDirectory();
+    const std::string& base = mDiskDirectory;
     for (DirectoryReader reader(base + "/" + folder + "/*"); reader.hasMatch(); reader.next()) {
         if (reader.isDirectory())
             continue;

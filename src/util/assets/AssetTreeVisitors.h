@@ -11,11 +11,16 @@ class AssetTree;
 
 class SweepStandaloneDir : public AssetDir::Functor<AssetDir> {
 public:
-    explicit SweepStandaloneDir(AssetTree* tree) : mTree(tree) {}
+    // diskDirectory: the program directory as the disk names it while the tree is built.
+    SweepStandaloneDir(AssetTree* tree, std::string diskDirectory)
+        : mTree(tree), mDiskDirectory(std::move(diskDirectory))
+    {
+    }
     void operator()(std::string path, AssetDir* node) override;
 
 private:
     AssetTree* mTree;
+    std::string mDiskDirectory;
 };
 
 class MatchesExtension : public AssetDir::Functor<AssetFileEntry> {

@@ -151,11 +151,14 @@ DirectoryReader::DirectoryReader(const std::string& pattern)
               [](const Match& a, const Match& b) { return a.name < b.name; });
 }
 
-CurrentDirectorySaver::CurrentDirectorySaver()
+std::string currentDirectory()
 {
     char buffer[PATH_MAX];
-    if (::getcwd(buffer, sizeof buffer) != nullptr)
-        mSaved = buffer;
+    return ::getcwd(buffer, sizeof buffer) != nullptr ? std::string(buffer) : std::string();
+}
+
+CurrentDirectorySaver::CurrentDirectorySaver() : mSaved(currentDirectory())
+{
 }
 
 CurrentDirectorySaver::~CurrentDirectorySaver()

@@ -53,6 +53,9 @@ private:
     std::size_t mIndex = 0;
 };
 
+// The process's current directory; empty when it cannot be read.
+std::string currentDirectory();
+
 // Remembers the current directory and changes back to it when it changed it.
 class CurrentDirectorySaver {
 public:

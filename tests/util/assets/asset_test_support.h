@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <utime.h>
@@ -95,6 +96,31 @@ inline std::string buildPack(const std::vector<PackMember>& members)
     return packHeader(static_cast<int32_t>(12 + body.size()), static_cast<int32_t>(directory.size())) + body +
            directory;
 }
+
+// Everything the log file received while it lives (trace classes included).
+class LogText {
+public:
+    LogText()
+    {
+        ErrorLog::flush();
+        std::ifstream in(ErrorLog::logPath(), std::ios::binary | std::ios::ate);
+        mStart = in ? static_cast<std::streamoff>(in.tellg()) : 0;
+    }
+    std::string text() const
+    {
+        ErrorLog::flush();
+        std::ifstream in(ErrorLog::logPath(), std::ios::binary);
+        in.seekg(mStart);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    bool containsLine(const std::string& line) const
+    {
+        return ("\n" + text()).find("\n" + line + "\n") != std::string::npos;
+    }
+
+private:
+    std::streamoff mStart = 0;
+};
 
 // Collects the lines logged as errors while it lives.
 class ErrorCapture {

@@ -2,6 +2,7 @@
 
 #include <set>
 #include <sstream>
+#include <unistd.h>
 
 #include "asset_test_support.h"
 #include "util/assets/AssetTree.h"
@@ -58,6 +59,15 @@ TEST(AssetTreeTest, PacksAreReadInByteWiseNameOrder)
     EXPECT_EQ(tree.findPath("x/same.txt"), "modules/b.pak(x/same.txt)");
     EXPECT_EQ(contentsOf(tree.find("x/same.txt")), "from b");
     EXPECT_EQ(contentsOf(tree.find("x/upper.txt")), "from b") << "B.pak sorts before a.pak and b.pak";
+}
+
+TEST(AssetTreeTest, PackFolderAndExtensionIgnoreCase)
+{
+    TempDir dir;
+    writeFile(dir / "Modules/Data.PAK", buildPack({{"text/a.txt", "packed"}}), 100);
+    AssetTree tree(dir.path());
+    EXPECT_EQ(tree.findPath("text/a.txt"), "modules/Data.PAK(text/a.txt)");
+    EXPECT_EQ(contentsOf(tree.find("text/a.txt")), "packed");
 }
 
 TEST(AssetTreeTest, LookupsIgnoreCaseAndSeparators)
@@ -226,11 +236,29 @@ TEST(AssetTreeTest, ProgramDirectoryProblems)
     writeFile(dir / "modules/data.pak", buildPack({{"text/a.txt", "a"}}), 100);
     char before[4096];
     ASSERT_NE(::getcwd(before, sizeof before), nullptr);
-    AssetTree tree(dir.path() + "//");
+    AssetTree tree(dir.path() + "/\\/");
     EXPECT_EQ(tree.getBaseDirectory(), dir.path()) << "trailing separators are removed";
     char after[4096];
     ASSERT_NE(::getcwd(after, sizeof after), nullptr);
     EXPECT_STREQ(before, after) << "the current directory is restored";
+}
+
+TEST(AssetTreeTest, ARelativeProgramDirectoryIsReadWhole)
+{
+    TempDir dir;
+    writeFile(dir / "game/modules/data.pak", buildPack({{"text/a.txt", "packed"}}), 100);
+    writeFile(dir / "game/text/b.txt", "loose", 100);
+    writeFile(dir / "game/Other/c.txt", "other", 100);
+    char saved[4096];
+    ASSERT_NE(::getcwd(saved, sizeof saved), nullptr);
+    ASSERT_EQ(::chdir(dir.path().c_str()), 0);
+    {
+        AssetTree tree("game");
+        EXPECT_EQ(contentsOf(tree.find("text/a.txt")), "packed");
+        EXPECT_EQ(contentsOf(tree.find("text/b.txt")), "loose");
+        EXPECT_EQ(contentsOf(tree.find("other/c.txt")), "other");
+    }
+    ASSERT_EQ(::chdir(saved), 0);
 }
 
 TEST(AssetTreeTest, TraceClassesLogWithoutDisturbingLookups)
@@ -240,6 +268,7 @@ TEST(AssetTreeTest, TraceClassesLogWithoutDisturbingLookups)
     writeFile(dir / "text/a.txt", "loose", 50);
     writeFile(dir / "Other/b.txt", "b", 50);
     ErrorLog::setFilter("etMa");
+    LogText log;
     {
         AssetTree tree(dir.path());
         EXPECT_EQ(contentsOf(tree.find("text/a.txt")), "packed");
@@ -252,6 +281,25 @@ TEST(AssetTreeTest, TraceClassesLogWithoutDisturbingLookups)
         EXPECT_EQ(out.size(), 1u);
     }
     ErrorLog::setFilter("e");
+    const std::string base = dir.path();
+    for (const std::string& line : {
+             std::string("AssetTree::AssetTree(): found packed file data.pak"),
+             std::string("AssetTree::AssetTree(): modules/data.pak has entry text/a.txt"),
+             std::string("AssetDir(text/)::insert(a.txt): inserted new entry"),
+             std::string("AssetTree::AssetTree(): searching directory text"),
+             std::string("AssetTree::AssetTree(): found standalone text/a.txt"),
+             std::string("AssetDir(text/)::insert(a.txt): current entry is more recent, keeping"),
+             std::string("AssetDir(text/)::findFile(a.txt): found modules/data.pak(text/a.txt)"),
+             "AssetTree::find(" + base + "/other/b.txt): not tracking directory, found in filesystem",
+             "AssetTree::find(" + base + "/other/none.txt): not tracking directory, not in filesystem",
+             std::string("AssetFile::close(): closed other/b.txt"),
+             std::string("AssetTree::findMatchingFiles(text, txt): found directory, reading cache"),
+             std::string("AssetTree::findMatchingFiles: found a.txt"),
+             std::string("AssetTree::findMatchingFiles(other, txt): not tracking this directory, reading filesystem"),
+             std::string("AssetTree::findMatchingFiles: found b.txt"),
+         })
+        EXPECT_TRUE(log.containsLine(line)) << line;
+    EXPECT_NE(log.text().find("AssetDir(text/)::insert(a.txt): Current entry ("), std::string::npos);
 }
 
 TEST(AssetTreeTest, OrdinalSuffixes)

@@ -68,6 +68,28 @@ TEST_F(OxFileTest, ClosedSlotsAreReusedLowestFirst)
     Oxfclose(&second);
 }
 
+TEST_F(OxFileTest, OnlyTheSamePathAndModeShareAStream)
+{
+    ErrorLog::setFilter("eM");
+    LogText log;
+    int32_t first = Oxfopen(mPath.c_str(), "rb");
+    int32_t second = Oxfopen(mPath.c_str(), "rb");
+    int32_t text = Oxfopen(mPath.c_str(), "r");
+    ASSERT_NE(text, 0);
+    EXPECT_TRUE(log.containsLine("Oxfopen(" + mPath + ",rb): found existing instance, handle " +
+                                 std::to_string(first)));
+    EXPECT_TRUE(log.containsLine("Oxfopen(" + mPath + ",r): opened new file, length 20"));
+    Oxfclose(&first);
+    EXPECT_TRUE(log.containsLine("Oxfclose(" + std::to_string(first) + "): closing one of 2 remaining instances of " +
+                                 mPath));
+    Oxfclose(&second);
+    EXPECT_TRUE(log.containsLine("Oxfclose(" + std::to_string(second) + "): closing last instance of " + mPath))
+        << "the handle of mode r has a stream of its own";
+    EXPECT_EQ(readThrough(text, 3), "012");
+    Oxfclose(&text);
+    ErrorLog::setFilter("e");
+}
+
 TEST_F(OxFileTest, SeekUsesItsOwnWhenceCodes)
 {
     int32_t handle = Oxfopen(mPath.c_str(), "rb");

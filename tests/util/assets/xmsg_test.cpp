@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <unistd.h>
 
 #include "shared_program_directory.h"
 #include "util/XMsg.h"
@@ -19,6 +20,25 @@ protected:
 };
 
 } // namespace
+
+// The table is filled once per process, so this runs only where nothing loaded it yet
+// (ctest starts every test in a process of its own).
+TEST(XMsgLoadTest, AMissingFileWarnsAndEachEntryIsTraced)
+{
+    const std::string path = sharedTree().getBaseDirectory() + "/text/english.txt";
+    if (XMsg("EXPECT").str() != "[EXPECT] ")
+        GTEST_SKIP() << "the messages were loaded earlier in this process";
+    ErrorLog::setFilter("ewx");
+    LogText log;
+    ::unlink(path.c_str());
+    EXPECT_FALSE(XMsg::loadMessages());
+    writeFile(path, MessageFile, 100);
+    EXPECT_TRUE(log.containsLine("Warn: Message file 'text\\english.txt' not found"));
+    EXPECT_TRUE(XMsg::loadMessages()) << "a failed load leaves the table empty for the next try";
+    ErrorLog::setFilter("e");
+    EXPECT_TRUE(log.containsLine("XMsg::loadMessages(): loading [SPACED ]=\" text\""));
+    EXPECT_EQ(XMsg("DUP").str(), "second");
+}
 
 TEST_F(XMsgTest, ArgumentsFillTheirNamesAndEveryOtherPercentIsDropped)
 {
