@@ -117,15 +117,16 @@ bool VmCode::Load(std::istream& stream)
         mClassTable.add(0, "_null_", id);
     }
     ChuffReader reader;
-    if (!reader.openStream(stream, "VMF", 1, 2))
-        return false;
-
     const SearchPathSaver savedPath;
-    VmCodeManager::getInstance()->setSearchPath(VmCodeManager::defaultSearchPath());
     bool loaded = false;
-    // Whatever a reader throws on a broken file fails this load only.
+    // Whatever the header check or a reader throws on a broken file fails this load only.
     try {
+        if (!reader.openStream(stream, "VMF", 1, 2))
+            return false;
+        VmCodeManager::getInstance()->setSearchPath(VmCodeManager::defaultSearchPath());
         loaded = loadBody(*this, reader);
+    } catch (const ChuffHeaderError&) {
+        ErrorLog::error("VmCode::Load(%s): bad chunk header description\n", mName.c_str());
     } catch (const TrelmoorException& e) {
         ErrorLog::error("VmCode::Load(%s): %s\n", mName.c_str(), e.getMessage());
     } catch (const std::exception& e) {

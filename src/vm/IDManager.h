@@ -104,6 +104,14 @@ public:
     }
 
     T* lookup(ID id) const { return mContainer.lookup(id); }
+    // As lookup, for callers that know the ID is registered: an unregistered one is reported.
+    T* find(ID id) const
+    {
+        T* found = mContainer.lookup(id);
+        if (found == nullptr)
+            ErrorLog::suspend(__FILE__, __LINE__, "found != mContainer.end()");
+        return found;
+    }
 
     void insert(ID id, T* value)
     {

@@ -47,6 +47,11 @@ bool VmClass::isSubclassOf(VmClassID id) const
     return false;
 }
 
+bool VmClass::isSubclassOf(const std::string& name) const
+{
+    return mCode != nullptr && isSubclassOf(mCode->getClassID(name));
+}
+
 void VmClass::setVTable(const NativeTable* newVTable)
 {
     OMBRIX_ASSERT(newVTable);

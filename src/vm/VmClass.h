@@ -45,6 +45,8 @@ public:
     VmClassID getParentID() const { return mParentID; }
     VmClass* getParent() const;
     bool isSubclassOf(VmClassID id) const;
+    // The name is resolved through the class's own code, which may load that class.
+    bool isSubclassOf(const std::string& name) const;
 
     void setVTable(const NativeTable* newVTable);
     const NativeTable* getVTable() const { return mVTable; }

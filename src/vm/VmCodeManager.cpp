@@ -8,6 +8,28 @@
 #include "vm/VmClass.h"
 #include "vm/VmClassRegistry.h"
 
+namespace {
+
+// Game paths ignore ASCII case and accept either separator: one file can be named in
+// several spellings, and the asset tree answers a path as it was asked.
+bool sameGamePath(const std::string& a, const std::string& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const auto fold = [](char c) {
+            if (c == '\\')
+                return '/';
+            return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+        };
+        if (fold(a[i]) != fold(b[i]))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 VmCodeManager* VmCodeManager::getInstance()
 {
     // Deliberately never destroyed (see the header).
@@ -118,7 +140,7 @@ int32_t VmCodeManager::findClass(const std::string& name, const std::string& pat
     if (!path.empty()) {
         const std::string resolved = AssetTree::getInstance().findPath(path);
         // A file-system path is not in the tree: the same path names the same file.
-        const bool same = resolved.empty() ? path == existing : resolved == existing;
+        const bool same = sameGamePath(resolved.empty() ? path : resolved, existing);
         if (!same) {
             if (ErrorLog::isEnabled('e')) {
                 if (resolved.empty())

@@ -18,6 +18,8 @@ public:
     VmData() = default;
     explicit VmData(int32_t i) : mType(VMINT), mInt(i) {}
     explicit VmData(VmType typ) : mType(typ) {}
+    // Without it VmData(VMARRAY) would pick the integer constructor (the enum promotes).
+    explicit VmData(VmTypeCode code) : mType(code) {}
     VmData(const VmData& other) : mVmID(other.mVmID), mType(other.mType), mInt(other.mInt)
     {
         if (holdsReference())

@@ -1,5 +1,6 @@
 #include "vm/VmHeap.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "vm/VmData.h"
@@ -7,7 +8,7 @@
 
 VmHeap::VmHeap(VmMachine& owner, int32_t cells)
     : mOwner(owner), mSize(cells), mCells(std::make_unique<VmData[]>(static_cast<std::size_t>(cells))),
-      mPool(cells)
+      mPool(cells), mValueCells(static_cast<std::size_t>(cells), 0)
 {
 }
 
@@ -27,6 +28,7 @@ PoolReference VmHeap::allocate(int32_t count)
     const int32_t offset = mPool.getOffset(pr); // a failed allocation (0) raises here
     for (int32_t i = 0; i < count; ++i)
         mCells[offset + i].clearRaw();
+    std::fill_n(mValueCells.begin() + offset, count, uint8_t{1});
     markString(pr, false);
     return pr;
 }
@@ -95,7 +97,7 @@ bool VmHeap::freeBlock(const VmData& holder)
         return mPool.release(pr);
     }
     if (!holder.mType.isReferenceKind())
-        return mPool.release(pr);
+        return releaseValues(pr);
 
     // Puts the pending list back to its size on entry, also when a destroy call throws.
     const std::size_t base = mWork.size();
@@ -113,7 +115,7 @@ bool VmHeap::freeBlock(const VmData& holder)
         if (top.next == top.end) {
             const PoolReference done = top.handle;
             mWork.pop_back();
-            mPool.release(done);
+            releaseValues(done);
             continue;
         }
         VmData& cell = mCells[top.next++];
@@ -146,6 +148,16 @@ bool VmHeap::freeBlock(const VmData& holder)
     return true;
 }
 
+bool VmHeap::releaseValues(PoolReference pr)
+{
+    const int32_t offset = mPool.getOffset(pr);
+    const int32_t length = mPool.getLength(pr);
+    const bool freed = mPool.release(pr);
+    if (freed)
+        std::fill_n(mValueCells.begin() + offset, length, uint8_t{0});
+    return freed;
+}
+
 int32_t VmHeap::getOffset(const VmData& value) const
 {
     return mPool.getOffset(value.mInt);
@@ -164,6 +176,7 @@ int32_t VmHeap::getRefcount(const VmData& value) const
 VmData& VmHeap::getCell(int32_t index)
 {
     VM_CHECK(index >= 0 && index < mSize);
+    VM_CHECK(mValueCells[static_cast<std::size_t>(index)] != 0);
     return mCells[index];
 }
 

@@ -35,7 +35,8 @@ public:
     int32_t getOffset(const VmData& value) const;
     int32_t getLength(const VmData& value) const;
     int32_t getRefcount(const VmData& value) const;
-    // The cell with an absolute index; throws VmInternalError outside the heap.
+    // The cell with an absolute index; throws VmInternalError outside the heap and for a
+    // cell that holds no value (free, or characters of a string).
     VmData& getCell(int32_t index);
     VmData* getCells(const VmData& value);
     char* getChars(const VmData& value);
@@ -59,6 +60,8 @@ private:
     };
 
     bool freeBlock(const VmData& holder);
+    // Releases a block of values; when that frees it, its cells hold values no more.
+    bool releaseValues(PoolReference pr);
     void markString(PoolReference pr, bool isString);
     bool isString(PoolReference pr) const;
     void zeroChars(int32_t offset, int32_t length);
@@ -69,6 +72,9 @@ private:
     PoolManager mPool;
     // By handle: whether the block holds characters rather than values.
     std::vector<uint8_t> mStringBlocks;
+    // By cell: whether it lies in a block in use that holds values. A stale pool index, or
+    // one into a string, must not read characters as a reference nor release one.
+    std::vector<uint8_t> mValueCells;
     // Blocks whose cells are being released (kept as a list, not a recursion, so that long
     // chains of blocks cannot exhaust the native stack).
     std::vector<Pending> mWork;

@@ -68,6 +68,16 @@ TEST_F(MachineIDs, LookupsOutsideTheRangeGiveNothing)
     mIDs.remove(-1);
     mIDs.remove(3000);
     EXPECT_EQ(mIDs.count(), 3);
+
+    // find: the same answers, but an unregistered ID is reported.
+    LogCapture log;
+    EXPECT_EQ(mIDs.find(3), &mObject);
+    EXPECT_FALSE(log.contains("found != mContainer.end()"));
+    for (VmID id : {-1, 0, 3000}) {
+        LogCapture missing;
+        EXPECT_EQ(mIDs.find(id), nullptr) << id;
+        EXPECT_TRUE(missing.contains("Condition: found != mContainer.end()")) << id;
+    }
 }
 
 TEST_F(MachineIDs, AllInUseIsFatal)

@@ -33,6 +33,18 @@ TEST(VmData, IsEightBytesAndNullByDefault)
     EXPECT_FALSE(v.holdsReference());
 }
 
+TEST(VmData, TypeConstructorGivesAPayloadOfZero)
+{
+    // The type codes are an enum: they must not be taken for integers.
+    for (VmTypeCode code : {VMARRAY, VMSTRING, VMINT, VMCLASS}) {
+        const VmData v(code);
+        EXPECT_TRUE(v.isa(code)) << code;
+        EXPECT_EQ(v.getInt(), 0) << code;
+        EXPECT_EQ(v.getVmID(), 0) << code;
+        EXPECT_FALSE(v.holdsReference()) << code;
+    }
+}
+
 TEST(VmData, SelfAssignmentAndSameReferenceKeepTheBlock)
 {
     TestMachine vm;

@@ -64,6 +64,38 @@ TEST(VmHeap, NegativeSizesAndCellIndexesAreInternalErrors)
     EXPECT_THROW(vm.getHeap().getCell(-1), VmInternalError);
 }
 
+TEST(VmHeap, PoolIndexesReachOnlyCellsThatHoldValues)
+{
+    TestMachine vm;
+    VmData live(vm, VMARRAY, 1);
+    int32_t stale = 0;
+    {
+        VmData gone(vm, VMARRAY, 2);
+        stale = gone.getPoolIndex();
+    }
+    VmData ref(stale);
+    ref.setPoolIndex(vm.getID());
+    EXPECT_THROW(VmData(5).storeToPoolIndex(ref), VmInternalError) << "a free cell";
+
+    // The freed cells now hold characters that spell a reference to the live array.
+    VmData text(vm, "0123456789abcde");
+    ASSERT_EQ(text.getPoolIndex(), stale);
+    const VmID id = vm.getID();
+    const int16_t type = VMARRAY;
+    const int32_t payload = live.getInt();
+    char forged[8];
+    std::memcpy(forged, &id, 2);
+    std::memcpy(forged + 2, &type, 2);
+    std::memcpy(forged + 4, &payload, 4);
+    for (int32_t i = 0; i < 8; ++i)
+        text.setChar(i, forged[i]);
+    VmData copy;
+    EXPECT_THROW(copy.loadFromPoolIndex(ref), VmInternalError);
+    EXPECT_THROW(VmData(5).storeToPoolIndex(ref), VmInternalError);
+    EXPECT_EQ(vm.refcount(live), 1) << "no reference forged, none released";
+    EXPECT_TRUE(copy.isNull());
+}
+
 TEST(VmHeap, CopiedStringCountedTwiceFreedOnce)
 {
     TestMachine vm;

@@ -95,6 +95,10 @@ TEST_F(ClassFileLoadTest, SubclassOfAMovedBaseIsRenumberedAndPatched)
     ASSERT_NE(cls, nullptr);
     EXPECT_EQ(cls->getName(), "Sub");
     EXPECT_EQ(cls->getParentID(), base->getClassID("Base"));
+    EXPECT_TRUE(cls->isSubclassOf("Base"));
+    EXPECT_TRUE(cls->isSubclassOf("Sub"));
+    EXPECT_FALSE(cls->getParent()->isSubclassOf("Sub"));
+    EXPECT_FALSE(cls->isSubclassOf("NoSuchClass"));
     // Own methods move up by the two methods Base gained; "turn" now overrides Base's.
     EXPECT_EQ(cls->getMethodIDRange(), std::make_pair(5, 8));
     const std::vector<std::pair<int32_t, std::string>> slots = {{0, "destroy"}, {1, "go"},   {2, "turn"},
@@ -306,6 +310,19 @@ TEST_F(ClassFileLoadTest, FieldIDsWrapAndObjectTypesBecomeClassIDs)
     EXPECT_EQ(cls->getMethod(0).getParams().at(0).type, cls->getID());
     EXPECT_EQ(cls->fieldEntry(1).first, "w");
     EXPECT_EQ(cls->getField(1).getType(), baseID);
+}
+
+TEST_F(ClassFileLoadTest, FileWithoutChunksHoldsOnlyTheNullClass)
+{
+    std::istringstream in(ClassFileBuilder().bytes());
+    RCPtr<VmCode> code(new VmCode("Vehicles/Empty.vmf"));
+    ASSERT_TRUE(code->Load(in));
+    EXPECT_EQ(code->classCount(), 1);
+    EXPECT_EQ(code->getClassTable().entry(0).first, "_null_");
+    EXPECT_NE(code->getClass(0), nullptr);
+    EXPECT_TRUE(code->getBytes().empty());
+    EXPECT_TRUE(code->getIntConstants().empty());
+    EXPECT_TRUE(code->getStringConstants().empty());
 }
 
 TEST_F(ClassFileLoadTest, ClassesThatUseEachOtherCannotLoad)

@@ -69,6 +69,12 @@ TEST_F(ClassManagerTest, DuplicateClassNamesAndLoadByPath)
     VmClassID again = -1;
     EXPECT_EQ(loadFile("Vehicles/Twin.vmf", again, "Twin"), VmCodeManager::LOAD_OK);
     EXPECT_EQ(again, first);
+    // Game paths ignore case and accept either separator: still the same file.
+    for (const char* spelling : {"vehicles/Twin.VMF", "Vehicles\\Twin.vmf"}) {
+        again = -1;
+        EXPECT_EQ(loadFile(spelling, again, "Twin"), VmCodeManager::LOAD_OK) << spelling;
+        EXPECT_EQ(again, first) << spelling;
+    }
 
     LogCapture log;
     VmClassID second = -1;

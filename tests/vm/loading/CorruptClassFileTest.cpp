@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 
 #include "LoadingTestSupport.h"
@@ -278,6 +281,39 @@ TEST_F(CorruptClassFileTest, ValuesOutOfRangeFailTheLoad)
             << c.what;
         EXPECT_EQ(manager().getSearchPath(), DefaultPath) << c.what;
     }
+}
+
+} // namespace
+} // namespace vmtest
+
+namespace vmtest {
+namespace {
+
+// Header lines the chunk library refuses (it throws for some of them) fail the load only.
+TEST_F(CorruptClassFileTest, BrokenHeaderLinesFailTheLoad)
+{
+    const char* const headers[] = {
+        "CHUFF/VMF:V1.2,S6,T2,T3.2,L5.1\n", // the type field given twice
+        "CHUFF/VMF:V1.2,S5,T2,L2.2,N4.1",   // no line end
+        "CHUFF/XYZ:V1.2,S5,T2,L2.2,N4.1\n", // another file type
+        "CHUFF/VMF:V9.0,S5,T2,L2.2,N4.1\n", // a newer major version
+        "",
+    };
+    for (const char* header : headers) {
+        const std::string name = nextName();
+        const std::string path = programDirectory() + "/Vehicles/" + name + ".vmf";
+        std::filesystem::create_directories(programDirectory() + "/Vehicles");
+        {
+            std::ofstream out(path, std::ios::binary);
+            out << header;
+        }
+        ErrorLog::setFilter("");
+        const int32_t result = load(name);
+        ErrorLog::setFilter("e");
+        std::remove(path.c_str());
+        EXPECT_EQ(result, VmCodeManager::LOAD_FAILED) << header;
+    }
+    EXPECT_EQ(manager().getSearchPath(), DefaultPath);
 }
 
 } // namespace
