@@ -7,6 +7,7 @@
 
 #include "util/ErrorLog.h"
 #include "util/RandomGenerator.h"
+#include "util/math/Vector.h"
 #include "vm/StackOps.h"
 #include "vm/VirtualMachine.h"
 #include "vm/VmException.h"
@@ -14,8 +15,6 @@
 namespace {
 
 constexpr float kPi = 3.14159265f;
-constexpr float kDegToRad = (1.0f / 180.0f) * kPi;
-constexpr float kRadToDeg = (1.0f / kPi) * 180.0f;
 
 // x to the power n >= 0 by squaring (n - 1 multiplications would take seconds for large n).
 long double powerBySquaring(long double x, uint32_t n)
@@ -92,7 +91,7 @@ float angle(float x, float y)
     float d = len < 0.0001f ? 0.0f : std::acos(std::fmax(-1.0f, std::fmin(1.0f, x / len)));
     if (y < 0.0f)
         d = 2.0f * kPi - d;
-    const float e = d * kRadToDeg;
+    const float e = radToDeg(d);
     const float k = std::trunc(e * (1.0f / 360.0f));
     float f = e - 360.0f * k;
     if (f > 180.0f)
@@ -212,10 +211,11 @@ void call(VirtualMachine& vm, int32_t n)
         return;
     }
     case 12: ops.pushFloat(ops.popFloat()); return;
-    case 13: ops.pushFloat(std::sin(ops.popFloat() * kDegToRad)); return;
-    case 14: ops.pushFloat(std::cos(ops.popFloat() * kDegToRad)); return;
-    case 15: ops.pushFloat(std::tan(ops.popFloat() * kDegToRad)); return;
-    case 16: ops.pushFloat(std::atan(ops.popFloat()) * kRadToDeg); return;
+    // The shared conversions: their rounding is the scripts' (x × 1/180 × pi, not x × pi/180).
+    case 13: ops.pushFloat(std::sin(degToRad(ops.popFloat()))); return;
+    case 14: ops.pushFloat(std::cos(degToRad(ops.popFloat()))); return;
+    case 15: ops.pushFloat(std::tan(degToRad(ops.popFloat()))); return;
+    case 16: ops.pushFloat(radToDeg(std::atan(ops.popFloat()))); return;
     case 17: { const float x = ops.popFloat(); const float y = ops.popFloat(); ops.pushFloat(angle(x, y)); return; }
     case 18: { const int32_t e = ops.popInt(); const float x = ops.popFloat(); ops.pushFloat(powerPositive(e, x)); return; }
     case 19: { const int32_t e = ops.popInt(); const float x = ops.popFloat(); ops.pushFloat(powerSigned(e, x)); return; }

@@ -32,6 +32,13 @@ private:
     throwVmInternalError(__FILE__, line, text);
 }
 
+// A checked condition reported with its established text rather than our spelling of it.
+#define VM_CHECK_TEXT(cond, text)                 \
+    do {                                          \
+        if (!(cond)) [[unlikely]]                 \
+            refuse(__LINE__, text);               \
+    } while (0)
+
 void logCheater()
 {
     ErrorLog::error("VirtualMachine::run(): CHEATER ALERT! (are you sure this invoke is on a "
@@ -123,7 +130,7 @@ int32_t VirtualMachine::run(int32_t budget)
     if (resumedCall && !mResumable) {
         // The resumed call is over: it leaves no frames behind either.
         if (state != EXIT_RANUNTILRETURN)
-            unwindTo(*mSuspended);
+            unwindTo(*mSuspended, state);
         mSuspended.reset();
     }
     return state;
@@ -182,11 +189,11 @@ int32_t VirtualMachine::execute(uint8_t opcode)
     case op::BIPUSH: stack.push(VmData(static_cast<int32_t>(static_cast<int8_t>(readByte())))); return 0;
     case op::B2IPUSH: stack.push(VmData(static_cast<int32_t>(static_cast<int16_t>(readShort())))); return 0;
     case op::B2CPUSH: {
-        const VmClass* cls = vmcode::classByIndex(*mCode, readShort());
-        VM_CHECK(cls);
+        const VmClass* cl = vmcode::classByIndex(*mCode, readShort());
+        VM_CHECK(cl);
         if (mTrace)
-            ErrorLog::error("    b2cpush %s\n", cls->getName().c_str());
-        VmData value(static_cast<int32_t>(cls->getID()));
+            ErrorLog::error("    b2cpush %s\n", cl->getName().c_str());
+        VmData value(static_cast<int32_t>(cl->getID()));
         value.setClassRef(getID());
         stack.push(std::move(value));
         return 0;
@@ -237,7 +244,7 @@ int32_t VirtualMachine::execute(uint8_t opcode)
     case op::ISGE: stack.isge(); return 0;
     case op::FCMP: stack.fcmp(); return 0;
     case op::STRCMP: {
-        VM_CHECK(stack.size() >= 2);
+        VM_CHECK_TEXT(stack.size() >= 2, "TheStack.getStack()->Size() >= 2");
         const VmData temp1 = stack.pop();
         const VmData temp2 = stack.pop();
         VM_CHECK(temp1.isa(VMSTRING));
@@ -248,15 +255,15 @@ int32_t VirtualMachine::execute(uint8_t opcode)
         return 0;
     }
     case op::HCMP: {
-        VM_CHECK(stack.size() >= 2);
+        VM_CHECK_TEXT(stack.size() >= 2, "TheStack.getStack()->Size() >= 2");
         const VmData h1 = stack.pop();
         const VmData h2 = stack.pop();
         VM_CHECK(h1.isa(VMHANDLER));
         const VmData& theObj1 = h1[0];
-        VM_CHECK(theObj1.getType().isObject());
+        VM_CHECK_TEXT(theObj1.getType().isObject(), "theObj1.isObject()");
         VM_CHECK(h2.isa(VMHANDLER));
         const VmData& theObj2 = h2[0];
-        VM_CHECK(theObj2.getType().isObject());
+        VM_CHECK_TEXT(theObj2.getType().isObject(), "theObj2.isObject()");
         const bool same = theObj1.getType() == theObj2.getType() &&
                           theObj1.getVmID() == theObj2.getVmID() &&
                           theObj1.getInt() == theObj2.getInt() && h1[1].getInt() == h2[1].getInt();
@@ -299,6 +306,9 @@ int32_t VirtualMachine::execute(uint8_t opcode)
         const int32_t k = readShort();
         const VmData r = stack.pop();
         const int32_t base = r.getPoolIndex();
+        // A string's cells hold characters: a value read or written there would forge or
+        // drop references that nobody took.
+        VM_CHECK(!r.isa(VMSTRING));
         VM_CHECK(k < r.size());
         VmData p(base + k);
         p.setPoolIndex(r.getVmID());
@@ -400,7 +410,7 @@ int32_t VirtualMachine::execute(uint8_t opcode)
     case op::COPYSUBSTRING: refuse(__LINE__, "0 == \"Don't use copysubstring!\"");
     case op::GETIFIELD: case op::GETOFIELD: case op::GETFFIELD: case op::GETSFIELD: {
         const int32_t field = readShort();
-        VM_CHECK(! stack.top().isNull());
+        VM_CHECK_TEXT(! stack.top().isNull(), "! TheStack.top().isNull()");
         const VmData object = stack.pop();
         stack.push(object[field]);
         return 0;
@@ -462,7 +472,7 @@ int32_t VirtualMachine::invokeIndirect()
     const VmData handler = stack.pop();
     VM_CHECK(handler.isa(VMHANDLER));
     const VmData temp1 = handler[0];
-    VM_CHECK(temp1.getType().isObject());
+    VM_CHECK_TEXT(temp1.getType().isObject(), "temp1.isObject()");
     const VmData temp2 = handler[1];
     VM_CHECK(temp2.isa(VMINT));
     const int32_t methodIndex = temp2.getInt();
@@ -519,13 +529,13 @@ int32_t VirtualMachine::doReturn()
 void VirtualMachine::invokeNative()
 {
     const VmData thisObj = mStackOps->getStack().top();
-    VM_CHECK(thisObj.getType().isObject());
+    VM_CHECK_TEXT(thisObj.getType().isObject(), "thisObj.isObject()");
     const int32_t funcOffset = readByte();
     const VmClass* originalClass = thisObj.getClass();
     VM_CHECK(originalClass);
     const VmClass::NativeTable* vft = originalClass->getVTable();
     VM_CHECK(vft);
-    VM_CHECK(funcOffset < vmcode::nativeCount(*vft));
+    VM_CHECK_TEXT(funcOffset < vmcode::nativeCount(*vft), "funcOffset < int(vft->size())");
     if (mTrace)
         ErrorLog::error("    invokenative %s.%s\n", originalClass->getName().c_str(),
                         originalClass->getMethods().entry(funcOffset).first.c_str());

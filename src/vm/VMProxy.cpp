@@ -18,7 +18,8 @@ VMProxy::~VMProxy()
 {
     if (!mLoaded)
         return;
-    OMBRIX_ASSERT(mVM);
+    const VirtualMachine* vm = mVM;
+    OMBRIX_ASSERT(vm);
     destroyVM(mVmID);
     mVM = nullptr;
     mVmID = 0;

@@ -324,9 +324,13 @@ int32_t VirtualMachine::callMethod(const std::string& name, int32_t budget, VmDa
     return EXIT_NOMETHOD;
 }
 
-void VirtualMachine::unwindTo(const Invocation& saved)
+void VirtualMachine::unwindTo(const Invocation& saved, int32_t result)
 {
     mCallStack.popToSize(saved.depth);
+    // A failed call leaves none of its values either: a handler that keeps failing would
+    // otherwise fill the operand stack and break every later call of the machine.
+    if (!isRunSuccess(result))
+        mStackOps->popToSize(saved.height);
     setCode(saved.code.get());
     mPC = saved.pc;
 }
@@ -354,9 +358,9 @@ int32_t VirtualMachine::invokeMethod(int32_t index, VmData* target, int32_t budg
     try {
         mCallStack.push(mPC, mCode.get());
         mCallStack.push(-1, mCode.get());
-        const VmClass* cls = object.getType().isObject() ? object.getClass() : nullptr;
-        VM_CHECK(cls);
-        jumpToMethod(*cls, index);
+        const VmClass* currentClass = object.getType().isObject() ? object.getClass() : nullptr;
+        VM_CHECK(currentClass);
+        jumpToMethod(*currentClass, index);
         mStackOps->pushData(object);
         mResumable = true;
         result = budget == 1 ? EXIT_TIMESLICE : run(budget == 0 ? 0 : budget - 1);
@@ -380,7 +384,7 @@ int32_t VirtualMachine::invokeMethod(int32_t index, VmData* target, int32_t budg
     // A run that cannot resume (an unlimited run that yielded included) leaves no frames
     // behind and gives the caller its context back.
     if (result != EXIT_RANUNTILRETURN)
-        unwindTo(saved);
+        unwindTo(saved, result);
     return result;
 }
 

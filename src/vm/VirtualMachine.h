@@ -134,7 +134,8 @@ private:
         int32_t pc;
         uint32_t height;
     };
-    void unwindTo(const Invocation& saved);
+    // Back to where the call began: frames, code and pc; a failed call also drops its values.
+    void unwindTo(const Invocation& saved, int32_t result);
     int32_t mInvokeNesting = 0;
     // The outermost call that stopped resumable, for the run that resumes it.
     std::optional<Invocation> mSuspended;

@@ -5,6 +5,7 @@
 
 #include "util/ErrorLog.h"
 #include "util/TraceBack.h"
+#include "vm/Opcode.h"
 #include "vm/VmClass.h"
 #include "vm/VmCodeManager.h"
 
@@ -202,4 +203,9 @@ void VmCode::reportStatistics()
     line << "VM instructions '" << mName << "': total/ticks/avg/max " << mTotalInstructions << " " << mPasses << " "
          << average << " " << mLargestPass << " ";
     ErrorLog::writeLine(line.str());
+}
+
+void VmCode::printInstruction(std::ostream& out, int32_t pc) const
+{
+    ::printInstruction(out, mBytes, pc);
 }

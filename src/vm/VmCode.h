@@ -8,6 +8,7 @@
 #include <istream>
 #include <map>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,8 @@ public:
     std::vector<uint8_t>& getBytes() { return mBytes; }
     const std::vector<uint8_t>& getBytes() const { return mBytes; }
     uint32_t appendByte(uint8_t byte);
+    // Writes the text of the instruction at code offset pc.
+    void printInstruction(std::ostream& out, int32_t pc) const;
 
     // The class of a name in the class table; when it is not there and load is set, the
     // class manager loads it.

@@ -8,6 +8,7 @@
 #include <variant>
 
 #include "RunFixture.h"
+#include "util/math/Vector.h"
 #include "vm/Builtins.h"
 
 using namespace op;
@@ -126,6 +127,19 @@ TEST_F(BuiltinsTest, ExamplesOfTheTable)
         else
             EXPECT_EQ(*got, c.expected) << "built-in " << c.n;
     }
+}
+
+// Degrees convert as x × (1/180) × pi and back as r × (1/pi) × 180, in that order: a
+// folded pi/180 rounds differently for about half of all angles.
+TEST_F(BuiltinsTest, DegreesUseTheSharedConversions)
+{
+    for (float x : {-360.0f, -359.5f, 123.5f, 359.0f}) {
+        EXPECT_EQ(std::get<float>(*run(13, {x}, 0.0f)), std::sin(degToRad(x))) << x;
+        EXPECT_EQ(std::get<float>(*run(14, {x}, 0.0f)), std::cos(degToRad(x))) << x;
+        EXPECT_EQ(std::get<float>(*run(15, {x}, 0.0f)), std::tan(degToRad(x))) << x;
+    }
+    for (float r : {-3.13686f, 0.7f, 123.0f})
+        EXPECT_EQ(std::get<float>(*run(16, {r}, 0.0f)), radToDeg(std::atan(r))) << r;
 }
 
 TEST_F(BuiltinsTest, LargeValuesEndQuickly)

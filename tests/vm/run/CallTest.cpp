@@ -226,6 +226,34 @@ TEST_F(RunTest, FailingHandlerSoakKeepsTheCallStackBounded)
     EXPECT_EQ(AbortCount::count(), 10000);
 }
 
+TEST_F(RunTest, FailingHandlerLeavesNoOperandValues)
+{
+    VmClass& cls = mBuilder.addClass("Leaves");
+    mBuilder.addMethod(cls, "make", {SETFRAME, GETFRAME, BUILDHANDLER, lo(1), hi(1), RETURN});
+    // Fails by an exception with two values pushed, or by a tick limit with one.
+    mBuilder.addMethod(cls, "divides", {SETFRAME, LDICONST_1, LDICONST_1, LDICONST_0, IDIV, RETURN});
+    mBuilder.addMethod(cls, "loops", {SETFRAME, LDICONST_1, GOTO, lo(-3), hi(-3)});
+    mBuilder.addMethod(cls, "six", {SETFRAME, BIPUSH, 6, RETURN});
+    mBuilder.finish();
+    auto vm = machineFor(cls);
+    vm->setMaxTicks(50);
+
+    VmData handler;
+    {
+        Qelsub make(vm.get(), nullptr, "make");
+        vm->getStackOps().popData(handler);
+    }
+    vm->getStackOps().pushInt(99); // the caller's own value stays
+    for (int i = 0; i < 2000; ++i) {
+        ASSERT_EQ(vm->invokeHandler(handler, 0), EXIT_ABORT) << i;
+        ASSERT_EQ(vm->callMethod("loops", 0, nullptr), EXIT_MAXTICKS) << i;
+        ASSERT_EQ(vm->getStackOps().size(), 1u) << i;
+    }
+    EXPECT_EQ(vm->callMethod("six", 0, nullptr), EXIT_RANUNTILRETURN);
+    EXPECT_EQ(vm->getStackOps().popInt(), 6);
+    EXPECT_EQ(vm->getStackOps().popInt(), 99);
+}
+
 TEST_F(RunTest, EndlessRecursionOverflowsTheCallStackAndAborts)
 {
     auto vm = program({SETFRAME, GETFRAME, INVOKE, lo(0), hi(0), RETURN});

@@ -225,6 +225,12 @@ TEST_F(RunTest, PrintedInstructionsAndState)
     std::ostringstream handler;
     printInstruction(handler, {BUILDHANDLER, 0x05, 0x01}, 0);
     EXPECT_EQ(handler.str(), "buildhandler      105");
+    RCPtr<VmCode> code(new VmCode("Printed"));
+    for (uint8_t byte : {uint8_t(RETURN), uint8_t(BUILDHANDLER), uint8_t(0x05), uint8_t(0x01)})
+        code->appendByte(byte);
+    std::ostringstream fromCode;
+    code->printInstruction(fromCode, 1);
+    EXPECT_EQ(fromCode.str(), "buildhandler      105");
 
     auto vm = program({SETFRAME, RETURN});
     {

@@ -2,13 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <sstream>
 
 #include "RunFixture.h"
+#include "util/RegistryMap.h"
 #include "vm/LogCapture.h"
 #include "vm/Qelfunc.h"
 #include "vm/SystemFunction.h"
 #include "vm/VMProxy.h"
+#include "vm/ChassisVM.h"
 #include "vm/VehicleVM.h"
 
 using namespace op;
@@ -246,4 +250,49 @@ TEST_F(RunTest, ProxiesChooseTheLoaderByName)
         RCPtr<VMProxy> never(new VMProxy("Unused"));
     }
     EXPECT_EQ(VmMachine::liveCount(), live);
+}
+
+TEST_F(RunTest, ChassisMachineAsksItsScriptForTheModel)
+{
+    mBuilder.code().getStringConstants() = {"tank.mdl"};
+    VmClass& chassis = mBuilder.addClass("Chassis");
+    mBuilder.addMethod(chassis, "getModelName", {SETFRAME, LDSC1, 0, RETURN});
+    VmClass& bare = mBuilder.addClass("BareChassis");
+    mBuilder.finish();
+
+    ChassisVM vm;
+    EXPECT_TRUE(vm.getChassis().isNull());
+    ASSERT_TRUE(vm.instantiateLoadedClass(&chassis, ""));
+    EXPECT_EQ(vm.getChassisModelName(), "tank.mdl");
+    EXPECT_TRUE(vm.getChassis() == vm.getThis());
+    EXPECT_EQ(vm.getStackOps().size(), 0u);
+
+    ChassisVM without;
+    LogCapture log;
+    EXPECT_FALSE(without.instantiateLoadedClass(&bare, ""));
+    EXPECT_TRUE(log.contains("VehicleVM(BareChassis)::getChassisProperty(getModelName): can't call "
+                             "method on chassis BareChassis."))
+        << log.text();
+    EXPECT_EQ(without.getChassisModelName(), "");
+}
+
+TEST_F(RunTest, SettingsLimitAndTraceMachines)
+{
+    const std::string userFile = std::string(std::getenv("OMBRIX_SETTINGS_DIR")) + "/user";
+    util::RegistryMap::instance()->get("user/daruzeviv/world/maxTicks").setString("5");
+    util::RegistryMap::instance()->get("user/daruzeviv/world/recordVM").setString("TRACED");
+    VmClass& traced = mBuilder.addClass("Traced");
+    VmClass& plain = mBuilder.addClass("Plain");
+    mBuilder.finish();
+    {
+        VirtualMachine vm;
+        EXPECT_EQ(vm.getMaxTicks(), 5u);
+        ASSERT_TRUE(vm.instantiateLoadedClass(&plain, ""));
+        EXPECT_FALSE(vm.getTrace());
+        ASSERT_TRUE(vm.instantiateLoadedClass(&traced, "")); // names compare ignoring case
+        EXPECT_TRUE(vm.getTrace());
+    }
+    std::remove(userFile.c_str());
+    VirtualMachine fresh;
+    EXPECT_EQ(fresh.getMaxTicks(), 200000u);
 }

@@ -83,14 +83,23 @@ private:
     std::vector<std::unique_ptr<VmClass>> mPending;
 };
 
-// Counts the abort callback's calls.
+// Counts the abort callback's calls and keeps the last text.
 struct AbortCount {
     static int& count()
     {
         static int calls = 0;
         return calls;
     }
-    static void callback(const std::string&) { ++count(); }
+    static std::string& lastText()
+    {
+        static std::string text;
+        return text;
+    }
+    static void callback(const std::string& text)
+    {
+        ++count();
+        lastText() = text;
+    }
 };
 
 class RunTest : public ::testing::Test {

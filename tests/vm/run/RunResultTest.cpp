@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "RunFixture.h"
 #include "vm/LogCapture.h"
+#include "vm/SystemFunction.h"
 
 using namespace op;
 
@@ -174,4 +177,66 @@ TEST_F(RunTest, CheckedConditionsAbortTheRun)
         EXPECT_TRUE(vm->getCallStack().empty()) << "case " << i;
         vm->reset();
     }
+}
+
+namespace {
+
+void doNothing(VirtualMachine&) {}
+const SystemFunctionTable kOneNative = {{"one", "", "", "", &doNothing, 0}};
+
+} // namespace
+
+// The abort callback gets the condition as scripts' authors know it.
+TEST_F(RunTest, CheckedConditionsReportTheirTexts)
+{
+    const std::vector<std::pair<std::vector<uint8_t>, const char*>> cases = {
+        {{STRCMP}, "TheStack.getStack()->Size() >= 2"},
+        {{HCMP}, "TheStack.getStack()->Size() >= 2"},
+        {{LDOCONST_NULL, GETIFIELD, 0, 0}, "! TheStack.top().isNull()"},
+        {{LDICONST_1, INVOKENATIVE, 0}, "thisObj.isObject()"},
+        {{INVOKENATIVE, 1}, "funcOffset < int(vft->size())"},
+        {{B2CPUSH, lo(40), hi(0)}, "cl"},
+    };
+    for (const auto& [bytes, text] : cases) {
+        CodeBuilder builder;
+        VmClass& cls = builder.addClass("Texts");
+        builder.addMethod(cls, "main", bytes);
+        cls.setVTable(&kOneNative);
+        builder.finish();
+        auto vm = machineFor(cls);
+        AbortCount::lastText().clear();
+        EXPECT_EQ(vm->callMethod("main", 0, nullptr), EXIT_ABORT) << text;
+        EXPECT_NE(AbortCount::lastText().find("'" + std::string(text) + "'"), std::string::npos)
+            << text << " in " << AbortCount::lastText();
+    }
+    auto vm = program({RETURN});
+    VmData notObject(3);
+    EXPECT_EQ(vm->invokeMethod(0, &notObject, 0), EXIT_ABORT);
+    EXPECT_NE(AbortCount::lastText().find("'currentClass'"), std::string::npos);
+    EXPECT_TRUE(vm->getCallStack().empty());
+    EXPECT_EQ(vm->getStackOps().size(), 0u);
+}
+
+// A string's characters can spell a value; writing over them through a pool index would
+// release a reference that was never taken and free a live block.
+TEST_F(RunTest, StringCellsHaveNoPoolIndex)
+{
+    auto vm = program({SETFRAME, LDICONST_0, SWAP, LDRFIELD, 0, 0, SETIREF, RETURN});
+    VmData live(*vm, VMARRAY, 3, VMINT);
+    VmData text = vm->makeString(15);
+    const int16_t id = vm->getID();
+    const int16_t type = VMARRAY;
+    const int32_t payload = live.getInt();
+    char forged[8];
+    std::memcpy(forged, &id, 2);
+    std::memcpy(forged + 2, &type, 2);
+    std::memcpy(forged + 4, &payload, 4);
+    for (int32_t i = 0; i < 8; ++i)
+        text.setChar(i, forged[i]);
+
+    vm->getStackOps().pushData(text);
+    EXPECT_EQ(vm->callMethod("main", 0, nullptr), EXIT_ABORT);
+    EXPECT_NE(AbortCount::lastText().find("'!r.isa(VMSTRING)'"), std::string::npos);
+    EXPECT_EQ(live.size(), 3);
+    EXPECT_EQ(live[2].getInt(), 0);
 }
