@@ -11,6 +11,7 @@
 #include <utime.h>
 #include <vector>
 
+#include "LogCapture.h"
 #include "util/ErrorLog.h"
 
 namespace assettest {
@@ -97,30 +98,7 @@ inline std::string buildPack(const std::vector<PackMember>& members)
            directory;
 }
 
-// Everything the log file received while it lives (trace classes included).
-class LogText {
-public:
-    LogText()
-    {
-        ErrorLog::flush();
-        std::ifstream in(ErrorLog::logPath(), std::ios::binary | std::ios::ate);
-        mStart = in ? static_cast<std::streamoff>(in.tellg()) : 0;
-    }
-    std::string text() const
-    {
-        ErrorLog::flush();
-        std::ifstream in(ErrorLog::logPath(), std::ios::binary);
-        in.seekg(mStart);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-    bool containsLine(const std::string& line) const
-    {
-        return ("\n" + text()).find("\n" + line + "\n") != std::string::npos;
-    }
-
-private:
-    std::streamoff mStart = 0;
-};
+using LogText = LogCapture;
 
 // Collects the lines logged as errors while it lives.
 class ErrorCapture {

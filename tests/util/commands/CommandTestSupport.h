@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "LogCapture.h"
 #include "util/ErrorLog.h"
 
 // Enables log classes for one test; the default filter ("e") comes back afterwards.
@@ -17,30 +18,7 @@ public:
     ~ScopedLogFilter() { ErrorLog::setFilter("e"); }
 };
 
-// What the log file gained since construction.
-class LogTail {
-public:
-    LogTail() : mStart(size()) {}
-
-    std::string text() const
-    {
-        ErrorLog::flush();
-        std::ifstream in(ErrorLog::logPath(), std::ios::binary);
-        std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        return all.size() > mStart ? all.substr(mStart) : std::string();
-    }
-
-private:
-    static std::size_t size()
-    {
-        ErrorLog::flush();
-        std::error_code ec;
-        const auto n = std::filesystem::file_size(ErrorLog::logPath(), ec);
-        return ec ? 0 : static_cast<std::size_t>(n);
-    }
-
-    std::size_t mStart;
-};
+using LogTail = LogCapture;
 
 // The lines logged through ErrorLog::error while it lives.
 class ErrorCapture {

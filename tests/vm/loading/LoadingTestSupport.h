@@ -14,7 +14,7 @@
 #include "util/GameVariables.h"
 #include "util/assets/AssetTree.h"
 #include "util/assets/asset_test_support.h"
-#include "vm/LogCapture.h"
+#include "LogCapture.h"
 #include "vm/SystemFunction.h"
 #include "vm/VmClass.h"
 #include "vm/VmCode.h"

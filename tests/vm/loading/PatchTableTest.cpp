@@ -3,7 +3,7 @@
 #include <sstream>
 
 #include "ClassFileBuilder.h"
-#include "vm/LogCapture.h"
+#include "LogCapture.h"
 #include "vm/PatchTable.h"
 
 namespace vmtest {

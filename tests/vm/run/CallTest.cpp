@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "RunFixture.h"
-#include "vm/LogCapture.h"
+#include "LogCapture.h"
 #include "vm/Qelfunc.h"
 #include "vm/SystemFunction.h"
 #include "vm/TempVm.h"

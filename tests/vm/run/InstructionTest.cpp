@@ -5,7 +5,7 @@
 #include <sstream>
 
 #include "RunFixture.h"
-#include "vm/LogCapture.h"
+#include "LogCapture.h"
 #include "vm/Qelfunc.h"
 
 using namespace op;

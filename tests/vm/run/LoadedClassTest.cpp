@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "vm/LogCapture.h"
+#include "LogCapture.h"
 #include "vm/Opcode.h"
 #include "vm/Qelfunc.h"
 #include "vm/ChassisVM.h"

@@ -8,7 +8,7 @@
 
 #include "RunFixture.h"
 #include "util/RegistryMap.h"
-#include "vm/LogCapture.h"
+#include "LogCapture.h"
 #include "vm/Qelfunc.h"
 #include "vm/SystemFunction.h"
 #include "vm/VMProxy.h"

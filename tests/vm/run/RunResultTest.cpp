@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "RunFixture.h"
-#include "vm/LogCapture.h"
+#include "LogCapture.h"
 #include "vm/SystemFunction.h"
 
 using namespace op;

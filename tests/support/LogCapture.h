@@ -1,5 +1,5 @@
 #pragma once
-// Collects what the error log writes while it lives.
+// Collects what the error log file receives while it lives (every class that is on).
 
 #include <fstream>
 #include <sstream>
@@ -28,6 +28,11 @@ public:
         return out.str();
     }
     bool contains(const std::string& part) const { return text().find(part) != std::string::npos; }
+    // True when one whole line of the captured text equals `line`.
+    bool containsLine(const std::string& line) const
+    {
+        return ("\n" + text()).find("\n" + line + "\n") != std::string::npos;
+    }
 
 private:
     std::streamoff mStart = 0;
