@@ -105,49 +105,20 @@ void report(benchmark::State& state, const BenchProgram& program, int64_t start)
         benchmark::Counter(static_cast<double>(program.instructions() - start), benchmark::Counter::kIsRate);
 }
 
-void BM_IntegerLoop(benchmark::State& state)
+// Calls one method of the hand-assembled program with one argument, checking its answer first.
+void BM_Program(benchmark::State& state, const char* method, int32_t argument, int32_t expected)
 {
     BenchProgram program;
-    check(state, program.call("sum", 10000), 50005000);
+    check(state, program.call(method, argument), expected);
     const int64_t start = program.instructions();
     for (auto _ : state)
-        benchmark::DoNotOptimize(program.call("sum", 10000));
+        benchmark::DoNotOptimize(program.call(method, argument));
     report(state, program, start);
 }
-BENCHMARK(BM_IntegerLoop);
-
-void BM_RecursiveFib25(benchmark::State& state)
-{
-    BenchProgram program;
-    check(state, program.call("fib", 25), 75025);
-    const int64_t start = program.instructions();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(program.call("fib", 25));
-    report(state, program, start);
-}
-BENCHMARK(BM_RecursiveFib25)->Unit(benchmark::kMillisecond);
-
-void BM_StringBuilding(benchmark::State& state)
-{
-    BenchProgram program;
-    check(state, program.call("build", 400), 800);
-    const int64_t start = program.instructions();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(program.call("build", 400));
-    report(state, program, start);
-}
-BENCHMARK(BM_StringBuilding);
-
-void BM_ArrayFill(benchmark::State& state)
-{
-    BenchProgram program;
-    check(state, program.call("fill", 5000), 5000);
-    const int64_t start = program.instructions();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(program.call("fill", 5000));
-    report(state, program, start);
-}
-BENCHMARK(BM_ArrayFill);
+BENCHMARK_CAPTURE(BM_Program, IntegerLoop, "sum", 10000, 50005000);
+BENCHMARK_CAPTURE(BM_Program, RecursiveFib25, "fib", 25, 75025)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Program, StringBuilding, "build", 400, 800);
+BENCHMARK_CAPTURE(BM_Program, ArrayFill, "fill", 5000, 5000);
 
 void BM_HandlerCalls(benchmark::State& state)
 {
