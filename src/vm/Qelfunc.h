@@ -5,15 +5,22 @@
 #include <string>
 #include <type_traits>
 
+#include "util/math/Vector.h"
 #include "vm/Qelsub.h"
 #include "vm/StackOps.h"
 #include "vm/VmException.h"
 
+// Point and Vector results are popped by the record marshalling of the native side. Defined
+// with the record marshalling in system/; link ombrix_system.
+math::Point popPointResult(StackOps& ops);
+math::Vector popVectorResult(StackOps& ops);
+
 template <class T>
 class Qelfunc : public Qelsub {
     static_assert(std::is_same_v<T, int32_t> || std::is_same_v<T, float> ||
-                      std::is_same_v<T, bool> || std::is_same_v<T, std::string>,
-                  "Qelfunc results are int, float, bool or string");
+                      std::is_same_v<T, bool> || std::is_same_v<T, std::string> ||
+                      std::is_same_v<T, math::Point> || std::is_same_v<T, math::Vector>,
+                  "Qelfunc results are int, float, bool, string, Point or Vector");
 
 public:
     Qelfunc(VirtualMachine* vm, VmData* target, T initial = T())
@@ -54,8 +61,12 @@ public:
                 mResult = ops.popFloat();
             else if constexpr (std::is_same_v<T, bool>)
                 mResult = ops.popBool();
-            else
+            else if constexpr (std::is_same_v<T, std::string>)
                 mResult = ops.popString();
+            else if constexpr (std::is_same_v<T, math::Point>)
+                mResult = popPointResult(ops);
+            else
+                mResult = popVectorResult(ops);
         } catch (const VmException& e) {
             // A script that returns the wrong kind fails this call, not the native caller.
             resultFailed(mName, e);

@@ -12,6 +12,7 @@
 #include "vm/VmData.h"
 #include "vm/VmException.h"
 
+class CoordFrame;
 class VirtualMachine;
 
 class Qelsub {
@@ -34,6 +35,9 @@ public:
     void pushFloat(float f);
     void pushString(const std::string& s);
     void pushData(const VmData& value);
+    // A "Position" object argument; false (nothing pushed) when it cannot be made. Defined
+    // with the record marshalling in system/; link ombrix_system.
+    bool pushPosition(const CoordFrame& frame);
 
 protected:
     // Logs a result that could not be popped; the call counts as failed.
