@@ -14,17 +14,7 @@ namespace {
 // Cells appended one by one at the end of a new list.
 class ListBuilder {
 public:
-    void append(Object* tag, Object* value)
-    {
-        Object* cell = makeListCell(tag, value, nullptr);
-        if (mLast == nullptr) {
-            mHead.assign(cell);
-        } else {
-            addRef(cell);
-            mLast->next = cell;
-        }
-        mLast = cell;
-    }
+    void append(Object* tag, Object* value) { appendListCell(mHead, mLast, tag, value); }
     Object* head() const { return mHead.get(); }
 
 private:

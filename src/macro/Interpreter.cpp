@@ -150,16 +150,7 @@ ObjectRef bindArguments(Object* argument, Object* params)
 {
     ObjectRef head;
     Object* last = nullptr;
-    auto append = [&](Object* tag, Object* value) {
-        Object* cell = makeListCell(tag, value, nullptr);
-        if (last == nullptr) {
-            head.assign(cell);
-        } else {
-            addRef(cell);
-            last->next = cell;
-        }
-        last = cell;
-    };
+    auto append = [&](Object* tag, Object* value) { appendListCell(head, last, tag, value); };
     Object* param = params;
     if (isList(argument)) {
         for (Object* item = argument; item != nullptr; item = item->next) {

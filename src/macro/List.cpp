@@ -77,14 +77,7 @@ void List::append(const char* name, Object* value)
         return;
     }
     ObjectRef tag(tagFor(name));
-    Object* cell = makeListCell(tag.get(), value, nullptr);
-    if (mLast == nullptr) {
-        mHead.assign(cell);
-    } else {
-        addRef(cell);
-        mLast->next = cell;
-    }
-    mLast = cell;
+    appendListCell(mHead, mLast, tag.get(), value);
 }
 
 void List::addString(const char* name, const char* text) { append(name, makeString(text != nullptr ? text : "")); }

@@ -21,6 +21,16 @@ ObjectRef readDataFile(const std::string& path)
     const int32_t mode = lexer.macroMode();
     FileDict* dict = nullptr;
     ObjectRef value;
+    // Puts the lexer, the template stack and the dictionary back as they were.
+    auto restore = [&] {
+        lexer.unwindTo(depth);
+        lexer.setFloor(floor);
+        lexer.setMacroMode(mode);
+        stack.resize(level);
+        if (dict != nullptr && !known) {
+            dictionary.remove(dict);
+        }
+    };
     try {
         HandlerScope handler;
         lexer.unwindTo(depth);
@@ -50,32 +60,14 @@ ObjectRef readDataFile(const std::string& path)
         value = tree->value;
     } catch (const RaisedError&) {
         value.release();
-        lexer.unwindTo(depth);
-        lexer.setFloor(floor);
-        lexer.setMacroMode(mode);
-        stack.resize(level);
-        if (dict != nullptr && !known) {
-            dictionary.remove(dict);
-        }
+        restore();
         warning("Can't read file %s.", {path});
         return value;
     } catch (...) {
-        lexer.unwindTo(depth);
-        lexer.setFloor(floor);
-        lexer.setMacroMode(mode);
-        stack.resize(level);
-        if (dict != nullptr && !known) {
-            dictionary.remove(dict);
-        }
+        restore();
         throw;
     }
-    lexer.unwindTo(depth);
-    lexer.setFloor(floor);
-    lexer.setMacroMode(mode);
-    stack.resize(level);
-    if (!known) {
-        dictionary.remove(dict);
-    }
+    restore();
     return value;
 }
 

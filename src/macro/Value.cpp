@@ -147,6 +147,18 @@ Object* makeListCell(Object* tag, Object* value, Object* next)
     return o;
 }
 
+void appendListCell(ObjectRef& head, Object*& last, Object* tag, Object* value)
+{
+    Object* cell = makeListCell(tag, value, nullptr);
+    if (last == nullptr) {
+        head.assign(cell);
+    } else {
+        addRef(cell);
+        last->next = cell;
+    }
+    last = cell;
+}
+
 Object* makeSymbol(std::string_view name, SymType type)
 {
     Object* o = CellPool::instance().make(Kind::Symbol);

@@ -126,4 +126,8 @@ private:
     Object* mCell = nullptr;
 };
 
+// Appends a new cell (tag, value) at the end of the list held by head; last is the list's
+// last cell (null while the list is empty) and moves to the new cell.
+void appendListCell(ObjectRef& head, Object*& last, Object* tag, Object* value);
+
 } // namespace Zumbrelo

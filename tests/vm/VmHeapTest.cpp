@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <cstring>
 
+#include "ForgedReference.h"
 #include "LogCapture.h"
 #include "TestMachine.h"
 #include "vm/VmException.h"
@@ -80,15 +80,7 @@ TEST(VmHeap, PoolIndexesReachOnlyCellsThatHoldValues)
     // The freed cells now hold characters that spell a reference to the live array.
     VmData text(vm, "0123456789abcde");
     ASSERT_EQ(text.getPoolIndex(), stale);
-    const VmID id = vm.getID();
-    const int16_t type = VMARRAY;
-    const int32_t payload = live.getInt();
-    char forged[8];
-    std::memcpy(forged, &id, 2);
-    std::memcpy(forged + 2, &type, 2);
-    std::memcpy(forged + 4, &payload, 4);
-    for (int32_t i = 0; i < 8; ++i)
-        text.setChar(i, forged[i]);
+    spellArrayReference(text, static_cast<int16_t>(vm.getID()), live.getInt());
     VmData copy;
     EXPECT_THROW(copy.loadFromPoolIndex(ref), VmInternalError);
     EXPECT_THROW(VmData(5).storeToPoolIndex(ref), VmInternalError);

@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 
 #include "RunFixture.h"
 #include "LogCapture.h"
+#include "vm/ForgedReference.h"
 #include "vm/SystemFunction.h"
 
 using namespace op;
@@ -224,15 +224,7 @@ TEST_F(RunTest, StringCellsHaveNoPoolIndex)
     auto vm = program({SETFRAME, LDICONST_0, SWAP, LDRFIELD, 0, 0, SETIREF, RETURN});
     VmData live(*vm, VMARRAY, 3, VMINT);
     VmData text = vm->makeString(15);
-    const int16_t id = vm->getID();
-    const int16_t type = VMARRAY;
-    const int32_t payload = live.getInt();
-    char forged[8];
-    std::memcpy(forged, &id, 2);
-    std::memcpy(forged + 2, &type, 2);
-    std::memcpy(forged + 4, &payload, 4);
-    for (int32_t i = 0; i < 8; ++i)
-        text.setChar(i, forged[i]);
+    spellArrayReference(text, static_cast<int16_t>(vm->getID()), live.getInt());
 
     vm->getStackOps().pushData(text);
     EXPECT_EQ(vm->callMethod("main", 0, nullptr), EXIT_ABORT);
