@@ -3,6 +3,8 @@
 # when any of them is missing.
 set -euo pipefail
 packages=(g++ cmake ninja-build ccache pkg-config googletest libgtest-dev libbenchmark-dev)
+# The side-by-side timing of the script machine against Lua (bench/compare_lua.sh).
+packages+=(lua5.4 time)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
