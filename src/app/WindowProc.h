@@ -1,0 +1,33 @@
+#pragma once
+// The game window's message handling: life-cycle messages, activation and deactivation,
+// mouse look, and the closing of the window at shutdown.
+
+#include <cstdint>
+
+#include "app/Services.h"
+
+// The window messages the platform layer's pump delivers (their classic numbers).
+inline constexpr uint32_t WM_CREATE = 0x0001;
+inline constexpr uint32_t WM_DESTROY = 0x0002;
+inline constexpr uint32_t WM_SIZE = 0x0005;
+inline constexpr uint32_t WM_ACTIVATE = 0x0006;
+inline constexpr uint32_t WM_PAINT = 0x000F;
+inline constexpr uint32_t WM_QUIT = 0x0012;
+inline constexpr uint32_t WM_ACTIVATEAPP = 0x001C;
+inline constexpr uint32_t WM_SYSCOMMAND = 0x0112;
+inline constexpr uint32_t MM_MCINOTIFY = 953;
+
+inline constexpr uint32_t WA_INACTIVE = 0;
+inline constexpr uint32_t WA_ACTIVE = 1;
+inline constexpr uint32_t WA_CLICKACTIVE = 2;
+
+// Answers 0 for every message it handles, and for the others too: nothing stands behind
+// it to take a message it leaves alone.
+int64_t WndProc(const app::WindowMessage& message);
+void Activate();
+void Deactivate();
+// Steers the world's camera with the mouse; false when free look is off.
+bool updateMouseLook();
+// Frees the world, console and user record, closes music and sound, opens the page named
+// by "startBrowser" and destroys the window.
+void WinClose();
