@@ -12,7 +12,7 @@
 namespace fuzz {
 
 // Once per process, before the harness touches anything else; later calls do nothing.
-// The scratch folder is removed when the process ends.
+// The scratch folder ($TMPDIR or /tmp) is removed when the process ends normally.
 void initialise();
 
 const std::string& scratchDirectory();

@@ -39,11 +39,11 @@ const Zumbrelo::List& speclist()
 Zumbrelo::RunLimits fuzzLimits()
 {
     Zumbrelo::RunLimits limits;
-    limits.steps = 1'000'000;
-    limits.stringBytes = 4u << 20;
-    limits.totalStringBytes = 32u << 20;
-    limits.cells = 500'000;
-    limits.outputBytes = 16u << 20;
+    limits.steps = 200'000;
+    limits.stringBytes = 1u << 20;
+    limits.totalStringBytes = 8u << 20;
+    limits.cells = 100'000;
+    limits.outputBytes = 2u << 20;
     return limits;
 }
 

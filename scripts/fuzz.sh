@@ -32,8 +32,11 @@ inputs=("$corpus")
 for extra in "$root/fuzz/seeds/$name" "$root/fuzz/regressions/$name"; do
     [ -d "$extra" ] && inputs+=("$extra")
 done
-# The harness may write only below its scratch folder and these (where libFuzzer keeps its files).
+# The harness may write only below its scratch folder and these (where libFuzzer keeps its files);
+# the scratch folders of runs that end in a finding stay in build/fuzz/tmp.
 export OMBRIX_FUZZ_WRITABLE="$build"
+export TMPDIR="$build/tmp"
+mkdir -p "$TMPDIR"
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 cd "$findings"
