@@ -1,15 +1,19 @@
 #pragma once
 // An optional transcript of the messages shown to the player on the console. Lines are
-// lost until a transcript file is opened.
+// lost until a transcript file is opened. It is an event handler like the other console
+// listeners, but is never registered with the queue and takes no event.
 
 #include <fstream>
 #include <memory>
 #include <string>
 
+#include "event/EventHandler.h"
 #include "util/Singleton.h"
 
-class MessageLogger : public Singleton<MessageLogger> {
+class MessageLogger : public event::EventHandler, public Singleton<MessageLogger> {
 public:
+    bool handleEvent(const Event&) override { return false; }
+
     static MessageLogger* getInstance() { return instance(); }
 
     // Closes any open transcript, then appends to `path` (created when missing). When the
