@@ -2,7 +2,7 @@
 # Installs the Debian packages that building, running and testing Ombrix need,
 # when any of them is missing.
 set -euo pipefail
-packages=(g++ cmake ninja-build ccache pkg-config googletest libgtest-dev libbenchmark-dev)
+packages=(g++ cmake ninja-build ccache pkg-config googletest libgtest-dev libbenchmark-dev flex bison)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
