@@ -278,6 +278,18 @@ void VMFCache::setSearchPath(const std::string& text)
 
 RCPtr<VMFClass> VMFCache::lookupClass(const std::string& name, ClassSymbolTable& classTable)
 {
+    return read(name, nullptr, std::string(), classTable);
+}
+
+RCPtr<VMFClass> VMFCache::lookupClass(const std::string& name, std::istream& stream, const std::string& path,
+                                      ClassSymbolTable& classTable)
+{
+    return read(name, &stream, path, classTable);
+}
+
+RCPtr<VMFClass> VMFCache::read(const std::string& name, std::istream* stream, const std::string& path,
+                               ClassSymbolTable& classTable)
+{
     auto found = mClasses.find(name);
     if (found != mClasses.end())
         return found->second->getClass(name);
@@ -296,21 +308,26 @@ RCPtr<VMFClass> VMFCache::lookupClass(const std::string& name, ClassSymbolTable&
         }
     } guard{mClasses, name, keep};
 
-    if (!readFile(name, entry, classTable))
+    PackedFile file;
+    if (stream == nullptr) {
+        if (!file.openOnSearchPath(name + ".vmf", mPrefixes))
+            return RCPtr<VMFClass>();
+        entry.setPath(file.getPath());
+        stream = file.getStream();
+    } else {
+        entry.setPath(path);
+    }
+    if (stream == nullptr || !readStream(name, *stream, entry, classTable))
         return RCPtr<VMFClass>();
     keep = true;
     return entry.getClass(name);
 }
 
-bool VMFCache::readFile(const std::string& name, VMFClasses& entry, ClassSymbolTable& classTable)
+bool VMFCache::readStream(const std::string& name, std::istream& stream, VMFClasses& entry,
+                          ClassSymbolTable& classTable)
 {
-    PackedFile file;
-    if (!file.openOnSearchPath(name + ".vmf", mPrefixes))
-        return false;
-    entry.setPath(file.getPath());
-    std::istream* stream = file.getStream();
     ChuffReader reader;
-    if (stream == nullptr || !reader.openStream(*stream, "VMF", 1, 2))
+    if (!reader.openStream(stream, "VMF", 1, 2))
         return false;
 
     SearchPathRestorer restorer(*this);

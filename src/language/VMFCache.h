@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <map>
+#include <istream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -140,12 +141,18 @@ public:
     // The class read from the file named after it, or none when the class cannot be found
     // or read.
     RCPtr<VMFClass> lookupClass(const std::string& name, ClassSymbolTable& classTable);
+    // The same for a class file given as a stream (path names it in messages).
+    RCPtr<VMFClass> lookupClass(const std::string& name, std::istream& stream, const std::string& path,
+                                ClassSymbolTable& classTable);
     // The class symbol of a class read from its file, with its base classes and its
     // public members, added to the class table; null when the class cannot be read.
     ClassSymbol* loadInterface(const std::string& name, ClassSymbolTable& classes) override;
 
 private:
-    bool readFile(const std::string& name, VMFClasses& entry, ClassSymbolTable& classTable);
+    // Opens the file (null stream: along the search path) and reads it into the entry.
+    RCPtr<VMFClass> read(const std::string& name, std::istream* stream, const std::string& path,
+                         ClassSymbolTable& classTable);
+    bool readStream(const std::string& name, std::istream& stream, VMFClasses& entry, ClassSymbolTable& classTable);
 
     std::map<std::string, std::unique_ptr<VMFClasses>> mClasses;
     std::vector<std::string> mPrefixes;

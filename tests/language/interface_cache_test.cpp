@@ -93,7 +93,8 @@ class InterfaceCacheTest : public vmtest::LoadingTest {
 protected:
     void TearDown() override
     {
-        for (const char* path : {"Include/Vehicle.vmf", "Vehicles/Tank.vmf", "Include/Broken.vmf"})
+        for (const char* path :
+             {"Include/Vehicle.vmf", "Vehicles/Tank.vmf", "Include/Broken.vmf", "Include/A.vmf", "Include/B.vmf"})
             vmtest::removeGameFile(path);
         vmtest::LoadingTest::TearDown();
     }
@@ -221,6 +222,26 @@ TEST_F(InterfaceCacheTest, MissingAndBrokenFilesAreUndefinedClasses)
     EXPECT_EQ(c.classes().loadInterface("Broken"), nullptr);
     EXPECT_EQ(c.cache().getSearchPath(), "Vehicles/;Components/Physical/;Components/Logical/;Include/;Scenarios/")
         << "restored after each read";
+}
+
+TEST_F(InterfaceCacheTest, InterfacesThatReferToEachOtherEndWithoutRecursion)
+{
+    const uint8_t interface = vmtest::ClassFileBuilder::CLASS_INTERFACE;
+    // Each file lists the other class (defined elsewhere) before its own.
+    vmtest::ClassFileBuilder a;
+    a.searchPath("Include/").externalClass(1, "B", interface).defineClass(2, "A", 0, {0, 1}, {0, 0}, interface);
+    a.field(0, "b", {1, 0});
+    vmtest::ClassFileBuilder b;
+    b.searchPath("Include/").externalClass(1, "A", interface).defineClass(2, "B", 0, {0, 1}, {0, 0}, interface);
+    b.field(0, "a", {1, 0});
+    vmtest::writeClassFile("Include/A.vmf", a);
+    vmtest::writeClassFile("Include/B.vmf", b);
+
+    Compilation c;
+    EXPECT_THROW(c.cache().lookupClass("A", c.classes()), nametableKeyNotFound);
+    EXPECT_EQ(c.cache().getSearchPath(), "Vehicles/;Components/Physical/;Components/Logical/;Include/;Scenarios/");
+    // No half-read entry stays behind: a second request reads again and ends the same way.
+    EXPECT_THROW(c.cache().lookupClass("B", c.classes()), nametableKeyNotFound);
 }
 
 } // namespace
