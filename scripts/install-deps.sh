@@ -7,6 +7,8 @@ packages=(g++ cmake ninja-build ccache pkg-config googletest libgtest-dev libben
 packages+=(lua5.4 time)
 # The fuzz harnesses (libFuzzer comes with clang).
 packages+=(clang)
+# The Qel lexer and parser are generated at build time.
+packages+=(flex bison)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
