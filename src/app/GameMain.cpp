@@ -1,5 +1,7 @@
 #include "app/GameMain.h"
 
+#include <cstdio>
+
 #include "app/CommandLine.h"
 #include "app/EventTypes.h"
 #include "app/GameState.h"
@@ -76,7 +78,7 @@ void endOverdraw()
 std::string programDirectoryOf(const std::string& modulePath)
 {
     const auto separator = modulePath.find_last_of("/\\");
-    return separator == std::string::npos ? modulePath : modulePath.substr(0, separator);
+    return separator == std::string::npos ? modulePath : modulePath.substr(0, separator + 1);
 }
 
 void prepareProcess(const std::string& programDirectory)
@@ -116,15 +118,20 @@ std::optional<int> startGame(const std::vector<std::string>& arguments)
     CommandProcessor::getInstance()->enqueue("exec text/default.cfg");
     if (const std::optional<int> exitCode = parseCommandLine(arguments))
         return exitCode;
+    // A start-up that cannot go on says so on standard error and ends with a failure code,
+    // so that a script or desktop launcher does not take it for a normal end.
     if (!p.display->setupRenderer()) {
         ErrorLog::error("GLDisplayManager::setupRenderer(): Unable to load GL library\n");
-        return 0;
+        std::fprintf(stderr, "Ombrix: the OpenGL library could not be loaded (see ombrix.log).\n");
+        return 1;
     }
     p.core->loadMessages();
     if (!initSubsystems())
-        return 0;
-    if (!registerWindowClass())
-        return 0;
+        return 1;
+    if (!registerWindowClass()) {
+        std::fprintf(stderr, "Ombrix: the game window could not be opened: no display? (see ombrix.log)\n");
+        return 1;
+    }
     p.display->showWindow();
     splash(0.2f);
     if (!GameState::getViewerMode())
@@ -276,6 +283,16 @@ void MainLoop::updateSoundListener()
 {
     app::Services& p = ports();
     p.audio->updateListener(p.world->getCameraFrame());
+}
+
+void onGLContextCreated()
+{
+    ports().graphics->cacheAllTextures();
+}
+
+void onGLContextReleasing()
+{
+    ports().graphics->uncacheAllTextures();
 }
 
 int shutdown()

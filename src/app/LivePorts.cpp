@@ -1,0 +1,190 @@
+#include "app/LivePorts.h"
+
+#include <cstdio>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <vector>
+
+#include "app/GameHandler.h"
+#include "app/GameMain.h"
+#include "app/GameState.h"
+#include "app/StandIns.h"
+#include "event/EventMap.h"
+#include "event/EventQueue.h"
+#include "event/Keyboard.h"
+#include "platforms/GLDisplayManagerWin.h"
+#include "platforms/GLEntryPoints.h"
+#include "platforms/InputDevices.h"
+#include "platforms/PlatformData.h"
+#include "util/ErrorLog.h"
+
+extern char** environ;
+
+namespace app {
+
+namespace {
+
+GLDisplayManager_WIN& displayManager()
+{
+    return *GLDisplayManager_WIN::getInstance();
+}
+
+class LiveDisplay : public DisplayPort {
+public:
+    LiveDisplay()
+    {
+        DisplayHooks hooks = displayManager().hooks();
+        hooks.onGLContextCreated = onGLContextCreated;
+        hooks.onGLContextReleasing = onGLContextReleasing;
+        hooks.initInputDevices = initInputDevices;
+        hooks.closeInputDevices = closeInputDevices;
+        hooks.reacquireInputDevices = reacquireInputDevices;
+        hooks.unacquireInputDevices = unacquireInputDevices;
+        displayManager().setHooks(std::move(hooks));
+    }
+
+    void readSettings() override { displayManager().readSettings(); }
+    bool setupRenderer() override { return displayManager().setupRenderer(); }
+    bool initWindow() override { return displayManager().initWindow(); }
+    // The display manager shows the window when it makes it.
+    void showWindow() override {}
+    bool isWindowPending() override { return displayManager().isWindowPending(); }
+    int32_t getStencilBits() override { return displayManager().getStencilBits(); }
+    int32_t getWidth() override { return displayManager().getWidth(); }
+    int32_t getHeight() override { return displayManager().getHeight(); }
+    bool isActive() override { return displayManager().isActive(); }
+    void setActive(bool active) override { displayManager().setActive(active); }
+    bool isLocked() override { return displayManager().isLocked(); }
+    void setDeactivating(bool flag) override { displayManager().setDeactivating(flag); }
+    void activate() override { displayManager().activate(); }
+    void deactivate() override { displayManager().deactivate(); }
+    void destroyWindow(bool finalDestruction) override { displayManager().destroyWindow(finalDestruction); }
+
+    // The window's messages: only the quit message of this program so far.
+    bool peekMessage(WindowMessage& message) override
+    {
+        if (!mQuitPosted)
+            return false;
+        message = WindowMessage{0x0012, 0, 0};
+        return true;
+    }
+    int32_t getMessage(WindowMessage& message) override
+    {
+        peekMessage(message);
+        mQuitPosted = false;
+        return 0;
+    }
+    void postQuitMessage() override { mQuitPosted = true; }
+
+    void beginOverdrawMeasure() override
+    {
+        GLFunctionTable& gl = glTable();
+        gl.glEnable(GL_STENCIL_TEST);
+        gl.glClearStencil(0);
+        gl.glClear(GL_STENCIL_BUFFER_BIT);
+        gl.glStencilFunc(GL_ALWAYS, 0, 0);
+        gl.glStencilOp(GL_KEEP, GL_INCR, GL_INCR);
+    }
+
+    uint64_t endOverdrawMeasure(int32_t width, int32_t height) override
+    {
+        GLFunctionTable& gl = glTable();
+        std::vector<uint8_t> stencil(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+        gl.glReadPixels(0, 0, width, height, GL_STENCIL_INDEX, GL_UNSIGNED_BYTE, stencil.data());
+        uint64_t sum = 0;
+        for (uint8_t value : stencil)
+            sum += value;
+        gl.glDisable(GL_STENCIL_TEST);
+        return sum;
+    }
+
+    void openDocument(const std::string& address) override { openWithDesktop(address); }
+    bool showReport(const std::string&, const std::string&) override { return false; }
+
+private:
+    bool mQuitPosted = false;
+};
+
+// Keyboard through the event module; the mouse reports no movement and no buttons until
+// the platform layer's mouse exists.
+class LiveInput : public InputPort {
+public:
+    void initMouse() override {}
+    void initKeyboard() override { event::Keyboard::getInstance()->initDevice(PlatformData::hInstance, PlatformData::hWnd); }
+    void enableRelativeMode() override { mRelative = true; }
+    void disableRelativeMode() override { mRelative = false; }
+    bool isRelativeMode() override { return mRelative; }
+    void updateMouse() override {}
+    void updateKeyboard() override { event::Keyboard::getInstance()->update(); }
+    int32_t getMouseX() override { return 0; }
+    int32_t getMouseY() override { return 0; }
+    bool isButton1Down() override { return false; }
+    bool isButton2Down() override { return false; }
+
+private:
+    bool mRelative = false;
+};
+
+class LiveEvents : public EventPort {
+public:
+    void post(int32_t type, const std::string& text) override
+    {
+        EventQueue::post(event::Event(type, {}, {}, 0, 0, 0, 0, 0.0f, text));
+    }
+    bool hasPending() override { return EventQueue::hasPending(); }
+    int32_t dueCount() override { return EventQueue::dueCount(); }
+    void processEvent() override { EventQueue::processEvent(nullptr); }
+    void loadEventMap(const std::string& fileName) override
+    {
+        const event::EventMap map(fileName);
+        GameState::setEventMap(map);
+        EventQueue::setEventMap(&GameState::getEventMap());
+    }
+    void registerKeyListener() override { EventQueue::registerHandler(KeyListener::getInstance(), 1); }
+    void createGameHandler() override
+    {
+        GameHandler::getInstance();
+        registerQuitCommand();
+    }
+};
+
+} // namespace
+
+bool openWithDesktop(const std::string& address)
+{
+    // One argument, no shell; an address that xdg-open would read as an option is refused.
+    if (address.empty() || address[0] == '-') {
+        ErrorLog::error("openWithDesktop: refusing to open '%s'.\n", address.c_str());
+        return false;
+    }
+    std::string program = "xdg-open";
+    std::string argument = address;
+    char* const argv[] = {program.data(), argument.data(), nullptr};
+    pid_t child = 0;
+    if (posix_spawnp(&child, "xdg-open", nullptr, nullptr, argv, environ) != 0) {
+        ErrorLog::error("openWithDesktop: couldn't start xdg-open for '%s'.\n", address.c_str());
+        return false;
+    }
+    return true;
+}
+
+LivePorts::LivePorts()
+    : mDisplay(std::make_unique<LiveDisplay>()),
+      mInput(std::make_unique<LiveInput>()),
+      mEvents(std::make_unique<LiveEvents>()),
+      mWorld(std::make_unique<StandInWorld>()),
+      mGraphics(std::make_unique<StandInGraphics>()),
+      mAudio(std::make_unique<StandInAudio>()),
+      mScreens(std::make_unique<StandInScreens>()),
+      mCore(std::make_unique<LiveCore>())
+{
+    mPrevious = installServices({mDisplay.get(), mInput.get(), mEvents.get(), mWorld.get(), mGraphics.get(),
+                                 mAudio.get(), mScreens.get(), mCore.get()});
+}
+
+LivePorts::~LivePorts()
+{
+    installServices(mPrevious);
+}
+
+} // namespace app
