@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/EventTypes.h"
+#include "event/EventTypes.h"
 #include "app/Services.h"
 #include "util/ErrorLog.h"
 
@@ -57,7 +57,7 @@ void statusMessageHook(const std::string& text)
 {
     if (text == lastAbortText())
         return;
-    app::services().events->post(event_types::VMBrokenUI, "");
+    app::services().events->post(event::VMBrokenUI, "");
     lastAbortText() = text;
 }
 

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "app/CommandLine.h"
-#include "app/EventTypes.h"
+#include "event/EventTypes.h"
 #include "app/GameState.h"
 #include "app/Services.h"
 #include "app/StartupRoutines.h"
@@ -206,7 +206,7 @@ void MainLoop::postStartEvent()
     if (mStartEventCountdown > 0) {
         --mStartEventCountdown;
     } else if (mStartEventCountdown == 0) {
-        ports().events->post(event_types::OpenConsole, "");
+        ports().events->post(event::OpenConsole, "");
         mStartEventCountdown = -1;
     }
 }
@@ -245,7 +245,7 @@ void MainLoop::processEventsAndCommands()
     processor->resumeProcessing("");
     const std::string reply = processor->processNext();
     if (!reply.empty())
-        events.post(event_types::DoDisplayConsoleString, reply);
+        events.post(event::DoDisplayConsoleString, reply);
 }
 
 void MainLoop::updateGameFrame()
