@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <stdlib.h>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,80 @@
 #include "util/console/SlowableClock.h"
 
 namespace eventtest {
+
+// A temporary folder, removed at the end of the process.
+class TempFolder {
+public:
+    TempFolder()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "ombrix-event-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) != nullptr)
+            mPath = pattern;
+    }
+    ~TempFolder()
+    {
+        std::error_code ignored;
+        if (!mPath.empty())
+            std::filesystem::remove_all(mPath, ignored);
+    }
+    const std::string& path() const { return mPath; }
+
+private:
+    std::string mPath;
+};
+
+// Writes a file below the folder, making its folders.
+inline void writeFile(const std::string& folder, const std::string& relative, const std::string& contents)
+{
+    const std::filesystem::path path = std::filesystem::path(folder) / relative;
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << contents;
+}
+
+// The fixture event map of the program directory ("text/eventmap1.map"): F1 toggles the
+// console whatever the modifiers; ctrl+d shows a console string; F2 posts TogglePause, whose
+// own binding posts it again.
+inline const char* const FixtureEventMap =
+    "; fixture event map\r\n"
+    "Binding\r\n"
+    "{\r\n"
+    "KeyPress \"\" \"\" 0 0 0 59 0.0 \"\" 0\r\n"
+    "ToggleConsole \"\" \"\" 0 0 0 0 0.0 \"\" 0\r\n"
+    "}\r\n"
+    "\r\n"
+    "Binding\n"
+    "{\n"
+    "KeyPress \"\" \"\" 0 0 8 32 0.0 \"d\" 8\n"
+    "DoDisplayConsoleString \"\" \"\" 0 0 0 0 0.0 \"ctrl-d\" 0\n"
+    "}\n"
+    "Binding\n"
+    "{\n"
+    "KeyPress \"\" \"\" 0 0 0 60 0.0 \"\" 0\n"
+    "TogglePause \"\" \"\" 0 0 0 0 0.0 \"\" 0\n"
+    "}\n"
+    "Binding\n"
+    "{\n"
+    "TogglePause \"\" \"\" 0 0 0 0 0.0 \"\" 0\n"
+    "TogglePause \"\" \"\" 0 0 0 0 0.0 \"\" 0\n"
+    "}\n";
+
+// The settings folder and the program directory of this test process, set up before the
+// settings store or the asset tree is first used. Returns the program directory.
+inline const std::string& programDirectory()
+{
+    static TempFolder settings;
+    static TempFolder program;
+    static bool made = false;
+    if (!made) {
+        made = true;
+        ::setenv("OMBRIX_SETTINGS_DIR", settings.path().c_str(), 1);
+        writeFile(program.path(), "text/eventmap1.map", FixtureEventMap);
+        writeFile(program.path(), "text/empty.map", "");
+        GameVariables::setString("homeDirectory", program.path());
+    }
+    return program.path();
+}
 
 // The fake timer: system milliseconds start at 1000, so that since-start times are
 // (timer - 1000).
@@ -59,6 +134,7 @@ class EventTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        programDirectory();
         FakeTimer::value() = 1000;
         mClock = std::make_unique<SlowableClock>([] { return FakeTimer::value(); }, ClockSettings{});
         EventQueue::clear();

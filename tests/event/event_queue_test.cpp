@@ -5,6 +5,7 @@
 #include "EventTestSupport.h"
 #include "event/EventMap.h"
 #include "util/TraceBack.h"
+#include "util/console/MessageLogger.h"
 
 using eventtest::EventTest;
 using eventtest::RecordingHandler;
@@ -257,4 +258,12 @@ TEST_F(EventQueueTest, TraceLinesWithClassE)
           "arg:   [Event: DoSelectItem]", "No events to process."})
         EXPECT_NE(text.find(line), std::string::npos) << line;
     EXPECT_EQ(text.find("skipping"), std::string::npos);
+}
+
+TEST_F(EventQueueTest, MessageLoggerIsAHandlerThatTakesNothing)
+{
+    event::EventHandler* logger = MessageLogger::getInstance();
+    EXPECT_FALSE(logger->handleEvent(typed(event::DoDisplayConsoleString, -1, "text")));
+    logger->setPriority(2);
+    EXPECT_EQ(logger->getPriority(), 2);
 }
