@@ -3,17 +3,16 @@
 #include <cstdio>
 #include <spawn.h>
 #include <sys/wait.h>
-#include <vector>
 
 #include "app/GameHandler.h"
 #include "app/GameMain.h"
 #include "app/GameState.h"
+#include "app/Overdraw.h"
 #include "app/StandIns.h"
 #include "event/EventMap.h"
 #include "event/EventQueue.h"
 #include "event/Keyboard.h"
 #include "platforms/GLDisplayManagerWin.h"
-#include "platforms/GLEntryPoints.h"
 #include "platforms/InputDevices.h"
 #include "platforms/PlatformData.h"
 #include "util/ErrorLog.h"
@@ -76,27 +75,8 @@ public:
     }
     void postQuitMessage() override { mQuitPosted = true; }
 
-    void beginOverdrawMeasure() override
-    {
-        GLFunctionTable& gl = glTable();
-        gl.glEnable(GL_STENCIL_TEST);
-        gl.glClearStencil(0);
-        gl.glClear(GL_STENCIL_BUFFER_BIT);
-        gl.glStencilFunc(GL_ALWAYS, 0, 0);
-        gl.glStencilOp(GL_KEEP, GL_INCR, GL_INCR);
-    }
-
-    uint64_t endOverdrawMeasure(int32_t width, int32_t height) override
-    {
-        GLFunctionTable& gl = glTable();
-        std::vector<uint8_t> stencil(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
-        gl.glReadPixels(0, 0, width, height, GL_STENCIL_INDEX, GL_UNSIGNED_BYTE, stencil.data());
-        uint64_t sum = 0;
-        for (uint8_t value : stencil)
-            sum += value;
-        gl.glDisable(GL_STENCIL_TEST);
-        return sum;
-    }
+    void beginOverdrawMeasure() override { ::beginOverdrawMeasure(); }
+    uint64_t endOverdrawMeasure(int32_t width, int32_t height) override { return ::endOverdrawMeasure(width, height); }
 
     void openDocument(const std::string& address) override { openWithDesktop(address); }
     bool showReport(const std::string&, const std::string&) override { return false; }
