@@ -10,6 +10,8 @@ bool openPlatformVideo()
     if (state == 0) {
         // The game decides itself what losing the focus does to a full-screen window.
         SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+        // The window procedure decides what closing the window means.
+        SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
             state = 1;
             // Loaded once for the whole run: SDL would otherwise unload the GL driver
