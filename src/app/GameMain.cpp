@@ -213,21 +213,8 @@ void MainLoop::postStartEvent()
 
 void MainLoop::pumpMessages()
 {
-    app::DisplayPort& display = *ports().display;
-    app::WindowMessage message;
-    while (display.peekMessage(message)) {
-        if (message.message == WM_PAINT)
-            break;
-        const int32_t result = display.getMessage(message);
-        if (result == 1) {
-            WndProc(message);
-        } else if (result == -1) {
-            ErrorLog::error("Ombrix::PeekMessage loop: There was some error (thanks a lot), was the window handle NULL?\n");
-            GameState::setQuit(true);
-        } else {
-            GameState::setQuit(true);
-        }
-    }
+    if (!ports().display->pumpMessages())
+        GameState::setQuit(true);
 }
 
 void MainLoop::processEventsAndCommands()

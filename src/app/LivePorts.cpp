@@ -9,11 +9,14 @@
 #include "app/GameState.h"
 #include "app/Overdraw.h"
 #include "app/StandIns.h"
+#include "app/WindowProc.h"
 #include "event/EventMap.h"
 #include "event/EventQueue.h"
 #include "event/Keyboard.h"
 #include "platforms/GLDisplayManagerWin.h"
 #include "platforms/InputDevices.h"
+#include "platforms/MessagePump.h"
+#include "platforms/Mouse.h"
 #include "platforms/PlatformData.h"
 #include "util/ErrorLog.h"
 
@@ -40,7 +43,9 @@ public:
         hooks.reacquireInputDevices = reacquireInputDevices;
         hooks.unacquireInputDevices = unacquireInputDevices;
         displayManager().setHooks(std::move(hooks));
+        setWindowProcedure(platformWindowProcedure);
     }
+    ~LiveDisplay() override { setWindowProcedure({}); }
 
     void readSettings() override { displayManager().readSettings(); }
     bool setupRenderer() override { return displayManager().setupRenderer(); }
@@ -59,21 +64,8 @@ public:
     void deactivate() override { displayManager().deactivate(); }
     void destroyWindow(bool finalDestruction) override { displayManager().destroyWindow(finalDestruction); }
 
-    // The window's messages: only the quit message of this program so far.
-    bool peekMessage(WindowMessage& message) override
-    {
-        if (!mQuitPosted)
-            return false;
-        message = WindowMessage{0x0012, 0, 0};
-        return true;
-    }
-    int32_t getMessage(WindowMessage& message) override
-    {
-        peekMessage(message);
-        mQuitPosted = false;
-        return 0;
-    }
-    void postQuitMessage() override { mQuitPosted = true; }
+    bool pumpMessages() override { return ::pumpMessages(); }
+    void postQuitMessage() override { ::postQuitMessage(0); }
 
     void beginOverdrawMeasure() override { ::beginOverdrawMeasure(); }
     uint64_t endOverdrawMeasure(int32_t width, int32_t height) override { return ::endOverdrawMeasure(width, height); }
@@ -81,28 +73,22 @@ public:
     void openDocument(const std::string& address) override { openWithDesktop(address); }
     bool showReport(const std::string&, const std::string&) override { return false; }
 
-private:
-    bool mQuitPosted = false;
 };
 
-// Keyboard through the event module; the mouse reports no movement and no buttons until
-// the platform layer's mouse exists.
+// The keyboard of the event module and the platform layer's mouse.
 class LiveInput : public InputPort {
 public:
-    void initMouse() override {}
+    void initMouse() override { Mouse::getInstance()->initDevice(PlatformData::hInstance, PlatformData::hWnd); }
     void initKeyboard() override { event::Keyboard::getInstance()->initDevice(PlatformData::hInstance, PlatformData::hWnd); }
-    void enableRelativeMode() override { mRelative = true; }
-    void disableRelativeMode() override { mRelative = false; }
-    bool isRelativeMode() override { return mRelative; }
-    void updateMouse() override {}
+    void enableRelativeMode() override { Mouse::getInstance()->enableRelativeMode(); }
+    void disableRelativeMode() override { Mouse::getInstance()->disableRelativeMode(); }
+    bool isRelativeMode() override { return Mouse::getInstance()->isRelativeMode(); }
+    void updateMouse() override { Mouse::getInstance()->update(); }
     void updateKeyboard() override { event::Keyboard::getInstance()->update(); }
-    int32_t getMouseX() override { return 0; }
-    int32_t getMouseY() override { return 0; }
-    bool isButton1Down() override { return false; }
-    bool isButton2Down() override { return false; }
-
-private:
-    bool mRelative = false;
+    int32_t getMouseX() override { return Mouse::getInstance()->getX(); }
+    int32_t getMouseY() override { return Mouse::getInstance()->getY(); }
+    bool isButton1Down() override { return Mouse::getInstance()->isLeftButtonDown(); }
+    bool isButton2Down() override { return Mouse::getInstance()->isRightButtonDown(); }
 };
 
 class LiveEvents : public EventPort {
