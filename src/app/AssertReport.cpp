@@ -47,9 +47,12 @@ void displayAssert(const char* file, int line, const char* text)
     if (display != nullptr)
         display->destroyWindow(true);
     ErrorLog::flush();
-    const bool shown = display != nullptr && display->showReport("Ombrix ASSERT failed", report);
-    if (!shown)
-        std::fprintf(stderr, "Ombrix ASSERT failed\n%s\n", withoutCarriageReturns(report).c_str());
+    // Standard error always has the report, also when a box shows it: a box on a display
+    // that nobody watches is not the only record.
+    std::fprintf(stderr, "Ombrix ASSERT failed\n%s\n", withoutCarriageReturns(report).c_str());
+    std::fflush(stderr);
+    if (display != nullptr)
+        display->showReport("Ombrix ASSERT failed", report);
     std::exit(-1);
 }
 

@@ -18,6 +18,7 @@
 #include "platforms/MessagePump.h"
 #include "platforms/Mouse.h"
 #include "platforms/PlatformData.h"
+#include "platforms/ReportBox.h"
 #include "util/ErrorLog.h"
 
 extern char** environ;
@@ -71,7 +72,7 @@ public:
     uint64_t endOverdrawMeasure(int32_t width, int32_t height) override { return ::endOverdrawMeasure(width, height); }
 
     void openDocument(const std::string& address) override { openWithDesktop(address); }
-    bool showReport(const std::string&, const std::string&) override { return false; }
+    bool showReport(const std::string& title, const std::string& text) override { return showReportBox(title, text); }
 
 };
 

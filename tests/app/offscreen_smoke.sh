@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Runs the game for real under SDL's offscreen driver: /VERSION and an unknown option end
-# before any window; a start with "/EXEC text/quit.cfg" opens the window, runs
+# Runs the game for real under SDL's offscreen driver: /VERSION, an unknown option and
+# /ASSERT (its report on standard error) end before any window; a start with "/EXEC text/quit.cfg" opens the window, runs
 # "text/default.cfg" and the script, quits and exits 0, logging the start-up in order.
 set -uo pipefail
 game_dir="$1"
@@ -18,6 +18,11 @@ out=$("$game_dir/ombrix" /VERSION) || fail "/VERSION exit code $?"
 code=$?
 [ "$code" -eq 255 ] || fail "unknown option exit code $code"
 grep -q 'Unrecognized command line option: "/NOSUCHOPTION"' "$game_dir/ombrix.log" || fail "no unknown-option line"
+
+report=$("$game_dir/ombrix" /ASSERT 2>&1 >/dev/null)
+code=$?
+[ "$code" -eq 255 ] || fail "/ASSERT exit code $code"
+case "$report" in *"Ombrix ASSERT failed"*"File: init"*"Line: 170"*) ;; *) fail "/ASSERT report '$report'" ;; esac
 
 printf 'daruzeviv/world/errorLevel=ewiX\ndaruzeviv/world/fullscreen=0\n' > "$settings/user"
 timeout 120 "$game_dir/ombrix" /EXEC text/quit.cfg || fail "game exit code $?"
