@@ -9,6 +9,8 @@ packages+=(lua5.4 time)
 packages+=(clang)
 # The Qel lexer and parser are generated at build time.
 packages+=(flex bison)
+# The game window and OpenGL (loaded at run time; Mesa renders without a GPU).
+packages+=(libsdl2-dev libgl1 libgl1-mesa-dri)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
