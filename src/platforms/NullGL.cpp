@@ -1,20 +1,11 @@
 #include "platforms/NullGL.h"
 
-#include <type_traits>
+#include "platforms/GLTableSupport.h"
 
 namespace {
 
-template <class R>
-R nothing()
-{
-    if constexpr (std::is_void_v<R>)
-        return;
-    else
-        return R{};
-}
-
 #define OMBRIX_NULL_FN(result, name, params, args) \
-    result null_##name params { return nothing<result>(); }
+    result null_##name params { return glDefaultResult<result>(); }
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wunused-parameter"
 OMBRIX_GL_FUNCTIONS(OMBRIX_NULL_FN)
@@ -26,16 +17,12 @@ GLuint gNextName = 1;
 int gContext = 0;
 
 const GLubyte* emptyString(GLenum) { return reinterpret_cast<const GLubyte*>(""); }
-GLuint genLists(GLsizei range)
-{
-    const GLuint first = gNextName;
-    gNextName += range > 0 ? static_cast<GLuint>(range) : 0;
-    return first;
-}
+GLuint genLists(GLsizei range) { return glTakeNames(gNextName, range); }
 void genTextures(GLsizei n, GLuint* textures)
 {
+    const GLuint first = glTakeNames(gNextName, n);
     for (GLsizei i = 0; i < n && textures != nullptr; ++i)
-        textures[i] = gNextName++;
+        textures[i] = first + static_cast<GLuint>(i);
 }
 GLContextHandle createContext(DeviceContext) { return &gContext; }
 int32_t succeed(DeviceContext) { return 1; }
