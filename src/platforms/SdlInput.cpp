@@ -153,8 +153,11 @@ public:
 void setPointerHeld(bool held)
 {
     // A driver without relative mode (the offscreen one) still reports movements.
-    if (SDL_SetRelativeMouseMode(held ? SDL_TRUE : SDL_FALSE) != 0 && held)
+    static bool reported = false;
+    if (SDL_SetRelativeMouseMode(held ? SDL_TRUE : SDL_FALSE) != 0 && held && !reported) {
+        reported = true;
         ErrorLog::info("Platform: relative mouse mode unavailable: %s\n", SDL_GetError());
+    }
 }
 
 class SdlMouseDevice : public MouseDevice {
