@@ -138,6 +138,10 @@ bool APGrid::addComponent(float x, float y, PhysicalProxy& proxy)
 {
     if (!canPlace(x, y, proxy))
         return false;
+    if (mMaster == INT32_MAX) { // only a damaged record gets here
+        ErrorLog::error("APGrid::addComponent: no grid key left after %d\n", mMaster);
+        return false;
+    }
     const int32_t key = ++mMaster;
     GridRasterizer rasterizer(key);
     walk(x, y, proxy.getFacing(), proxy.getAttachPointSet(), rasterizer);
@@ -345,6 +349,8 @@ APGrid::APGrid(const Zumbrelo::List& record, ObsoleteCollector& obsolete)
         THROW_TRELMOOR(InvalidGrid, "damaged grid record");
     }
 
+    // Keys are handed out above the master: it is never below 0.
+    mMaster = std::max(mMaster, 0);
     // Cells without an item stay no attach point.
     mCells.assign(static_cast<std::size_t>(cells), Cell());
     Zumbrelo::List grid;
