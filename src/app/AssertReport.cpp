@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/EventTypes.h"
+#include "event/EventTypes.h"
 #include "app/Services.h"
 #include "util/ErrorLog.h"
 
@@ -47,9 +47,12 @@ void displayAssert(const char* file, int line, const char* text)
     if (display != nullptr)
         display->destroyWindow(true);
     ErrorLog::flush();
-    const bool shown = display != nullptr && display->showReport("Ombrix ASSERT failed", report);
-    if (!shown)
-        std::fprintf(stderr, "Ombrix ASSERT failed\n%s\n", withoutCarriageReturns(report).c_str());
+    // Standard error always has the report, also when a box shows it: a box on a display
+    // that nobody watches is not the only record.
+    std::fprintf(stderr, "Ombrix ASSERT failed\n%s\n", withoutCarriageReturns(report).c_str());
+    std::fflush(stderr);
+    if (display != nullptr)
+        display->showReport("Ombrix ASSERT failed", report);
     std::exit(-1);
 }
 
@@ -57,7 +60,7 @@ void statusMessageHook(const std::string& text)
 {
     if (text == lastAbortText())
         return;
-    app::services().events->post(event_types::VMBrokenUI, "");
+    app::services().events->post(event::VMBrokenUI, "");
     lastAbortText() = text;
 }
 

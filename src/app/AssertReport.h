@@ -1,7 +1,7 @@
 #pragma once
 // What the player sees when the program meets a condition it cannot go on from: the
-// report in a message box (on standard error without a display), then the end of the
-// process. Mailing the report is not offered: its button is disabled.
+// report on standard error and in a message box when a display shows one, then the end of
+// the process. Mailing the report is not offered: its button is disabled.
 
 #include <string>
 

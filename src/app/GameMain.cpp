@@ -1,7 +1,9 @@
 #include "app/GameMain.h"
 
+#include <cstdio>
+
 #include "app/CommandLine.h"
-#include "app/EventTypes.h"
+#include "event/EventTypes.h"
 #include "app/GameState.h"
 #include "app/Services.h"
 #include "app/StartupRoutines.h"
@@ -76,7 +78,7 @@ void endOverdraw()
 std::string programDirectoryOf(const std::string& modulePath)
 {
     const auto separator = modulePath.find_last_of("/\\");
-    return separator == std::string::npos ? modulePath : modulePath.substr(0, separator);
+    return separator == std::string::npos ? modulePath : modulePath.substr(0, separator + 1);
 }
 
 void prepareProcess(const std::string& programDirectory)
@@ -116,15 +118,20 @@ std::optional<int> startGame(const std::vector<std::string>& arguments)
     CommandProcessor::getInstance()->enqueue("exec text/default.cfg");
     if (const std::optional<int> exitCode = parseCommandLine(arguments))
         return exitCode;
+    // A start-up that cannot go on says so on standard error and ends with a failure code,
+    // so that a script or desktop launcher does not take it for a normal end.
     if (!p.display->setupRenderer()) {
         ErrorLog::error("GLDisplayManager::setupRenderer(): Unable to load GL library\n");
-        return 0;
+        std::fprintf(stderr, "Ombrix: the OpenGL library could not be loaded (see ombrix.log).\n");
+        return 1;
     }
     p.core->loadMessages();
     if (!initSubsystems())
-        return 0;
-    if (!registerWindowClass())
-        return 0;
+        return 1;
+    if (!registerWindowClass()) {
+        std::fprintf(stderr, "Ombrix: the game window could not be opened: no display? (see ombrix.log)\n");
+        return 1;
+    }
     p.display->showWindow();
     splash(0.2f);
     if (!GameState::getViewerMode())
@@ -199,28 +206,15 @@ void MainLoop::postStartEvent()
     if (mStartEventCountdown > 0) {
         --mStartEventCountdown;
     } else if (mStartEventCountdown == 0) {
-        ports().events->post(event_types::OpenConsole, "");
+        ports().events->post(event::OpenConsole, "");
         mStartEventCountdown = -1;
     }
 }
 
 void MainLoop::pumpMessages()
 {
-    app::DisplayPort& display = *ports().display;
-    app::WindowMessage message;
-    while (display.peekMessage(message)) {
-        if (message.message == WM_PAINT)
-            break;
-        const int32_t result = display.getMessage(message);
-        if (result == 1) {
-            WndProc(message);
-        } else if (result == -1) {
-            ErrorLog::error("Ombrix::PeekMessage loop: There was some error (thanks a lot), was the window handle NULL?\n");
-            GameState::setQuit(true);
-        } else {
-            GameState::setQuit(true);
-        }
-    }
+    if (!ports().display->pumpMessages())
+        GameState::setQuit(true);
 }
 
 void MainLoop::processEventsAndCommands()
@@ -238,7 +232,7 @@ void MainLoop::processEventsAndCommands()
     processor->resumeProcessing("");
     const std::string reply = processor->processNext();
     if (!reply.empty())
-        events.post(event_types::DoDisplayConsoleString, reply);
+        events.post(event::DoDisplayConsoleString, reply);
 }
 
 void MainLoop::updateGameFrame()
@@ -276,6 +270,16 @@ void MainLoop::updateSoundListener()
 {
     app::Services& p = ports();
     p.audio->updateListener(p.world->getCameraFrame());
+}
+
+void onGLContextCreated()
+{
+    ports().graphics->cacheAllTextures();
+}
+
+void onGLContextReleasing()
+{
+    ports().graphics->uncacheAllTextures();
 }
 
 int shutdown()

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-// The directory part of the program's path; the whole path when it has no separator.
+// The program's path up to and with its last separator; the whole path when it has none.
 std::string programDirectoryOf(const std::string& modulePath);
 
 // Start-up steps that need no window: the program directory becomes "homeDirectory", the
@@ -37,6 +37,11 @@ public:
 private:
     int32_t mStartEventCountdown = 3;
 };
+
+// The display manager's calls around the life of the GL context: textures are uploaded
+// again after a context was made and freed before one is released.
+void onGLContextCreated();
+void onGLContextReleasing();
 
 // Frees the subsystems after the loop, in order; answers the process's exit code.
 int shutdown();

@@ -6,6 +6,7 @@
 
 #include "app/FrameDrawer.h"
 #include "app/Services.h"
+#include "event/EventMap.h"
 #include "util/ErrorLog.h"
 #include "util/StringUtil.h"
 #include "util/console/CommandScript.h"
@@ -166,6 +167,17 @@ void createSoundFX(const std::string& mapFile)
         return;
     s.soundEffectsMade = true;
     app::services().audio->createSoundEffects(mapFile);
+}
+
+event::EventMap& getEventMap()
+{
+    static event::EventMap map;
+    return map;
+}
+
+void setEventMap(const event::EventMap& map)
+{
+    getEventMap() = map;
 }
 
 void loadRoomModel(const std::string& fileName)

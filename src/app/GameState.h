@@ -9,6 +9,10 @@
 
 class FrameDrawer;
 
+namespace event {
+class EventMap;
+}
+
 namespace GameState {
 
 inline constexpr int32_t InGame = 0;
@@ -54,6 +58,10 @@ bool getSoundEnabled();
 void setSoundEnabled(bool enabled);
 // Creates the sound-effects handler from the sound map (once per process).
 void createSoundFX(const std::string& mapFile);
+
+// The global event map; setEventMap copies the given map's bindings into it.
+event::EventMap& getEventMap();
+void setEventMap(const event::EventMap& map);
 
 void loadRoomModel(const std::string& fileName);
 void clearRoomModel();

@@ -13,7 +13,7 @@
 namespace app {
 
 // One window message as the window procedure receives it.
-struct WindowMessage {
+struct WndMessage {
     uint32_t message = 0;
     uint64_t wParam = 0;
     int64_t lParam = 0;
@@ -39,10 +39,9 @@ public:
     virtual void activate() = 0;
     virtual void deactivate() = 0;
     virtual void destroyWindow(bool finalDestruction) = 0;
-    // True when a message waits; leaves it in the queue.
-    virtual bool peekMessage(WindowMessage& message) = 0;
-    // 1: a message; 0: the quit message; -1: the queue failed.
-    virtual int32_t getMessage(WindowMessage& message) = 0;
+    // Delivers every pending window message to the window procedure; false when the quit
+    // message was taken.
+    virtual bool pumpMessages() = 0;
     virtual void postQuitMessage() = 0;
     // The overdraw measurement's GL calls.
     virtual void beginOverdrawMeasure() = 0;

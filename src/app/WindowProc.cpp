@@ -39,7 +39,7 @@ float mouseSensitivitySetting()
 
 } // namespace
 
-int64_t WndProc(const app::WindowMessage& message)
+int64_t WndProc(const app::WndMessage& message)
 {
     app::Services& p = app::services();
     switch (message.message) {
@@ -55,7 +55,7 @@ int64_t WndProc(const app::WindowMessage& message)
                                static_cast<int32_t>((message.lParam >> 16) & 0xFFFF));
         return 0;
     case WM_ACTIVATE: {
-        const uint32_t state = static_cast<uint32_t>(message.wParam & 0xFFFF);
+        const auto state = static_cast<int32_t>(message.wParam & 0xFFFF);
         if (state == WA_INACTIVE)
             Deactivate();
         else if (state == WA_ACTIVE || state == WA_CLICKACTIVE)
@@ -86,6 +86,31 @@ int64_t WndProc(const app::WindowMessage& message)
     default:
         return 0;
     }
+}
+
+app::WndMessage toWndMessage(const WindowMessage& message)
+{
+    switch (message.type) {
+    case WindowMessageType::Activate:
+        return {WM_ACTIVATE, static_cast<uint64_t>(message.activation), 0};
+    case WindowMessageType::Close:
+        return {WM_CLOSE, 0, 0};
+    case WindowMessageType::Destroy:
+        return {WM_DESTROY, 0, 0};
+    case WindowMessageType::Size:
+        return {WM_SIZE, 0, static_cast<int64_t>((message.height & 0xFFFF) << 16 | (message.width & 0xFFFF))};
+    case WindowMessageType::Paint:
+        return {WM_PAINT, 0, 0};
+    }
+    return {};
+}
+
+bool platformWindowProcedure(const WindowMessage& message)
+{
+    if (message.type == WindowMessageType::Close)
+        return false;
+    WndProc(toWndMessage(message));
+    return true;
 }
 
 void Deactivate()

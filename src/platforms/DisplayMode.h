@@ -15,6 +15,6 @@ struct DisplayMode {
 
 // The first entry of the list that matches: equal width, height and depth, and equal
 // frequency or a frequency of 0 on either side. Today's displays list no 16-bit modes, so
-// when no entry has the requested depth, the first entry of the same size (and
-// frequency rule) matches at whatever depth it has. Null when nothing matches.
+// when no entry has the requested depth (8, 15, 16, 24 or 32), the first entry of
+// the same size (and frequency rule) matches at whatever depth it has. Null when nothing matches.
 const DisplayMode* findDisplayMode(const std::vector<DisplayMode>& modes, const DisplayMode& request);

@@ -235,7 +235,9 @@ void GLDisplayManager_WIN::gammaStep()
     const util::RegEntry& setting_ = setting("gamma");
     if (setting_.exists()) {
         const float g = static_cast<float>(setting_.getFloat());
-        if (g > 0.0f && g <= 2.0f && !setGamma(g) && !mGammaUnavailableLogged) {
+        // 2 passes this test and is then refused by setGamma; only a ramp the display
+        // would not take is worth a log line.
+        if (g > 0.0f && g <= 2.0f && !setGamma(g) && g < 2.0f && !mGammaUnavailableLogged) {
             ErrorLog::info("GLDisplayManager::gammaStep(): the display's gamma ramp cannot be set; gamma left alone\n");
             mGammaUnavailableLogged = true;
         }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platforms/InputDevices.h"
+#include "platforms/MessagePump.h"
 #include "platforms/PlatformData.h"
 #include "platforms/RendererLibrary.h"
 #include "util/ErrorLog.h"
@@ -120,6 +121,9 @@ bool GLDisplayManager_WIN::destroyWindow(bool finalDestruction)
     if (PlatformData::hWnd != nullptr) {
         call(mHooks.closeInputDevices);
         trace("GLD::destroyWindow -- destroying window");
+        WindowMessage destroy;
+        destroy.type = WindowMessageType::Destroy;
+        sendWindowMessage(destroy);
         mBackend->destroyWindow(PlatformData::hWnd);
         PlatformData::hWnd = nullptr;
         waitMilliseconds(1000);

@@ -6,7 +6,10 @@
 
 struct PlatformData {
     static inline PlatformWindow* hWnd = nullptr;
-    static inline void* hInstance = nullptr;
+    // The program itself stands for the module instance of the window system the game was
+    // written for; nothing reads through it.
+    static inline int programToken = 0;
+    static inline void* hInstance = &programToken;
     static inline DeviceContext hDC = nullptr;
     static inline GLContextHandle hRC = nullptr;
 };

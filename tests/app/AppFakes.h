@@ -10,6 +10,7 @@
 
 #include "app/GameState.h"
 #include "app/Services.h"
+#include "app/WindowProc.h"
 #include "util/commands/CommandTestSupport.h"
 #include "util/RegistryMap.h"
 #include "util/console/CommandProcessor.h"
@@ -96,21 +97,18 @@ public:
     void activate() override { record("display.activate"); }
     void deactivate() override { record("display.deactivate"); }
     void destroyWindow(bool final) override { record(final ? "destroyWindow(1)" : "destroyWindow(0)"); }
-    bool peekMessage(app::WindowMessage& message) override
+    // Delivers the queued messages to the window procedure up to a quit message.
+    bool pumpMessages() override
     {
-        if (messages.empty())
-            return false;
-        message = messages.front();
+        while (!messages.empty()) {
+            const app::WndMessage message = messages.front();
+            messages.erase(messages.begin());
+            record("message(" + std::to_string(message.message) + ")");
+            if (message.message == 0x0012)
+                return false;
+            WndProc(message);
+        }
         return true;
-    }
-    int32_t getMessage(app::WindowMessage& message) override
-    {
-        message = messages.front();
-        messages.erase(messages.begin());
-        record("getMessage(" + std::to_string(message.message) + ")");
-        if (message.message == 0x0012)
-            return 0;
-        return message.message == 0xFFFF ? -1 : 1;
     }
     void postQuitMessage() override { record("postQuitMessage"); }
     void beginOverdrawMeasure() override { record("beginOverdraw"); }
@@ -252,7 +250,7 @@ public:
     std::map<std::string, std::string> files;
     std::vector<Queued> queue;
     std::vector<Queued> posted;
-    std::vector<app::WindowMessage> messages;
+    std::vector<app::WndMessage> messages;
     app::CameraSpec camera;
     bool rendererLoads = true;
     bool windowOpens = true;

@@ -110,24 +110,16 @@ TEST_F(MainLoopTest, InactiveOrQuittingPassesOnlyPumpAndProcess)
     EXPECT_TRUE(pass().empty());
     GameState::setActive(true);
     ports.messages.push_back({WM_QUIT, 0, 0});
-    EXPECT_EQ(joinCalls(pass()), "getMessage(18)\n");
+    EXPECT_EQ(joinCalls(pass()), "message(18)\n");
     EXPECT_TRUE(GameState::getQuit());
 }
 
-TEST_F(MainLoopTest, PumpStopsAtPaintAndEndsOnAQueueError)
+TEST_F(MainLoopTest, PumpedMessagesReachTheWindowProcedure)
 {
-    ports.messages = {{WM_CREATE, 0, 0}, {WM_PAINT, 0, 0}, {WM_CREATE, 0, 0}};
+    ports.messages = {{WM_SIZE, 0, (480 << 16) | 640}, {WM_DESTROY, 0, 0}};
     loop.pumpMessages();
-    EXPECT_EQ(joinCalls(ports.calls), "getMessage(1)\n");
-    EXPECT_EQ(ports.messages.size(), 2u);
-
-    ports.calls.clear();
-    ports.messages = {{0xFFFF, 0, 0}};
-    ErrorCapture errors;
-    loop.pumpMessages();
-    EXPECT_TRUE(GameState::getQuit());
-    EXPECT_EQ(errors.lines(), std::vector<std::string>{
-        "Ombrix::PeekMessage loop: There was some error (thanks a lot), was the window handle NULL?\n"});
+    EXPECT_EQ(joinCalls(ports.calls), "message(5)\nreshape(640,480)\nmessage(2)\npostQuitMessage\n");
+    EXPECT_FALSE(GameState::getQuit());
 }
 
 TEST_F(MainLoopTest, WindowPendingPumpsAgainAndRecreatesTheWindow)
@@ -174,6 +166,7 @@ TEST_F(MainLoopTest, RunEndsWhenTheQuitFlagIsSet)
 {
     ports.messages = {{WM_CREATE, 0, 0}, {WM_QUIT, 0, 0}};
     loop.run();
+    EXPECT_TRUE(ports.messages.empty());
     EXPECT_TRUE(GameState::getQuit());
 }
 

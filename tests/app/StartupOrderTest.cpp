@@ -77,29 +77,35 @@ TEST(StartupOrder, SettingsOfTheSubsystemStep)
     EXPECT_EQ(ports.callsStartingWith({"setCamera"}), CallLog{"setCamera(70,0.1,100)"});
 }
 
-TEST(StartupOrder, NoRendererEndsBeforeAnyWindow)
+TEST(StartupOrder, NoRendererEndsBeforeAnyWindowWithAFailureCode)
 {
     FakePorts ports;
     ports.rendererLoads = false;
     ErrorCapture errors;
-    EXPECT_EQ(startGame({}), 0);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(startGame({}), 1);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "Ombrix: the OpenGL library could not be loaded (see ombrix.log).\n");
     EXPECT_EQ(joinCalls(ports.calls), "readSettings\ncreateGameHandler\nsetupRenderer\n");
     EXPECT_EQ(errors.lines(), std::vector<std::string>{"GLDisplayManager::setupRenderer(): Unable to load GL library\n"});
     queuedLines();
 }
 
-TEST(StartupOrder, NoWindowEndsWithoutSplash)
+TEST(StartupOrder, NoWindowEndsWithoutSplashAndAFailureCode)
 {
     FakePorts ports;
     ports.windowOpens = false;
-    EXPECT_EQ(startGame({}), 0);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(startGame({}), 1);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "Ombrix: the game window could not be opened: no display? (see ombrix.log)\n");
     EXPECT_EQ(ports.calls.back(), "initWindow");
     queuedLines();
 }
 
 TEST(StartupOrder, ProgramDirectoryOfTheModulePath)
 {
-    EXPECT_EQ(programDirectoryOf("/opt/ombrix/ombrix"), "/opt/ombrix");
+    EXPECT_EQ(programDirectoryOf("/opt/ombrix/ombrix"), "/opt/ombrix/");
     EXPECT_EQ(programDirectoryOf("ombrix"), "ombrix");
 }
 

@@ -159,6 +159,28 @@ TEST_F(MouseLookTest, ABadSensitivitySettingWarnsAndUsesTheDefault)
     }
 }
 
+TEST_F(WindowProcTest, PlatformMessagesInTheirClassicForm)
+{
+    WindowMessage size;
+    size.type = WindowMessageType::Size;
+    size.width = 800;
+    size.height = 600;
+    EXPECT_TRUE(platformWindowProcedure(size));
+    WindowMessage lost;
+    lost.type = WindowMessageType::Activate;
+    lost.activation = WA_INACTIVE;
+    EXPECT_TRUE(platformWindowProcedure(lost));
+    EXPECT_FALSE(GameState::isActive());
+    WindowMessage close;
+    close.type = WindowMessageType::Close;
+    EXPECT_FALSE(platformWindowProcedure(close)); // the window is destroyed next
+    WindowMessage destroy;
+    destroy.type = WindowMessageType::Destroy;
+    EXPECT_TRUE(platformWindowProcedure(destroy));
+    EXPECT_EQ(ports.callsStartingWith({"reshape", "display.deactivate", "postQuitMessage"}),
+              (CallLog{"reshape(800,600)", "display.deactivate", "postQuitMessage"}));
+}
+
 TEST_F(WindowProcTest, WinCloseOpensTheStartPageOnlyWhenSet)
 {
     GameState::setCdAudio(0.0f);

@@ -3,11 +3,17 @@
 // results in a queue, and a log of every call as text.
 
 #include <deque>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "platforms/DisplayBackend.h"
 #include "util/ErrorLog.h"
+
+inline void PrintTo(const DisplayMode& mode, std::ostream* out)
+{
+    *out << mode.width << "x" << mode.height << "x" << mode.bits << "@" << mode.frequency;
+}
 
 class FakeDisplayBackend : public DisplayBackend {
 public:
