@@ -24,7 +24,7 @@ public:
 bool Arena::loadScenario(const std::string& file)
 {
     VirtualMachine* vm = getVM();
-    if (vm == nullptr || !vm->loadVMF(file, false, "ScenarioSystemObject"))
+    if (vm == nullptr || !vm->loadVMF(file, false, scenarioSystemClass()))
         return false;
     mScenarioFile = file;
     mTitle = callString(vm, "getTitle", "No scenario title specified.");

@@ -34,6 +34,10 @@ public:
     // The scenario script's status text, or "No status available.".
     virtual std::string& getStatus(std::string& text);
 
+protected:
+    // The native system class the scenario object answers to.
+    virtual std::string scenarioSystemClass() const { return "ScenarioSystemObject"; }
+
 private:
     std::string mScenarioFile;
     std::string mTitle;

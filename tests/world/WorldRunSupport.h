@@ -54,7 +54,7 @@ inline void writeScenarioClasses()
     writeClassFile("Scenarios/WorldUntitled.vmf", untitled);
 }
 
-// A real arena whose vehicle loading the test decides, counting its visibility passes.
+// A real arena (without natives) whose vehicle loading the test decides, counting its visibility passes.
 class FakeArena : public Arena {
 public:
     static inline bool sComponentsLoad = true;
@@ -62,6 +62,8 @@ public:
     static inline int sMade = 0;
 
     FakeArena() { ++sMade; }
+    // The tests have no native system classes.
+    std::string scenarioSystemClass() const override { return ""; }
     bool loadComponents() override { return sComponentsLoad; }
     void computeVisibility() override
     {
