@@ -1,0 +1,269 @@
+#include "world/Visible.h"
+
+#include "platforms/GLConstants.h"
+#include "platforms/GLEntryPoints.h"
+#include "util/ErrorLog.h"
+#include "util/math/Matrix.h"
+#include "world/WorldLinks.h"
+
+Visible::Visible(const Visible& other)
+    : AbstractWorldObject(other),
+      mFrame(other.mFrame),
+      mCollisionArea(other.mCollisionArea),
+      mPrimitives(other.mPrimitives),
+      mObjectID(other.mObjectID),
+      mActive(other.mActive),
+      mLifetime(other.mLifetime),
+      mSolid(other.mSolid),
+      mCollidable(other.mCollidable),
+      mDead(other.mDead),
+      mRoomIndex(other.mRoomIndex),
+      mDamageHandlers(other.mDamageHandlers),
+      mDeathHandlers(other.mDeathHandlers),
+      mDamageCapacity(other.mDamageCapacity),
+      mHitPoints(other.mHitPoints),
+      mLastDamageAmount(other.mLastDamageAmount)
+{
+}
+
+Visible& Visible::operator=(const Visible& other)
+{
+    if (this == &other)
+        return *this;
+    mFrame = other.mFrame;
+    mCollisionArea = other.mCollisionArea;
+    mPrimitives = other.mPrimitives;
+    mObjectID = other.mObjectID;
+    mActive = other.mActive;
+    mLifetime = other.mLifetime;
+    mSolid = other.mSolid;
+    mCollidable = other.mCollidable;
+    mDead = other.mDead;
+    mRoomIndex = other.mRoomIndex;
+    mDamageCapacity = other.mDamageCapacity;
+    mHitPoints = other.mHitPoints;
+    mLastDamageAmount = other.mLastDamageAmount;
+    return *this;
+}
+
+bool Visible::playAnimation(const std::string& name)
+{
+    bool started = false;
+    for (const auto& p : mPrimitives.primitives())
+        started = p->playAnimation(name) || started;
+    return started;
+}
+
+bool Visible::playAnimationByIndex(int32_t index)
+{
+    bool started = false;
+    for (const auto& p : mPrimitives.primitives())
+        started = p->playAnimationByIndex(index) || started;
+    return started;
+}
+
+void Visible::setAnimationLoopMode(int32_t mode)
+{
+    for (const auto& p : mPrimitives.primitives())
+        p->setAnimationLoopMode(mode);
+}
+
+bool Visible::animationJustFinished(const std::string& name)
+{
+    for (const auto& p : mPrimitives.primitives())
+        if (p->animationJustFinished(name))
+            return true;
+    return false;
+}
+
+std::unique_ptr<Visible> Visible::clone() const { return std::make_unique<Visible>(*this); }
+
+void Visible::drawPass(bool translucent)
+{
+    if (!mVisibleThisFrame || !mActive)
+        return;
+    worldLinks().setCurrentLightRoom(mRoomIndex);
+    GLFunctionTable& gl = glTable();
+    for (const auto& p : mPrimitives.primitives()) {
+        if (!p->isActive() || p->isTranslucent() != translucent)
+            continue;
+        gl.glPushMatrix();
+        p->draw();
+        gl.glPopMatrix();
+    }
+}
+
+void Visible::drawOpaque() { drawPass(false); }
+
+void Visible::drawAlpha()
+{
+    if (!mVisibleThisFrame || !mActive)
+        return;
+    drawPass(true);
+    worldLinks().printGLErrors("Visible.cpp line 100");
+}
+
+bool Visible::CollideWithArena(Arena* arena, CollisionData&)
+{
+    if (arena == nullptr) {
+        ErrorLog::suspend(__FILE__, __LINE__, "arena");
+        return false;
+    }
+    return false;
+}
+
+bool Visible::collide(Visible&, CollisionData&) { return false; }
+bool Visible::collideWithVisible(Visible&, CollisionData&) { return false; }
+bool Visible::collideWithMoving(Visible&, CollisionData&) { return false; }
+
+int32_t Visible::addVisPrimitive(const VisiblePrimitive& primitive, const CoordFrame* placement)
+{
+    const int32_t id = mPrimitives.add(primitive);
+    if (placement != nullptr)
+        mPrimitives.find(id)->setPlacement(*placement);
+    return id;
+}
+
+int32_t Visible::addColPrimitive(const CollisionPrimitive& primitive, const CoordFrame* placement)
+{
+    const int32_t id = mCollisionArea.add(primitive);
+    if (placement != nullptr)
+        mCollisionArea.find(id)->setPlacement(*placement);
+    return id;
+}
+
+int32_t Visible::addColCone(const CoordFrame*) { return 0; }
+
+OrientedBox Visible::getBounds()
+{
+    const Matrix4 placement(getCoordFrame());
+    OrientedBox bounds;
+    bool any = false;
+    for (const auto& p : mPrimitives.primitives()) {
+        OrientedBox box;
+        if (!p->getBox(box))
+            continue;
+        placement.transformBox(box);
+        if (any) {
+            bounds.merge(box);
+        } else {
+            bounds = box;
+            any = true;
+        }
+    }
+    if (!any) {
+        bounds.halfExtent0 = bounds.halfExtent1 = bounds.halfExtent2 = 0.0f;
+        bounds.radius = 0.0f;
+    }
+    return bounds;
+}
+
+void Visible::genBoxes()
+{
+    for (const auto& p : mPrimitives.primitives())
+        p->genBox();
+}
+
+void Visible::genMatrices()
+{
+    const CoordFrame position = getPosition();
+    for (const auto& p : mPrimitives.primitives())
+        p->setPlacement(position);
+    mCollisionArea.setPlacement(position);
+}
+
+void Visible::drawPrimitiveBoxes()
+{
+    GLFunctionTable& gl = glTable();
+    for (const auto& p : mPrimitives.primitives()) {
+        gl.glPushMatrix();
+        p->drawBoxes();
+        gl.glPopMatrix();
+    }
+}
+
+void Visible::setLifetime(float seconds)
+{
+    if (seconds > 0.0f)
+        mLifetime = seconds;
+}
+
+void Visible::expire(float elapsed)
+{
+    if (mLifetime != -1.0f && elapsed > 0.0f) {
+        mLifetime -= elapsed;
+        if (mLifetime < 0.0f) {
+            markDead();
+            mLifetime = -1.0f;
+        }
+    }
+    for (const auto& p : mPrimitives.primitives())
+        p->update(elapsed);
+}
+
+bool Visible::setPrimitiveActiveState(int32_t primitiveID, bool active)
+{
+    if (VisiblePrimitive* p = mPrimitives.find(primitiveID)) {
+        p->setActive(active);
+        return true;
+    }
+    if (CollisionPrimitive* p = mCollisionArea.find(primitiveID)) {
+        p->setActive(active);
+        return true;
+    }
+    return false;
+}
+
+bool Visible::getPrimitiveActiveState(int32_t primitiveID, bool& active)
+{
+    if (VisiblePrimitive* p = mPrimitives.find(primitiveID)) {
+        active = p->isActive();
+        return true;
+    }
+    if (CollisionPrimitive* p = mCollisionArea.find(primitiveID)) {
+        active = p->isActive();
+        return true;
+    }
+    return false;
+}
+
+void Visible::setDamageCapacity(float capacity)
+{
+    mDamageCapacity = capacity;
+    mHitPoints = capacity;
+}
+
+void Visible::setHitPoints(float value)
+{
+    mHitPoints = value;
+    if (!(value < mDamageCapacity)) {
+        mHitPoints = mDamageCapacity;
+        // Fully repaired: the damage effects end.
+        worldLinks().stopParticleSystemsAttachedTo(mObjectID);
+    }
+}
+
+void Visible::changeHitPointsBy(float amount)
+{
+    if (mHitPoints == -1.0f)
+        return;
+    const bool wasAlive = mHitPoints > 0.0f;
+    mLastDamageAmount = amount;
+    mHitPoints -= amount;
+    if (amount > 0.0f) {
+        mDamageHandlers.invokeHandlers();
+        if (wasAlive && !(mHitPoints > 0.0f))
+            mDeathHandlers.invokeHandlers();
+    }
+}
+
+void Visible::applyDamageWithVisuals(float amount, const math::Point& hitPoint, const std::string& effectName)
+{
+    const math::Point position = getPosition().position;
+    math::Vector offset = hitPoint - position;
+    offset.setLength(offset.length() * 0.7f);
+    CoordFrame local;
+    local.position = offset.toPoint();
+    worldLinks().spawnEffectAtPosition(effectName, mObjectID, local, 0.0f);
+    changeHitPointsBy(amount);
+}

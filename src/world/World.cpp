@@ -1,0 +1,110 @@
+#include "world/World.h"
+
+#include "util/ErrorLog.h"
+#include "util/console/SlowableClock.h"
+#include "vm/VirtualMachine.h"
+#include "world/Arena.h"
+#include "world/ObjectPool.h"
+
+namespace {
+
+std::unique_ptr<World>& instance()
+{
+    static std::unique_ptr<World> world;
+    return world;
+}
+
+World::ArenaFactory& arenaFactory()
+{
+    static World::ArenaFactory factory;
+    return factory;
+}
+
+} // namespace
+
+World* World::getInstance()
+{
+    std::unique_ptr<World>& world = instance();
+    if (!world) {
+        world = std::make_unique<World>();
+        registerWorldCommands();
+    }
+    return world.get();
+}
+
+void World::Free()
+{
+    if (ErrorLog::isEnabled('i'))
+        ErrorLog::info("World::Free: \n");
+    ObjectPool::cleanup();
+    instance().reset();
+}
+
+World::World() = default;
+World::~World() = default;
+
+World::ArenaFactory World::setArenaFactory(ArenaFactory factory)
+{
+    ArenaFactory previous = std::move(arenaFactory());
+    arenaFactory() = std::move(factory);
+    return previous;
+}
+
+SlowableClock& World::clock() { return mClock != nullptr ? *mClock : *SlowableClock::getInstance(); }
+
+Arena* World::getArena() { return mArenaID == 0 ? nullptr : dynamic_cast<Arena*>(ObjectPool::find(mArenaID)); }
+
+VirtualMachine* World::getArenaVM()
+{
+    Arena* arena = getArena();
+    return arena != nullptr ? arena->getVM() : nullptr;
+}
+
+int32_t World::createArena(const std::string& name)
+{
+    if (mArenaID != 0) {
+        ObjectPool::DeleteObject(mArenaID);
+        mArenaID = 0;
+    }
+    std::unique_ptr<Arena> made = arenaFactory() ? arenaFactory()() : std::make_unique<Arena>();
+    if (!made) {
+        ErrorLog::error("World::createArena(%s): no arena could be made.\n", name.c_str());
+        return 0;
+    }
+    made->loadScenario(name);
+    Arena& arena = *made;
+    const int32_t id = ObjectPool::Register(static_cast<Visible&>(arena));
+    made.release(); // the pool owns it now
+    ObjectPool::RegisterThinking(id);
+    if (VirtualMachine* vm = arena.getVM())
+        vm->setOwnerID(id);
+    arena.setUpArena();
+    return id;
+}
+
+bool World::getGlobalProperty(const std::string& key, std::string& value) const
+{
+    const auto found = mGlobalProperties.find(key);
+    if (found == mGlobalProperties.end())
+        return false;
+    value = found->second;
+    return true;
+}
+
+bool World::setGlobalProperty(const std::string& key, const std::string& value)
+{
+    mGlobalProperties[key] = value;
+    return true;
+}
+
+KeyframeHelper* World::newKeyframeHelper(const KeyframeHelper& source)
+{
+    mKeyframeHelpers.push_back(source.cloneHelper());
+    return mKeyframeHelpers.back().get();
+}
+
+void World::resetClock() { clock().resetClocks(); }
+void World::pauseClock() { clock().setPaused(true); }
+void World::resumeClock() { clock().setPaused(false); }
+void World::tickClock() { clock().physicsTick(); }
+void World::graphicsTick() { clock().graphicsTick(); }

@@ -1,0 +1,164 @@
+// Visible world objects: damage, lifetime, copies and primitives.
+
+#include "WorldTestSupport.h"
+#include "world/Visible.h"
+
+using worldtest::ProbeThinking;
+using worldtest::WorldTest;
+
+namespace {
+
+class VisibleTest : public WorldTest {};
+
+class BoxPrimitive : public VisiblePrimitive {
+public:
+    std::unique_ptr<VisiblePrimitive> clone() const override { return std::make_unique<BoxPrimitive>(*this); }
+    void draw() override {}
+    void update(float elapsed) override { aged += elapsed; }
+    bool getBox(OrientedBox& box) const override
+    {
+        box = OrientedBox();
+        return true;
+    }
+    float aged = 0.0f;
+};
+
+class LinePrimitive : public CollisionPrimitive {
+public:
+    std::unique_ptr<CollisionPrimitive> clone() const override { return std::make_unique<LinePrimitive>(*this); }
+};
+
+} // namespace
+
+TEST_F(VisibleTest, DamageInvokesDamageThenDeathHandlersOnce)
+{
+    ProbeThinking damage;
+    ProbeThinking death;
+    struct Case {
+        float capacity;
+        std::vector<float> amounts;
+        int32_t damageCalls;
+        int32_t deathCalls;
+        float hitPoints;
+    };
+    const Case cases[] = {
+        {3.0f, {4.0f, 1.0f}, 1, 1, -1.0f},  // landing on exactly -1 makes it immune
+        {3.0f, {4.5f, 1.0f, 2.0f}, 3, 1, -4.5f},
+        {3.0f, {2.0f, 1.0f}, 2, 1, 0.0f},       // exactly 0 is dead
+        {3.0f, {-5.0f}, 0, 0, 8.0f},            // repair: no handler, no cap
+        {3.0f, {0.0f}, 0, 0, 3.0f},             // no damage, no handler
+        {-1.0f, {4.0f, 10.0f}, 0, 0, -1.0f},    // hit points -1: immune
+    };
+    int32_t damageSoFar = 0;
+    int32_t deathSoFar = 0;
+    for (const Case& c : cases) {
+        Visible object;
+        if (c.capacity != -1.0f)
+            object.setDamageCapacity(c.capacity);
+        object.getDamageHandlers().addHandler(damage.handler());
+        object.getDeathHandlers().addHandler(death.handler());
+        for (float amount : c.amounts)
+            object.changeHitPointsBy(amount);
+        damageSoFar += c.damageCalls;
+        deathSoFar += c.deathCalls;
+        EXPECT_EQ(damage.count(), damageSoFar) << c.capacity << " " << c.amounts.size();
+        EXPECT_EQ(death.count(), deathSoFar) << c.capacity << " " << c.amounts.size();
+        EXPECT_FLOAT_EQ(object.getHitPoints(), c.hitPoints);
+    }
+}
+
+TEST_F(VisibleTest, SetHitPointsCapsAtTheCapacity)
+{
+    Visible object;
+    object.setDamageCapacity(10.0f);
+    object.setHitPoints(4.0f);
+    EXPECT_FLOAT_EQ(object.getHitPoints(), 4.0f);
+    object.setHitPoints(12.0f);
+    EXPECT_FLOAT_EQ(object.getHitPoints(), 10.0f);
+}
+
+TEST_F(VisibleTest, LifetimeRunsOutStrictlyBelowZero)
+{
+    Visible object;
+    object.setLifetime(0.0f);
+    object.setLifetime(-2.0f);
+    EXPECT_FLOAT_EQ(object.getLifetime(), -1.0f) << "only positive lifetimes are taken";
+    object.expire(100.0f);
+    EXPECT_FALSE(object.isDead()) << "-1 is unlimited";
+
+    object.setLifetime(0.5f);
+    object.expire(0.25f);
+    object.expire(0.25f);
+    EXPECT_FALSE(object.isDead()) << "exactly 0 dies a tick later";
+    object.expire(0.0f);
+    EXPECT_FALSE(object.isDead()) << "no time, no ageing";
+    object.expire(0.25f);
+    EXPECT_TRUE(object.isDead());
+    EXPECT_FLOAT_EQ(object.getLifetime(), -1.0f);
+}
+
+TEST_F(VisibleTest, ExpiryAgesThePrimitives)
+{
+    Visible object;
+    const int32_t id = object.addVisPrimitive(BoxPrimitive(), nullptr);
+    object.expire(0.25f);
+    object.expire(0.5f);
+    EXPECT_FLOAT_EQ(static_cast<BoxPrimitive*>(object.getPrimitiveList().find(id))->aged, 0.75f);
+}
+
+TEST_F(VisibleTest, CopiesKeepDamageAndDeathHandlersButNotRadar)
+{
+    ProbeThinking probe;
+    Visible source;
+    source.setDamageCapacity(5.0f);
+    source.setRoomIndex(3);
+    source.getDamageHandlers().addHandler(probe.handler());
+    source.getDeathHandlers().addHandler(probe.handler());
+    source.getRadarHandlers().addHandler(probe.handler());
+    std::unique_ptr<Visible> copy = source.clone();
+    EXPECT_EQ(copy->getDamageHandlers().size(), 1);
+    EXPECT_EQ(copy->getDeathHandlers().size(), 1);
+    EXPECT_EQ(copy->getRadarHandlers().size(), 0);
+    EXPECT_EQ(copy->getRoomIndex(), 3);
+
+    Visible target;
+    target.getRadarHandlers().addHandler(probe.handler());
+    target = source;
+    EXPECT_EQ(target.getDamageHandlers().size(), 0) << "assignment keeps the target's lists";
+    EXPECT_EQ(target.getRadarHandlers().size(), 1);
+    EXPECT_FLOAT_EQ(target.getHitPoints(), 5.0f);
+}
+
+TEST_F(VisibleTest, PrimitiveStatesByIdAndDefaults)
+{
+    Visible object;
+    EXPECT_TRUE(object.isVisibleThisFrame()) << "drawn without a visibility pass";
+    EXPECT_EQ(object.getRoomIndex(), -2);
+    const int32_t shown = object.addVisPrimitive(BoxPrimitive(), nullptr);
+    const int32_t line = object.addColPrimitive(LinePrimitive(), nullptr);
+    EXPECT_EQ(object.addColCone(nullptr), 0);
+    EXPECT_EQ(object.getCollisionArea().size(), 1u);
+
+    EXPECT_TRUE(object.setPrimitiveActiveState(shown, false));
+    bool active = true;
+    EXPECT_TRUE(object.getPrimitiveActiveState(shown, active));
+    EXPECT_FALSE(active);
+    EXPECT_TRUE(object.getPrimitiveActiveState(line, active));
+    EXPECT_TRUE(active) << "the visual primitive's ID never reaches a collision primitive";
+    EXPECT_FALSE(object.setPrimitiveActiveState(line + shown + 100, true));
+    EXPECT_FALSE(object.getPrimitiveActiveState(line + shown + 100, active));
+}
+
+TEST_F(VisibleTest, BoundsFollowTheFrame)
+{
+    Visible object;
+    OrientedBox empty = object.getBounds();
+    EXPECT_FLOAT_EQ(empty.halfExtent0, 0.0f);
+    EXPECT_FLOAT_EQ(empty.radius, 0.0f);
+    object.addVisPrimitive(BoxPrimitive(), nullptr);
+    object.setCoordFrame(CoordFrame(3.0f, 4.0f, 0.0f, math::Vector(1, 0, 0), math::Vector(0, 0, 1)));
+    const OrientedBox box = object.getBounds();
+    EXPECT_FLOAT_EQ(box.centre.x, 3.0f);
+    EXPECT_FLOAT_EQ(box.centre.y, 4.0f);
+    EXPECT_FLOAT_EQ(box.halfExtent1, 1.0f);
+}
