@@ -42,6 +42,16 @@ public:
     // The block list in address order (for checks and statistics).
     std::vector<BlockInfo> blocks() const;
 
+    // The block a handle names, or null: the interpreter's fast paths decide with it whether
+    // the general (checked, logging) path must take over.
+    BlockInfo* find(PoolReference pr)
+    {
+        if (pr <= 0 || pr > mRefTableSize)
+            return nullptr;
+        const Blocks::iterator block = mRefTable[static_cast<std::size_t>(pr)];
+        return block == mBlocks.end() ? nullptr : &*block;
+    }
+
 private:
     using Blocks = std::list<BlockInfo>;
 
