@@ -449,7 +449,7 @@ int32_t VirtualMachine::doReturn()
     }
     {
         const CallFrame& frame = mCallStack.top();
-        setCode(frame.code.get());
+        setCode(frame.code);
         mPC = frame.returnPC;
     }
     mCallStack.pop();
@@ -458,7 +458,7 @@ int32_t VirtualMachine::doReturn()
         if (!mCallStack.empty()) {
             {
                 const CallFrame& saved = mCallStack.top();
-                setCode(saved.code.get());
+                setCode(saved.code);
                 mPC = saved.returnPC;
             }
             mCallStack.pop();

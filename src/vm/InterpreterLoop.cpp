@@ -14,6 +14,7 @@
 #include "util/TraceBack.h"
 #include "vm/Opcode.h"
 #include "vm/VirtualMachine.h"
+#include "vm/VmClassRegistry.h"
 #include "vm/VmException.h"
 #include "vm/VmHeap.h"
 
@@ -273,6 +274,8 @@ int32_t VirtualMachine::loop(int32_t budget)
         table[op::SETSREF] = &&op_SETSREF;
         table[op::ARRAYLENGTH] = &&op_ARRAYLENGTH;
         table[op::STRINGLENGTH] = &&op_STRINGLENGTH;
+        table[op::INVOKE] = &&op_INVOKE;
+        table[op::RETURN] = &&op_RETURN;
     }
 
     uint8_t opcode = 0;
@@ -305,6 +308,9 @@ int32_t VirtualMachine::loop(int32_t budget)
         return false;
     };
     bool trace = mTrace;
+    // Calls are traced by the general path when the method log is on.
+    bool methodLog = ErrorLog::isEnabled('O');
+    const std::vector<VmClass*>& classes = VmClassRegistry::classTable();
 
     resetCountdown();
     goto fetch;
@@ -623,6 +629,53 @@ traced:
                 DROP_RAW();
                 NEXT();
             }
+            op_INVOKE: {
+                NEED(2);
+                HAVE(1);
+                if (trace || methodLog || mCallStack.isFull()) [[unlikely]]
+                    goto slow;
+                const VmData& target = TOP;
+                const auto classID = static_cast<std::size_t>(target.mType.mTypeID);
+                if (target.mType.mTypeID < 1 || target.mInt == 0 || classID >= classes.size())
+                    [[unlikely]]
+                    goto slow;
+                const VmClass* cls = classes[classID];
+                const int32_t index = SHORT_OPERAND();
+                if (cls == nullptr || index >= cls->getMethods().Count()) [[unlikely]]
+                    goto slow;
+                const CodeAddress& address = cls->getMethods()[index].getOffset();
+                VmCode* callee = address.code.get();
+                if (callee == nullptr) [[unlikely]]
+                    goto slow;
+                mCallStack.push(pc + 2, code, callee != code);
+                if (callee != code) {
+                    setCode(callee);
+                    code = callee;
+                    bytes = mBytes->data();
+                    size = static_cast<uint32_t>(mBytes->size());
+                }
+                pc = address.offset;
+                NEXT();
+            }
+            op_RETURN: {
+                if (trace || mCallStack.empty()) [[unlikely]]
+                    goto slow;
+                CallFrame& frame = mCallStack.newest();
+                if (frame.returnPC == -1 || frame.code == nullptr ||
+                    !heap.canFastDrop(frame.thisObject)) [[unlikely]]
+                    goto slow;
+                heap.fastDrop(frame.thisObject);
+                frame.thisObject.clearRaw();
+                pc = frame.returnPC;
+                if (frame.code != code) {
+                    setCode(frame.code); // taken before the frame's reference goes
+                    code = frame.code;
+                    bytes = mBytes->data();
+                    size = static_cast<uint32_t>(mBytes->size());
+                }
+                mCallStack.dropNewest();
+                NEXT();
+            }
             op_ARRAYLENGTH:
             op_STRINGLENGTH: {
                 HAVE(1);
@@ -659,6 +712,7 @@ slow:
     bytes = mBytes->data();
     size = static_cast<uint32_t>(mBytes->size());
     trace = mTrace;
+    methodLog = ErrorLog::isEnabled('O');
     if (state == EXIT_ABORT) [[unlikely]] {
         ErrorLog::error("EXIT_ABORT: Clearing operand stack and call stack...\n");
         mCallStack.popToSize(mBaseDepth);

@@ -184,3 +184,41 @@ TEST_F(RunTest, FieldsAndElementsWrittenInPlaceKeepTheirCounts)
     self[0].clear();
     EXPECT_EQ(heap.getUsed(), used);
 }
+
+// A call into another code object holds that code for its frame; calls within one code
+// object take no reference. Every count is back after the calls.
+TEST_F(RunTest, CallsAcrossCodeObjectsKeepTheirCodeCounts)
+{
+    CodeBuilder other("tests/Other.vmf");
+    VmClass& helper = other.addClass("Helper");
+    // twice(x): 2 * x through a call within its own code.
+    other.addMethod(helper, "twice", {SETFRAME, GETFRAME, INVOKE, 1, 0, RETURN});
+    other.addMethod(helper, "double", {SETFRAME, DUP, IADD, RETURN});
+    other.finish();
+    VmClass& cls = mBuilder.addClass("Caller");
+    // run(x): Helper.twice(x) + 1, the helper made through this code's class table.
+    mBuilder.addMethod(cls, "run", {SETFRAME, B2CPUSH, 1, 0, NEWOBJ, INVOKE, 0, 0, LDICONST_1,
+                                    IADD, RETURN});
+    mBuilder.finish();
+    mBuilder.code().getClassTable().add(1, "Helper", helper.getID());
+    auto vm = machineFor(cls);
+
+    const int32_t ownCount = mBuilder.code().refCount();
+    const int32_t otherCount = other.code().refCount();
+    for (int32_t x : {3, -8}) {
+        Qelfunc<int32_t> run(vm.get(), nullptr, 0);
+        run.pushInt(x);
+        EXPECT_TRUE(run.call("run"));
+        EXPECT_EQ(run.result(), 2 * x + 1);
+    }
+    // Suspended inside the other code, the caller's code is held by the frame.
+    vm->getStackOps().pushInt(5);
+    ASSERT_EQ(vm->invokeMethod(0, nullptr, 7), EXIT_TIMESLICE);
+    EXPECT_EQ(vm->getCode(), &other.code());
+    EXPECT_GT(mBuilder.code().refCount(), ownCount);
+    EXPECT_EQ(vm->run(0), EXIT_RANUNTILRETURN);
+    EXPECT_EQ(vm->getStackOps().popInt(), 11);
+    EXPECT_EQ(mBuilder.code().refCount(), ownCount);
+    EXPECT_EQ(other.code().refCount(), otherCount);
+    EXPECT_TRUE(vm->getCallStack().empty());
+}
