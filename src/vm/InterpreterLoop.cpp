@@ -101,8 +101,6 @@ int32_t VirtualMachine::loop(int32_t budget)
     OperandStack& stack = mStackOps->getStack();
     VmHeap& heap = getHeap();
     const VmID ownID = getID();
-    const bool limited = budget != 0;
-    uint32_t ticks = 0;
     int32_t state = 0;
 
     VmCode* code = mCode.get();
@@ -201,7 +199,11 @@ int32_t VirtualMachine::loop(int32_t budget)
 
     // Jump targets by opcode: an inline fast path, or the general path.
     static const void* table[256];
+    // While tracing, every instruction is written to the log first.
+    static const void* traceTable[256];
     if (table[0] == nullptr) {
+        for (const void*& target : traceTable)
+            target = &&traced;
         for (const void*& target : table)
             target = &&slow;
         table[op::NOP] = &&op_NOP;
@@ -279,40 +281,52 @@ int32_t VirtualMachine::loop(int32_t budget)
     }
 
     uint8_t opcode = 0;
-    // Instructions left before the budget or the tick limit must be looked at, and how many
-    // there were when it was last set: the counts are settled then, and around execute().
-    uint32_t countdown = 0;
-    uint32_t counted = 0;
-    const auto settle = [&](uint32_t executed) {
-        code->countInstructions(executed);
-        ticks += executed;
-        if (limited)
-            budget -= static_cast<int32_t>(executed);
-    };
-    // Even a limit already reached lets one instruction run, as a check after each has it.
-    const auto resetCountdown = [&] {
-        const uint32_t untilTicks = mMaxTicks > ticks ? mMaxTicks - ticks : 1;
-        const uint32_t untilBudget =
-            limited && budget > 0 ? static_cast<uint32_t>(budget) : UINT32_MAX;
-        countdown = untilTicks < untilBudget ? untilTicks : untilBudget;
-        counted = countdown;
-    };
-    const auto limitReached = [&] {
-        if (limited && budget == 0 && state == 0)
-            state = EXIT_TIMESLICE;
-        if (ticks >= mMaxTicks)
-            state = EXIT_MAXTICKS;
-        if (state != 0)
-            return true;
-        resetCountdown();
-        return false;
-    };
+    // The tick and budget counts, settled only now and then: the loop keeps a countdown of
+    // the instructions left before one of them must be looked at.
+    struct Limits {
+        VirtualMachine& vm;
+        const bool limited;
+        int32_t budget;
+        uint32_t ticks = 0;
+        uint32_t counted = 0;
+
+        // Credits the instructions run since the countdown was last set.
+        void settle(VmCode* code, uint32_t countdown)
+        {
+            const uint32_t executed = counted - countdown;
+            code->countInstructions(executed);
+            ticks += executed;
+            if (limited)
+                budget -= static_cast<int32_t>(executed);
+            counted = countdown;
+        }
+        // The next countdown. Even a limit already reached lets one instruction run, as a
+        // check after each instruction has it.
+        uint32_t countdown()
+        {
+            const uint32_t untilTicks = vm.mMaxTicks > ticks ? vm.mMaxTicks - ticks : 1;
+            const uint32_t untilBudget =
+                limited && budget > 0 ? static_cast<uint32_t>(budget) : UINT32_MAX;
+            counted = untilTicks < untilBudget ? untilTicks : untilBudget;
+            return counted;
+        }
+        // The state after the checks that follow every instruction.
+        int32_t check(int32_t state) const
+        {
+            if (limited && budget == 0 && state == 0)
+                state = EXIT_TIMESLICE;
+            if (ticks >= vm.mMaxTicks)
+                state = EXIT_MAXTICKS;
+            return state;
+        }
+    } limits{*this, budget != 0, budget};
+    uint32_t countdown = limits.countdown();
     bool trace = mTrace;
+    const void* const* dispatch = trace ? traceTable : table;
     // Calls are traced by the general path when the method log is on.
     bool methodLog = ErrorLog::isEnabled('O');
     const std::vector<VmClass*>& classes = VmClassRegistry::classTable();
 
-    resetCountdown();
     goto fetch;
 
 // After an instruction that did not go through execute().
@@ -322,10 +336,8 @@ int32_t VirtualMachine::loop(int32_t budget)
         if (static_cast<uint32_t>(pc) >= size) [[unlikely]]   \
             goto ended;                                       \
         opcode = bytes[pc];                                   \
-        if (trace) [[unlikely]]                               \
-            goto traced;                                      \
         ++pc;                                                 \
-        goto *table[opcode];                                  \
+        goto *dispatch[opcode];                               \
     } while (0)
 #define NEXT()                                 \
     do {                                       \
@@ -337,10 +349,9 @@ int32_t VirtualMachine::loop(int32_t budget)
 fetch:
     FETCH();
 traced:
-    mPC = pc;
+    mPC = pc - 1;
     STORE_STACK();
     traceInstruction();
-    ++pc;
     goto *table[opcode];
 
     {
@@ -701,9 +712,7 @@ traced:
     }
 
 slow:
-    --countdown;
-    settle(counted - countdown);
-    counted = countdown;
+    limits.settle(code, --countdown);
     mPC = pc;
     STORE_STACK();
     state = execute(opcode);
@@ -712,6 +721,7 @@ slow:
     bytes = mBytes->data();
     size = static_cast<uint32_t>(mBytes->size());
     trace = mTrace;
+    dispatch = trace ? traceTable : table;
     methodLog = ErrorLog::isEnabled('O');
     if (state == EXIT_ABORT) [[unlikely]] {
         ErrorLog::error("EXIT_ABORT: Clearing operand stack and call stack...\n");
@@ -719,18 +729,22 @@ slow:
         mStackOps->popToSize(mBaseHeight);
     }
     sp = stack.mTop;
-    if (limitReached())
+    state = limits.check(state);
+    if (state != 0)
         goto done;
+    countdown = limits.countdown();
     goto fetch;
 
 sync:
-    settle(counted);
-    if (limitReached())
+    limits.settle(code, 0);
+    state = limits.check(state);
+    if (state != 0)
         goto done;
+    countdown = limits.countdown();
     goto fetch;
 
 ended:
-    settle(counted - countdown);
+    limits.settle(code, countdown);
 done:
     mPC = pc;
     STORE_STACK();
