@@ -18,16 +18,6 @@
 
 namespace {
 
-// Shows the machine's state in assertion reports made during a run.
-class VMTrace : public TraceBack {
-public:
-    explicit VMTrace(VirtualMachine& vm) : mVM(vm) {}
-    void print(std::ostream& out) const override { mVM.printState(out); }
-
-private:
-    VirtualMachine& mVM;
-};
-
 [[noreturn]] void refuse(int line, const char* text)
 {
     throwVmInternalError(__FILE__, line, text);
@@ -67,74 +57,6 @@ int32_t VirtualMachine::readShort()
     const auto at = static_cast<std::size_t>(mPC);
     mPC += 2;
     return static_cast<int32_t>((*mBytes)[at] | ((*mBytes)[at + 1] << 8));
-}
-
-void VirtualMachine::reportAbort(const std::string& text)
-{
-    ErrorLog::error("VirtualMachine::run: exception %s thrown; VM aborted\n", text.c_str());
-    if (abortCallback() != nullptr)
-        abortCallback()(text);
-}
-
-int32_t VirtualMachine::run(int32_t budget)
-{
-    if (!mResumable)
-        return EXIT_NOTRUNNABLE;
-    if (!mCode) {
-        // Only native set-up can get here; the run has nothing to execute.
-        ErrorLog::error("VirtualMachine::run(): no code (!!vc)\n");
-        mResumable = false;
-        return EXIT_ABORT;
-    }
-    const bool resumedCall = mInvokeNesting == 0 && mSuspended.has_value();
-    if (resumedCall) {
-        mBaseDepth = mSuspended->depth;
-        mBaseHeight = mSuspended->height;
-    }
-    VMTrace trace(*this);
-    int32_t state = 0;
-    uint32_t ticks = 0;
-    const bool limited = budget != 0;
-    try {
-        while (state == 0) {
-            if (static_cast<uint32_t>(mPC) >= mBytes->size())
-                break;
-            const uint8_t opcode = (*mBytes)[static_cast<std::size_t>(mPC)];
-            vmcode::countInstruction(*mCode);
-            if (mTrace) [[unlikely]]
-                traceInstruction();
-            ++mPC;
-            state = execute(opcode);
-            if (limited && --budget == 0 && state == 0)
-                state = EXIT_TIMESLICE;
-            if (state == EXIT_ABORT) [[unlikely]] {
-                ErrorLog::error("EXIT_ABORT: Clearing operand stack and call stack...\n");
-                mCallStack.popToSize(mBaseDepth);
-                mStackOps->popToSize(mBaseHeight);
-            }
-            if (++ticks >= mMaxTicks) [[unlikely]]
-                state = EXIT_MAXTICKS;
-        }
-    } catch (const VmException& e) {
-        state = EXIT_ABORT;
-        reportAbort(e.getMessage());
-    } catch (const std::exception& e) {
-        state = EXIT_ABORT;
-        reportAbort(e.what());
-    } catch (...) {
-        state = EXIT_ABORT;
-        reportAbort("unknown exception");
-    }
-    if (state == 0)
-        state = EXIT_ABORT;
-    mResumable = state == EXIT_YIELD || state == EXIT_BREAKPOINT || state == EXIT_TIMESLICE;
-    if (resumedCall && !mResumable) {
-        // The resumed call is over: it leaves no frames behind either.
-        if (state != EXIT_RANUNTILRETURN)
-            unwindTo(*mSuspended, state);
-        mSuspended.reset();
-    }
-    return state;
 }
 
 void VirtualMachine::traceInstruction()
@@ -527,7 +449,7 @@ int32_t VirtualMachine::doReturn()
     }
     {
         const CallFrame& frame = mCallStack.top();
-        setCode(frame.code.get());
+        setCode(frame.code);
         mPC = frame.returnPC;
     }
     mCallStack.pop();
@@ -536,7 +458,7 @@ int32_t VirtualMachine::doReturn()
         if (!mCallStack.empty()) {
             {
                 const CallFrame& saved = mCallStack.top();
-                setCode(saved.code.get());
+                setCode(saved.code);
                 mPC = saved.returnPC;
             }
             mCallStack.pop();

@@ -11,7 +11,7 @@ CallStack::CallStack() : mFrames(new (std::nothrow) CallFrame[CAPACITY])
         ErrorLog::error("util:Stack memory allocation failed (this is a major error).\n");
 }
 
-void CallStack::push(int32_t returnPC, VmCode* code)
+void CallStack::push(int32_t returnPC, VmCode* code, bool counted)
 {
     if (mFrames == nullptr || mCount >= CAPACITY) [[unlikely]] {
         ErrorLog::error("Stack: Stack overflow!\n");
@@ -20,6 +20,9 @@ void CallStack::push(int32_t returnPC, VmCode* code)
     CallFrame& frame = mFrames[static_cast<std::size_t>(mCount)];
     frame.returnPC = returnPC;
     frame.code = code;
+    frame.counted = counted && code != nullptr;
+    if (frame.counted)
+        code->addRef();
     ++mCount;
 }
 
@@ -43,9 +46,14 @@ void CallStack::pop()
     --mCount;
     CallFrame& frame = mFrames[static_cast<std::size_t>(mCount)];
     VmData value(std::move(frame.thisObject));
+    // The code goes with the frame's value, after the frame.
     RCPtr<VmCode> code;
-    code = frame.code;
-    frame.code = RCPtr<VmCode>();
+    if (frame.counted) {
+        code = frame.code;
+        frame.code->release();
+    }
+    frame.code = nullptr;
+    frame.counted = false;
     frame.returnPC = -1;
 }
 

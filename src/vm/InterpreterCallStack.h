@@ -12,7 +12,10 @@ struct CallFrame {
     VmData thisObject;
     // -1 marks a frame that returns to the native caller.
     int32_t returnPC = -1;
-    RCPtr<VmCode> code;
+    // The code to return to. A call within one code object does not count it: the callee's
+    // code is the same, held by the machine or by the frame of a later call out of it.
+    VmCode* code = nullptr;
+    bool counted = false;
 };
 
 class CallStack {
@@ -27,13 +30,30 @@ public:
     bool empty() const { return mCount == 0; }
     int32_t size() const { return mCount; }
 
-    // A full stack logs and throws VmInternalError: the frame has nowhere to go.
-    void push(int32_t returnPC, VmCode* code);
+    // A full stack logs and throws VmInternalError: the frame has nowhere to go. The frame
+    // holds a counted reference on its code unless the call stays within it (counted false).
+    void push(int32_t returnPC, VmCode* code, bool counted = true);
+    bool isFull() const { return mFrames == nullptr || mCount >= CAPACITY; }
     // The newest frame; an empty stack logs and throws VmInternalError.
     CallFrame& top();
     // Releases the newest frame's value and code; an empty stack logs and removes nothing.
     void pop();
     void popToSize(int32_t n);
+    // The newest frame, which must exist.
+    CallFrame& newest() { return mFrames[static_cast<std::size_t>(mCount - 1)]; }
+    // Removes the newest frame whose value is already dealt with; the code must no longer
+    // need the frame's reference.
+    void dropNewest()
+    {
+        CallFrame& frame = mFrames[static_cast<std::size_t>(--mCount)];
+        VmCode* code = frame.code;
+        const bool counted = frame.counted;
+        frame.code = nullptr;
+        frame.counted = false;
+        frame.returnPC = -1;
+        if (counted)
+            code->release();
+    }
     // Frame i, 0 being the oldest.
     const CallFrame& at(int32_t i) const { return mFrames[static_cast<std::size_t>(i)]; }
 

@@ -104,6 +104,8 @@ public:
     void ocmp();
 
 private:
+    friend class VirtualMachine; // the interpreter's fast paths work on the cells in place
+
     [[noreturn]] static void underflow(int line);
     [[noreturn]] static void invalidType(int line, const char* text);
     static void overflow();

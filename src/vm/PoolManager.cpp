@@ -18,71 +18,102 @@ const char* const kHandleCondition = "0 < pr && pr <= static_cast<PoolReference>
 
 PoolManager::PoolManager(int32_t size) : mSize(size)
 {
-    mBlocks.push_back({0, size, 0});
-    addFree(mBlocks.begin());
-    mRefTable.assign(2, mBlocks.end());
+    mFirst = insertBefore(kNone, {0, size, 0});
+    addFree(mFirst);
+    mRefTable.assign(2, kNone);
 }
 
-PoolManager::Blocks::iterator PoolManager::checked(PoolReference pr, int line)
+int32_t PoolManager::insertBefore(int32_t before, const BlockInfo& block)
+{
+    int32_t index = 0;
+    if (!mSpareNodes.empty()) {
+        index = mSpareNodes.back();
+        mSpareNodes.pop_back();
+    } else {
+        index = static_cast<int32_t>(mNodes.size());
+        mNodes.push_back({});
+    }
+    Node& made = node(index);
+    made.block = block;
+    made.next = before;
+    made.prev = before == kNone ? kNone : node(before).prev;
+    if (made.prev != kNone)
+        node(made.prev).next = index;
+    else
+        mFirst = index;
+    if (before != kNone)
+        node(before).prev = index;
+    return index;
+}
+
+void PoolManager::erase(int32_t index)
+{
+    const Node gone = node(index);
+    if (gone.prev != kNone)
+        node(gone.prev).next = gone.next;
+    else
+        mFirst = gone.next;
+    if (gone.next != kNone)
+        node(gone.next).prev = gone.prev;
+    mSpareNodes.push_back(index);
+}
+
+int32_t PoolManager::checked(PoolReference pr, int line) const
 {
     if (!(0 < pr && pr <= mRefTableSize))
         poolError(line, kHandleCondition);
-    const Blocks::iterator block = mRefTable[static_cast<std::size_t>(pr)];
+    const int32_t index = mRefTable[static_cast<std::size_t>(pr)];
     // A handle whose block is gone names nothing; never touch it.
-    if (block == mBlocks.end())
+    if (index == kNone)
         poolError(line, "mRefTable[pr] != mBlocks.end()");
-    return block;
-}
-
-PoolManager::Blocks::const_iterator PoolManager::checked(PoolReference pr, int line) const
-{
-    return const_cast<PoolManager*>(this)->checked(pr, line);
+    return index;
 }
 
 PoolReference PoolManager::allocate(int32_t n)
 {
     if (n < 0)
         return 0;
-    Blocks::iterator found = mBlocks.end();
+    int32_t found = kNone;
     for (auto free = mFree.begin(); free != mFree.end(); ++free) {
-        if (free->second->length == n) {
-            found = free->second;
+        if (node(*free).block.length == n) {
+            found = *free;
             mFree.erase(free);
-            found->refcount = 1;
+            node(found).block.refcount = 1;
             break;
         }
     }
-    if (found == mBlocks.end()) {
+    if (found == kNone) {
         for (auto free = mFree.begin(); free != mFree.end(); ++free) {
-            const Blocks::iterator it = free->second;
-            if (it->length > n) {
+            const int32_t it = *free;
+            if (node(it).block.length > n) {
                 mFree.erase(free);
-                found = mBlocks.insert(it, {it->offset, n, 1});
-                it->offset += n;
-                it->length -= n;
+                found = insertBefore(it, {node(it).block.offset, n, 1});
+                node(it).block.offset += n;
+                node(it).block.length -= n;
                 addFree(it);
                 break;
             }
         }
     }
-    if (found == mBlocks.end()) {
+    if (found == kNone) {
         ErrorLog::error("Out of memory in VM Heap.");
         return 0;
     }
+    mUsed += n;
     return registerBlock(found);
 }
 
-PoolReference PoolManager::registerBlock(Blocks::iterator block)
+PoolReference PoolManager::registerBlock(int32_t index)
 {
     PoolReference slot = mFirstFreeSlot;
-    while (slot <= mRefTableSize && mRefTable[static_cast<std::size_t>(slot)] != mBlocks.end())
+    while (slot <= mRefTableSize && mRefTable[static_cast<std::size_t>(slot)] != kNone)
         ++slot;
     if (slot > mRefTableSize)
         fatalError("build Reference overran its sentinel (%ld) in PoolManager!\n",
                    static_cast<long>(mRefTableSize));
-    mRefTable[static_cast<std::size_t>(slot)] = block;
+    mRefTable[static_cast<std::size_t>(slot)] = index;
     if (slot == mRefTableSize) {
-        mRefTable.push_back(mBlocks.end());
+        mRefTable.push_back(kNone);
         ++mRefTableSize;
     }
     mFirstFreeSlot = slot + 1;
@@ -91,66 +122,70 @@ PoolReference PoolManager::registerBlock(Blocks::iterator block)
 
 void PoolManager::addRef(PoolReference pr)
 {
-    ++checked(pr, 43)->refcount;
+    ++node(checked(pr, 43)).block.refcount;
 }
 
 bool PoolManager::isLastReference(PoolReference pr) const
 {
-    return checked(pr, 49)->refcount == 1;
+    return node(checked(pr, 49)).block.refcount == 1;
 }
 
 bool PoolManager::release(PoolReference pr)
 {
     if (!(0 < pr && pr <= mRefTableSize))
         poolError(43, kHandleCondition);
-    const Blocks::iterator it = mRefTable[static_cast<std::size_t>(pr)];
-    if (it == mBlocks.end())
+    const int32_t it = mRefTable[static_cast<std::size_t>(pr)];
+    if (it == kNone)
         return false;
-    if (it->refcount == 0)
+    if (node(it).block.refcount == 0)
         poolError(208, "it->refcount != 0");
-    if (--it->refcount > 0)
+    if (--node(it).block.refcount > 0)
         return false;
 
-    Blocks::iterator block = it;
-    auto next = std::next(block);
-    if (next != mBlocks.end()) {
-        if (block->offset + block->length != next->offset)
+    mUsed -= node(it).block.length;
+    int32_t block = it;
+    const int32_t next = node(block).next;
+    if (next != kNone) {
+        if (node(block).block.offset + node(block).block.length != node(next).block.offset)
             poolError(216, "(it->offset + it->length) == it2->offset");
-        if (next->refcount == 0) {
+        if (node(next).block.refcount == 0) {
             removeFree(next);
-            block->length += next->length;
-            mBlocks.erase(next);
+            node(block).block.length += node(next).block.length;
+            erase(next);
         }
     }
-    if (block != mBlocks.begin()) {
-        auto previous = std::prev(block);
-        if (previous->offset + previous->length != block->offset)
+    const int32_t previous = node(block).prev;
+    if (previous != kNone) {
+        if (node(previous).block.offset + node(previous).block.length != node(block).block.offset)
             poolError(230, "(it2->offset + it2->length) == it->offset");
-        if (previous->refcount == 0) {
+        if (node(previous).block.refcount == 0) {
             removeFree(previous);
-            previous->length += block->length;
-            mBlocks.erase(block);
+            node(previous).block.length += node(block).block.length;
+            erase(block);
             block = previous;
         }
     }
     addFree(block);
-    mRefTable[static_cast<std::size_t>(pr)] = mBlocks.end();
+    mRefTable[static_cast<std::size_t>(pr)] = kNone;
     if (pr < mFirstFreeSlot)
         mFirstFreeSlot = pr;
     return true;
 }
 
-void PoolManager::addFree(Blocks::iterator block)
+void PoolManager::addFree(int32_t index)
 {
-    mFree.emplace(std::make_pair(block->offset, block->length > 0), block);
+    const std::pair<int32_t, bool> key = freeKey(index);
+    auto at = mFree.begin();
+    while (at != mFree.end() && !(key < freeKey(*at)))
+        ++at;
+    mFree.insert(at, index);
 }
 
-void PoolManager::removeFree(Blocks::iterator block)
+void PoolManager::removeFree(int32_t index)
 {
-    auto [first, last] = mFree.equal_range(std::make_pair(block->offset, block->length > 0));
-    for (; first != last; ++first) {
-        if (first->second == block) {
-            mFree.erase(first);
+    for (auto free = mFree.begin(); free != mFree.end(); ++free) {
+        if (*free == index) {
+            mFree.erase(free);
             return;
         }
     }
@@ -158,35 +193,28 @@ void PoolManager::removeFree(Blocks::iterator block)
 
 int32_t PoolManager::getOffset(PoolReference pr) const
 {
-    return checked(pr, 49)->offset;
+    return node(checked(pr, 49)).block.offset;
 }
 
 int32_t PoolManager::getLength(PoolReference pr) const
 {
-    return checked(pr, 49)->length;
+    return node(checked(pr, 49)).block.length;
 }
 
 int32_t PoolManager::getRefcount(PoolReference pr) const
 {
-    return checked(pr, 49)->refcount;
-}
-
-int32_t PoolManager::getUsed() const
-{
-    int32_t used = 0;
-    for (const BlockInfo& block : mBlocks)
-        if (block.refcount > 0)
-            used += block.length;
-    return used;
+    return node(checked(pr, 49)).block.refcount;
 }
 
 std::vector<PoolManager::BlockInfo> PoolManager::blocks() const
 {
-    return {mBlocks.begin(), mBlocks.end()};
+    std::vector<BlockInfo> out;
+    for (int32_t index = mFirst; index != kNone; index = node(index).next)
+        out.push_back(node(index).block);
+    return out;
 }
 
 bool PoolManager::isAllocated(PoolReference pr) const
 {
-    return 0 < pr && pr <= mRefTableSize &&
-           mRefTable[static_cast<std::size_t>(pr)] != mBlocks.end();
+    return 0 < pr && pr <= mRefTableSize && mRefTable[static_cast<std::size_t>(pr)] != kNone;
 }

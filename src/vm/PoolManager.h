@@ -1,10 +1,12 @@
 #pragma once
 // Hands out contiguous blocks of a fixed range of cells, each with a reference count and
 // named by a small handle. Free neighbours merge when a block's last reference goes.
+//
+// Blocks live in one array of nodes linked in address order (no allocation per block); the
+// handle table gives a block's node at once; the free blocks are kept in address order so
+// that allocation walks only them: the first exact fit, else the first larger block.
 
 #include <cstdint>
-#include <list>
-#include <map>
 #include <utility>
 #include <vector>
 
@@ -29,7 +31,7 @@ public:
 
     int32_t getSize() const { return mSize; }
     // Cells in blocks that are in use.
-    int32_t getUsed() const;
+    int32_t getUsed() const { return mUsed; }
     int32_t getRefTableSize() const { return mRefTableSize; }
     // Whether the handle names a block that is in use.
     bool isAllocated(PoolReference pr) const;
@@ -42,22 +44,49 @@ public:
     // The block list in address order (for checks and statistics).
     std::vector<BlockInfo> blocks() const;
 
-private:
-    using Blocks = std::list<BlockInfo>;
+    // The block a handle names, or null: the interpreter's fast paths decide with it whether
+    // the general (checked, logging) path must take over. Valid until the next allocation.
+    BlockInfo* find(PoolReference pr)
+    {
+        if (pr <= 0 || pr > mRefTableSize)
+            return nullptr;
+        const int32_t node = mRefTable[static_cast<std::size_t>(pr)];
+        return node == kNone ? nullptr : &mNodes[static_cast<std::size_t>(node)].block;
+    }
 
-    Blocks::iterator checked(PoolReference pr, int line);
-    Blocks::const_iterator checked(PoolReference pr, int line) const;
-    PoolReference registerBlock(Blocks::iterator block);
-    void addFree(Blocks::iterator block);
-    void removeFree(Blocks::iterator block);
+private:
+    static constexpr int32_t kNone = -1;
+
+    struct Node {
+        BlockInfo block;
+        int32_t prev;
+        int32_t next;
+    };
+
+    Node& node(int32_t index) { return mNodes[static_cast<std::size_t>(index)]; }
+    const Node& node(int32_t index) const { return mNodes[static_cast<std::size_t>(index)]; }
+    int32_t checked(PoolReference pr, int line) const;
+    PoolReference registerBlock(int32_t index);
+    // A new node holding the block, linked in before the node at index before.
+    int32_t insertBefore(int32_t before, const BlockInfo& block);
+    void erase(int32_t index);
+    // The free list order: by offset, an empty block before a longer one at the same offset,
+    // equal keys in the order they were added.
+    std::pair<int32_t, bool> freeKey(int32_t index) const
+    {
+        return {node(index).block.offset, node(index).block.length > 0};
+    }
+    void addFree(int32_t index);
+    void removeFree(int32_t index);
 
     int32_t mSize;
-    Blocks mBlocks;
-    // The free blocks in address order (an empty block before a longer one at the same
-    // offset), so that allocation walks only them.
-    std::multimap<std::pair<int32_t, bool>, Blocks::iterator> mFree;
-    // Slot 0 is unused; a slot holding mBlocks.end() is free; slot mRefTableSize is always free.
-    std::vector<Blocks::iterator> mRefTable;
+    int32_t mUsed = 0;
+    std::vector<Node> mNodes;
+    std::vector<int32_t> mSpareNodes;
+    int32_t mFirst = kNone;
+    std::vector<int32_t> mFree;
+    // Slot 0 is unused; a slot holding kNone is free; slot mRefTableSize is always free.
+    std::vector<int32_t> mRefTable;
     int32_t mRefTableSize = 1;
     int32_t mFirstFreeSlot = 1;
 };

@@ -499,7 +499,7 @@ void VirtualMachine::printState(std::ostream& out)
             const CallFrame& frame = mCallStack.at(i);
             const bool newest = i == count - 1;
             const int32_t pc = newest ? mPC : mCallStack.at(i + 1).returnPC;
-            const VmCode* code = newest ? mCode.get() : mCallStack.at(i + 1).code.get();
+            const VmCode* code = newest ? mCode.get() : mCallStack.at(i + 1).code;
             out << "    at offset " << std::hex << pc << std::dec << " in ";
             if (frame.thisObject.getType().isObject())
                 out << frame.thisObject.getClassName();

@@ -12,6 +12,7 @@
 
 #include "util/RCObject.h"
 #include "vm/InterpreterCallStack.h"
+#include "vm/PoolManager.h"
 #include "vm/StackOps.h"
 #include "vm/VmClass.h"
 #include "vm/VmCode.h"
@@ -94,8 +95,14 @@ public:
     VmData makeString(int32_t n);
 
 private:
+    // The instruction cycle until the state is not 0 (or the code ends: 0).
+    int32_t loop(int32_t budget);
     // One instruction cycle's action; answers the new state (0 to go on).
     int32_t execute(uint8_t opcode);
+    // The fast path's store of value into cell (through holder's reference, if any); false,
+    // changing nothing, where the general path must do it.
+    static bool storeFast(VmHeap& heap, VmData& cell, const VmData& value,
+                          PoolManager::BlockInfo* holder);
     int32_t readByte();
     int32_t readShort();
     // Logs an exception that ends a run and hands its text to the abort callback.

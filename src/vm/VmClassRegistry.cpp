@@ -3,6 +3,8 @@
 #include "util/ErrorLog.h"
 #include "vm/IDManager.h"
 
+#include <vector>
+
 namespace {
 
 using ClassIDs = IDManager<VmClassID, VmClass, IDMapContainer<VmClassID, VmClass>>;
@@ -13,18 +15,40 @@ ClassIDs& classIDs()
     return ids;
 }
 
+// The same classes in a flat table by ID, for the interpreter's calls.
+std::vector<VmClass*>& flatTable()
+{
+    static std::vector<VmClass*> table;
+    return table;
+}
+
 } // namespace
 
 namespace VmClassRegistry {
 
 VmClassID registerClass(VmClass* cls)
 {
-    return classIDs().create(cls);
+    const VmClassID id = classIDs().create(cls);
+    if (id > 0) {
+        std::vector<VmClass*>& table = flatTable();
+        if (static_cast<std::size_t>(id) >= table.size())
+            table.resize(static_cast<std::size_t>(id) + 1, nullptr);
+        table[static_cast<std::size_t>(id)] = cls;
+    }
+    return id;
 }
 
 void unregisterClass(VmClassID id)
 {
     classIDs().remove(id);
+    std::vector<VmClass*>& table = flatTable();
+    if (id > 0 && static_cast<std::size_t>(id) < table.size())
+        table[static_cast<std::size_t>(id)] = nullptr;
+}
+
+const std::vector<VmClass*>& classTable()
+{
+    return flatTable();
 }
 
 VmClass* checkClass(VmClassID id)

@@ -72,10 +72,11 @@ public:
     std::vector<std::string>& getStringConstants() { return mStringConsts; }
 
     // Instruction counters.
-    void countInstruction()
+    void countInstruction() { countInstructions(1); }
+    void countInstructions(uint32_t n)
     {
-        ++mTotalInstructions;
-        ++mPassInstructions;
+        mTotalInstructions += static_cast<int32_t>(n);
+        mPassInstructions += static_cast<int32_t>(n);
     }
     void closePass();
     void reportStatistics();

@@ -105,6 +105,7 @@ public:
 private:
     friend class VmHeap;
     friend class OperandStack;
+    friend class VirtualMachine; // the interpreter's fast paths move plain cells raw
 
     void clearRaw()
     {

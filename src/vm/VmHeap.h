@@ -7,9 +7,8 @@
 #include <vector>
 
 #include "vm/PoolManager.h"
+#include "vm/VmData.h"
 #include "vm/VmMachine.h"
-
-class VmData;
 
 class VmHeap {
 public:
@@ -48,6 +47,28 @@ public:
     int32_t getUsed() const { return mPool.getUsed(); }
     const PoolManager& getPool() const { return mPool; }
 
+    // Fast paths of the interpreter. Each answers false, changing nothing, where the general
+    // path must decide (another machine's value, a handle that names no block, a release that
+    // would free a block).
+    // A copy of the value may be taken: plain, or a live block of this heap (counted up).
+    bool fastCopy(const VmData& value);
+    // The value's reference may go: plain, or not the last one of a live block of this heap.
+    bool canFastDrop(const VmData& value);
+    // Counts down a reference for which canFastDrop held.
+    void fastDrop(const VmData& value);
+    // The live block of this heap that a reference value names, or null.
+    PoolManager::BlockInfo* ownBlock(const VmData& value);
+    // The value cell with an absolute index, or null (outside, free or characters).
+    VmData* fastCell(int32_t index)
+    {
+        if (static_cast<uint32_t>(index) >= static_cast<uint32_t>(mSize) ||
+            mValueCells[static_cast<std::size_t>(index)] == 0)
+            return nullptr;
+        return &mCells[index];
+    }
+
+    char* getCharsAt(int32_t offset) { return reinterpret_cast<char*>(&mCells[offset]); }
+
     // Called when the machine becomes unreachable: references into other live machines are
     // released, every cell is cleared without releasing anything, and nothing is freed
     // afterwards. Returns how many references to this heap's blocks are held outside it.
@@ -84,3 +105,35 @@ private:
     std::vector<Pending> mWork;
     bool mDetached = false;
 };
+
+inline PoolManager::BlockInfo* VmHeap::ownBlock(const VmData& value)
+{
+    if (value.mVmID != mOwner.getID() || mDetached)
+        return nullptr;
+    return mPool.find(value.mInt);
+}
+
+inline bool VmHeap::fastCopy(const VmData& value)
+{
+    if (!value.holdsReference())
+        return true;
+    PoolManager::BlockInfo* block = ownBlock(value);
+    if (block == nullptr || block->refcount <= 0)
+        return false;
+    ++block->refcount;
+    return true;
+}
+
+inline bool VmHeap::canFastDrop(const VmData& value)
+{
+    if (!value.holdsReference())
+        return true;
+    const PoolManager::BlockInfo* block = ownBlock(value);
+    return block != nullptr && block->refcount > 1;
+}
+
+inline void VmHeap::fastDrop(const VmData& value)
+{
+    if (value.holdsReference())
+        --ownBlock(value)->refcount;
+}

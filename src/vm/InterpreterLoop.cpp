@@ -1,0 +1,795 @@
+// The interpreter loop. The hot state (pc, code bytes, stack top) lives in locals; the common
+// integer, float, stack, branch, field and element instructions run inline. A fast path
+// acts only when everything it needs holds (operands of the right kind, room on the stack,
+// live blocks of this machine's heap, no reference that would be the last to go); otherwise
+// nothing has changed and the instruction goes to execute(), which gives the same results,
+// logs and exceptions as always. Only execute() can throw, so mPC is written back around it.
+
+#include <bit>
+#include <cstdint>
+#include <cstring>
+#include <exception>
+
+#include "util/ErrorLog.h"
+#include "util/TraceBack.h"
+#include "vm/Opcode.h"
+#include "vm/VirtualMachine.h"
+#include "vm/VmClassRegistry.h"
+#include "vm/VmException.h"
+#include "vm/VmHeap.h"
+
+namespace {
+
+// Shows the machine's state in assertion reports made during a run.
+class VMTrace : public TraceBack {
+public:
+    explicit VMTrace(VirtualMachine& vm) : mVM(vm) {}
+    void print(std::ostream& out) const override { mVM.printState(out); }
+
+private:
+    VirtualMachine& mVM;
+};
+
+int32_t wrapAdd(int32_t a, int32_t b)
+{
+    return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
+}
+
+int32_t wrapSub(int32_t a, int32_t b)
+{
+    return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b));
+}
+
+int32_t clampedDifference(int32_t a, int32_t b)
+{
+    const int64_t d = static_cast<int64_t>(a) - static_cast<int64_t>(b);
+    return d > INT32_MAX ? INT32_MAX : (d < INT32_MIN ? INT32_MIN : static_cast<int32_t>(d));
+}
+
+} // namespace
+
+void VirtualMachine::reportAbort(const std::string& text)
+{
+    ErrorLog::error("VirtualMachine::run: exception %s thrown; VM aborted\n", text.c_str());
+    if (abortCallback() != nullptr)
+        abortCallback()(text);
+}
+
+int32_t VirtualMachine::run(int32_t budget)
+{
+    if (!mResumable)
+        return EXIT_NOTRUNNABLE;
+    if (!mCode) {
+        // Only native set-up can get here; the run has nothing to execute.
+        ErrorLog::error("VirtualMachine::run(): no code (!!vc)\n");
+        mResumable = false;
+        return EXIT_ABORT;
+    }
+    const bool resumedCall = mInvokeNesting == 0 && mSuspended.has_value();
+    if (resumedCall) {
+        mBaseDepth = mSuspended->depth;
+        mBaseHeight = mSuspended->height;
+    }
+    VMTrace trace(*this);
+    int32_t state = 0;
+    try {
+        state = loop(budget);
+    } catch (const VmException& e) {
+        state = EXIT_ABORT;
+        reportAbort(e.getMessage());
+    } catch (const std::exception& e) {
+        state = EXIT_ABORT;
+        reportAbort(e.what());
+    } catch (...) {
+        state = EXIT_ABORT;
+        reportAbort("unknown exception");
+    }
+    if (state == 0)
+        state = EXIT_ABORT;
+    mResumable = state == EXIT_YIELD || state == EXIT_BREAKPOINT || state == EXIT_TIMESLICE;
+    if (resumedCall && !mResumable) {
+        // The resumed call is over: it leaves no frames behind either.
+        if (state != EXIT_RANUNTILRETURN)
+            unwindTo(*mSuspended, state);
+        mSuspended.reset();
+    }
+    return state;
+}
+
+int32_t VirtualMachine::loop(int32_t budget)
+{
+    OperandStack& stack = mStackOps->getStack();
+    VmHeap& heap = getHeap();
+    const VmID ownID = getID();
+    int32_t state = 0;
+
+    VmCode* code = mCode.get();
+    const uint8_t* bytes = mBytes->data();
+    uint32_t size = static_cast<uint32_t>(mBytes->size());
+    int32_t pc = mPC;
+    // The stack top in a register: cell stores cannot be taken for stores to the count.
+    VmData* sp = stack.mTop;
+    VmData* const base = stack.mBase;
+    VmData* const limit = base + stack.mCapacity;
+#define STORE_STACK()                                      \
+    do {                                                   \
+        stack.mTop = sp;                                   \
+        stack.mCount = static_cast<int32_t>(sp - base);    \
+    } while (0)
+
+// The operand bytes of the instruction are there (pc is just after the opcode).
+#define NEED(n)                                            \
+    if (static_cast<uint32_t>(pc) + (n) > size) [[unlikely]] \
+        goto slow
+#define BYTE_OPERAND() static_cast<int32_t>(bytes[pc])
+#define SHORT_OPERAND() static_cast<int32_t>(bytes[pc] | (bytes[pc + 1] << 8))
+#define TOP (sp[-1])
+#define SECOND (sp[-2])
+#define HAVE(n)                          \
+    if (sp - base < (n)) [[unlikely]]    \
+        goto slow
+#define ROOM()                    \
+    if (sp >= limit) [[unlikely]] \
+        goto slow
+#define IS_INT(v) ((v).mType.mTypeID == VMINT)
+#define IS_FLOAT(v) ((v).mType.mTypeID == VMFLOAT)
+// Pushes a plain value; ROOM() must have held.
+#define PUSH_RAW(id, type, payload)        \
+    do {                                   \
+        sp->setRaw((id), (type), (payload)); \
+        ++sp;                              \
+    } while (0)
+// Drops the top cell, whose reference (if any) has been dealt with.
+#define DROP_RAW()    \
+    do {              \
+        --sp;         \
+        sp->clearRaw(); \
+    } while (0)
+#define INT_BINARY(expr)                                      \
+    {                                                         \
+        HAVE(2);                                              \
+        if (!IS_INT(TOP) || !IS_INT(SECOND)) [[unlikely]]     \
+            goto slow;                                        \
+        const int32_t a = SECOND.mInt;                        \
+        const int32_t b = TOP.mInt;                           \
+        SECOND.mInt = (expr);                                 \
+        DROP_RAW();                                           \
+        NEXT();                                            \
+    }
+#define FLOAT_BINARY(expr)                                    \
+    {                                                         \
+        HAVE(2);                                              \
+        if (!IS_FLOAT(TOP) || !IS_FLOAT(SECOND)) [[unlikely]] \
+            goto slow;                                        \
+        const float a = SECOND.getFloat();                    \
+        const float b = TOP.getFloat();                       \
+        SECOND.mInt = std::bit_cast<int32_t>(expr);           \
+        DROP_RAW();                                           \
+        NEXT();                                            \
+    }
+#define INT_TEST(cond)                          \
+    {                                           \
+        HAVE(1);                                \
+        if (!IS_INT(TOP)) [[unlikely]]          \
+            goto slow;                          \
+        const int32_t v = TOP.mInt;             \
+        TOP.mInt = (cond) ? 1 : 0;              \
+        NEXT();                              \
+    }
+#define PUSH_INT(value)                         \
+    {                                           \
+        ROOM();                                 \
+        PUSH_RAW(0, VMINT, (value));            \
+        NEXT();                              \
+    }
+#define BRANCH_INT(cond)                                        \
+    {                                                           \
+        NEED(2);                                                \
+        HAVE(1);                                                \
+        if (!IS_INT(TOP)) [[unlikely]]                          \
+            goto slow;                                          \
+        const int32_t v = TOP.mInt;                             \
+        const auto offset = static_cast<int16_t>(SHORT_OPERAND()); \
+        DROP_RAW();                                             \
+        pc += 2;                                                \
+        if (cond)                                               \
+            pc += offset;                                       \
+        NEXT();                                              \
+    }
+
+    // Jump targets by opcode: an inline fast path, or the general path.
+    static const void* table[256];
+    // While tracing, every instruction is written to the log first.
+    static const void* traceTable[256];
+    if (table[0] == nullptr) {
+        for (const void*& target : traceTable)
+            target = &&traced;
+        for (const void*& target : table)
+            target = &&slow;
+        table[op::NOP] = &&op_NOP;
+        table[op::IADD] = &&op_IADD;
+        table[op::ISUB] = &&op_ISUB;
+        table[op::IMUL] = &&op_IMUL;
+        table[op::IAND] = &&op_IAND;
+        table[op::IOR] = &&op_IOR;
+        table[op::IXOR] = &&op_IXOR;
+        table[op::ISHL] = &&op_ISHL;
+        table[op::ISHR] = &&op_ISHR;
+        table[op::IUSHR] = &&op_IUSHR;
+        table[op::ICMP] = &&op_ICMP;
+        table[op::IDIV] = &&op_IDIV;
+        table[op::IREM] = &&op_IREM;
+        table[op::INEG] = &&op_INEG;
+        table[op::INOT] = &&op_INOT;
+        table[op::ISEQ] = &&op_ISEQ;
+        table[op::ISNE] = &&op_ISNE;
+        table[op::ISLT] = &&op_ISLT;
+        table[op::ISLE] = &&op_ISLE;
+        table[op::ISGT] = &&op_ISGT;
+        table[op::ISGE] = &&op_ISGE;
+        table[op::FADD] = &&op_FADD;
+        table[op::FSUB] = &&op_FSUB;
+        table[op::FMUL] = &&op_FMUL;
+        table[op::FCMP] = &&op_FCMP;
+        table[op::I2F] = &&op_I2F;
+        table[op::LDICONST_0] = &&op_LDICONST_0;
+        table[op::LDICONST_1] = &&op_LDICONST_1;
+        table[op::LDICONST_M1] = &&op_LDICONST_M1;
+        table[op::LDOCONST_NULL] = &&op_LDOCONST_NULL;
+        table[op::BIPUSH] = &&op_BIPUSH;
+        table[op::B2IPUSH] = &&op_B2IPUSH;
+        table[op::LDIC1] = &&op_LDIC1;
+        table[op::LDIC2] = &&op_LDIC2;
+        table[op::POP] = &&op_POP;
+        table[op::DUP] = &&op_DUP;
+        table[op::RDUP] = &&op_RDUP;
+        table[op::SWAP] = &&op_SWAP;
+        table[op::BUBBLE] = &&op_BUBBLE;
+        table[op::SINK] = &&op_SINK;
+        table[op::IFEQ] = &&op_IFEQ;
+        table[op::IFNE] = &&op_IFNE;
+        table[op::IFLT] = &&op_IFLT;
+        table[op::IFLE] = &&op_IFLE;
+        table[op::IFGT] = &&op_IFGT;
+        table[op::IFGE] = &&op_IFGE;
+        table[op::IFNULL] = &&op_IFNULL;
+        table[op::IFNONNULL] = &&op_IFNONNULL;
+        table[op::GOTO] = &&op_GOTO;
+        table[op::GETFRAME] = &&op_GETFRAME;
+        table[op::SETFRAME] = &&op_SETFRAME;
+        table[op::GETIFIELD] = &&op_GETIFIELD;
+        table[op::GETOFIELD] = &&op_GETOFIELD;
+        table[op::GETFFIELD] = &&op_GETFFIELD;
+        table[op::GETSFIELD] = &&op_GETSFIELD;
+        table[op::SETIFIELD] = &&op_SETIFIELD;
+        table[op::SETOFIELD] = &&op_SETOFIELD;
+        table[op::SETFFIELD] = &&op_SETFFIELD;
+        table[op::SETSFIELD] = &&op_SETSFIELD;
+        table[op::LDRENTRY] = &&op_LDRENTRY;
+        table[op::GETIREF] = &&op_GETIREF;
+        table[op::GETOREF] = &&op_GETOREF;
+        table[op::GETFREF] = &&op_GETFREF;
+        table[op::GETSREF] = &&op_GETSREF;
+        table[op::SETIREF] = &&op_SETIREF;
+        table[op::SETOREF] = &&op_SETOREF;
+        table[op::SETFREF] = &&op_SETFREF;
+        table[op::SETSREF] = &&op_SETSREF;
+        table[op::ARRAYLENGTH] = &&op_ARRAYLENGTH;
+        table[op::STRINGLENGTH] = &&op_STRINGLENGTH;
+        table[op::INVOKE] = &&op_INVOKE;
+        table[op::RETURN] = &&op_RETURN;
+    }
+
+    uint8_t opcode = 0;
+    // The tick and budget counts, settled only now and then: the loop keeps a countdown of
+    // the instructions left before one of them must be looked at.
+    struct Limits {
+        VirtualMachine& vm;
+        const bool limited;
+        int32_t budget;
+        uint32_t ticks = 0;
+        uint32_t counted = 0;
+
+        // Credits the instructions run since the countdown was last set.
+        void settle(VmCode* code, uint32_t countdown)
+        {
+            const uint32_t executed = counted - countdown;
+            code->countInstructions(executed);
+            ticks += executed;
+            if (limited)
+                budget -= static_cast<int32_t>(executed);
+            counted = countdown;
+        }
+        // The next countdown. Even a limit already reached lets one instruction run, as a
+        // check after each instruction has it.
+        uint32_t countdown()
+        {
+            const uint32_t untilTicks = vm.mMaxTicks > ticks ? vm.mMaxTicks - ticks : 1;
+            const uint32_t untilBudget =
+                limited && budget > 0 ? static_cast<uint32_t>(budget) : UINT32_MAX;
+            counted = untilTicks < untilBudget ? untilTicks : untilBudget;
+            return counted;
+        }
+        // The state after the checks that follow every instruction.
+        int32_t check(int32_t state) const
+        {
+            if (limited && budget == 0 && state == 0)
+                state = EXIT_TIMESLICE;
+            if (ticks >= vm.mMaxTicks)
+                state = EXIT_MAXTICKS;
+            return state;
+        }
+    } limits{*this, budget != 0, budget};
+    uint32_t countdown = limits.countdown();
+    bool trace = mTrace;
+    const void* const* dispatch = trace ? traceTable : table;
+    // Calls are traced by the general path when the method log is on.
+    bool methodLog = ErrorLog::isEnabled('O');
+    const std::vector<VmClass*>& classes = VmClassRegistry::classTable();
+
+    goto fetch;
+
+// After an instruction that did not go through execute().
+// The fetch is repeated in every instruction's tail, so that each has its own dispatch jump.
+#define FETCH()                                               \
+    do {                                                      \
+        if (static_cast<uint32_t>(pc) >= size) [[unlikely]]   \
+            goto ended;                                       \
+        opcode = bytes[pc];                                   \
+        ++pc;                                                 \
+        goto *dispatch[opcode];                               \
+    } while (0)
+#define NEXT()                                 \
+    do {                                       \
+        if (--countdown == 0) [[unlikely]]     \
+            goto sync;                         \
+        FETCH();                               \
+    } while (0)
+
+fetch:
+    FETCH();
+traced:
+    mPC = pc - 1;
+    STORE_STACK();
+    traceInstruction();
+    goto *table[opcode];
+
+    {
+            op_NOP: NEXT();
+            op_IADD: INT_BINARY(wrapAdd(a, b))
+            op_ISUB: INT_BINARY(wrapSub(a, b))
+            op_IMUL:
+                INT_BINARY(static_cast<int32_t>(static_cast<uint32_t>(a) * static_cast<uint32_t>(b)))
+            op_IAND: INT_BINARY(a & b)
+            op_IOR: INT_BINARY(a | b)
+            op_IXOR: INT_BINARY(a ^ b)
+            op_ISHL: INT_BINARY(static_cast<int32_t>(static_cast<uint32_t>(a) << (b & 31)))
+            op_ISHR: INT_BINARY(a >> (b & 31))
+            op_IUSHR: INT_BINARY(static_cast<int32_t>(static_cast<uint32_t>(a) >> (b & 31)))
+            op_ICMP: INT_BINARY(clampedDifference(a, b))
+            op_IDIV:
+            op_IREM: {
+                HAVE(2);
+                if (!IS_INT(TOP) || !IS_INT(SECOND) || TOP.mInt == 0) [[unlikely]]
+                    goto slow;
+                const int32_t a = SECOND.mInt;
+                const int32_t b = TOP.mInt;
+                if (opcode == op::IDIV)
+                    SECOND.mInt = b == -1 ? wrapSub(0, a) : a / b;
+                else
+                    SECOND.mInt = b == -1 ? 0 : a % b;
+                DROP_RAW();
+                NEXT();
+            }
+            op_INEG:
+            op_INOT: {
+                HAVE(1);
+                if (!IS_INT(TOP)) [[unlikely]]
+                    goto slow;
+                TOP.mInt = opcode == op::INEG ? wrapSub(0, TOP.mInt) : ~TOP.mInt;
+                NEXT();
+            }
+            op_ISEQ: INT_TEST(v == 0)
+            op_ISNE: INT_TEST(v != 0)
+            op_ISLT: INT_TEST(v < 0)
+            op_ISLE: INT_TEST(v <= 0)
+            op_ISGT: INT_TEST(v > 0)
+            op_ISGE: INT_TEST(v >= 0)
+            op_FADD: FLOAT_BINARY(a + b)
+            op_FSUB: FLOAT_BINARY(a - b)
+            op_FMUL: FLOAT_BINARY(a * b)
+            op_FCMP: {
+                HAVE(2);
+                if (!IS_FLOAT(TOP) || !IS_FLOAT(SECOND)) [[unlikely]]
+                    goto slow;
+                const float d = SECOND.getFloat() - TOP.getFloat();
+                SECOND.setRaw(0, VMINT, d > 0.0f ? 1 : (d == 0.0f ? 0 : -1)); // NaN gives -1
+                DROP_RAW();
+                NEXT();
+            }
+            op_I2F: {
+                HAVE(1);
+                if (!IS_INT(TOP)) [[unlikely]]
+                    goto slow;
+                TOP.setRaw(0, VMFLOAT, std::bit_cast<int32_t>(static_cast<float>(TOP.mInt)));
+                NEXT();
+            }
+            op_LDICONST_0: PUSH_INT(0)
+            op_LDICONST_1: PUSH_INT(1)
+            op_LDICONST_M1: PUSH_INT(-1)
+            op_LDOCONST_NULL: {
+                ROOM();
+                PUSH_RAW(0, VmType(), 0);
+                NEXT();
+            }
+            op_BIPUSH: {
+                NEED(1);
+                ROOM();
+                const auto v = static_cast<int32_t>(static_cast<int8_t>(BYTE_OPERAND()));
+                pc += 1;
+                PUSH_RAW(0, VMINT, v);
+                NEXT();
+            }
+            op_B2IPUSH: {
+                NEED(2);
+                ROOM();
+                const auto v = static_cast<int32_t>(static_cast<int16_t>(SHORT_OPERAND()));
+                pc += 2;
+                PUSH_RAW(0, VMINT, v);
+                NEXT();
+            }
+            op_LDIC1:
+            op_LDIC2: {
+                const int32_t width = opcode == op::LDIC1 ? 1 : 2;
+                NEED(width);
+                ROOM();
+                const int32_t index = width == 1 ? BYTE_OPERAND() : SHORT_OPERAND();
+                const std::vector<int32_t>& constants = code->getIntConstants();
+                if (static_cast<std::size_t>(index) >= constants.size()) [[unlikely]]
+                    goto slow;
+                pc += width;
+                PUSH_RAW(0, VMINT, constants[static_cast<std::size_t>(index)]);
+                NEXT();
+            }
+            op_POP: {
+                HAVE(1);
+                if (!heap.canFastDrop(TOP)) [[unlikely]]
+                    goto slow;
+                heap.fastDrop(TOP);
+                DROP_RAW();
+                NEXT();
+            }
+            op_DUP: {
+                HAVE(1);
+                ROOM();
+                const VmData& value = TOP;
+                if (!heap.fastCopy(value)) [[unlikely]]
+                    goto slow;
+                PUSH_RAW(value.mVmID, value.mType, value.mInt);
+                NEXT();
+            }
+            op_RDUP: {
+                NEED(1);
+                const int32_t n = BYTE_OPERAND();
+                if (n >= sp - base) [[unlikely]]
+                    goto slow;
+                ROOM();
+                const VmData& value = sp[-1 - n];
+                if (!heap.fastCopy(value)) [[unlikely]]
+                    goto slow;
+                pc += 1;
+                PUSH_RAW(value.mVmID, value.mType, value.mInt);
+                NEXT();
+            }
+            op_SWAP: {
+                HAVE(2);
+                // A permutation: references move with their cells.
+                const VmID id = TOP.mVmID;
+                const VmType type = TOP.mType;
+                const int32_t payload = TOP.mInt;
+                TOP.setRaw(SECOND.mVmID, SECOND.mType, SECOND.mInt);
+                SECOND.setRaw(id, type, payload);
+                NEXT();
+            }
+            op_BUBBLE:
+            op_SINK: {
+                NEED(1);
+                const int32_t n = BYTE_OPERAND();
+                pc += 1;
+                // Permutations that only log what they refuse.
+                STORE_STACK();
+                if (opcode == op::BUBBLE)
+                    stack.bubble(n);
+                else
+                    stack.sink(n);
+                NEXT();
+            }
+            op_IFEQ: BRANCH_INT(v == 0)
+            op_IFNE: BRANCH_INT(v != 0)
+            op_IFLT: BRANCH_INT(v < 0)
+            op_IFLE: BRANCH_INT(v <= 0)
+            op_IFGT: BRANCH_INT(v > 0)
+            op_IFGE: BRANCH_INT(v >= 0)
+            op_IFNULL:
+            op_IFNONNULL: {
+                NEED(2);
+                HAVE(1);
+                if (!heap.canFastDrop(TOP)) [[unlikely]]
+                    goto slow;
+                const bool taken = TOP.isNull() == (opcode == op::IFNULL);
+                const auto offset = static_cast<int16_t>(SHORT_OPERAND());
+                heap.fastDrop(TOP);
+                DROP_RAW();
+                pc += 2;
+                if (taken)
+                    pc += offset;
+                NEXT();
+            }
+            op_GOTO: {
+                NEED(2);
+                const auto offset = static_cast<int16_t>(SHORT_OPERAND());
+                pc += 2 + offset;
+                NEXT();
+            }
+            op_GETFRAME: {
+                if (mCallStack.empty()) [[unlikely]]
+                    goto slow;
+                ROOM();
+                const VmData& self = mCallStack.top().thisObject;
+                if (!heap.fastCopy(self)) [[unlikely]]
+                    goto slow;
+                PUSH_RAW(self.mVmID, self.mType, self.mInt);
+                NEXT();
+            }
+            op_SETFRAME: {
+                HAVE(1);
+                if (mCallStack.empty()) [[unlikely]]
+                    goto slow;
+                VmData& self = mCallStack.top().thisObject;
+                if (!heap.canFastDrop(self)) [[unlikely]]
+                    goto slow;
+                heap.fastDrop(self);
+                self.setRaw(TOP.mVmID, TOP.mType, TOP.mInt);
+                DROP_RAW();
+                NEXT();
+            }
+            op_GETIFIELD:
+            op_GETOFIELD:
+            op_GETFFIELD:
+            op_GETSFIELD: {
+                NEED(2);
+                HAVE(1);
+                VmData& object = TOP;
+                if (object.mType.mTypeID == VMSTRING || !object.holdsReference()) [[unlikely]]
+                    goto slow;
+                PoolManager::BlockInfo* block = heap.ownBlock(object);
+                const int32_t field = SHORT_OPERAND();
+                if (block == nullptr || field >= block->length || block->refcount <= 1) [[unlikely]]
+                    goto slow;
+                const VmData* cell = heap.fastCell(block->offset + field);
+                if (cell == nullptr || !heap.fastCopy(*cell)) [[unlikely]]
+                    goto slow;
+                pc += 2;
+                --block->refcount;
+                object.setRaw(cell->mVmID, cell->mType, cell->mInt);
+                NEXT();
+            }
+            op_SETIFIELD:
+            op_SETOFIELD:
+            op_SETFFIELD:
+            op_SETSFIELD: {
+                NEED(2);
+                HAVE(2);
+                VmData& dest = TOP;
+                VmData& value = SECOND;
+                if (dest.mType.mTypeID == VMSTRING || !dest.holdsReference()) [[unlikely]]
+                    goto slow;
+                PoolManager::BlockInfo* block = heap.ownBlock(dest);
+                const int32_t field = SHORT_OPERAND();
+                if (block == nullptr || field >= block->length) [[unlikely]]
+                    goto slow;
+                VmData* cell = heap.fastCell(block->offset + field);
+                if (cell == nullptr || !storeFast(heap, *cell, value, block))
+                    goto slow;
+                pc += 2;
+                DROP_RAW(); // the reference moved into the block
+                DROP_RAW();
+                NEXT();
+            }
+            op_LDRENTRY: {
+                HAVE(2);
+                VmData& array = TOP;
+                const VmData& index = SECOND;
+                if (array.mType.mTypeID != VMARRAY || !IS_INT(index)) [[unlikely]]
+                    goto slow;
+                PoolManager::BlockInfo* block = heap.ownBlock(array);
+                if (block == nullptr || block->refcount <= 1 || index.mInt < 1 ||
+                    index.mInt > block->length) [[unlikely]]
+                    goto slow;
+                --block->refcount;
+                SECOND.setRaw(array.mVmID, VMPOOLINDEX, block->offset + index.mInt - 1);
+                DROP_RAW();
+                NEXT();
+            }
+            op_GETIREF:
+            op_GETOREF:
+            op_GETFREF:
+            op_GETSREF: {
+                HAVE(1);
+                VmData& ref = TOP;
+                if (ref.mType.mTypeID != VMPOOLINDEX || ref.mVmID != ownID) [[unlikely]]
+                    goto slow;
+                const VmData* cell = heap.fastCell(ref.mInt);
+                if (cell == nullptr || !heap.fastCopy(*cell)) [[unlikely]]
+                    goto slow;
+                ref.setRaw(cell->mVmID, cell->mType, cell->mInt);
+                NEXT();
+            }
+            op_SETIREF:
+            op_SETOREF:
+            op_SETFREF:
+            op_SETSREF: {
+                HAVE(2);
+                const VmData& ref = TOP;
+                if (ref.mType.mTypeID != VMPOOLINDEX || ref.mVmID != ownID) [[unlikely]]
+                    goto slow;
+                VmData* cell = heap.fastCell(ref.mInt);
+                if (cell == nullptr || !storeFast(heap, *cell, SECOND, nullptr)) [[unlikely]]
+                    goto slow;
+                DROP_RAW();
+                DROP_RAW();
+                NEXT();
+            }
+            op_INVOKE: {
+                NEED(2);
+                HAVE(1);
+                if (trace || methodLog || mCallStack.isFull()) [[unlikely]]
+                    goto slow;
+                const VmData& target = TOP;
+                const auto classID = static_cast<std::size_t>(target.mType.mTypeID);
+                if (target.mType.mTypeID < 1 || target.mInt == 0 || classID >= classes.size())
+                    [[unlikely]]
+                    goto slow;
+                const VmClass* cls = classes[classID];
+                const int32_t index = SHORT_OPERAND();
+                if (cls == nullptr || index >= cls->getMethods().Count()) [[unlikely]]
+                    goto slow;
+                const CodeAddress& address = cls->getMethods()[index].getOffset();
+                VmCode* callee = address.code.get();
+                if (callee == nullptr) [[unlikely]]
+                    goto slow;
+                mCallStack.push(pc + 2, code, callee != code);
+                if (callee != code) {
+                    setCode(callee);
+                    code = callee;
+                    bytes = mBytes->data();
+                    size = static_cast<uint32_t>(mBytes->size());
+                }
+                pc = address.offset;
+                NEXT();
+            }
+            op_RETURN: {
+                if (trace || mCallStack.empty()) [[unlikely]]
+                    goto slow;
+                CallFrame& frame = mCallStack.newest();
+                if (frame.returnPC == -1 || frame.code == nullptr ||
+                    !heap.canFastDrop(frame.thisObject)) [[unlikely]]
+                    goto slow;
+                heap.fastDrop(frame.thisObject);
+                frame.thisObject.clearRaw();
+                pc = frame.returnPC;
+                if (frame.code != code) {
+                    setCode(frame.code); // taken before the frame's reference goes
+                    code = frame.code;
+                    bytes = mBytes->data();
+                    size = static_cast<uint32_t>(mBytes->size());
+                }
+                mCallStack.dropNewest();
+                NEXT();
+            }
+            op_ARRAYLENGTH:
+            op_STRINGLENGTH: {
+                HAVE(1);
+                VmData& value = TOP;
+                const int16_t kind = opcode == op::ARRAYLENGTH ? VMARRAY : VMSTRING;
+                if (value.mType.mTypeID != kind) [[unlikely]]
+                    goto slow;
+                PoolManager::BlockInfo* block = heap.ownBlock(value);
+                if (block == nullptr || block->refcount <= 1) [[unlikely]]
+                    goto slow;
+                int32_t length = block->length;
+                if (kind == VMSTRING) {
+                    const int32_t capacity = 8 * block->length - 1;
+                    const char* chars = heap.getCharsAt(block->offset);
+                    length = static_cast<int32_t>(
+                        strnlen(chars, static_cast<std::size_t>(capacity > 0 ? capacity : 0)));
+                }
+                --block->refcount;
+                value.setRaw(0, VMINT, length);
+                NEXT();
+            }
+
+    }
+
+slow:
+    limits.settle(code, --countdown);
+    mPC = pc;
+    STORE_STACK();
+    state = execute(opcode);
+    pc = mPC;
+    code = mCode.get();
+    bytes = mBytes->data();
+    size = static_cast<uint32_t>(mBytes->size());
+    trace = mTrace;
+    dispatch = trace ? traceTable : table;
+    methodLog = ErrorLog::isEnabled('O');
+    if (state == EXIT_ABORT) [[unlikely]] {
+        ErrorLog::error("EXIT_ABORT: Clearing operand stack and call stack...\n");
+        mCallStack.popToSize(mBaseDepth);
+        mStackOps->popToSize(mBaseHeight);
+    }
+    sp = stack.mTop;
+    state = limits.check(state);
+    if (state != 0)
+        goto done;
+    countdown = limits.countdown();
+    goto fetch;
+
+sync:
+    limits.settle(code, 0);
+    state = limits.check(state);
+    if (state != 0)
+        goto done;
+    countdown = limits.countdown();
+    goto fetch;
+
+ended:
+    limits.settle(code, countdown);
+done:
+    mPC = pc;
+    STORE_STACK();
+    return state;
+
+#undef NEED
+#undef BYTE_OPERAND
+#undef SHORT_OPERAND
+#undef TOP
+#undef SECOND
+#undef HAVE
+#undef ROOM
+#undef IS_INT
+#undef IS_FLOAT
+#undef PUSH_RAW
+#undef DROP_RAW
+#undef INT_BINARY
+#undef FLOAT_BINARY
+#undef INT_TEST
+#undef PUSH_INT
+#undef BRANCH_INT
+#undef NEXT
+#undef FETCH
+#undef STORE_STACK
+}
+
+bool VirtualMachine::storeFast(VmHeap& heap, VmData& cell, const VmData& value,
+                               PoolManager::BlockInfo* holder)
+{
+    // The value's reference moves into the cell (a plain value or a live block of this heap);
+    // the cell's old reference and the holder's (the object written through) go. Nothing may
+    // lose its last reference here: that runs destroy methods on the general path.
+    if (value.holdsReference() && heap.ownBlock(value) == nullptr)
+        return false;
+    PoolManager::BlockInfo* old = cell.holdsReference() ? heap.ownBlock(cell) : nullptr;
+    if (cell.holdsReference() && old == nullptr)
+        return false;
+    if (holder != nullptr && holder->refcount <= (old == holder ? 2 : 1))
+        return false;
+    if (old != nullptr && old != holder && old->refcount <= 1)
+        return false;
+    if (old != nullptr)
+        --old->refcount;
+    if (holder != nullptr)
+        --holder->refcount;
+    cell.setRaw(value.mVmID, value.mType, value.mInt);
+    return true;
+}

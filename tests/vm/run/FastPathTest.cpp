@@ -1,0 +1,224 @@
+// The interpreter's inline fast paths against the general path: budgets and tick limits that
+// end inside a run of fast instructions, resumption pcs, exceptions raised where a fast path
+// hands over, and reference counts kept by fields and elements written in place.
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "RunFixture.h"
+#include "vm/Qelfunc.h"
+#include "vm/VmHeap.h"
+
+using namespace op;
+
+namespace {
+
+// sum(n): 1 + ... + n in a loop of fast instructions only.
+const std::initializer_list<uint8_t> kSum = {
+    SETFRAME, LDICONST_0,                   // 0  [n s]
+    SWAP,                                   // 2  [s n]: the loop's top
+    DUP, IFEQ, lo(11), hi(11),              // 3
+    DUP, SINK, 2, IADD,                     // 7  [n s+n]
+    SWAP, LDICONST_1, ISUB, SWAP,           // 11 [n-1 s]
+    GOTO, lo(-16), hi(-16),                 // 15 -> 2
+    POP, RETURN,                            // 18
+};
+// Instructions that sum(n) executes: 2 before the loop, 11 per round, 5 at the end.
+int32_t sumTicks(int32_t n)
+{
+    return 2 + 11 * n + 5;
+}
+
+} // namespace
+
+TEST_F(RunTest, BudgetsEndingAnywhereResumeAtTheBytecodePc)
+{
+    // A straight run of fast instructions, one instruction per slice: each stop is the
+    // next instruction's offset.
+    auto vm = program({SETFRAME, BIPUSH, 5, B2IPUSH, 3, 0, ICMP, ISGT, RETURN});
+    const int32_t entry = vm->getCode()->getClasses()[0]->getMethodOffset(0).offset;
+    ASSERT_EQ(vm->invokeMethod(0, nullptr, 2), EXIT_TIMESLICE); // sets up, runs SETFRAME
+    EXPECT_EQ(vm->getPC(), entry + 1);
+    std::vector<int32_t> stops;
+    int32_t result = EXIT_TIMESLICE;
+    while ((result = vm->run(1)) == EXIT_TIMESLICE)
+        stops.push_back(vm->getPC() - entry);
+    EXPECT_EQ(result, EXIT_RANUNTILRETURN);
+    EXPECT_EQ(stops, (std::vector<int32_t>{3, 6, 7, 8}));
+    EXPECT_EQ(vm->getStackOps().popInt(), 1);
+
+    // The loop in slices of every size gives the one-run result, with the same count.
+    VmClass& cls = mBuilder.addClass("Sum");
+    mBuilder.addMethod(cls, "sum", kSum);
+    mBuilder.finish();
+    auto summer = machineFor(cls);
+    const int32_t total = sumTicks(10);
+    for (int32_t slice : {1, 2, 3, 5, 11, 12, 13, total - 1, total, total + 1}) {
+        const int32_t before = mBuilder.code().getTotalInstructions();
+        summer->getStackOps().pushInt(10);
+        int32_t slices = 1;
+        result = summer->invokeMethod(0, nullptr, slice + 1); // one tick goes to the set-up
+        while (result == EXIT_TIMESLICE) {
+            ++slices;
+            result = summer->run(slice);
+        }
+        EXPECT_EQ(result, EXIT_RANUNTILRETURN) << slice;
+        EXPECT_EQ(summer->getStackOps().popInt(), 55) << slice;
+        EXPECT_EQ(mBuilder.code().getTotalInstructions() - before, total) << slice;
+        EXPECT_EQ(slices, (total + slice - 1) / slice) << slice;
+        EXPECT_TRUE(summer->getCallStack().empty()) << slice;
+    }
+}
+
+TEST_F(RunTest, TickLimitAtAnExactCountInsideFastCode)
+{
+    VmClass& cls = mBuilder.addClass("Sum");
+    mBuilder.addMethod(cls, "sum", kSum);
+    mBuilder.finish();
+    auto vm = machineFor(cls);
+    const auto total = static_cast<uint32_t>(sumTicks(4));
+    // The limit is checked after each instruction, the last (RETURN) included.
+    for (const auto& [limit, expected] :
+         {std::pair{total - 1, EXIT_MAXTICKS}, {total, EXIT_MAXTICKS}, {total + 1, EXIT_RANUNTILRETURN},
+          {7u, EXIT_MAXTICKS}, {1u, EXIT_MAXTICKS}}) {
+        vm->setMaxTicks(limit);
+        vm->getStackOps().pushInt(4);
+        EXPECT_EQ(vm->callMethod("sum", 0, nullptr), expected) << limit;
+        // A failed call goes back to the height its native caller left.
+        ASSERT_EQ(vm->getStackOps().size(), 1u) << limit;
+        if (expected == EXIT_RANUNTILRETURN) {
+            EXPECT_EQ(vm->getStackOps().popInt(), 10);
+        }
+        vm->getStackOps().clear();
+        EXPECT_TRUE(vm->getCallStack().empty()) << limit;
+    }
+    // A budget and the limit ending on the same instruction: the limit wins.
+    vm->setMaxTicks(8);
+    vm->getStackOps().pushInt(4);
+    EXPECT_EQ(vm->invokeMethod(0, nullptr, 9), EXIT_MAXTICKS);
+    EXPECT_EQ(vm->getStackOps().size(), 1u);
+}
+
+TEST_F(RunTest, FastInstructionsHandOverErrorsToTheGeneralPath)
+{
+    VmClass& cls = mBuilder.addClass("Errors");
+    mBuilder.addField(cls, "n", VMINT);
+    // Each fails in the middle of fast code, after a few instructions have run.
+    const int32_t floatAdd = mBuilder.addMethod(cls, "floatAdd", {SETFRAME, LDICONST_1, LDICONST_1, IADD,
+                                                                   LDFCONST_1, IADD, RETURN});
+    const int32_t entryZero = mBuilder.addMethod(cls, "entryZero", {SETFRAME, BIPUSH, 3, NEWIARRAY,
+                                                                    LDICONST_0, SWAP, LDRENTRY,
+                                                                    GETIREF, RETURN});
+    const int32_t nullField = mBuilder.addMethod(cls, "nullField", {SETFRAME, LDICONST_1, POP,
+                                                                    LDOCONST_NULL, GETIFIELD, 0, 0,
+                                                                    RETURN});
+    const int32_t farField = mBuilder.addMethod(cls, "farField", {SETFRAME, GETFRAME, GETIFIELD, 5, 0,
+                                                                  RETURN});
+    const int32_t divide = mBuilder.addMethod(cls, "divide", {SETFRAME, BIPUSH, 7, LDICONST_0, IDIV,
+                                                              RETURN});
+    const int32_t cut = mBuilder.addMethod(cls, "cut", {SETFRAME, BIPUSH});
+    mBuilder.finish();
+    auto vm = machineFor(cls);
+
+    const struct {
+        int32_t method;
+        const char* text;
+    } cases[] = {
+        {floatAdd, "Incorrect operand types to IAdd"},
+        {entryZero, "(offset >= 1) && (offset <= arraySize)"},
+        {nullField, "! TheStack.top().isNull()"},
+        {farField, "index < heap.getLength(*this)"},
+        {divide, "Integer divide by zero"},
+        {cut, "operand within the code"},
+    };
+    const int32_t used = vm->getHeap().getUsed();
+    for (const auto& c : cases) {
+        AbortCount::count() = 0;
+        vm->getStackOps().pushInt(42); // the caller's own value stays
+        EXPECT_EQ(vm->invokeMethod(c.method, nullptr, 0), EXIT_ABORT) << c.text;
+        EXPECT_EQ(AbortCount::count(), 1) << c.text;
+        EXPECT_NE(AbortCount::lastText().find(c.text), std::string::npos) << AbortCount::lastText();
+        EXPECT_TRUE(vm->getCallStack().empty()) << c.text;
+        EXPECT_EQ(vm->getStackOps().popInt(), 42) << c.text;
+        EXPECT_EQ(vm->getStackOps().size(), 0u) << c.text;
+        EXPECT_EQ(vm->getHeap().getUsed(), used) << c.text; // nothing leaked on the way out
+    }
+}
+
+TEST_F(RunTest, FieldsAndElementsWrittenInPlaceKeepTheirCounts)
+{
+    VmClass& cls = mBuilder.addClass("Holder");
+    mBuilder.addField(cls, "item", VMUNKNOWN);
+    // keep(x): item = x, then item = item (the same reference again); answers item.
+    mBuilder.addMethod(cls, "keep", {SETFRAME, GETFRAME, SETOFIELD, 0, 0, GETFRAME, GETOFIELD, 0, 0,
+                                     GETFRAME, SETOFIELD, 0, 0, GETFRAME, GETOFIELD, 0, 0, RETURN});
+    // cycle(a): a[1] = a; a[1] = null; answers a.
+    mBuilder.addMethod(cls, "cycle", {SETFRAME, DUP, DUP, LDICONST_1, SWAP, LDRENTRY, SETOREF,
+                                      LDOCONST_NULL, LDICONST_1, RDUP, 2, LDRENTRY, SETOREF, RETURN});
+    mBuilder.finish();
+    auto vm = machineFor(cls);
+    VmHeap& heap = vm->getHeap();
+    const int32_t used = heap.getUsed();
+    {
+        VmData array(*vm, VMARRAY, 2);
+        Qelsub keep(vm.get(), nullptr);
+        keep.pushData(array);
+        ASSERT_TRUE(keep.call("keep"));
+        VmData kept;
+        vm->getStackOps().popData(kept);
+        EXPECT_EQ(kept.getInt(), array.getInt());
+        // array, kept and the field.
+        EXPECT_EQ(heap.getRefcount(array), 3);
+
+        Qelsub cycle(vm.get(), nullptr);
+        cycle.pushData(array);
+        ASSERT_TRUE(cycle.call("cycle"));
+        VmData back;
+        vm->getStackOps().popData(back);
+        EXPECT_EQ(heap.getRefcount(array), 4);
+        EXPECT_TRUE(array[0].isNull());
+    }
+    // Dropping the machine's object's field frees the last block.
+    VmData self = vm->getThis();
+    self[0].clear();
+    EXPECT_EQ(heap.getUsed(), used);
+}
+
+// A call into another code object holds that code for its frame; calls within one code
+// object take no reference. Every count is back after the calls.
+TEST_F(RunTest, CallsAcrossCodeObjectsKeepTheirCodeCounts)
+{
+    CodeBuilder other("tests/Other.vmf");
+    VmClass& helper = other.addClass("Helper");
+    // twice(x): 2 * x through a call within its own code.
+    other.addMethod(helper, "twice", {SETFRAME, GETFRAME, INVOKE, 1, 0, RETURN});
+    other.addMethod(helper, "double", {SETFRAME, DUP, IADD, RETURN});
+    other.finish();
+    VmClass& cls = mBuilder.addClass("Caller");
+    // run(x): Helper.twice(x) + 1, the helper made through this code's class table.
+    mBuilder.addMethod(cls, "run", {SETFRAME, B2CPUSH, 1, 0, NEWOBJ, INVOKE, 0, 0, LDICONST_1,
+                                    IADD, RETURN});
+    mBuilder.finish();
+    mBuilder.code().getClassTable().add(1, "Helper", helper.getID());
+    auto vm = machineFor(cls);
+
+    const int32_t ownCount = mBuilder.code().refCount();
+    const int32_t otherCount = other.code().refCount();
+    for (int32_t x : {3, -8}) {
+        Qelfunc<int32_t> run(vm.get(), nullptr, 0);
+        run.pushInt(x);
+        EXPECT_TRUE(run.call("run"));
+        EXPECT_EQ(run.result(), 2 * x + 1);
+    }
+    // Suspended inside the other code, the caller's code is held by the frame.
+    vm->getStackOps().pushInt(5);
+    ASSERT_EQ(vm->invokeMethod(0, nullptr, 7), EXIT_TIMESLICE);
+    EXPECT_EQ(vm->getCode(), &other.code());
+    EXPECT_GT(mBuilder.code().refCount(), ownCount);
+    EXPECT_EQ(vm->run(0), EXIT_RANUNTILRETURN);
+    EXPECT_EQ(vm->getStackOps().popInt(), 11);
+    EXPECT_EQ(mBuilder.code().refCount(), ownCount);
+    EXPECT_EQ(other.code().refCount(), otherCount);
+    EXPECT_TRUE(vm->getCallStack().empty());
+}
