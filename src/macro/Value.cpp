@@ -52,11 +52,7 @@ void CellPool::freeOne(Object* cell, Object*& follow) noexcept
         break;
     case Kind::String:
         mStringBytes -= cell->bytes.size();
-        if (cell->bytes.capacity() > kKeptCapacity) {
-            std::string().swap(cell->bytes); // a reused cell must not keep a huge buffer
-        } else {
-            cell->bytes.clear();
-        }
+        std::string().swap(cell->bytes); // free cells keep no buffer: they would add up to the peak
         break;
     case Kind::Range:
         release(cell->first);

@@ -61,8 +61,6 @@ public:
 private:
     void freeOne(Object* cell, Object*& follow) noexcept;
 
-    static constexpr size_t kKeptCapacity = 4096;
-
     bool mTearingDown = false;
     size_t mStringBytes = 0;
     std::deque<Object> mCells;
