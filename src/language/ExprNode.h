@@ -35,6 +35,10 @@ private:
     TypeInfo* mType;
 };
 
+// Generates expr so that its value arrives as target: an Integer constant becomes a Float
+// constant directly, anything else is generated and converted.
+void xgenAs(CodeStream& code, TypeInfo* target, ExprNode* expr);
+
 class LvalueExpr : public ExprNode {
 public:
     using ExprNode::ExprNode;
