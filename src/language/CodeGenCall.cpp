@@ -123,7 +123,7 @@ void VarLvalue::xgen(CodeStream& code)
     traceVariableAccess("VarLvalue::xgen", mSymbol->getName());
     DumpLevel level;
     op(code, opcodes::GETFRAME);
-    getType()->emitLoadField(code, mSymbol);
+    checkedType(getType()).emitLoadField(code, mSymbol);
 }
 
 void VarLvalue::xgenl(CodeStream& code)
@@ -139,13 +139,13 @@ void VarLvalue::xgenset(CodeStream& code)
     traceVariableAccess("VarLvalue::xgenset", mSymbol->getName());
     DumpLevel level;
     op(code, opcodes::GETFRAME);
-    getType()->emitStoreField(code, mSymbol);
+    checkedType(getType()).emitStoreField(code, mSymbol);
 }
 
 void DotLvalue::xgen(CodeStream& code)
 {
     mObject->xgen(code);
-    getType()->emitLoadField(code, mMemberSymbol);
+    checkedType(getType()).emitLoadField(code, mMemberSymbol);
 }
 
 void DotLvalue::xgenl(CodeStream& code)
@@ -157,13 +157,13 @@ void DotLvalue::xgenl(CodeStream& code)
 void DotLvalue::xgenset(CodeStream& code)
 {
     mObject->xgen(code);
-    getType()->emitStoreField(code, mMemberSymbol);
+    checkedType(getType()).emitStoreField(code, mMemberSymbol);
 }
 
 void SubscriptLvalue::xgen(CodeStream& code)
 {
     xgenl(code);
-    getType()->emitLoadRef(code);
+    checkedType(getType()).emitLoadRef(code);
 }
 
 void SubscriptLvalue::xgenl(CodeStream& code)
@@ -177,5 +177,5 @@ void SubscriptLvalue::xgenl(CodeStream& code)
 void SubscriptLvalue::xgenset(CodeStream& code)
 {
     xgenl(code);
-    getType()->emitStoreRef(code);
+    checkedType(getType()).emitStoreRef(code);
 }

@@ -5,12 +5,23 @@
 #include "language/CodeGenEmit.h"
 #include "language/ExprConst.h"
 #include "language/ExprOps.h"
+#include "language/InternalError.h"
 #include "language/Types.h"
 
 using namespace codegen;
 
+TypeInfo& checkedType(TypeInfo* type)
+{
+    if (type != nullptr)
+        return *type;
+    QEL_INTERNAL_ERROR("type");
+    return *TypeList::nullType();
+}
+
 void xgenAs(CodeStream& code, TypeInfo* target, ExprNode* expr)
 {
+    if (!QEL_CHECK(expr != nullptr, "expr"))
+        return;
     if (target != nullptr && target->isFloat()) {
         if (auto* integer = dynamic_cast<IntConst*>(expr)) {
             FloatConst folded(static_cast<float>(integer->getValue()));
@@ -41,13 +52,13 @@ void ExprNode::genPowerOf(CodeStream& code, ExprNode* base)
 {
     xgenAs(code, TypeList::floatType(), base);
     xgen(code);
-    getType()->emitExponentiate(code);
+    checkedType(getType()).emitExponentiate(code);
 }
 
 void ExprNode::genCond(CodeStream& code, bool jumpIfTrue, OpLabel* trueLabel, OpLabel* falseLabel)
 {
     xgen(code);
-    getType()->emitBranchOnValue(code, jumpIfTrue, trueLabel, falseLabel);
+    checkedType(getType()).emitBranchOnValue(code, jumpIfTrue, trueLabel, falseLabel);
 }
 
 // Constants ---------------------------------------------------------------------------
@@ -108,27 +119,27 @@ void BinOpExpr::xgen(CodeStream& code)
 
 void PlusExpr::emitOperator(CodeStream& code)
 {
-    getType()->emitAdd(code);
+    checkedType(getType()).emitAdd(code);
 }
 
 void MinusExpr::emitOperator(CodeStream& code)
 {
-    getType()->emitSubtract(code);
+    checkedType(getType()).emitSubtract(code);
 }
 
 void TimesExpr::emitOperator(CodeStream& code)
 {
-    getType()->emitMultiply(code);
+    checkedType(getType()).emitMultiply(code);
 }
 
 void DivExpr::emitOperator(CodeStream& code)
 {
-    getType()->emitDivide(code);
+    checkedType(getType()).emitDivide(code);
 }
 
 void IDivExpr::emitOperator(CodeStream& code)
 {
-    getType()->emitDivide(code);
+    checkedType(getType()).emitDivide(code);
 }
 
 void ModExpr::emitOperator(CodeStream& code)
@@ -144,7 +155,7 @@ void ExpExpr::xgen(CodeStream& code)
 void NegExpr::xgen(CodeStream& code)
 {
     getOperand()->xgen(code);
-    getType()->emitNegate(code);
+    checkedType(getType()).emitNegate(code);
 }
 
 // NOT ---------------------------------------------------------------------------------
@@ -152,7 +163,7 @@ void NegExpr::xgen(CodeStream& code)
 void NotExpr::xgen(CodeStream& code)
 {
     xgenAs(code, TypeList::integerType(), mOperand);
-    getType()->emitNot(code);
+    checkedType(getType()).emitNot(code);
 }
 
 void NotExpr::genCond(CodeStream& code, bool jumpIfTrue, OpLabel* trueLabel, OpLabel* falseLabel)

@@ -114,7 +114,7 @@ void IfNode::xgen(CodeStream& code)
             IfStmtTraceBack frame(number, "condition");
             Label trueLabel(code);
             falseLabel = std::make_unique<Label>(code);
-            condition->getType()->emitBranchOnExpr(code, condition, false, trueLabel.get(), falseLabel->get());
+            checkedType(condition->getType()).emitBranchOnExpr(code, condition, false, trueLabel.get(), falseLabel->get());
             trueLabel.place();
         }
         const char* part = number == 1 ? "IF clause" : condition != nullptr ? "ELSE IF clause" : "ELSE clause";
@@ -137,12 +137,12 @@ void DoNode::xgen(CodeStream& code)
     top.place();
     if (mTopCondition != nullptr) {
         Label body(code);
-        mTopCondition->getType()->emitBranchOnExpr(code, mTopCondition, false, body.get(), exitLabel.get());
+        checkedType(mTopCondition->getType()).emitBranchOnExpr(code, mTopCondition, false, body.get(), exitLabel.get());
         body.place();
     }
     mBody.xgen(code);
     if (mEndCondition != nullptr)
-        mEndCondition->getType()->emitBranchOnExpr(code, mEndCondition, true, top.get(), exitLabel.get());
+        checkedType(mEndCondition->getType()).emitBranchOnExpr(code, mEndCondition, true, top.get(), exitLabel.get());
     else
         jump(code, opcodes::GOTO, top.get());
     exitLabel.place();
@@ -154,7 +154,9 @@ void ForNode::xgen(CodeStream& code)
     Label exitLabel(code);
     ExitRegistration exit(*this, exitLabel.get());
     StmtTraceBack frame("FOR");
-    TypeInfo* type = mVariable->getType();
+    if (!QEL_CHECK(mVariable != nullptr && mStart != nullptr && mFinal != nullptr, "for parts"))
+        return;
+    TypeInfo* type = &checkedType(mVariable->getType());
 
     // The reference r to the variable stays on the stack with the final value f and the
     // step s, each evaluated once.
@@ -222,8 +224,10 @@ void ForNode::xgenLeave(CodeStream& code)
 
 void SelectNode::xgen(CodeStream& code)
 {
+    if (!QEL_CHECK(mSelector != nullptr, "selector"))
+        return;
     Label end(code);
-    TypeInfo* type = mSelector->getType();
+    TypeInfo* type = &checkedType(mSelector->getType());
     mSelector->xgen(code);
     uint32_t number = 1;
     for (CaseClause* clause : mCases) {
@@ -280,6 +284,8 @@ void ExitNode::xgen(CodeStream& code)
 void SetNode::xgen(CodeStream& code)
 {
     StmtTraceBack frame("SET");
+    if (!QEL_CHECK(mTarget != nullptr && mValue != nullptr, "set parts"))
+        return;
     xgenAs(code, mTarget->getType(), mValue);
     mTarget->xgenset(code);
 }
@@ -295,6 +301,8 @@ void CallNode::xgen(CodeStream& code)
 void CallIndNode::xgen(CodeStream& code)
 {
     StmtTraceBack frame("EXEC");
+    if (!QEL_CHECK(mHandler != nullptr, "handler"))
+        return;
     mHandler->xgen(code);
     op(code, opcodes::INVOKEINDIRECT);
 }
