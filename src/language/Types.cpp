@@ -108,7 +108,7 @@ TypeInfo* HandlerType::arithmeticResult(TypeInfo* other)
 // Classes ---------------------------------------------------------------------------
 
 UserType::UserType(std::string name, TypeInfo* parent, ClassSymbol* classSymbol, int32_t classNumber)
-    : TypeInfo(std::move(name), parent), mClassSymbol(classSymbol), mClassNumber(classNumber)
+    : ObjectValueType(std::move(name), parent), mClassSymbol(classSymbol), mClassNumber(classNumber)
 {
 }
 
