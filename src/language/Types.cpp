@@ -166,12 +166,10 @@ TypeList::TypeList() = default;
 
 TypeList& TypeList::instance()
 {
-    static TypeList* list = [] {
-        static TypeList theList;
-        theList.reset();
-        return &theList;
-    }();
-    return *list;
+    static TypeList list;
+    static const bool ready = (list.reset(), true);
+    (void)ready;
+    return list;
 }
 
 void TypeList::reset()
