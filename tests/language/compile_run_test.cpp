@@ -7,6 +7,7 @@
 
 #include "TreeBuilder.h"
 #include "language/InternalError.h"
+#include "language/TreeProlog.h"
 #include "vm/Qelfunc.h"
 #include "vm/VirtualMachine.h"
 #include "vm/loading/LoadingTestSupport.h"
@@ -52,10 +53,8 @@ protected:
         Method m;
         m.scope = cls->getMembers()->makeChildScope();
         m.self = m.scope->adopt(std::make_unique<VarSymbol>("THIS", cls->getType(), 0));
-        std::vector<VarSymbol*> parameters;
         for (const auto& [parameterName, type] : params)
-            parameters.push_back(
-                m.scope->adopt(std::make_unique<VarSymbol>(parameterName, type, SymbolToken::ParmID)));
+            m.scope->adopt(std::make_unique<VarSymbol>(parameterName, type, SymbolToken::ParmID));
         if (name == "init") {
             m.proc = cls->getInitProc();
             cls->getMembers()->add(m.proc);
@@ -76,17 +75,7 @@ protected:
         frame->setType(TypeList::instance().getUserType(frameName, nullptr, frame.get()));
         m.proc->getNode()->setFrameSymbol(frame.get());
         classes.adopt(std::move(frame));
-        m.body()->addLast(arena.make<SetNode>(var(m.self), arena.make<ParamExpr>(cls->getType())));
-        for (VarSymbol* parameter : parameters)
-            m.body()->addLast(arena.make<SetNode>(var(parameter), arena.make<ParamExpr>(parameter->getType())));
-        if (name == "init") {
-            auto* prologueEnd = arena.make<EndInitProlog>();
-            prologueEnd->parent = m.proc->getNode();
-            m.body()->addLast(prologueEnd);
-        } else {
-            m.body()->addLast(arena.make<EndProlog>());
-        }
-        m.body()->setHasStatements(false);
+        appendPrologue(arena, *m.proc->getNode(), *m.scope);
         return m;
     }
 
@@ -240,6 +229,8 @@ TEST_F(CompileAndRun, NewObjectsTakeTheirInitArgumentsInOrder)
     classes.adopt(std::move(owned));
     VarSymbol* total = part->getMembers()->adopt(std::make_unique<VarSymbol>("total", integer, SymbolToken::VarID));
     total->setOwner(part);
+    auto* slots = part->getMembers()->adopt(std::make_unique<ArraySymbol>("slots", integer, SymbolToken::VarID));
+    slots->setOwner(part);
     // Part.init(a, b): total = a * 10 + b
     Method init = method(*part, "init", nullptr, {{"a", integer}, {"b", integer}});
     init.body()->addLast(arena.make<SetNode>(
@@ -247,7 +238,13 @@ TEST_F(CompileAndRun, NewObjectsTakeTheirInitArgumentsInOrder)
         arena.make<PlusExpr>(integer,
                              arena.make<TimesExpr>(integer, var(parameter(init, "a")), arena.make<IntConst>(10)),
                              var(parameter(init, "b")))));
-    // make(): obj = NEW Part(1, 2): make = obj.total
+    // The member array slots(3), allocated by the private initialiser; init stores into it.
+    part->getInitProc()->getInitNode()->getPrivateInit()->addLast(makeArrayAllocation(
+        arena, arena.make<DotLvalue>(arena.make<ThisExpr>(part), slots), *slots, arena.make<IntConst>(3)));
+    init.body()->addLast(arena.make<SetNode>(
+        arena.make<SubscriptLvalue>(integer, arena.make<DotLvalue>(var(init.self), slots), arena.make<IntConst>(2)),
+        arena.make<IntConst>(100)));
+    // make(): obj = NEW Part(1, 2): make = obj.total + HBOUND(obj.slots) + obj.slots(2)
     Method make = method("make", integer, {});
     VarSymbol* obj = local(make, "obj", part->getType());
     auto* args = arena.make<ExprList>();
@@ -255,13 +252,19 @@ TEST_F(CompileAndRun, NewObjectsTakeTheirInitArgumentsInOrder)
     args->addFirst(arena.make<IntConst>(2));
     auto* initCall = arena.make<FuncExpr>(part->getInitProc(), arena.make<DupExpr>(part->getType(), 2), args);
     make.body()->addLast(arena.make<SetNode>(var(obj), arena.make<NewExpr>(part, initCall)));
-    make.body()->addLast(arena.make<SetNode>(var(make.result), arena.make<DotLvalue>(var(obj), total)));
+    auto* element = arena.make<SubscriptLvalue>(integer, arena.make<DotLvalue>(var(obj), slots), arena.make<IntConst>(2));
+    make.body()->addLast(arena.make<SetNode>(
+        var(make.result),
+        arena.make<PlusExpr>(integer,
+                             arena.make<PlusExpr>(integer, arena.make<DotLvalue>(var(obj), total),
+                                                  arena.make<HboundExpr>(arena.make<DotLvalue>(var(obj), slots))),
+                             element)));
 
     auto vm = build();
     ASSERT_TRUE(vm);
     Qelfunc<int32_t> callMake(vm.get(), nullptr, -1);
     ASSERT_TRUE(callMake.call("make"));
-    EXPECT_EQ(callMake.result(), 12);
+    EXPECT_EQ(callMake.result(), 12 + 3 + 100);
     EXPECT_EQ(vm->getStackOps().size(), 0u);
 }
 

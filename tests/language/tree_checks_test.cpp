@@ -2,6 +2,7 @@
 
 #include "TreeBuilder.h"
 #include "language/TreeChecks.h"
+#include "language/TreeProlog.h"
 
 namespace {
 
@@ -171,6 +172,36 @@ TEST_F(TreeChecks, ComparisonsAndChains)
     EXPECT_EQ(keyOf(extendChain(numbers.node, numbers.type, "&", integer(5))), "INCOMPATIBLE_TYPES");
     EXPECT_EQ(keyOf(extendChain(numbers.node, numbers.type, "&", text("s"))), "ok");
     EXPECT_EQ(keyOf(startChain(arena, Chain::Concat, "&", text("a"), integer(1)).error), "INCOMPATIBLE_TYPES");
+}
+
+TEST_F(TreeChecks, PrologueTakesOverThisAndTheParameters)
+{
+    UserProcSymbol* speed = addMethod(*robot, "speed", TypeList::floatType());
+    GeneralSymbolTable* scope = speed->getLocalScope();
+    scope->adopt(std::make_unique<VarSymbol>("THIS", robot->getType(), 0));
+    scope->adopt(std::make_unique<VarSymbol>("gear", TypeList::integerType(), SymbolToken::ParmID));
+    auto* result = scope->adopt(std::make_unique<VarSymbol>("speed", TypeList::floatType(), SymbolToken::LocalID));
+    auto* function = static_cast<FunctionNode*>(speed->getNode());
+    function->setResultVariable(result);
+    appendPrologue(arena, *function, *scope);
+    std::ostringstream out;
+    {
+        ScopedDebugTarget target(&out);
+        function->getBody()->dump(0);
+    }
+    EXPECT_EQ(out.str(), "BodyNode\n"
+                         "  SetNode\n    VarLvalue THIS\n    ParamExpr\n"
+                         "  SetNode\n    VarLvalue gear\n    ParamExpr\n"
+                         "  EndProlog ------\n");
+    EXPECT_FALSE(function->getBody()->getHasStatements()) << "the prologue is no user statement";
+
+    InitProcNode* init = robot->getInitProc()->getInitNode();
+    GeneralSymbolTable initScope;
+    appendPrologue(arena, *init, initScope);
+    auto* end = dynamic_cast<EndInitProlog*>(init->getBody()->statements().back());
+    ASSERT_NE(end, nullptr);
+    EXPECT_EQ(end->parent, init);
+    EXPECT_TRUE(init->getBody()->acceptSuperInitCall()) << "the super init may still come first";
 }
 
 } // namespace
