@@ -13,6 +13,10 @@
 
 class ClassSymbol;
 class ClassWalker;
+class CodeStream;
+class ExprNode;
+class OpLabel;
+class Symbol;
 
 class TypeInfo {
 public:
@@ -50,6 +54,28 @@ public:
     // Built-in types lead nowhere; a class type walks its class.
     virtual bool walk(ClassWalker& walker, int kind, bool isPublic);
 
+    // Code emission: each appends the instructions that implement the operation on a
+    // value of this type. An operation a type lacks is an internal error (logged, the
+    // compilation fails) and appends nothing.
+    virtual void emitCoerceFrom(CodeStream& code, TypeInfo* source);
+    virtual void emitCompare(CodeStream& code);
+    virtual void emitStoreRef(CodeStream& code) = 0;
+    virtual void emitLoadRef(CodeStream& code) = 0;
+    virtual void emitStoreField(CodeStream& code, Symbol* member) = 0;
+    virtual void emitLoadField(CodeStream& code, Symbol* member) = 0;
+    virtual void emitAdd(CodeStream& code);
+    virtual void emitSubtract(CodeStream& code);
+    virtual void emitMultiply(CodeStream& code);
+    virtual void emitDivide(CodeStream& code);
+    virtual void emitExponentiate(CodeStream& code);
+    virtual void emitNegate(CodeStream& code);
+    virtual void emitPushOne(CodeStream& code);
+    virtual void emitNot(CodeStream& code);
+    virtual void emitNewArray(CodeStream& code);
+    virtual void emitBranchOnExpr(CodeStream& code, ExprNode* expr, bool jumpIfTrue, OpLabel* trueLabel,
+                                  OpLabel* falseLabel);
+    virtual void emitBranchOnValue(CodeStream& code, bool jumpIfTrue, OpLabel* trueLabel, OpLabel* falseLabel);
+
 private:
     std::string mName;
     TypeInfo* mParent;
@@ -66,6 +92,24 @@ public:
     TypeInfo* arithmeticResult(TypeInfo* other) override;
     TypeInfo* assignableFrom(TypeInfo* other) override;
     TypeInfo* logicalResult(TypeInfo* other) override;
+    void emitCoerceFrom(CodeStream& code, TypeInfo* source) override;
+    void emitCompare(CodeStream& code) override;
+    void emitStoreRef(CodeStream& code) override;
+    void emitLoadRef(CodeStream& code) override;
+    void emitStoreField(CodeStream& code, Symbol* member) override;
+    void emitLoadField(CodeStream& code, Symbol* member) override;
+    void emitAdd(CodeStream& code) override;
+    void emitSubtract(CodeStream& code) override;
+    void emitMultiply(CodeStream& code) override;
+    void emitDivide(CodeStream& code) override;
+    void emitExponentiate(CodeStream& code) override;
+    void emitNegate(CodeStream& code) override;
+    void emitPushOne(CodeStream& code) override;
+    void emitNot(CodeStream& code) override;
+    void emitNewArray(CodeStream& code) override;
+    void emitBranchOnExpr(CodeStream& code, ExprNode* expr, bool jumpIfTrue, OpLabel* trueLabel,
+                          OpLabel* falseLabel) override;
+    void emitBranchOnValue(CodeStream& code, bool jumpIfTrue, OpLabel* trueLabel, OpLabel* falseLabel) override;
 };
 
 class FloatType : public TypeInfo {
@@ -76,6 +120,20 @@ public:
     bool isNumeric() const override { return true; }
     bool isFloat() const override { return true; }
     TypeInfo* arithmeticResult(TypeInfo* other) override;
+    void emitCoerceFrom(CodeStream& code, TypeInfo* source) override;
+    void emitCompare(CodeStream& code) override;
+    void emitStoreRef(CodeStream& code) override;
+    void emitLoadRef(CodeStream& code) override;
+    void emitStoreField(CodeStream& code, Symbol* member) override;
+    void emitLoadField(CodeStream& code, Symbol* member) override;
+    void emitAdd(CodeStream& code) override;
+    void emitSubtract(CodeStream& code) override;
+    void emitMultiply(CodeStream& code) override;
+    void emitDivide(CodeStream& code) override;
+    void emitExponentiate(CodeStream& code) override;
+    void emitNegate(CodeStream& code) override;
+    void emitPushOne(CodeStream& code) override;
+    void emitNewArray(CodeStream& code) override;
 };
 
 class BooleanType : public TypeInfo {
@@ -88,6 +146,18 @@ public:
     TypeInfo* arithmeticResult(TypeInfo* other) override;
     TypeInfo* assignableFrom(TypeInfo* other) override;
     TypeInfo* logicalResult(TypeInfo* other) override;
+    // Integer's loads, stores and compare serve Booleans.
+    void emitCoerceFrom(CodeStream& code, TypeInfo* source) override;
+    void emitCompare(CodeStream& code) override;
+    void emitStoreRef(CodeStream& code) override;
+    void emitLoadRef(CodeStream& code) override;
+    void emitStoreField(CodeStream& code, Symbol* member) override;
+    void emitLoadField(CodeStream& code, Symbol* member) override;
+    void emitNot(CodeStream& code) override;
+    void emitNewArray(CodeStream& code) override;
+    void emitBranchOnExpr(CodeStream& code, ExprNode* expr, bool jumpIfTrue, OpLabel* trueLabel,
+                          OpLabel* falseLabel) override;
+    void emitBranchOnValue(CodeStream& code, bool jumpIfTrue, OpLabel* trueLabel, OpLabel* falseLabel) override;
 };
 
 class StringType : public TypeInfo {
@@ -97,6 +167,12 @@ public:
     std::string getTag() const override { return "@s"; }
     bool isString() const override { return true; }
     TypeInfo* arithmeticResult(TypeInfo* other) override;
+    void emitCompare(CodeStream& code) override;
+    void emitStoreRef(CodeStream& code) override;
+    void emitLoadRef(CodeStream& code) override;
+    void emitStoreField(CodeStream& code, Symbol* member) override;
+    void emitLoadField(CodeStream& code, Symbol* member) override;
+    void emitNewArray(CodeStream& code) override;
 };
 
 // The type of the null literal; it shares the code 0 with "no value".
@@ -107,6 +183,11 @@ public:
     std::string getTag() const override { return "@n"; }
     bool isNull() const override { return true; }
     TypeInfo* arithmeticResult(TypeInfo* other) override;
+    void emitCompare(CodeStream& code) override;
+    void emitStoreRef(CodeStream& code) override;
+    void emitLoadRef(CodeStream& code) override;
+    void emitStoreField(CodeStream& code, Symbol* member) override;
+    void emitLoadField(CodeStream& code, Symbol* member) override;
 };
 
 // Arrays carry no element type: an array variable's symbol keeps it.
@@ -117,6 +198,10 @@ public:
     std::string getTag() const override { return "@a"; }
     bool isArray() const override { return true; }
     TypeInfo* arithmeticResult(TypeInfo* other) override;
+    void emitStoreRef(CodeStream& code) override;
+    void emitLoadRef(CodeStream& code) override;
+    void emitStoreField(CodeStream& code, Symbol* member) override;
+    void emitLoadField(CodeStream& code, Symbol* member) override;
 };
 
 class HandlerType : public TypeInfo {
@@ -126,6 +211,12 @@ public:
     std::string getTag() const override { return "@h"; }
     bool isHandler() const override { return true; }
     TypeInfo* arithmeticResult(TypeInfo* other) override;
+    void emitCompare(CodeStream& code) override;
+    void emitNewArray(CodeStream& code) override;
+    void emitStoreRef(CodeStream& code) override;
+    void emitLoadRef(CodeStream& code) override;
+    void emitStoreField(CodeStream& code, Symbol* member) override;
+    void emitLoadField(CodeStream& code, Symbol* member) override;
 };
 
 // The type of one script class.
@@ -141,6 +232,15 @@ public:
     TypeInfo* arithmeticResult(TypeInfo* other) override;
     TypeInfo* assignableFrom(TypeInfo* other) override;
     bool walk(ClassWalker& walker, int kind, bool isPublic) override;
+    // Null converts freely, a derived class widens freely, a base class value is checked
+    // with DOWNCAST at run time.
+    void emitCoerceFrom(CodeStream& code, TypeInfo* source) override;
+    void emitCompare(CodeStream& code) override;
+    void emitNewArray(CodeStream& code) override;
+    void emitStoreRef(CodeStream& code) override;
+    void emitLoadRef(CodeStream& code) override;
+    void emitStoreField(CodeStream& code, Symbol* member) override;
+    void emitLoadField(CodeStream& code, Symbol* member) override;
 
     // True when target is this type or one of its ancestors.
     bool isSameOrDerivedFrom(const TypeInfo* target) const;
