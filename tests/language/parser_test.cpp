@@ -4,7 +4,10 @@
 #include <string>
 
 #include "LogCapture.h"
+#include "language/CompilerError.h"
 #include "language/QelParser.h"
+#include "language/parser/QelYaccClass.h"
+#include "util/StringUtil.h"
 #include "language/Symbol.h"
 #include "language/SymbolTable.h"
 #include "language/Types.h"
@@ -142,6 +145,29 @@ TEST_F(ParserTest, AnUnreadableSourceIsAParserError)
 TEST_F(ParserTest, TheCurrentClassOutsideADeclarationIsReported)
 {
     EXPECT_EQ(QelParser::getInstance().getCurrentClass(), nullptr);
+}
+
+TEST_F(ParserTest, TheEleventhCountedErrorEndsTheParse)
+{
+    parse("class A\n  y as\nend class\n"); // one syntax error counted
+    QelYaccClass parser("");
+    int written = 0;
+    try {
+        for (; written < 15; ++written)
+            parser.reportError("inner text");
+    } catch (const CompilerError& error) {
+        EXPECT_NE(error.getText().find("inner text"), std::string::npos);
+    }
+    EXPECT_EQ(written, 9) << "the tenth report finds ten errors counted";
+    EXPECT_EQ(errors(), 11);
+    std::vector<std::string> lines;
+    splitLines(QelParser::getInstance().getErrorStream().str(), lines, false);
+    EXPECT_EQ(lines.size(), 11u);
+
+    QelParser::reset();
+    QelYaccClass fatal("");
+    EXPECT_THROW(fatal.reportFatal("first"), CompilerError);
+    EXPECT_EQ(errors(), 1);
 }
 
 TEST(ProductionNames, WithoutTheNamesFile)
