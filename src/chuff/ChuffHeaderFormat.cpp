@@ -258,7 +258,9 @@ bool ChuffHeaderFormat::parseItem(DescriptionScanner& scanner, ChuffHeaderFormat
                           nullptr);
     }
     default:
-        scanner.unget();
+        // At the end nothing was read: stepping back would land on the comma again.
+        if (letter != '\0' || !scanner.atEnd())
+            scanner.unget();
         return false;
     }
 }

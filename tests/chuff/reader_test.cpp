@@ -133,6 +133,17 @@ TEST_F(ChuffReaderTest, HeaderLineChecks)
     EXPECT_NE(mLog.allErrors().find("is not a VMF file"), std::string::npos);
 }
 
+TEST_F(ChuffReaderTest, HeaderLinesCutAfterACommaEndTheirParse)
+{
+    for (const char* line : {"CHUFF/VMF:V1.2,", "CHUFF/VMF:V1.2,S5,", "CHUFF/VMF:V1.2,S5,T2,L2.2,N4.1,"}) {
+        SCOPED_TRACE(line);
+        ChuffReader reader;
+        std::istringstream in(line);
+        reader.openStream(in, "VMF", 1, 2);
+        EXPECT_FALSE(reader.readOne()) << "no chunk follows";
+    }
+}
+
 TEST_F(ChuffReaderTest, OpensOnlyOnce)
 {
     ASSERT_TRUE(open(kClassFileLine));
