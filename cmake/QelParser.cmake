@@ -9,3 +9,9 @@ target_sources(ombrix_language PRIVATE ${FLEX_QelScanner_OUTPUTS})
 # Generated code: its own warnings are not ours to fix.
 set_source_files_properties(${FLEX_QelScanner_OUTPUTS} PROPERTIES
   COMPILE_OPTIONS "-Wno-unused-function;-Wno-sign-compare;-Wno-unused-parameter;-Wno-register")
+
+find_package(BISON 3.8 REQUIRED)
+bison_target(QelGrammar ${CMAKE_SOURCE_DIR}/src/language/parser/QelGrammar.y
+             ${QEL_GENERATED_DIR}/QelGrammar.cpp DEFINES_FILE ${QEL_GENERATED_DIR}/QelGrammar.hpp)
+target_sources(ombrix_language PRIVATE ${BISON_QelGrammar_OUTPUTS})
+set_source_files_properties(${BISON_QelGrammar_OUTPUTS} PROPERTIES COMPILE_OPTIONS "-Wno-unused-function")

@@ -1,5 +1,6 @@
 #include "language/ExprCall.h"
 
+#include "language/ExprLvalue.h"
 #include "language/Symbol.h"
 
 // Calls -----------------------------------------------------------------------------
@@ -66,6 +67,13 @@ SuperExpr::SuperExpr(ExprNode* objectExpr)
     : ExprNode(objectExpr != nullptr ? objectExpr->getType() : nullptr), mObjectExpr(objectExpr)
 {
 }
+
+SuperExpr::SuperExpr(TypeInfo* type, VarSymbol* variable)
+    : ExprNode(type), mOwnedObject(std::make_unique<VarLvalue>(variable)), mObjectExpr(mOwnedObject.get())
+{
+}
+
+SuperExpr::~SuperExpr() = default;
 
 void SuperExpr::dump(int) const
 {

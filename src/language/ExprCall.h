@@ -24,6 +24,9 @@ public:
     bool isSuperInitCall() const;
     bool isInitCall() const;
     bool hasSideEffects() const override;
+    // Arguments last first, converted to the parameters' types, then the receiver and
+    // the call; a built-in procedure without receiver.
+    void xgen(CodeStream& code) override;
 
     using ExprNode::dump;
     void dump(int depth) const override;
@@ -43,11 +46,21 @@ class SuperExpr : public ExprNode {
 public:
     SuperExpr(TypeInfo* type, ExprNode* objectExpr);
     explicit SuperExpr(ExprNode* objectExpr);
+    // Over a new variable reference to the current object's variable.
+    SuperExpr(TypeInfo* type, VarSymbol* variable);
+    ~SuperExpr() override;
     ExprNode* getObjectExpr() const { return mObjectExpr; }
+
+    void xgen(CodeStream& code) override;
+    // The parent class's method, called statically.
+    void genInvoke(CodeStream& code, ProcSymbol* proc) override;
+    // Refused: a handler value on SUPER is a compile error, so it never reaches here.
+    void genHandler(CodeStream& code, ProcSymbol* proc) override;
 
     using ExprNode::dump;
     void dump(int depth) const override;
 
 private:
+    std::unique_ptr<ExprNode> mOwnedObject;
     ExprNode* mObjectExpr;
 };

@@ -34,6 +34,13 @@ public:
     void multiply(const ConstExpr& left, const ConstExpr& right) override;
     virtual int32_t getValue() const { return mValue; }
 
+    // The shortest constant form: LDICONST_*, BIPUSH, B2IPUSH or a pool constant.
+    void xgen(CodeStream& code) override;
+    // A GOTO when the constant's truth equals the flag, else nothing.
+    void genCond(CodeStream& code, bool jumpIfTrue, OpLabel* trueLabel, OpLabel* falseLabel) override;
+    // A constant exponent: 0, 1 and 2 need no routine.
+    void genPowerOf(CodeStream& code, ExprNode* base) override;
+
     using ConstExpr::dump;
     void dump(int depth) const override;
 
@@ -54,6 +61,7 @@ public:
     // A zero divisor gives the IEEE result.
     virtual void divide(const ConstExpr& left, const ConstExpr& right);
     float getValue() const { return mValue; }
+    void xgen(CodeStream& code) override;
 
     using ConstExpr::dump;
     void dump(int depth) const override;
@@ -66,6 +74,7 @@ class StringConst : public ConstExpr {
 public:
     explicit StringConst(std::string text);
     const std::string& getText() const { return mText; }
+    void xgen(CodeStream& code) override;
 
     using ConstExpr::dump;
     void dump(int depth) const override;
@@ -77,6 +86,7 @@ private:
 class NullConst : public ConstExpr {
 public:
     NullConst();
+    void xgen(CodeStream& code) override;
 
     using ConstExpr::dump;
     void dump(int depth) const override;

@@ -35,6 +35,14 @@ private:
     TypeInfo* mType;
 };
 
+// The type of a node being generated; a node without one is an internal error and is
+// treated as Null so that generation can go on (the compilation fails).
+TypeInfo& checkedType(TypeInfo* type);
+
+// Generates expr so that its value arrives as target: an Integer constant becomes a Float
+// constant directly, anything else is generated and converted.
+void xgenAs(CodeStream& code, TypeInfo* target, ExprNode* expr);
+
 class LvalueExpr : public ExprNode {
 public:
     using ExprNode::ExprNode;

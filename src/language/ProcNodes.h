@@ -24,6 +24,11 @@ public:
     virtual TypeInfo* getResultType() const { return nullptr; }
     Symbol* getFrameSymbol() const { return mFrameSymbol; }
 
+    // The method: label, frame object, body, end label and return.
+    void xgen(CodeStream& code) override;
+    // RETURN.
+    void xgenLeave(CodeStream& code) override;
+
     using StmtNode::dump;
     void dump(int depth) const override;
 
@@ -44,6 +49,8 @@ public:
     TypeInfo* getResultType() const override;
     void setResultVariable(VarSymbol* variable) { mResultVariable = variable; }
     VarSymbol* getResultVariable() const { return mResultVariable; }
+    // Loads the result variable, then RETURN.
+    void xgenLeave(CodeStream& code) override;
 
     using ProcNode::dump;
     void dump(int depth) const override;

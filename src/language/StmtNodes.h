@@ -29,6 +29,7 @@ private:
 
 class IfNode : public StmtNode {
 public:
+    void xgen(CodeStream& code) override;
     void addClauseLast(IfClause* clause) { mClauses.push_back(clause); }
     void addClauseFirst(IfClause* clause) { mClauses.push_front(clause); }
     const std::list<IfClause*>& clauses() const { return mClauses; }
@@ -44,6 +45,7 @@ private:
 // before each pass, the end condition after it.
 class DoNode : public StmtNode {
 public:
+    void xgen(CodeStream& code) override;
     void setConditions(ExprNode* top, ExprNode* end)
     {
         mTopCondition = top;
@@ -64,6 +66,9 @@ private:
 
 class ForNode : public StmtNode {
 public:
+    void xgen(CodeStream& code) override;
+    // Drops the reference, the final value and the step.
+    void xgenLeave(CodeStream& code) override;
     // A null step counts up by one.
     void setParts(LvalueExpr* variable, ExprNode* start, ExprNode* final, ExprNode* step)
     {
@@ -98,6 +103,8 @@ public:
 
     ExprList* getValues() const { return mValues; }
     BodyNode* getBody() override { return &mBody; }
+    // An EXIT leaving through the arm drops its SELECT's selector.
+    void xgenLeave(CodeStream& code) override;
     const BodyNode& body() const { return mBody; }
 
     using StmtNode::dump;
@@ -111,6 +118,9 @@ private:
 
 class SelectNode : public StmtNode {
 public:
+    void xgen(CodeStream& code) override;
+    // Drops the selector.
+    void xgenLeave(CodeStream& code) override;
     void addCase(CaseClause* clause) { mCases.push_back(clause); }
     void setSelector(ExprNode* selector) { mSelector = selector; }
     const std::list<CaseClause*>& cases() const { return mCases; }
@@ -127,6 +137,7 @@ private:
 // EXIT: leaves its target (a DO, a FOR or the procedure).
 class ExitNode : public StmtNode {
 public:
+    void xgen(CodeStream& code) override;
     explicit ExitNode(StmtNode* target) : mTarget(target) {}
     StmtNode* getTarget() const { return mTarget; }
 
@@ -140,6 +151,7 @@ private:
 // An assignment.
 class SetNode : public StmtNode {
 public:
+    void xgen(CodeStream& code) override;
     SetNode(LvalueExpr* target, ExprNode* value) : mTarget(target), mValue(value) {}
     LvalueExpr* getTarget() const { return mTarget; }
     ExprNode* getValue() const { return mValue; }
@@ -155,6 +167,7 @@ private:
 // A procedure called as a statement; holds a copy of the call.
 class CallNode : public StmtNode {
 public:
+    void xgen(CodeStream& code) override;
     explicit CallNode(const FuncExpr& call) : mCall(call) {}
     const FuncExpr& getCall() const { return mCall; }
     FuncExpr& getCall() { return mCall; }
@@ -171,6 +184,7 @@ private:
 // EXEC: calls the handler value held by an lvalue.
 class CallIndNode : public StmtNode {
 public:
+    void xgen(CodeStream& code) override;
     explicit CallIndNode(LvalueExpr* handler) : mHandler(handler) {}
     LvalueExpr* getHandler() const { return mHandler; }
 
@@ -190,4 +204,8 @@ public:
 
 // The same in an init procedure: its parent is the InitProcNode, whose private
 // initialisers run here.
-class EndInitProlog : public EndProlog {};
+class EndInitProlog : public EndProlog {
+public:
+    // The private initialisers of the init procedure.
+    void xgen(CodeStream& code) override;
+};

@@ -13,6 +13,10 @@
 
 class ClassSymbol;
 class ClassWalker;
+class CodeStream;
+class ExprNode;
+class OpLabel;
+class Symbol;
 
 class TypeInfo {
 public:
@@ -50,22 +54,86 @@ public:
     // Built-in types lead nowhere; a class type walks its class.
     virtual bool walk(ClassWalker& walker, int kind, bool isPublic);
 
+    // Code emission: each appends the instructions that implement the operation on a
+    // value of this type. An operation a type lacks is an internal error (logged, the
+    // compilation fails) and appends nothing.
+    virtual void emitCoerceFrom(CodeStream& code, TypeInfo* source);
+    virtual void emitCompare(CodeStream& code);
+    virtual void emitStoreRef(CodeStream& code) = 0;
+    virtual void emitLoadRef(CodeStream& code) = 0;
+    virtual void emitStoreField(CodeStream& code, Symbol* member) = 0;
+    virtual void emitLoadField(CodeStream& code, Symbol* member) = 0;
+    virtual void emitAdd(CodeStream& code);
+    virtual void emitSubtract(CodeStream& code);
+    virtual void emitMultiply(CodeStream& code);
+    virtual void emitDivide(CodeStream& code);
+    virtual void emitExponentiate(CodeStream& code);
+    virtual void emitNegate(CodeStream& code);
+    virtual void emitPushOne(CodeStream& code);
+    virtual void emitNot(CodeStream& code);
+    virtual void emitNewArray(CodeStream& code);
+    virtual void emitBranchOnExpr(CodeStream& code, ExprNode* expr, bool jumpIfTrue, OpLabel* trueLabel,
+                                  OpLabel* falseLabel);
+    virtual void emitBranchOnValue(CodeStream& code, bool jumpIfTrue, OpLabel* trueLabel, OpLabel* falseLabel);
+
 private:
     std::string mName;
     TypeInfo* mParent;
 };
 
-class IntegerType : public TypeInfo {
+// Integer and Boolean values share the integer loads, stores, compare and arrays, and
+// both can decide a branch.
+class IntegerValueType : public TypeInfo {
 public:
-    IntegerType() : TypeInfo("Integer") {}
+    using TypeInfo::TypeInfo;
+    bool isIntegerOrBoolean() const override { return true; }
+    void emitCompare(CodeStream& code) override;
+    void emitStoreRef(CodeStream& code) override;
+    void emitLoadRef(CodeStream& code) override;
+    void emitStoreField(CodeStream& code, Symbol* member) override;
+    void emitLoadField(CodeStream& code, Symbol* member) override;
+    void emitNewArray(CodeStream& code) override;
+    void emitBranchOnValue(CodeStream& code, bool jumpIfTrue, OpLabel* trueLabel, OpLabel* falseLabel) override;
+};
+
+class IntegerType : public IntegerValueType {
+public:
+    IntegerType() : IntegerValueType("Integer") {}
     int32_t getTypeCode() const override { return -1; }
     std::string getTag() const override { return "@i"; }
     bool isNumeric() const override { return true; }
-    bool isIntegerOrBoolean() const override { return true; }
     bool isInteger() const override { return true; }
     TypeInfo* arithmeticResult(TypeInfo* other) override;
     TypeInfo* assignableFrom(TypeInfo* other) override;
     TypeInfo* logicalResult(TypeInfo* other) override;
+    void emitCoerceFrom(CodeStream& code, TypeInfo* source) override;
+    void emitAdd(CodeStream& code) override;
+    void emitSubtract(CodeStream& code) override;
+    void emitMultiply(CodeStream& code) override;
+    void emitDivide(CodeStream& code) override;
+    void emitExponentiate(CodeStream& code) override;
+    void emitNegate(CodeStream& code) override;
+    void emitPushOne(CodeStream& code) override;
+    void emitNot(CodeStream& code) override;
+    // The value, then one jump on it.
+    void emitBranchOnExpr(CodeStream& code, ExprNode* expr, bool jumpIfTrue, OpLabel* trueLabel,
+                          OpLabel* falseLabel) override;
+};
+
+class BooleanType : public IntegerValueType {
+public:
+    BooleanType() : IntegerValueType("Boolean") {}
+    int32_t getTypeCode() const override { return -8; }
+    std::string getTag() const override { return "@b"; }
+    bool isBoolean() const override { return true; }
+    TypeInfo* arithmeticResult(TypeInfo* other) override;
+    TypeInfo* assignableFrom(TypeInfo* other) override;
+    TypeInfo* logicalResult(TypeInfo* other) override;
+    void emitCoerceFrom(CodeStream& code, TypeInfo* source) override;
+    void emitNot(CodeStream& code) override;
+    // The condition's own branch code.
+    void emitBranchOnExpr(CodeStream& code, ExprNode* expr, bool jumpIfTrue, OpLabel* trueLabel,
+                          OpLabel* falseLabel) override;
 };
 
 class FloatType : public TypeInfo {
@@ -76,18 +144,20 @@ public:
     bool isNumeric() const override { return true; }
     bool isFloat() const override { return true; }
     TypeInfo* arithmeticResult(TypeInfo* other) override;
-};
-
-class BooleanType : public TypeInfo {
-public:
-    BooleanType() : TypeInfo("Boolean") {}
-    int32_t getTypeCode() const override { return -8; }
-    std::string getTag() const override { return "@b"; }
-    bool isIntegerOrBoolean() const override { return true; }
-    bool isBoolean() const override { return true; }
-    TypeInfo* arithmeticResult(TypeInfo* other) override;
-    TypeInfo* assignableFrom(TypeInfo* other) override;
-    TypeInfo* logicalResult(TypeInfo* other) override;
+    void emitCoerceFrom(CodeStream& code, TypeInfo* source) override;
+    void emitCompare(CodeStream& code) override;
+    void emitStoreRef(CodeStream& code) override;
+    void emitLoadRef(CodeStream& code) override;
+    void emitStoreField(CodeStream& code, Symbol* member) override;
+    void emitLoadField(CodeStream& code, Symbol* member) override;
+    void emitAdd(CodeStream& code) override;
+    void emitSubtract(CodeStream& code) override;
+    void emitMultiply(CodeStream& code) override;
+    void emitDivide(CodeStream& code) override;
+    void emitExponentiate(CodeStream& code) override;
+    void emitNegate(CodeStream& code) override;
+    void emitPushOne(CodeStream& code) override;
+    void emitNewArray(CodeStream& code) override;
 };
 
 class StringType : public TypeInfo {
@@ -97,39 +167,58 @@ public:
     std::string getTag() const override { return "@s"; }
     bool isString() const override { return true; }
     TypeInfo* arithmeticResult(TypeInfo* other) override;
+    void emitCompare(CodeStream& code) override;
+    void emitStoreRef(CodeStream& code) override;
+    void emitLoadRef(CodeStream& code) override;
+    void emitStoreField(CodeStream& code, Symbol* member) override;
+    void emitLoadField(CodeStream& code, Symbol* member) override;
+    void emitNewArray(CodeStream& code) override;
+};
+
+// Null, arrays, handlers and classes are held as object references.
+class ObjectValueType : public TypeInfo {
+public:
+    using TypeInfo::TypeInfo;
+    void emitStoreRef(CodeStream& code) override;
+    void emitLoadRef(CodeStream& code) override;
+    void emitStoreField(CodeStream& code, Symbol* member) override;
+    void emitLoadField(CodeStream& code, Symbol* member) override;
 };
 
 // The type of the null literal; it shares the code 0 with "no value".
-class NullType : public TypeInfo {
+class NullType : public ObjectValueType {
 public:
-    NullType() : TypeInfo("Null") {}
+    NullType() : ObjectValueType("Null") {}
     int32_t getTypeCode() const override { return 0; }
     std::string getTag() const override { return "@n"; }
     bool isNull() const override { return true; }
     TypeInfo* arithmeticResult(TypeInfo* other) override;
+    void emitCompare(CodeStream& code) override;
 };
 
 // Arrays carry no element type: an array variable's symbol keeps it.
-class ArrayType : public TypeInfo {
+class ArrayType : public ObjectValueType {
 public:
-    ArrayType() : TypeInfo("Array") {}
+    ArrayType() : ObjectValueType("Array") {}
     int32_t getTypeCode() const override { return -3; }
     std::string getTag() const override { return "@a"; }
     bool isArray() const override { return true; }
     TypeInfo* arithmeticResult(TypeInfo* other) override;
 };
 
-class HandlerType : public TypeInfo {
+class HandlerType : public ObjectValueType {
 public:
-    HandlerType() : TypeInfo("Handler") {}
+    HandlerType() : ObjectValueType("Handler") {}
     int32_t getTypeCode() const override { return -5; }
     std::string getTag() const override { return "@h"; }
     bool isHandler() const override { return true; }
     TypeInfo* arithmeticResult(TypeInfo* other) override;
+    void emitCompare(CodeStream& code) override;
+    void emitNewArray(CodeStream& code) override;
 };
 
 // The type of one script class.
-class UserType : public TypeInfo {
+class UserType : public ObjectValueType {
 public:
     UserType(std::string name, TypeInfo* parent, ClassSymbol* classSymbol, int32_t classNumber);
     ~UserType() override;
@@ -141,6 +230,11 @@ public:
     TypeInfo* arithmeticResult(TypeInfo* other) override;
     TypeInfo* assignableFrom(TypeInfo* other) override;
     bool walk(ClassWalker& walker, int kind, bool isPublic) override;
+    // Null converts freely, a derived class widens freely, a base class value is checked
+    // with DOWNCAST at run time.
+    void emitCoerceFrom(CodeStream& code, TypeInfo* source) override;
+    void emitCompare(CodeStream& code) override;
+    void emitNewArray(CodeStream& code) override;
 
     // True when target is this type or one of its ancestors.
     bool isSameOrDerivedFrom(const TypeInfo* target) const;

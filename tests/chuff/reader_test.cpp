@@ -153,6 +153,17 @@ TEST_F(ChuffReaderTest, BareCommaHeadersEnd)
     EXPECT_EQ(mCalls[0].data, "xy");
 }
 
+TEST_F(ChuffReaderTest, HeaderLinesCutAfterACommaEndTheirParse)
+{
+    for (const char* line : {"CHUFF/VMF:V1.2,", "CHUFF/VMF:V1.2,S5,", "CHUFF/VMF:V1.2,S5,T2,L2.2,N4.1,"}) {
+        SCOPED_TRACE(line);
+        ChuffReader reader;
+        std::istringstream in(line);
+        reader.openStream(in, "VMF", 1, 2);
+        EXPECT_FALSE(reader.readOne()) << "no chunk follows";
+    }
+}
+
 TEST_F(ChuffReaderTest, OpensOnlyOnce)
 {
     ASSERT_TRUE(open(kClassFileLine));

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <sstream>
 #include <string>
 
 #include "language/CodeStream.h"
@@ -222,6 +223,40 @@ TEST_F(InterfaceCacheTest, MissingAndBrokenFilesAreUndefinedClasses)
     EXPECT_EQ(c.classes().loadInterface("Broken"), nullptr);
     EXPECT_EQ(c.cache().getSearchPath(), "Vehicles/;Components/Physical/;Components/Logical/;Include/;Scenarios/")
         << "restored after each read";
+}
+
+TEST_F(InterfaceCacheTest, EveryTruncationOfAClassFileFailsCleanly)
+{
+    std::string bytes;
+    {
+        Compilation c;
+        ClassSymbol* vehicle = c.define("Vehicle");
+        c.field(*vehicle, "speed", TypeList::integerType());
+        c.method(*vehicle, "drive", TypeList::floatType(), {{"power", TypeList::floatType()}});
+        std::ostringstream out;
+        ASSERT_TRUE(c.code().writeVMF(out, *vehicle, c.classes(), "Include/"));
+        bytes = out.str();
+    }
+    ErrorLog::setFilter("");
+    int read = 0;
+    for (std::size_t length = 0; length <= bytes.size(); ++length) {
+        Compilation c;
+        std::istringstream stream(bytes.substr(0, length));
+        RCPtr<VMFClass> cls;
+        try {
+            cls = c.cache().lookupClass("Vehicle", stream, "Vehicle.vmf", c.classes());
+        } catch (const nametableKeyNotFound&) {
+            // Cut before the class's record: the file holds no class of that name.
+            continue;
+        }
+        if (cls) {
+            ++read;
+            EXPECT_NE(cls->makeSymbol(TypeList::instance(), c.classes()), nullptr);
+        }
+    }
+    ErrorLog::setFilter("e");
+    // Cuts inside the code and patch chunks still leave a whole interface.
+    EXPECT_GT(read, 0);
 }
 
 TEST_F(InterfaceCacheTest, InterfacesThatReferToEachOtherEndWithoutRecursion)

@@ -1,0 +1,273 @@
+%{
+// The Qel grammar. Token numbers are those of Tokens.h; each rule with an action calls
+// its reduction action in Qelred.cpp, named in the rule's comment.
+#include "language/parser/QelYaccClass.h"
+#include "language/parser/Qelred.h"
+#include "language/parser/Tokens.h"
+#include "language/Types.h"
+%}
+
+%require "3.8"
+%define api.pure full
+%define api.prefix {qelyy}
+%define parse.error custom
+%define parse.lac full
+%define api.value.type {QelYaccStackElement*}
+%parse-param {QelYaccClass& parser}
+%lex-param {QelYaccClass& parser}
+
+%code provides {
+int qelyylex(QELYYSTYPE* value, QelYaccClass& parser);
+int qelyyparse(QelYaccClass& parser);
+void qelyyerror(QelYaccClass& parser, const char* message);
+}
+
+%token T_EOL 2 "EOL"
+%token T_ClassID 3 "ClassID"
+%token T_SubID 4 "SubID"
+%token T_FuncID 5 "FuncID"
+%token T_ParmID 6 "ParmID"
+%token T_LocalID 7 "LocalID"
+%token T_VarID 8 "VarID"
+%token T_ConstID 9 "ConstID"
+%token T_ID 10 "ID"
+%token T_DEC 11 "DEC"
+%token T_HEX 12 "HEX"
+%token T_FLOAT0 13 "FLOAT0"
+%token T_FLOAT1 14 "FLOAT1"
+%token T_FLOAT2 15 "FLOAT2"
+%token T_Quote 20 "Quote"
+%token T_LParen 21 "("
+%token T_RParen 22 ")"
+%token T_Comma 23 ","
+%token T_Dot 24 "."
+%token T_Colon 25 ":"
+%token T_Plus 26 "+"
+%token T_Minus 27 "-"
+%token T_Slash 28 "/"
+%token T_Star 29 "*"
+%token T_Caret 30 "^"
+%token T_IntegerDiv 31 "IntegerDiv"
+%token T_Mod 32 "Mod"
+%token T_Or 33 "Or"
+%token T_And 34 "And"
+%token T_Not 35 "Not"
+%token T_Xor 36 "Xor"
+%token T_Equal 37 "="
+%token T_NE 38 "NE"
+%token T_LT 39 "LT"
+%token T_GT 40 "GT"
+%token T_LE 41 "LE"
+%token T_GE 42 "GE"
+%token T_Ampersand 43 "&"
+%token T_Badchars 44 "Badchars"
+%token T_IF 45 "IF"
+%token T_THEN 46 "THEN"
+%token T_ELSE 47 "ELSE"
+%token T_ELSEIF 48 "ELSEIF"
+%token T_END 49 "END"
+%token T_FOR 50 "FOR"
+%token T_TO 51 "TO"
+%token T_STEP 52 "STEP"
+%token T_NEXT 53 "NEXT"
+%token T_DO 54 "DO"
+%token T_LOOP 55 "LOOP"
+%token T_WHILE 56 "WHILE"
+%token T_UNTIL 57 "UNTIL"
+%token T_EXIT 58 "EXIT"
+%token T_SELECT 59 "SELECT"
+%token T_CASE 60 "CASE"
+%token T_SUB 61 "SUB"
+%token T_FUNCTION 62 "FUNCTION"
+%token T_CALL 63 "CALL"
+%token T_EXEC 64 "EXEC"
+%token T_CLASS 65 "CLASS"
+%token T_DECLARE 66 "DECLARE"
+%token T_EXTENDS 67 "EXTENDS"
+%token T_NEW 68 "NEW"
+%token T_AS 69 "AS"
+%token T_INTEGER 70 "INTEGER"
+%token T_BOOLEAN 71 "BOOLEAN"
+%token T_FLOAT 72 "FLOAT"
+%token T_STRING 73 "STRING"
+%token T_HANDLER 74 "HANDLER"
+%token T_CONST 75 "CONST"
+%token T_PUBLIC 76 "PUBLIC"
+%token T_PRIVATE 77 "PRIVATE"
+%token T_THIS 78 "THIS"
+%token T_SUPER 79 "SUPER"
+%token T_HBOUND 80 "HBOUND"
+%token T_NULL 81 "NULL"
+%token T_TRUE 82 "TRUE"
+%token T_FALSE 83 "FALSE"
+%token T_LEFT 84 "LEFT"
+%token T_RIGHT 85 "RIGHT"
+%token T_MID 86 "MID"
+%token T_LEN 87 "LEN"
+%token T_INSTR 88 "INSTR"
+%token T_CHR 89 "CHR"
+%token T_ASC 90 "ASC"
+%token T_VAL 91 "VAL"
+%token T_STR 92 "STR"
+%token T_INT 93 "INT"
+%token T_FRAC 94 "FRAC"
+%token T_SIN 95 "SIN"
+%token T_COS 96 "COS"
+%token T_TAN 97 "TAN"
+%token T_ATN 98 "ATN"
+%token T_ANGLE 99 "ANGLE"
+%token T_ABS 100 "ABS"
+%token T_SQRT 101 "SQRT"
+%token T_RAND 102 "RAND"
+%token T_CLAMP 103 "CLAMP"
+%token T_WRAP 104 "WRAP"
+%token T_Contents 108 "Contents"
+
+%start source_file
+
+%%
+
+source_file
+    : item_list
+    ;
+
+item_list
+    : item_list item
+    | item
+    ;
+
+item
+    : class_decl
+    | const_decl
+    | class_declare T_EOL
+    | T_EOL
+    | error T_EOL
+    ;
+
+const_decl
+    : const_def T_EOL
+    ;
+
+const_def
+    /* 9: const_def -> CONST ID '=' const_value */
+    : T_CONST T_ID T_Equal const_value { $$ = qelred::constDef(parser, $2, $4, false); }
+    /* 10: const_def -> CONST ID '=' '-' const_value */
+    | T_CONST T_ID T_Equal T_Minus number { $$ = qelred::constDef(parser, $2, $5, true); }
+    ;
+
+class_decl
+    /* 11: class_decl -> class_head EOL class_body END CLASS EOL */
+    : class_head T_EOL class_body T_END T_CLASS T_EOL { $$ = qelred::classEnd(parser, $1); }
+    /* 12: class_decl -> class_head EOL END CLASS EOL */
+    | class_head T_EOL T_END T_CLASS T_EOL { $$ = qelred::classEndEmpty(parser, $1); }
+    ;
+
+class_declare
+    /* 13: class_declare -> DECLARE ID */
+    : T_DECLARE T_ID { $$ = qelred::classDeclare(parser, $2); }
+    ;
+
+class_head
+    /* 14: class_head -> CLASS ID */
+    : T_CLASS T_ID { $$ = qelred::classHead(parser, $2); }
+    /* 15: class_head -> CLASS ID EXTENDS class_type */
+    | T_CLASS T_ID T_EXTENDS class_type { $$ = qelred::classHeadExtends(parser, $2, $4); }
+    ;
+
+class_body
+    : class_body member
+    | member
+    ;
+
+member
+    /* 18: member -> PRIVATE member_def EOL */
+    : T_PRIVATE member_def T_EOL { $$ = qelred::memberPrivate(parser, $2); }
+    | T_PUBLIC member_def T_EOL { $$ = $2; }
+    | member_def T_EOL
+    | T_EOL
+    | error T_EOL
+    ;
+
+member_def
+    /* 23: member_def -> ID AS type */
+    : T_ID T_AS type { $$ = qelred::memberVariable(parser, $1, $3); }
+    ;
+
+type
+    /* 49 to 53: the built-in types */
+    : T_INTEGER { $$ = qelred::builtInType(parser, $1, TypeList::integerType()); }
+    | T_BOOLEAN { $$ = qelred::builtInType(parser, $1, TypeList::booleanType()); }
+    | T_FLOAT { $$ = qelred::builtInType(parser, $1, TypeList::floatType()); }
+    | T_STRING { $$ = qelred::builtInType(parser, $1, TypeList::stringType()); }
+    | T_HANDLER { $$ = qelred::builtInType(parser, $1, TypeList::handlerType()); }
+    | class_type
+    ;
+
+class_type
+    /* 54: class_type -> ID */
+    : T_ID { $$ = qelred::classType(parser, $1); }
+    ;
+
+const_value
+    : literal
+    ;
+
+literal
+    : number
+    | string_literal
+    /* 207: literal -> NULL */
+    | T_NULL { $$ = qelred::nullLiteral(parser, $1); }
+    /* 208: literal -> TRUE */
+    | T_TRUE { $$ = qelred::booleanLiteral(parser, $1, true); }
+    /* 209: literal -> FALSE */
+    | T_FALSE { $$ = qelred::booleanLiteral(parser, $1, false); }
+    ;
+
+string_literal
+    /* 204: string_literal -> Quote Contents Quote */
+    : T_Quote T_Contents T_Quote { $$ = qelred::stringLiteral(parser, $2); }
+    /* 205: string_literal -> Quote Quote */
+    | T_Quote T_Quote { $$ = qelred::emptyStringLiteral(parser, $1); }
+    ;
+
+number
+    /* 211: number -> DEC */
+    : T_DEC { $$ = qelred::decimalLiteral(parser, $1); }
+    /* 212 to 214: number -> FLOAT0 | FLOAT1 | FLOAT2 */
+    | T_FLOAT0 { $$ = qelred::floatLiteral(parser, $1); }
+    | T_FLOAT1 { $$ = qelred::floatLiteral(parser, $1); }
+    | T_FLOAT2 { $$ = qelred::floatLiteral(parser, $1); }
+    ;
+
+%%
+
+int qelyylex(QELYYSTYPE* value, QelYaccClass& parser)
+{
+    return parser.lex(*value);
+}
+
+// The token numbers of the tokens valid at the error, for the diagnosis.
+static int yyreport_syntax_error(const yypcontext_t* context, QelYaccClass& parser)
+{
+    yysymbol_kind_t kinds[YYNTOKENS];
+    const int count = yypcontext_expected_tokens(context, kinds, YYNTOKENS);
+    std::vector<int32_t> expected;
+    for (int i = 0; i < count; ++i) {
+        if (kinds[i] == YYSYMBOL_YYEOF) {
+            expected.push_back(qeltok::EndOfInput);
+            continue;
+        }
+        for (int32_t token = 2; token <= qeltok::Contents; ++token) {
+            if (YYTRANSLATE(token) == kinds[i]) {
+                expected.push_back(token);
+                break;
+            }
+        }
+    }
+    parser.error(expected);
+    return 0;
+}
+
+// Syntax errors are reported by yyreport_syntax_error; bison's own messages (a stack
+// overflow) end the parse without a diagnosis of their own.
+void qelyyerror(QelYaccClass&, const char*) {}

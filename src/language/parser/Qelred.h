@@ -1,0 +1,36 @@
+#pragma once
+// The reduction actions of the Qel grammar (QelGrammar.y). Each takes the parser and the
+// elements of its production at the positions the action reads (E0, E1, ...), fills the
+// result element's slots and answers it.
+
+#include <cstdint>
+
+class QelYaccClass;
+class QelYaccStackElement;
+class TypeInfo;
+
+namespace qelred {
+
+using Element = QelYaccStackElement;
+
+// Declarations: constants, classes, members, types.
+Element* constDef(QelYaccClass& parser, Element* e1, Element* value, bool negate);
+Element* classDeclare(QelYaccClass& parser, Element* e1);
+Element* classHead(QelYaccClass& parser, Element* e1);
+Element* classHeadExtends(QelYaccClass& parser, Element* e1, Element* e3);
+Element* classEnd(QelYaccClass& parser, Element* e1);
+Element* classEndEmpty(QelYaccClass& parser, Element* e0);
+Element* memberPrivate(QelYaccClass& parser, Element* e1);
+Element* memberVariable(QelYaccClass& parser, Element* e0, Element* e2);
+Element* builtInType(QelYaccClass& parser, Element* e0, TypeInfo* type);
+Element* classType(QelYaccClass& parser, Element* e0);
+
+// Literals.
+Element* decimalLiteral(QelYaccClass& parser, Element* e0);
+Element* floatLiteral(QelYaccClass& parser, Element* e0);
+Element* stringLiteral(QelYaccClass& parser, Element* e1);
+Element* emptyStringLiteral(QelYaccClass& parser, Element* e0);
+Element* nullLiteral(QelYaccClass& parser, Element* e0);
+Element* booleanLiteral(QelYaccClass& parser, Element* e0, bool value);
+
+} // namespace qelred
