@@ -51,6 +51,12 @@ public:
     void readSettings() override { displayManager().readSettings(); }
     bool setupRenderer() override { return displayManager().setupRenderer(); }
     bool initWindow() override { return displayManager().initWindow(); }
+    bool hasFullscreenMode() override
+    {
+        GLDisplayManager_WIN& manager = displayManager();
+        return !manager.isFullscreen() || manager.checkDisplayMode(manager.getMode()) != 2;
+    }
+    void useWindowedMode() override { displayManager().setFullscreen(false); }
     // The display manager shows the window when it makes it.
     void showWindow() override {}
     bool isWindowPending() override { return displayManager().isWindowPending(); }

@@ -139,7 +139,15 @@ void loadEventMap()
 
 bool registerWindowClass()
 {
-    return app::services().display->initWindow();
+    app::DisplayPort& display = *app::services().display;
+    // A display without a full-screen mode of the game's size (a headless driver, a panel
+    // with few modes) still shows the game: in a window.
+    if (!display.hasFullscreenMode()) {
+        ErrorLog::warning("registerWindowClass: no full-screen mode of %d by %d; the game opens in a window.\n",
+                          display.getWidth(), display.getHeight());
+        display.useWindowedMode();
+    }
+    return display.initWindow();
 }
 
 void runViewerSetupLine(const std::string& line)

@@ -124,6 +124,16 @@ TEST(EventMap, DefaultOrTheSettingsName)
     EXPECT_EQ(joinCalls(ports.calls), "loadEventMap(text/eventmap1.map)\nloadEventMap(text/mine.map)\n");
 }
 
+TEST(WindowCreation, WithoutAFullScreenModeTheGameOpensInAWindow)
+{
+    FakePorts ports;
+    EXPECT_TRUE(registerWindowClass());
+    ports.fullscreenMode = false;
+    ports.windowOpens = false;
+    EXPECT_FALSE(registerWindowClass());
+    EXPECT_EQ(joinCalls(ports.calls), "initWindow\nuseWindowedMode\ninitWindow\n");
+}
+
 TEST(ViewerSetup, LinesAndTheViewedModel)
 {
     FakePorts ports;

@@ -24,7 +24,7 @@ code=$?
 [ "$code" -eq 255 ] || fail "/ASSERT exit code $code"
 case "$report" in *"Ombrix ASSERT failed"*"File: init"*"Line: 170"*) ;; *) fail "/ASSERT report '$report'" ;; esac
 
-printf 'daruzeviv/world/errorLevel=ewiX\ndaruzeviv/world/fullscreen=0\n' > "$settings/user"
+printf 'daruzeviv/world/errorLevel=ewiX\n' > "$settings/user"
 timeout 120 "$game_dir/ombrix" /EXEC text/quit.cfg || fail "game exit code $?"
 expected=("Ombrix Version 1.0.0" "GL renderer:" "Splash screen: 1.0.0 0.2" "Splash screen: 1.0.0 0.4"
           "Splash screen: 1.0.0 0.6" "Splash screen: 1.0.0 0.8" "Splash screen: 1.0.0 0.9"
