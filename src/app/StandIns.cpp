@@ -4,6 +4,8 @@
 
 #include "app/FrameDrawer.h"
 #include "app/GameState.h"
+#include "platforms/GLDisplayManagerWin.h"
+#include "platforms/GLEntryPoints.h"
 #include "util/ErrorLog.h"
 #include "util/RandomStd.h"
 #include "util/Singleton.h"
@@ -58,8 +60,12 @@ void StandInScreens::startCountdown()
 
 void StandInScreens::drawFrame()
 {
+    GLFunctionTable& gl = glTable();
+    gl.glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    gl.glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (FrameDrawer* drawer = GameState::getFrameDrawer())
         drawer->draw();
+    GLDisplayManager_WIN::getInstance()->swapBuffers();
     SlowableClock::getInstance()->graphicsTick();
 }
 

@@ -79,7 +79,8 @@ public:
     void freeCurrentUser() override {}
     // Pauses the world's clock for the countdown's duration; the stand-in never resumes it.
     void startCountdown() override;
-    // Draws through the game state's frame drawer, then runs the clock's graphics tick.
+    // Clears the window to black, draws through the game state's frame drawer, shows the
+    // frame and runs the clock's graphics tick.
     void drawFrame() override;
     void printGLErrors(const std::string&) override {}
     void reshape(int32_t, int32_t) override {}
