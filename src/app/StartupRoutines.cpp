@@ -64,8 +64,14 @@ void initErrorLog()
 void readVersionInfo()
 {
     const std::string version = util::versionText();
-    if (ErrorLog::isEnabled('w'))
+    if (ErrorLog::isEnabled('w')) {
+        // The four numbers of the file version: the compiled-in ones, missing parts 0.
+        std::vector<std::string> parts;
+        tokenize(version, ".", parts);
+        parts.resize(4, "0");
+        ErrorLog::writeLine("Version info: " + joinStrings(parts, '.'));
         ErrorLog::writeLine("Version string: '" + version + "'");
+    }
     GameVariables::setString("version", version);
 }
 

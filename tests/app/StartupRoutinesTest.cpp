@@ -35,6 +35,17 @@ TEST(ErrorLevel, LevelsAndFiltersWriteTheirLineAndSetTheFilter)
     }
 }
 
+TEST(VersionInfo, LoggedAndStoredAsVersion)
+{
+    ScopedLogFilter filter("ew");
+    LogCapture log;
+    readVersionInfo();
+    EXPECT_EQ(log.text(), "Version info: 1.0.0.0\nVersion string: '1.0.0'\n");
+    std::string version;
+    GameVariables::getString("version", version);
+    EXPECT_EQ(version, "1.0.0");
+}
+
 TEST(VariableDefaults, EveryListedVariableIsPresetAndRunningAgainResets)
 {
     setVariableDefaults();
