@@ -50,6 +50,24 @@ KeyListener* KeyListener::getInstance()
     return &listener;
 }
 
+ConsoleKeys* ConsoleKeys::getInstance()
+{
+    static ConsoleKeys keys;
+    static bool registered = false;
+    if (!registered) {
+        registered = true;
+        EventQueue::registerHandler(&keys, 2);
+    }
+    return &keys;
+}
+
+bool ConsoleKeys::handleEvent(const event::Event& event)
+{
+    if (mActive && event.type == event::KeyPress)
+        ConsoleCommand::executeKeyBinding(event.i);
+    return false;
+}
+
 void registerQuitCommand()
 {
     static QuitCommand quit;

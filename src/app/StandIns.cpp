@@ -3,6 +3,7 @@
 #include <ctime>
 
 #include "app/FrameDrawer.h"
+#include "app/GameHandler.h"
 #include "app/GameState.h"
 #include "platforms/GLDisplayManagerWin.h"
 #include "platforms/GLEntryPoints.h"
@@ -51,6 +52,16 @@ int32_t StandInWorld::addViewerModel(const std::string& modelFile)
 void StandInGraphics::drawSplashScreen(const std::string& text, float progress)
 {
     ErrorLog::info("Splash screen: %s %.1f\n", text.c_str(), static_cast<double>(progress));
+}
+
+void StandInScreens::createConsole()
+{
+    ConsoleKeys::getInstance()->setActive(true);
+}
+
+void StandInScreens::destroyConsole()
+{
+    ConsoleKeys::getInstance()->setActive(false);
 }
 
 void StandInScreens::startCountdown()

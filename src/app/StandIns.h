@@ -74,8 +74,9 @@ public:
 
 class StandInScreens : public ScreensPort {
 public:
-    void createConsole() override {}
-    void destroyConsole() override {}
+    // The console object's key bindings (GameHandler.h).
+    void createConsole() override;
+    void destroyConsole() override;
     void freeCurrentUser() override {}
     // Pauses the world's clock for the countdown's duration; the stand-in never resumes it.
     void startCountdown() override;
