@@ -9,6 +9,7 @@
 #include "LogCapture.h"
 #include "PlatformTestSupport.h"
 #include "platforms/GLDisplayManagerWin.h"
+#include "platforms/MessagePump.h"
 #include "platforms/PlatformData.h"
 #include "platforms/RendererLibrary.h"
 #include "util/GameVariables.h"
@@ -23,10 +24,6 @@ TEST(SdlSmoke, OpensBindsClearsReadsBackSwapsAndCloses)
     settings.world("fullscreen", "0");
 
     GLDisplayManager_WIN manager(makeSdlDisplayBackend(), RendererLibrary::instance());
-    DisplayHooks hooks = manager.hooks();
-    hooks.initInputDevices = nullptr;
-    hooks.closeInputDevices = nullptr;
-    manager.setHooks(hooks);
     manager.readSettings();
     ASSERT_EQ(manager.getWidth(), 800);
     ASSERT_EQ(manager.getHeight(), 600);
@@ -35,6 +32,8 @@ TEST(SdlSmoke, OpensBindsClearsReadsBackSwapsAndCloses)
     LogCapture log;
     ASSERT_TRUE(manager.initWindow());
     ASSERT_NE(PlatformData::hWnd, nullptr);
+    int32_t exitCode = 0;
+    EXPECT_TRUE(pumpMessages(&exitCode));
     bool context = false;
     GameVariables::getBool("haveOpenGLContext", context);
     EXPECT_TRUE(context);
