@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs the game for real under SDL's offscreen driver: /VERSION, an unknown option and
-# /ASSERT (its report on standard error) end before any window; a start with "/EXEC text/quit.cfg" opens the window, runs
-# "text/default.cfg" and the script, quits and exits 0, logging the start-up in order.
+# /ASSERT (its report on standard error) end before any window; a start with
+# "/EXEC text/quit.cfg" opens the window, runs "text/default.cfg" and the script, quits and
+# exits 0, logging the start-up in order; the same under Xvfb when it is installed.
 set -uo pipefail
 game_dir="$1"
 settings=$(mktemp -d)
@@ -36,4 +37,11 @@ for text in "${expected[@]}"; do
   [ -n "$found" ] || fail "'$text' missing or out of order"
   line=$((line + found))
 done
+# Under Xvfb, when present: a real X display without an 800 x 600 mode, so a window.
+if command -v xvfb-run >/dev/null; then
+  printf 'daruzeviv/world/errorLevel=ew\n' > "$settings/user"
+  env -u SDL_VIDEODRIVER timeout 120 xvfb-run -a "$game_dir/ombrix" /EXEC text/quit.cfg || fail "Xvfb exit code $?"
+  grep -q "the game opens in a window" "$game_dir/ombrix.log" || fail "Xvfb: no windowed fallback line"
+  grep -q "Console command\|graphics frames" "$game_dir/ombrix.log" || fail "Xvfb: no frames"
+fi
 echo "PASS"
