@@ -42,6 +42,6 @@ if command -v xvfb-run >/dev/null; then
   printf 'daruzeviv/world/errorLevel=ew\n' > "$settings/user"
   env -u SDL_VIDEODRIVER timeout 120 xvfb-run -a "$game_dir/ombrix" /EXEC text/quit.cfg || fail "Xvfb exit code $?"
   grep -q "the game opens in a window" "$game_dir/ombrix.log" || fail "Xvfb: no windowed fallback line"
-  grep -q "Console command\|graphics frames" "$game_dir/ombrix.log" || fail "Xvfb: no frames"
+  grep -q "graphics frames" "$game_dir/ombrix.log" || fail "Xvfb: no clock report"
 fi
 echo "PASS"
