@@ -1,6 +1,7 @@
 #include "attachgrid/ComponentProxy.h"
 
 #include <cstdlib>
+#include <utility>
 
 #include "attachgrid/ObsoleteCollector.h"
 #include "attachgrid/ProxyFinder.h"
@@ -86,12 +87,7 @@ const ComponentProperty& ComponentProxy::getPropertyAt(int32_t n) const
 
 ComponentProperty& ComponentProxy::getPropertyAt(int32_t n)
 {
-    if (n < 0 || n >= static_cast<int32_t>(mProperties.size())) {
-        ErrorLog::suspend(__FILE__, __LINE__, "(0 <= n) && (n < static_cast<int>(mProperties.size()))");
-        mInvalidProperty = ComponentProperty();
-        return mInvalidProperty;
-    }
-    return mProperties[static_cast<std::size_t>(n)];
+    return const_cast<ComponentProperty&>(std::as_const(*this).getPropertyAt(n));
 }
 
 void ComponentProxy::setPointCost(int32_t cost)

@@ -188,3 +188,18 @@ TEST_F(ProxyTest, DamagedFacingBecomesNorth)
     EXPECT_EQ(read.getFacing(), 'n');
     EXPECT_TRUE(capture.contains("has facing 'q'; facing 'n' used"));
 }
+
+TEST_F(ProxyTest, PropertyIndexOutsideTheListIsReported)
+{
+    static std::vector<std::string> reports;
+    reports.clear();
+    ErrorLog::setSuspendHook([](const char*, int, const char* text) { reports.emplace_back(text); });
+    PhysicalProxy engine = engineProxy();
+    EXPECT_TRUE(engine.getPropertyAt(3).isUndefined());
+    const PhysicalProxy& constEngine = engine;
+    EXPECT_TRUE(constEngine.getPropertyAt(-1).isUndefined());
+    ErrorLog::setSuspendHook(defaultSuspendHook);
+    ASSERT_EQ(reports.size(), 2u);
+    EXPECT_EQ(reports[0], "(0 <= n) && (n < static_cast<int>(mProperties.size()))");
+    EXPECT_EQ(engine.getPropertyAt(0).getName(), "speed");
+}

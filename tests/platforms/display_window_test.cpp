@@ -137,7 +137,9 @@ TEST_F(DisplayWindowTest, ContextFailuresLeaveTheWindowAndAnswerFalse)
         EXPECT_EQ(gl.names(), c.glCalls);
         EXPECT_TRUE(log.contains("fake failure")); // the system's error text is shown
         EXPECT_NE(std::find(backend->log.begin(), backend->log.end(), "contextCreated"), backend->log.end());
+        EXPECT_NE(PlatformData::hDC, nullptr);
         manager->destroyWindow(false);
+        EXPECT_EQ(PlatformData::hDC, nullptr); // not left pointing at the destroyed window
         EXPECT_TRUE(manager->isWindowPending());
     }
     backend->log.clear();

@@ -129,6 +129,18 @@ TEST_F(MessagePumpTest, KeysReachTheAcquiredKeyboardAsDirectInputCodes)
     ASSERT_EQ(device->getState(state), event::KeyDeviceResult::Ok);
     EXPECT_EQ(state[0x9D], 0x80);
     EXPECT_EQ(state[0x1E], 0);
+
+    // The buffer holds 256 transitions; later ones are lost and the read says so.
+    for (int i = 0; i < 150; ++i) {
+        pushKey(SDL_SCANCODE_B, true);
+        pushKey(SDL_SCANCODE_B, false);
+    }
+    EXPECT_TRUE(pumpMessages());
+    elements.clear();
+    EXPECT_EQ(device->getBufferedData(elements, 256), event::KeyDeviceResult::BufferOverflow);
+    EXPECT_EQ(elements.size(), 256u);
+    EXPECT_EQ(device->getBufferedData(elements, 256), event::KeyDeviceResult::Ok);
+
     EXPECT_EQ(device->unacquire(), event::KeyDeviceResult::Ok);
     EXPECT_EQ(device->unacquire(), event::KeyDeviceResult::NoEffect);
 }
