@@ -66,7 +66,9 @@ void StandInScreens::destroyConsole()
 
 void StandInScreens::startCountdown()
 {
-    SlowableClock::getInstance()->setPaused(true);
+    SlowableClock* clock = SlowableClock::getInstance();
+    clock->setPaused(true);
+    mCountdownEnd = clock->getSecondsSinceStart() + 3.0f;
 }
 
 void StandInScreens::drawFrame()
@@ -77,7 +79,12 @@ void StandInScreens::drawFrame()
     if (FrameDrawer* drawer = GameState::getFrameDrawer())
         drawer->draw();
     GLDisplayManager_WIN::getInstance()->swapBuffers();
-    SlowableClock::getInstance()->graphicsTick();
+    SlowableClock* clock = SlowableClock::getInstance();
+    if (mCountdownEnd >= 0.0f && clock->getSecondsSinceStart() >= mCountdownEnd) {
+        mCountdownEnd = -1.0f;
+        clock->setPaused(false);
+    }
+    clock->graphicsTick();
 }
 
 bool LiveCore::loadMessages() { return XMsg::loadMessages(); }
