@@ -1,8 +1,6 @@
 #include "app/LivePorts.h"
 
-#include <cstdio>
 #include <spawn.h>
-#include <sys/wait.h>
 
 #include "app/GameHandler.h"
 #include "app/GameMain.h"
