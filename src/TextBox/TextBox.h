@@ -82,6 +82,7 @@ protected:
     char newTextColor() const { return mCurrentColor != 0 ? mCurrentColor : getColorAtCursor(); }
     int logicalOffsetOf(TextPos pos) const;
     TextPos positionAtOffset(int offset) const;
+    void keepRowPastLastBreak(int cursorOffset);
 
     int mVisibleRows;
     int mVisibleColumns;

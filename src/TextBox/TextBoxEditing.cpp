@@ -134,7 +134,8 @@ void TextBox::deleteChar(bool backward)
 
 bool TextBox::insertChar(char c)
 {
-    deleteSelection();
+    if (hasAnchor())
+        deleteSelection();
     auto row = rowAt(mCursor.row);
     auto colors = colorsAt(mCursor.row);
     const char ch = newTextColor();
@@ -168,7 +169,8 @@ bool TextBox::insertChar(char c)
 
 void TextBox::insertText(const std::string& text)
 {
-    deleteSelection();
+    if (hasAnchor())
+        deleteSelection();
     if (text.empty())
         return;
     std::vector<std::string> pieces;

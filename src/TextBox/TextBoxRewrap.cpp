@@ -7,6 +7,21 @@
 #include "TextBox/WrapGetter.h"
 #include "TextBox/WrapLineBuilder.h"
 
+// A cursor past the text's last hard break stood on an empty soft row that the flow
+// drops; put such a row back so the cursor keeps its line (Enter at the end of the text).
+void TextBox::keepRowPastLastBreak(int cursorOffset)
+{
+    if (cursorOffset <= 0 || mRows.empty() || mRows.back().back() != '\n')
+        return;
+    int length = 0;
+    for (auto it = mRows.cbegin(); it != mRows.cend(); ++it)
+        length += getLogicalRowLength(it);
+    if (cursorOffset < length)
+        return;
+    mRows.emplace_back("\r");
+    mColors.emplace_back(1, 1);
+}
+
 void TextBox::rewrap(int firstRow, int lastRow)
 {
     const int width = std::max(1, getVisibleColumns() - 1);
@@ -38,6 +53,7 @@ void TextBox::rewrap(int firstRow, int lastRow)
     const auto colorsEnd = mColors.erase(colorsAt(firstRow), getter.currentColors());
     mColors.splice(colorsEnd, builder.outColors());
     updateLongestRow();
+    keepRowPastLastBreak(cursorOffset);
 
     // Back to the cursor's offset; the left-then-right move lands a cursor that stands one
     // past a hard break on the next row's start. A cursor at the very start stays there.

@@ -12,7 +12,8 @@ void TextBoxWrapped::setText(const std::string& text)
         return;
     mCursor = TextPos{0, 0};
     rewrap(0, -1);
-    mCursor = TextPos{getRowCount() - 1, getRowLength(getRowCount() - 1)};
+    // Soft breaks alone flow away to no rows at all: the cursor then stays at (0, 0).
+    mCursor = getRowCount() == 0 ? TextPos{0, 0} : TextPos{getRowCount() - 1, getRowLength(getRowCount() - 1)};
 }
 
 std::string TextBoxWrapped::getText() const

@@ -20,17 +20,21 @@ public:
     bool isListed() override { return true; }
 };
 
+// The one handler of a class, registered with the event queue when first asked for.
+template <class T>
+T* registeredHandler(int32_t priorityClass)
+{
+    static T handler;
+    static const bool registered = (EventQueue::registerHandler(&handler, priorityClass), true);
+    (void)registered;
+    return &handler;
+}
+
 } // namespace
 
 GameHandler* GameHandler::getInstance()
 {
-    static GameHandler handler;
-    static bool registered = false;
-    if (!registered) {
-        registered = true;
-        EventQueue::registerHandler(&handler, 2);
-    }
-    return &handler;
+    return registeredHandler<GameHandler>(2);
 }
 
 bool GameHandler::handleEvent(const event::Event& event)
@@ -48,6 +52,18 @@ KeyListener* KeyListener::getInstance()
 {
     static KeyListener listener;
     return &listener;
+}
+
+ConsoleKeys* ConsoleKeys::getInstance()
+{
+    return registeredHandler<ConsoleKeys>(2);
+}
+
+bool ConsoleKeys::handleEvent(const event::Event& event)
+{
+    if (mActive && event.type == event::KeyPress)
+        ConsoleCommand::executeKeyBinding(event.i);
+    return false;
 }
 
 void registerQuitCommand()

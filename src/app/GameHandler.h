@@ -22,5 +22,19 @@ public:
     bool handleEvent(const event::Event&) override { return false; }
 };
 
+// The console object's key handling: a key press runs the command line bound to its key
+// ("bind"); the press goes on to the other handlers. Registered with the event queue
+// (priority class 2) when the console is created; inactive once it is destroyed.
+class ConsoleKeys : public event::EventHandler {
+public:
+    static ConsoleKeys* getInstance();
+    void setActive(bool active) { mActive = active; }
+
+    bool handleEvent(const event::Event& event) override;
+
+private:
+    bool mActive = false;
+};
+
 // Registers the "quit" console command.
 void registerQuitCommand();

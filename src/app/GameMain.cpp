@@ -3,11 +3,11 @@
 #include <cstdio>
 
 #include "app/CommandLine.h"
-#include "event/EventTypes.h"
 #include "app/GameState.h"
 #include "app/Services.h"
 #include "app/StartupRoutines.h"
 #include "app/WindowProc.h"
+#include "event/EventTypes.h"
 #include "util/ErrorLog.h"
 #include "util/GameVariables.h"
 #include "util/RegistryMap.h"
@@ -50,7 +50,8 @@ void setupCamera()
     ports().world->setCamera(camera, 0.1f, 100.0f);
 }
 
-// Adds the mean number of fragments per pixel of the drawn frame to "overdraw".
+// Starts the overdraw measurement of this frame when "computeOverdraw" is on; true when it
+// was started.
 bool beginOverdraw()
 {
     bool compute = false;
@@ -63,6 +64,7 @@ bool beginOverdraw()
     return true;
 }
 
+// Stores the mean number of fragments drawn per pixel as "overdraw".
 void endOverdraw()
 {
     app::DisplayPort& display = *ports().display;

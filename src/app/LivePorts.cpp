@@ -1,8 +1,6 @@
 #include "app/LivePorts.h"
 
-#include <cstdio>
 #include <spawn.h>
-#include <sys/wait.h>
 
 #include "app/GameHandler.h"
 #include "app/GameMain.h"
@@ -52,6 +50,12 @@ public:
     void readSettings() override { displayManager().readSettings(); }
     bool setupRenderer() override { return displayManager().setupRenderer(); }
     bool initWindow() override { return displayManager().initWindow(); }
+    bool hasFullscreenMode() override
+    {
+        GLDisplayManager_WIN& manager = displayManager();
+        return !manager.isFullscreen() || manager.checkDisplayMode(manager.getMode()) != 2;
+    }
+    void useWindowedMode() override { displayManager().setFullscreen(false); }
     // The display manager shows the window when it makes it.
     void showWindow() override {}
     bool isWindowPending() override { return displayManager().isWindowPending(); }

@@ -27,6 +27,9 @@ public:
     virtual bool setupRenderer() = 0;
     // Creates the game window and its GL context; false when it failed.
     virtual bool initWindow() = 0;
+    // False when full screen is asked for and the display has no mode of the game's size.
+    virtual bool hasFullscreenMode() = 0;
+    virtual void useWindowedMode() = 0;
     virtual void showWindow() = 0;
     virtual bool isWindowPending() = 0;
     virtual int32_t getStencilBits() = 0;

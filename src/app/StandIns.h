@@ -40,15 +40,21 @@ public:
 
 class StandInScreens : public ScreensPort {
 public:
-    void createConsole() override {}
-    void destroyConsole() override {}
+    // The console object's key bindings (GameHandler.h).
+    void createConsole() override;
+    void destroyConsole() override;
     void freeCurrentUser() override {}
-    // Pauses the world's clock for the countdown's duration; the stand-in never resumes it.
+    // Pauses the world's clock for the countdown's three seconds; drawFrame resumes it.
     void startCountdown() override;
-    // Draws through the game state's frame drawer, then runs the clock's graphics tick.
+    // Clears the window to black, draws through the game state's frame drawer, shows the
+    // frame and runs the clock's graphics tick.
     void drawFrame() override;
     void printGLErrors(const std::string&) override {}
     void reshape(int32_t, int32_t) override {}
+
+private:
+    // Seconds since the clock's start when the countdown ends; negative while none runs.
+    float mCountdownEnd = -1.0f;
 };
 
 // The core services on the process-wide objects.

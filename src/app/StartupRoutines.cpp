@@ -10,8 +10,8 @@
 #include "util/RegistryMap.h"
 #include "util/RegistryMapSettings.h"
 #include "util/StringUtil.h"
-#include "util/console/CommandScript.h"
 #include "util/Version.h"
+#include "util/console/CommandScript.h"
 #include "util/assets/AssetTree.h"
 #include "vm/VirtualMachine.h"
 
@@ -64,31 +64,36 @@ void initErrorLog()
 void readVersionInfo()
 {
     const std::string version = util::versionText();
-    if (ErrorLog::isEnabled('w'))
+    if (ErrorLog::isEnabled('w')) {
+        // The four numbers of the file version: the compiled-in ones, missing parts 0.
+        std::vector<std::string> parts;
+        tokenize(version, ".", parts);
+        parts.resize(4, "0");
+        ErrorLog::writeLine("Version info: " + joinStrings(parts, '.'));
         ErrorLog::writeLine("Version string: '" + version + "'");
+    }
     GameVariables::setString("version", version);
 }
 
 void setVariableDefaults()
 {
-    static const char* const falseFlags[] = {
-        "fillClipVolumes", "drawClipVolumes", "drawLightPositions",
+    struct Flag {
+        const char* name;
+        bool value;
     };
-    for (const char* name : falseFlags)
-        GameVariables::setBool(name, false);
-    GameVariables::setBool("drawAlphaGeometry", true);
-    static const char* const moreFalseFlags[] = {
-        "drawDebugHUD", "drawExtendedHUD", "drawButtonBorders", "drawFontBG", "arenaSorting",
-        "haveOpenGLContext", "zelkPhysicsTest", "outputObjects", "computeOverdraw", "logEvents",
-        "showComponentInfo", "returnOnEndScenario", "authorizeAll",
+    // In the order the game has always set them; running this again resets every value.
+    static const Flag flags[] = {
+        {"fillClipVolumes", false}, {"drawClipVolumes", false}, {"drawLightPositions", false},
+        {"drawAlphaGeometry", true}, {"drawDebugHUD", false}, {"drawExtendedHUD", false},
+        {"drawButtonBorders", false}, {"drawFontBG", false}, {"arenaSorting", false},
+        {"haveOpenGLContext", false}, {"zelkPhysicsTest", false}, {"outputObjects", false},
+        {"computeOverdraw", false}, {"logEvents", false}, {"showComponentInfo", false},
+        {"returnOnEndScenario", false}, {"authorizeAll", false}, {"allowFreeLook", true},
+        {"areLoading", false}, {"fullscreen", false}, {"useGLScissor", true},
+        {"showMouseCoords", false},
     };
-    for (const char* name : moreFalseFlags)
-        GameVariables::setBool(name, false);
-    GameVariables::setBool("allowFreeLook", true);
-    GameVariables::setBool("areLoading", false);
-    GameVariables::setBool("fullscreen", false);
-    GameVariables::setBool("useGLScissor", true);
-    GameVariables::setBool("showMouseCoords", false);
+    for (const Flag& flag : flags)
+        GameVariables::setBool(flag.name, flag.value);
     GameVariables::setString("drawOverlayText", "");
     GameVariables::setString("startBrowser", "");
     GameVariables::setString("homeDirectory", "");
@@ -139,7 +144,15 @@ void loadEventMap()
 
 bool registerWindowClass()
 {
-    return app::services().display->initWindow();
+    app::DisplayPort& display = *app::services().display;
+    // A display without a full-screen mode of the game's size (a headless driver, a panel
+    // with few modes) still shows the game: in a window.
+    if (!display.hasFullscreenMode()) {
+        ErrorLog::warning("registerWindowClass: no full-screen mode of %d by %d; the game opens in a window.\n",
+                          display.getWidth(), display.getHeight());
+        display.useWindowedMode();
+    }
+    return display.initWindow();
 }
 
 void runViewerSetupLine(const std::string& line)

@@ -16,7 +16,8 @@ void readVersionInfo();
 void setVariableDefaults();
 void initAudio();
 void loadEventMap();
-// Lets the display manager create the window; false when it failed.
+// Lets the display manager create the window, in a window when the display has no
+// full-screen mode of the game's size; false when it failed.
 bool registerWindowClass();
 // Reads "text/viewer.setup" and adds the viewed model to the world.
 void BuildViewer();

@@ -283,8 +283,12 @@ bool EventQueue::hasPending()
 
 int32_t EventQueue::processDueEvents()
 {
+    // processNext ends the drain when nothing of it is left; counting the due records
+    // before each dispatch would make a long drain quadratic.
+    QueueState& s = state();
+    s.draining = false;
     int32_t dispatched = 0;
-    while (dueCount() > 0 && processNext())
+    while (processNext())
         ++dispatched;
     return dispatched;
 }

@@ -50,7 +50,7 @@ public:
     static int32_t dueCount();
     // The queue holds any record, due or not.
     static bool hasPending();
-    // One whole drain; returns the number of records dispatched.
+    // One whole drain (linear in the queue); returns the number of records dispatched.
     static int32_t processDueEvents();
 
     // Milliseconds since the clock's start: the time base of every event's `time`.

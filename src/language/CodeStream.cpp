@@ -2,7 +2,10 @@
 
 #include <sstream>
 
+#include "language/ClassFileWriter.h"
 #include "language/ConstantLists.h"
+#include "language/SymbolTable.h"
+#include "util/FileReplace.h"
 #include "language/OpLabel.h"
 #include "util/ErrorLog.h"
 
@@ -157,4 +160,54 @@ void CodeStream::registerPatches()
 bool CodeStream::writePatchTables(Chuff& file)
 {
     return PatchTableWriter(file, mPatches0).write() && PatchTableWriter(file, mPatches1).write();
+}
+
+bool CodeStream::writeVMF(std::ostream& out, ClassSymbol& compiledClass, const ClassSymbolTable& classTable,
+                          const std::string& searchPath)
+{
+    // Numbering the constants fixes the size of every constant load, so the limits can be
+    // checked before the first byte is written.
+    mPool.sortByUse();
+    assignOffsets();
+    mLimitProblem = checkLimits();
+    if (!mLimitProblem.empty()) {
+        ErrorLog::error("CodeStream::writeVMF(): %s: the class cannot be written\n", mLimitProblem.c_str());
+        return false;
+    }
+
+    mOutVMF = std::make_unique<OutVMF>();
+    OutVMF& file = *mOutVMF;
+    file.open(out);
+    file.setUpClassFileLayout();
+    file.writeHeaderLine("VMF", 1, 2);
+    if (!PathWriter(file, searchPath).write())
+        return false;
+    writeConstants(file);
+    assignOffsets();
+    writeWithWalker(compiledClass, file);
+    for (const auto& cls : classTable.classes()) {
+        if (!cls->isWritten() && !writeWithWalker(*cls, file))
+            return false;
+    }
+    writeCode(file);
+    registerPatches();
+    writePatchTables(file);
+    const bool complete = file.ok();
+    file.close();
+    return complete && out.good();
+}
+
+bool CodeStream::writeVMFFile(const std::string& path, ClassSymbol& compiledClass, const ClassSymbolTable& classTable,
+                              const std::string& searchPath)
+{
+    std::ostringstream bytes;
+    if (!writeVMF(bytes, compiledClass, classTable, searchPath))
+        return false;
+    std::string reason;
+    if (util::replaceFileContents(path, bytes.str(), &reason) != util::ReplaceResult::Replaced) {
+        ErrorLog::error("CodeStream::writeVMF(): %s cannot be written (%s); the old file is kept\n", path.c_str(),
+                        reason.c_str());
+        return false;
+    }
+    return true;
 }

@@ -16,6 +16,9 @@
 #include "language/IDList.h"
 #include "language/OpCodes.h"
 
+class ClassSymbol;
+class ClassSymbolTable;
+
 // One patch table: (operand offset, class ID) entries in registration order.
 class PatchTable {
 public:
@@ -54,6 +57,18 @@ public:
     // Category 0 (a variable) goes to table 1, category 1 (a procedure) to table 0.
     void addPatch(int category, uint32_t operandOffset, uint16_t classID);
 
+    // Writes the whole class file: the search path, the constants, the compiled class
+    // after the classes it depends on, then the other classes of the class table, the
+    // code and the patch tables. True when the whole file was written; code that the
+    // format cannot hold is refused before anything is written (limitProblem tells why).
+    bool writeVMF(std::ostream& out, ClassSymbol& compiledClass, const ClassSymbolTable& classTable,
+                  const std::string& searchPath);
+    // The same into a file: written beside it under a temporary name and renamed over it
+    // only when complete, so a failed write keeps the last good class file.
+    bool writeVMFFile(const std::string& path, ClassSymbol& compiledClass, const ClassSymbolTable& classTable,
+                      const std::string& searchPath);
+    const std::string& limitProblem() const { return mLimitProblem; }
+
     // Steps of writing the class file, in this order (constants first: the size of a
     // constant load depends on its pool index).
     bool writeConstants(Chuff& file);
@@ -81,6 +96,7 @@ private:
     PatchTable mPatches1{1};
     DebugStream mListing;
     std::unique_ptr<OutVMF> mOutVMF;
+    std::string mLimitProblem;
 };
 
 // Resets the process-wide state of the code writer at the start of a compilation: the

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "language/ConstantLists.h"
+#include "language/InternalError.h"
 #include "util/ErrorLog.h"
 
 namespace {
@@ -37,7 +38,7 @@ void Constant<float>::addToLists(ConstantLists& lists, uint16_t index) const
 template <>
 void Constant<std::string>::addToLists(ConstantLists&, uint16_t) const
 {
-    ErrorLog::suspend(__FILE__, __LINE__, "NULL == \"Don't instantiate Constant<string>; use ConstantString instead\"");
+    QEL_INTERNAL_ERROR("NULL == \"Don't instantiate Constant<string>; use ConstantString instead\"");
 }
 
 void ConstantString::addToLists(ConstantLists& lists, uint16_t index) const

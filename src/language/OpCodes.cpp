@@ -5,7 +5,11 @@
 #include <cstdio>
 #include <cstring>
 
+#include "language/CodeStream.h"
 #include "language/OpLabel.h"
+#include "language/Symbol.h"
+#include "language/Types.h"
+#include "language/InternalError.h"
 #include "util/ErrorLog.h"
 #include "vm/Opcode.h"
 
@@ -19,7 +23,7 @@ std::size_t& longestNameLength()
 
 void reportFailed(const char* condition)
 {
-    ErrorLog::suspend(__FILE__, __LINE__, condition);
+    reportInternalError(__FILE__, __LINE__, condition);
 }
 
 // The one operand of a make() call, of the class's operand type; null (reported) otherwise.
@@ -167,6 +171,67 @@ bool Op2Byte::VMF(CountedOutput& out) const
     return true;
 }
 
+std::unique_ptr<OpCode> OpClass::make(const Operand* arg1, const Operand* arg2) const
+{
+    const auto* cls = requireOperand<ClassSymbol>(arg1, arg2);
+    if (cls == nullptr)
+        return nullptr;
+    return std::make_unique<OpClass>(mOpcode, mName, cls);
+}
+
+bool OpClass::VMF(CountedOutput& out) const
+{
+    const TypeInfo* type = mClass != nullptr ? mClass->getType() : nullptr;
+    if (type == nullptr || !type->isUserType()) {
+        reportFailed("utp");
+        return false;
+    }
+    writeByte(out, mOpcode);
+    writeWord(out, static_cast<uint32_t>(type->getTypeCode()));
+    return true;
+}
+
+std::string OpClass::text() const
+{
+    return paddedName() + (mClass != nullptr ? mClass->text() : std::string());
+}
+
+std::unique_ptr<OpCode> OpSymbol::make(const Operand* arg1, const Operand* arg2) const
+{
+    const auto* symbol = requireOperand<Symbol>(arg1, arg2);
+    if (symbol == nullptr)
+        return nullptr;
+    return std::make_unique<OpSymbol>(mOpcode, mName, symbol);
+}
+
+void OpSymbol::addPatches(CodeStream& code)
+{
+    const ClassSymbol* owner = mSymbol != nullptr ? mSymbol->getOwner() : nullptr;
+    if (owner == nullptr)
+        return; // a built-in procedure
+    const TypeInfo* type = owner->getType();
+    if (type == nullptr || !type->isUserType()) {
+        reportFailed("utp");
+        return;
+    }
+    code.addPatch(mSymbol->getCategory(), static_cast<uint32_t>(getOffset() + 1),
+                  static_cast<uint16_t>(type->getTypeCode()));
+}
+
+bool OpSymbol::VMF(CountedOutput& out) const
+{
+    if (mSymbol == nullptr)
+        return false;
+    writeByte(out, mOpcode);
+    writeWord(out, static_cast<uint32_t>(mSymbol->getMemberID()));
+    return true;
+}
+
+std::string OpSymbol::text() const
+{
+    return paddedName() + (mSymbol != nullptr ? mSymbol->text() : std::string());
+}
+
 std::unique_ptr<OpCode> OpJump::make(const Operand* arg1, const Operand* arg2) const
 {
     const auto* label = requireOperand<OpLabel>(arg1, arg2);
@@ -288,6 +353,7 @@ QEL_PROTOTYPE(OpCode0, LDFCONST_M1)
 QEL_PROTOTYPE(OpCode0, LDFCONST_1)
 QEL_PROTOTYPE(Op1Byte, BIPUSH)
 QEL_PROTOTYPE(Op2Byte, B2IPUSH)
+QEL_PROTOTYPE(OpClass, B2CPUSH)
 QEL_PROTOTYPE(OpCode0, POP)
 QEL_PROTOTYPE(OpCode0, DUP)
 QEL_PROTOTYPE(OpCode0, SWAP)
@@ -320,14 +386,23 @@ QEL_PROTOTYPE(OpCode0, HCMP)
 QEL_PROTOTYPE(OpCode0, NEWOBJ)
 QEL_PROTOTYPE(OpCode0, GETCLASS)
 QEL_PROTOTYPE(OpCode0, ARRAYLENGTH)
+QEL_PROTOTYPE(OpClass, DOWNCAST)
 QEL_PROTOTYPE(OpCode0, NEWIARRAY)
 QEL_PROTOTYPE(OpCode0, NEWFARRAY)
 QEL_PROTOTYPE(OpCode0, NEWSARRAY)
 QEL_PROTOTYPE(OpCode0, NEWOARRAY)
+QEL_PROTOTYPE(OpSymbol, INVOKE)
 QEL_PROTOTYPE(OpCode0, SETFRAME)
 QEL_PROTOTYPE(OpCode0, GETFRAME)
+QEL_PROTOTYPE(OpSymbol, LDRFIELD)
 QEL_PROTOTYPE(OpCode0, LDRENTRY)
+QEL_PROTOTYPE(OpSymbol, BUILDHANDLER)
 QEL_PROTOTYPE(OpCode0, INVOKEINDIRECT)
+QEL_PROTOTYPE(OpSymbol, INVOKENATIVE)
+QEL_PROTOTYPE(OpSymbol, INVOKEBUILTIN)
+QEL_PROTOTYPE(OpSymbol, INVOKESUPER)
+QEL_PROTOTYPE(OpSymbol, BUILDSUPERHANDLER)
+QEL_PROTOTYPE(OpSymbol, INVOKESTATIC)
 QEL_PROTOTYPE(OpCode0, RETURN)
 QEL_PROTOTYPE(OpCode0, GETIREF)
 QEL_PROTOTYPE(OpCode0, GETOREF)
@@ -347,6 +422,14 @@ QEL_PROTOTYPE(OpCode0, DUPSTRING)
 QEL_PROTOTYPE(OpCode0, APPENDSTRING)
 QEL_PROTOTYPE(OpCode0, GETSUBSTRING)
 QEL_PROTOTYPE(OpCode0, COPYSUBSTRING)
+QEL_PROTOTYPE(OpSymbol, GETIFIELD)
+QEL_PROTOTYPE(OpSymbol, GETOFIELD)
+QEL_PROTOTYPE(OpSymbol, SETIFIELD)
+QEL_PROTOTYPE(OpSymbol, SETOFIELD)
+QEL_PROTOTYPE(OpSymbol, GETFFIELD)
+QEL_PROTOTYPE(OpSymbol, GETSFIELD)
+QEL_PROTOTYPE(OpSymbol, SETFFIELD)
+QEL_PROTOTYPE(OpSymbol, SETSFIELD)
 QEL_PROTOTYPE(OpCode0, THROW)
 QEL_PROTOTYPE(OpCode0, EXIT)
 QEL_PROTOTYPE(OpCode0, YIELD)

@@ -23,8 +23,10 @@
 #include "language/IDList.h"
 #include "language/Operand.h"
 
+class ClassSymbol;
 class CodeStream;
 class OpLabel;
+class Symbol;
 
 class OpCode : public IDListElement<OpCode> {
 public:
@@ -101,6 +103,36 @@ public:
     std::unique_ptr<OpCode> make(const Operand* arg1 = nullptr, const Operand* arg2 = nullptr) const override;
     bool VMF(CountedOutput& out) const override;
     int32_t size() const override { return 3; }
+};
+
+// An instruction naming a class: its class ID.
+class OpClass : public OpCode {
+public:
+    OpClass(uint8_t opcode, const char* name, const ClassSymbol* cls = nullptr) : OpCode(opcode, name), mClass(cls) {}
+    std::unique_ptr<OpCode> make(const Operand* arg1 = nullptr, const Operand* arg2 = nullptr) const override;
+    bool VMF(CountedOutput& out) const override;
+    std::string text() const override;
+    int32_t size() const override { return 3; }
+
+private:
+    const ClassSymbol* mClass; // owned by the class table
+};
+
+// An instruction naming a field, a method or a built-in procedure: its member ID. A
+// member of a class is listed in a patch table, so that the loader can translate it.
+class OpSymbol : public OpCode {
+public:
+    OpSymbol(uint8_t opcode, const char* name, const Symbol* symbol = nullptr) : OpCode(opcode, name), mSymbol(symbol) {}
+    std::unique_ptr<OpCode> make(const Operand* arg1 = nullptr, const Operand* arg2 = nullptr) const override;
+    void addPatches(CodeStream& code) override;
+    bool VMF(CountedOutput& out) const override;
+    std::string text() const override;
+    int32_t size() const override { return 3; }
+
+    const Symbol* symbol() const { return mSymbol; }
+
+private:
+    const Symbol* mSymbol; // owned by a symbol table
 };
 
 class OpJump : public OpCode {
@@ -193,6 +225,7 @@ extern const OpCode0* const LDFCONST_M1;
 extern const OpCode0* const LDFCONST_1;
 extern const Op1Byte* const BIPUSH;
 extern const Op2Byte* const B2IPUSH;
+extern const OpClass* const B2CPUSH;
 extern const OpCode0* const POP;
 extern const OpCode0* const DUP;
 extern const OpCode0* const SWAP;
@@ -225,14 +258,23 @@ extern const OpCode0* const HCMP;
 extern const OpCode0* const NEWOBJ;
 extern const OpCode0* const GETCLASS;
 extern const OpCode0* const ARRAYLENGTH;
+extern const OpClass* const DOWNCAST;
 extern const OpCode0* const NEWIARRAY;
 extern const OpCode0* const NEWFARRAY;
 extern const OpCode0* const NEWSARRAY;
 extern const OpCode0* const NEWOARRAY;
+extern const OpSymbol* const INVOKE;
 extern const OpCode0* const SETFRAME;
 extern const OpCode0* const GETFRAME;
+extern const OpSymbol* const LDRFIELD;
 extern const OpCode0* const LDRENTRY;
+extern const OpSymbol* const BUILDHANDLER;
 extern const OpCode0* const INVOKEINDIRECT;
+extern const OpSymbol* const INVOKENATIVE;
+extern const OpSymbol* const INVOKEBUILTIN;
+extern const OpSymbol* const INVOKESUPER;
+extern const OpSymbol* const BUILDSUPERHANDLER;
+extern const OpSymbol* const INVOKESTATIC;
 extern const OpCode0* const RETURN;
 extern const OpCode0* const GETIREF;
 extern const OpCode0* const GETOREF;
@@ -252,6 +294,14 @@ extern const OpCode0* const DUPSTRING;
 extern const OpCode0* const APPENDSTRING;
 extern const OpCode0* const GETSUBSTRING;
 extern const OpCode0* const COPYSUBSTRING;
+extern const OpSymbol* const GETIFIELD;
+extern const OpSymbol* const GETOFIELD;
+extern const OpSymbol* const SETIFIELD;
+extern const OpSymbol* const SETOFIELD;
+extern const OpSymbol* const GETFFIELD;
+extern const OpSymbol* const GETSFIELD;
+extern const OpSymbol* const SETFFIELD;
+extern const OpSymbol* const SETSFIELD;
 extern const OpCode0* const THROW;
 extern const OpCode0* const EXIT;
 extern const OpCode0* const YIELD;

@@ -1,5 +1,7 @@
 #include "language/OpLabel.h"
 
+#include "language/Symbol.h"
+
 namespace {
 
 int32_t& labelCounter()
@@ -32,4 +34,12 @@ void OpLabel::print(std::ostream& out) const
 std::string OpLabel::text() const
 {
     return mLabelName + " (" + offsetText(getOffset()) + ")";
+}
+
+MethodLabel::MethodLabel(ProcSymbol& method) : OpLabel(method.getName()), mMethod(method) {}
+
+void MethodLabel::setOffset(int32_t newOffset)
+{
+    OpLabel::setOffset(newOffset);
+    mMethod.setCodeOffset(newOffset);
 }

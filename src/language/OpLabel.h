@@ -7,6 +7,8 @@
 #include "language/OpCodes.h"
 #include "language/Operand.h"
 
+class ProcSymbol;
+
 class OpLabel : public OpCode, public Operand {
 public:
     // Named "$L" and the next number of the compilation's label counter.
@@ -27,4 +29,16 @@ public:
 
 private:
     std::string mLabelName;
+};
+
+// The label at which a method's code starts; its offset is the method's code offset.
+class MethodLabel : public OpLabel {
+public:
+    explicit MethodLabel(ProcSymbol& method);
+    void setOffset(int32_t newOffset) override;
+
+    ProcSymbol& method() const { return mMethod; }
+
+private:
+    ProcSymbol& mMethod;
 };

@@ -13,7 +13,7 @@ namespace Zumbrelo {
 // template (an endless loop, endless recursion, a string doubled without end) ends in an
 // execution error instead of hanging or exhausting memory.
 struct RunLimits {
-    uint64_t steps = 100'000'000;         // instructions executed
+    uint64_t steps = 20'000'000;          // instructions executed
     uint32_t callDepth = 250;             // nested template-function calls
     size_t stringBytes = 16u << 20;       // one string
     size_t totalStringBytes = 256u << 20; // all live strings

@@ -1,5 +1,8 @@
 #include "platforms/GLDisplayManager.h"
 
+#include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <thread>
@@ -16,7 +19,33 @@ util::RegEntry& setting(const char* name)
     return util::RegistryMap::instance()->get(std::string("user/daruzeviv/world/") + name);
 }
 
+// The leading decimal number of the text, as C's atoi reads it, but kept within 32 bits
+// instead of overflowing on a long digit string.
+int32_t leadingInt(const std::string& text)
+{
+    const long long value = std::strtoll(text.c_str(), nullptr, 10);
+    return static_cast<int32_t>(std::clamp<long long>(value, INT32_MIN, INT32_MAX));
+}
+
 } // namespace
+
+void parseResolution(const std::string& text, DisplayMode& mode)
+{
+    std::vector<std::string> pieces;
+    tokenize(text, " x,", pieces);
+    if (pieces.size() < 2)
+        return;
+    mode.width = leadingInt(pieces[0]);
+    mode.height = leadingInt(pieces[1]);
+    if (mode.width <= 0 || mode.height <= 0) {
+        mode.width = 640;
+        mode.height = 480;
+    }
+    if (pieces.size() >= 3)
+        mode.bits = leadingInt(pieces[2]);
+    if (pieces.size() >= 4)
+        mode.frequency = leadingInt(pieces[3]);
+}
 
 bool GLDisplayManager::tracing() { return ErrorLog::isEnabled('V'); }
 
@@ -30,20 +59,7 @@ void GLDisplayManager::readSettings()
 {
     const util::RegEntry& resolution = setting("resolution");
     if (resolution.exists()) {
-        std::vector<std::string> pieces;
-        tokenize(resolution.getString(), " x,", pieces);
-        if (pieces.size() >= 2) {
-            mMode.width = std::atoi(pieces[0].c_str());
-            mMode.height = std::atoi(pieces[1].c_str());
-            if (mMode.width <= 0 || mMode.height <= 0) {
-                mMode.width = 640;
-                mMode.height = 480;
-            }
-            if (pieces.size() >= 3)
-                mMode.bits = std::atoi(pieces[2].c_str());
-            if (pieces.size() >= 4)
-                mMode.frequency = std::atoi(pieces[3].c_str());
-        }
+        parseResolution(resolution.getString(), mMode);
         if (checkDisplayMode(mMode) == 2)
             mMode = DisplayMode{640, 480, 16, 0};
     }

@@ -5,9 +5,15 @@
 // (GLDisplayManagerWin.h); this base holds the state and the mode bookkeeping.
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platforms/DisplayMode.h"
+
+// Applies a "resolution" setting's text to the mode: pieces split at " ", "x" and ",";
+// with two or more, width and height (640 x 480 when either is not positive), then the
+// colour depth and the frequency when given. Fewer pieces change nothing.
+void parseResolution(const std::string& text, DisplayMode& mode);
 
 class GLDisplayManager {
 public:

@@ -225,20 +225,20 @@ void GLDisplayManager_WIN::gammaStep()
     // The desktop's own ramp is kept as it is and put back verbatim.
     if (!mBackend->getGammaRamp(dc, mSavedRamp)) {
         if (!mGammaUnavailableLogged)
-            ErrorLog::info("GLDisplayManager::gammaStep(): the display's gamma ramp cannot be read; gamma left alone\n");
+            ErrorLog::warning("GLDisplayManager::gammaStep(): the display's gamma ramp cannot be read; gamma left alone\n");
         mGammaUnavailableLogged = true;
         return;
     }
     mSavedGamma = estimateGamma(mSavedRamp);
     if (mSavedGamma == 0.0f)
         mSavedGamma = 1.0f; // 0 means "nothing saved"
-    const util::RegEntry& setting_ = setting("gamma");
-    if (setting_.exists()) {
-        const float g = static_cast<float>(setting_.getFloat());
+    const util::RegEntry& gammaSetting = setting("gamma");
+    if (gammaSetting.exists()) {
+        const float g = static_cast<float>(gammaSetting.getFloat());
         // 2 passes this test and is then refused by setGamma; only a ramp the display
         // would not take is worth a log line.
         if (g > 0.0f && g <= 2.0f && !setGamma(g) && g < 2.0f && !mGammaUnavailableLogged) {
-            ErrorLog::info("GLDisplayManager::gammaStep(): the display's gamma ramp cannot be set; gamma left alone\n");
+            ErrorLog::warning("GLDisplayManager::gammaStep(): the display's gamma ramp cannot be set; gamma left alone\n");
             mGammaUnavailableLogged = true;
         }
     }

@@ -39,10 +39,8 @@ void call(const F& hook)
 
 GLDisplayManager_WIN* GLDisplayManager_WIN::getInstance()
 {
-    // Lives until the process ends, as the window may still be open at exit.
-    static GLDisplayManager_WIN* instance =
-        new GLDisplayManager_WIN(makeSdlDisplayBackend(), RendererLibrary::instance());
-    return instance;
+    static GLDisplayManager_WIN instance(makeSdlDisplayBackend(), RendererLibrary::instance());
+    return &instance;
 }
 
 GLDisplayManager_WIN::GLDisplayManager_WIN(std::unique_ptr<DisplayBackend> backend, RendererLibrary& renderer)
@@ -117,6 +115,12 @@ bool GLDisplayManager_WIN::destroyWindow(bool finalDestruction)
     trace("super::destroyWindow succeeded");
     trace("GLD::destroyOpenGL");
     destroyOpenGL();
+    // A context that was never made leaves the device context taken; it must not outlive
+    // its window.
+    if (PlatformData::hDC != nullptr) {
+        mBackend->releaseDC(PlatformData::hWnd, PlatformData::hDC);
+        PlatformData::hDC = nullptr;
+    }
     trace("GLD::destroyWindow -- OpenGL destroyed");
     if (PlatformData::hWnd != nullptr) {
         call(mHooks.closeInputDevices);

@@ -27,7 +27,7 @@ class GLDisplayManager_WIN : public GLDisplayManager {
 public:
     static constexpr const char* WINDOW_TITLE = "Ombrix";
 
-    // The process-wide manager on the SDL backend, created on first call, never deleted.
+    // The process-wide manager on the SDL backend, created on first call.
     static GLDisplayManager_WIN* getInstance();
 
     GLDisplayManager_WIN(std::unique_ptr<DisplayBackend> backend, RendererLibrary& renderer);

@@ -5,6 +5,8 @@
 #include <tuple>
 #include <type_traits>
 
+#include "platforms/GLTableSupport.h"
+
 namespace {
 
 template <class T>
@@ -43,21 +45,11 @@ void recordTuple(const char* name, const Tuple& args)
     RecordingGL::active()->record(name, std::apply([](auto... a) { return formatArgs(a...); }, args));
 }
 
-// The default answer of a recorded function without behaviour of its own.
-template <class R>
-R defaultResult()
-{
-    if constexpr (std::is_void_v<R>)
-        return;
-    else
-        return R{};
-}
-
 #define OMBRIX_RECORDING_FN(result, name, params, args)   \
     result record_##name params                           \
     {                                                     \
         recordTuple(#name, std::make_tuple args);         \
-        return defaultResult<result>();                   \
+        return glDefaultResult<result>();                   \
     }
 OMBRIX_GL_FUNCTIONS(OMBRIX_RECORDING_FN)
 #undef OMBRIX_RECORDING_FN
@@ -78,17 +70,14 @@ const GLubyte* answerGetString(GLenum name)
 
 GLuint answerGenLists(GLsizei range)
 {
-    RecordingGL& gl = recordCall("glGenLists", range);
-    const GLuint first = gl.nextList;
-    gl.nextList += range > 0 ? static_cast<GLuint>(range) : 0;
-    return first;
+    return glTakeNames(recordCall("glGenLists", range).nextList, range);
 }
 
 void answerGenTextures(GLsizei n, GLuint* textures)
 {
-    RecordingGL& gl = recordCall("glGenTextures", n, textures);
+    const GLuint first = glTakeNames(recordCall("glGenTextures", n, textures).nextTexture, n);
     for (GLsizei i = 0; i < n && textures != nullptr; ++i)
-        textures[i] = gl.nextTexture++;
+        textures[i] = first + static_cast<GLuint>(i);
 }
 
 void answerEnable(GLenum cap) { recordCall("glEnable", cap).enabled.insert(cap); }

@@ -2,7 +2,7 @@
 
 #include <SDL.h>
 
-#include <deque>
+#include <algorithm>
 
 #include "platforms/SdlKeyTable.h"
 #include "platforms/SdlVideo.h"
@@ -16,48 +16,67 @@ namespace {
 
 constexpr std::size_t kBufferSize = 256;
 
+// A device buffer of fixed room, as the devices the game was written for keep one. Plain
+// data, so the hubs below outlive every device whatever the order of static tear-down.
+template <class Element>
+struct RingBuffer {
+    Element elements[kBufferSize];
+    std::size_t head = 0;
+    std::size_t count = 0;
+    std::size_t capacity = kBufferSize;
+    bool overflow = false;
+
+    void clear()
+    {
+        head = count = 0;
+        overflow = false;
+    }
+    void push(const Element& element)
+    {
+        if (count >= capacity) {
+            overflow = true;
+            return;
+        }
+        elements[(head + count++) % kBufferSize] = element;
+    }
+    // Moves at most `max` elements to `out`; answers whether some were lost since the last take.
+    bool take(std::vector<Element>& out, std::size_t max)
+    {
+        while (count > 0 && max-- > 0) {
+            out.push_back(elements[head]);
+            head = (head + 1) % kBufferSize;
+            --count;
+        }
+        const bool lost = overflow;
+        overflow = false;
+        return lost;
+    }
+};
+
 struct KeyboardHub {
     bool acquired = false;
-    bool overflow = false;
-    std::deque<KeyElement> buffer;
+    RingBuffer<KeyElement> buffer;
     uint8_t keys[256] = {};
     uint32_t sequence = 0;
 };
 
 struct MouseHub {
     bool acquired = false;
-    bool overflow = false;
-    std::size_t capacity = kBufferSize;
-    std::deque<MouseElement> buffer;
+    RingBuffer<MouseElement> buffer;
     MouseState state;
     uint32_t sequence = 0;
 };
 
-KeyboardHub& keyboardHub()
-{
-    static KeyboardHub hub;
-    return hub;
-}
+KeyboardHub gKeyboard;
+MouseHub gMouse;
 
-MouseHub& mouseHub()
-{
-    static MouseHub hub;
-    return hub;
-}
+KeyboardHub& keyboardHub() { return gKeyboard; }
+MouseHub& mouseHub() { return gMouse; }
 
 // An SDL time stamp on the clock's millisecond scale.
 uint32_t toClockTime(uint32_t sdlTimestamp)
 {
     return SlowableClock::systemMilliseconds() - (SDL_GetTicks() - sdlTimestamp);
-}
-
-template <class Element>
-void append(std::deque<Element>& buffer, bool& overflow, std::size_t capacity, const Element& element)
-{
-    if (buffer.size() >= capacity)
-        overflow = true;
-    else
-        buffer.push_back(element);
 }
 
 void routeKey(const SDL_KeyboardEvent& key)
@@ -71,14 +90,14 @@ void routeKey(const SDL_KeyboardEvent& key)
     const bool pressed = key.type == SDL_KEYDOWN;
     hub.keys[code] = pressed ? 0x80 : 0;
     if (hub.acquired)
-        append(hub.buffer, hub.overflow, kBufferSize, KeyElement{code, pressed, toClockTime(key.timestamp), hub.sequence++});
+        hub.buffer.push(KeyElement{code, pressed, toClockTime(key.timestamp), hub.sequence++});
 }
 
 void routeMouseElement(MouseOffset offset, int32_t data, uint32_t timestamp)
 {
     MouseHub& hub = mouseHub();
     if (hub.acquired)
-        append(hub.buffer, hub.overflow, hub.capacity, MouseElement{offset, data, toClockTime(timestamp), hub.sequence++});
+        hub.buffer.push(MouseElement{offset, data, toClockTime(timestamp), hub.sequence++});
 }
 
 class SdlKeyboardDevice : public event::KeyboardDevice {
@@ -92,7 +111,6 @@ public:
             return KeyDeviceResult::NoEffect;
         hub.acquired = true;
         hub.buffer.clear();
-        hub.overflow = false;
         // Keys held while the device was away count as down from now on.
         int count = 0;
         const Uint8* keys = SDL_GetKeyboardState(&count);
@@ -126,13 +144,7 @@ public:
         KeyboardHub& hub = keyboardHub();
         if (!hub.acquired)
             return KeyDeviceResult::NotAcquired;
-        while (!hub.buffer.empty() && maxElements-- > 0) {
-            out.push_back(hub.buffer.front());
-            hub.buffer.pop_front();
-        }
-        const bool overflow = hub.overflow;
-        hub.overflow = false;
-        return overflow ? KeyDeviceResult::BufferOverflow : KeyDeviceResult::Ok;
+        return hub.buffer.take(out, maxElements) ? KeyDeviceResult::BufferOverflow : KeyDeviceResult::Ok;
     }
 };
 
@@ -153,8 +165,11 @@ public:
 void setPointerHeld(bool held)
 {
     // A driver without relative mode (the offscreen one) still reports movements.
-    if (SDL_SetRelativeMouseMode(held ? SDL_TRUE : SDL_FALSE) != 0 && held)
+    static bool reported = false;
+    if (SDL_SetRelativeMouseMode(held ? SDL_TRUE : SDL_FALSE) != 0 && held && !reported) {
+        reported = true;
         ErrorLog::info("Platform: relative mouse mode unavailable: %s\n", SDL_GetError());
+    }
 }
 
 class SdlMouseDevice : public MouseDevice {
@@ -173,7 +188,6 @@ public:
             return DeviceResult::NoEffect;
         hub.acquired = true;
         hub.buffer.clear();
-        hub.overflow = false;
         hub.state = MouseState{};
         setPointerHeld(true);
         return DeviceResult::Ok;
@@ -190,7 +204,7 @@ public:
     }
     DeviceResult setBufferSize(uint32_t elements) override
     {
-        mouseHub().capacity = elements;
+        mouseHub().buffer.capacity = std::min<std::size_t>(elements, kBufferSize);
         return DeviceResult::Ok;
     }
     DeviceResult getState(MouseState& state) override
@@ -207,13 +221,7 @@ public:
         MouseHub& hub = mouseHub();
         if (!hub.acquired)
             return DeviceResult::NotAcquired;
-        while (!hub.buffer.empty() && maxElements-- > 0) {
-            out.push_back(hub.buffer.front());
-            hub.buffer.pop_front();
-        }
-        const bool overflow = hub.overflow;
-        hub.overflow = false;
-        return overflow ? DeviceResult::BufferOverflow : DeviceResult::Ok;
+        return hub.buffer.take(out, maxElements) ? DeviceResult::BufferOverflow : DeviceResult::Ok;
     }
 };
 

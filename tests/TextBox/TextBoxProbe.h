@@ -46,6 +46,8 @@ public:
     virtual Strings rows() const = 0;
     virtual Strings colors() const = 0;
     virtual TextPos anchor() const = 0;
+    // The cursor's offset in the text (TextBox::getLogicalCursor); -1 for the field.
+    virtual int logicalCursor() const = 0;
 
     BoxState state()
     {
@@ -77,6 +79,7 @@ public:
     Strings rows() const override { return Strings(this->mRows.begin(), this->mRows.end()); }
     Strings colors() const override { return Strings(this->mColors.begin(), this->mColors.end()); }
     TextPos anchor() const override { return this->mAnchor; }
+    int logicalCursor() const override { return this->getLogicalCursor(); }
     // Lets tests place a cursor the public operations would clamp.
     void placeCursor(TextPos pos) { this->mCursor = pos; }
 };
@@ -93,6 +96,7 @@ public:
     Strings rows() const override { return {mText}; }
     Strings colors() const override { return {mColors}; }
     TextPos anchor() const override { return mAnchor < 0 ? TextPos{-1, -1} : TextPos{0, mAnchor}; }
+    int logicalCursor() const override { return -1; }
 };
 
 inline std::unique_ptr<ProbeBox> makeProbe(Kind kind, int rows, int columns)

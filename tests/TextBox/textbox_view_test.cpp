@@ -102,9 +102,10 @@ TEST(TextBoxView, ShowCursorAnswersWhetherItWasVisible)
     box.setCursor(4, 0); // inside the window: no scrolling
     EXPECT_EQ(box.getTopRow(), 3);
     EXPECT_TRUE(box.showCursor());
-    box.moveCursor(-2, 0); // row 2, below the window height
-    box.scrollRows(1);
-    EXPECT_EQ(box.getTopRow(), 1);
+    box.moveCursor(-2, 0); // row 2, below the window height: back to the top
+    EXPECT_EQ(box.getTopRow(), 0);
+    box.scrollRows(3); // top 3, the cursor left at row 2
+    EXPECT_EQ(box.getTopRow(), 3);
     EXPECT_FALSE(box.showCursor());
     EXPECT_EQ(box.getTopRow(), 0);
     EXPECT_TRUE(box.isCursorVisible());

@@ -85,6 +85,8 @@ public:
     void readSettings() override { record("readSettings"); }
     bool setupRenderer() override { record("setupRenderer"); return rendererLoads; }
     bool initWindow() override { record("initWindow"); return windowOpens; }
+    bool hasFullscreenMode() override { return fullscreenMode; }
+    void useWindowedMode() override { record("useWindowedMode"); }
     void showWindow() override { record("showWindow"); }
     bool isWindowPending() override { return windowPending; }
     int32_t getStencilBits() override { return stencilBits; }
@@ -254,6 +256,7 @@ public:
     app::CameraSpec camera;
     bool rendererLoads = true;
     bool windowOpens = true;
+    bool fullscreenMode = true;
     bool windowPending = false;
     int32_t stencilBits = 8;
     int32_t width = 640;

@@ -41,4 +41,20 @@ TEST_F(GameHandlerTest, OtherEventsPassOn)
     EXPECT_FALSE(GameState::getQuit());
 }
 
+TEST_F(GameHandlerTest, ConsoleKeysRunTheBoundLineAndPassThePressOn)
+{
+    registerQuitCommand();
+    ConsoleCommand::bindKey(59, "quit");
+    ConsoleKeys* keys = ConsoleKeys::getInstance();
+    const event::Event press(event::KeyPress, {}, {}, 0, 0, 0, 59);
+    EXPECT_FALSE(keys->handleEvent(press));
+    EXPECT_FALSE(EventQueue::hasPending()); // no console yet
+    keys->setActive(true);
+    EXPECT_FALSE(keys->handleEvent(press));
+    EXPECT_TRUE(EventQueue::hasPending()); // the ExitGame of "quit"
+    EXPECT_FALSE(keys->handleEvent(event::Event(event::KeyPress, {}, {}, 0, 0, 0, 60)));
+    keys->setActive(false);
+    ConsoleCommand::unbindKey(59);
+}
+
 } // namespace

@@ -35,6 +35,17 @@ TEST(ErrorLevel, LevelsAndFiltersWriteTheirLineAndSetTheFilter)
     }
 }
 
+TEST(VersionInfo, LoggedAndStoredAsVersion)
+{
+    ScopedLogFilter filter("ew");
+    LogCapture log;
+    readVersionInfo();
+    EXPECT_EQ(log.text(), "Version info: 1.0.0.0\nVersion string: '1.0.0'\n");
+    std::string version;
+    GameVariables::getString("version", version);
+    EXPECT_EQ(version, "1.0.0");
+}
+
 TEST(VariableDefaults, EveryListedVariableIsPresetAndRunningAgainResets)
 {
     setVariableDefaults();
@@ -122,6 +133,16 @@ TEST(EventMap, DefaultOrTheSettingsName)
     setSetting("user/event/eventmap", "text/mine.map");
     loadEventMap();
     EXPECT_EQ(joinCalls(ports.calls), "loadEventMap(text/eventmap1.map)\nloadEventMap(text/mine.map)\n");
+}
+
+TEST(WindowCreation, WithoutAFullScreenModeTheGameOpensInAWindow)
+{
+    FakePorts ports;
+    EXPECT_TRUE(registerWindowClass());
+    ports.fullscreenMode = false;
+    ports.windowOpens = false;
+    EXPECT_FALSE(registerWindowClass());
+    EXPECT_EQ(joinCalls(ports.calls), "initWindow\nuseWindowedMode\ninitWindow\n");
 }
 
 TEST(ViewerSetup, LinesAndTheViewedModel)

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "AppFakes.h"
+#include "app/LivePorts.h"
 #include "app/StartupRoutines.h"
 #include "app/WindowProc.h"
 #include "util/GameVariables.h"
@@ -191,6 +192,18 @@ TEST_F(WindowProcTest, WinCloseOpensTheStartPageOnlyWhenSet)
     WinClose();
     EXPECT_EQ(ports.callsStartingWith({"openDocument"}), CallLog{"openDocument(https://example.org/)"});
     GameVariables::setString("startBrowser", "");
+}
+
+} // namespace
+
+namespace {
+
+TEST(OpenWithDesktop, OptionLikeOrEmptyAddressesAreRefused)
+{
+    ErrorCapture errors;
+    EXPECT_FALSE(app::openWithDesktop("--help"));
+    EXPECT_FALSE(app::openWithDesktop(""));
+    EXPECT_EQ(errors.lines().size(), 2u);
 }
 
 } // namespace

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs the game for real under SDL's offscreen driver: /VERSION, an unknown option and
-# /ASSERT (its report on standard error) end before any window; a start with "/EXEC text/quit.cfg" opens the window, runs
-# "text/default.cfg" and the script, quits and exits 0, logging the start-up in order.
+# /ASSERT (its report on standard error) end before any window; a start with
+# "/EXEC text/quit.cfg" opens the window, runs "text/default.cfg" and the script, quits and
+# exits 0, logging the start-up in order; the same under Xvfb when it is installed.
 set -uo pipefail
 game_dir="$1"
 settings=$(mktemp -d)
@@ -24,7 +25,7 @@ code=$?
 [ "$code" -eq 255 ] || fail "/ASSERT exit code $code"
 case "$report" in *"Ombrix ASSERT failed"*"File: init"*"Line: 170"*) ;; *) fail "/ASSERT report '$report'" ;; esac
 
-printf 'daruzeviv/world/errorLevel=ewiX\ndaruzeviv/world/fullscreen=0\n' > "$settings/user"
+printf 'daruzeviv/world/errorLevel=ewiX\n' > "$settings/user"
 timeout 120 "$game_dir/ombrix" /EXEC text/quit.cfg || fail "game exit code $?"
 expected=("Ombrix Version 1.0.0" "GL renderer:" "Splash screen: 1.0.0 0.2" "Splash screen: 1.0.0 0.4"
           "Splash screen: 1.0.0 0.6" "Splash screen: 1.0.0 0.8" "Splash screen: 1.0.0 0.9"
@@ -36,4 +37,11 @@ for text in "${expected[@]}"; do
   [ -n "$found" ] || fail "'$text' missing or out of order"
   line=$((line + found))
 done
+# Under Xvfb, when present: a real X display without an 800 x 600 mode, so a window.
+if command -v xvfb-run >/dev/null; then
+  printf 'daruzeviv/world/errorLevel=ew\n' > "$settings/user"
+  env -u SDL_VIDEODRIVER timeout 120 xvfb-run -a "$game_dir/ombrix" /EXEC text/quit.cfg || fail "Xvfb exit code $?"
+  grep -q "the game opens in a window" "$game_dir/ombrix.log" || fail "Xvfb: no windowed fallback line"
+  grep -q "graphics frames" "$game_dir/ombrix.log" || fail "Xvfb: no clock report"
+fi
 echo "PASS"

@@ -139,3 +139,20 @@ TEST_F(DisplaySettingsTest, TheGlideDriverForcesFullScreen)
 }
 
 } // namespace
+
+namespace {
+
+TEST(ResolutionText, OverlongNumbersStayWithin32Bits)
+{
+    DisplayMode mode{800, 600, 16, 0};
+    parseResolution("99999999999999999999x600,99999999999999999999,-99999999999999999999", mode);
+    EXPECT_EQ(mode.width, INT32_MAX);
+    EXPECT_EQ(mode.height, 600);
+    EXPECT_EQ(mode.bits, INT32_MAX);
+    EXPECT_EQ(mode.frequency, INT32_MIN);
+    parseResolution("-99999999999999999999x600", mode);
+    EXPECT_EQ(mode.width, 640);
+    EXPECT_EQ(mode.height, 480);
+}
+
+} // namespace

@@ -4,6 +4,7 @@
 
 #include "DisplayFixture.h"
 #include "LogCapture.h"
+#include "platforms/MessagePump.h"
 #include "util/GameVariables.h"
 
 namespace {
@@ -137,7 +138,9 @@ TEST_F(DisplayWindowTest, ContextFailuresLeaveTheWindowAndAnswerFalse)
         EXPECT_EQ(gl.names(), c.glCalls);
         EXPECT_TRUE(log.contains("fake failure")); // the system's error text is shown
         EXPECT_NE(std::find(backend->log.begin(), backend->log.end(), "contextCreated"), backend->log.end());
+        EXPECT_NE(PlatformData::hDC, nullptr);
         manager->destroyWindow(false);
+        EXPECT_EQ(PlatformData::hDC, nullptr); // not left pointing at the destroyed window
         EXPECT_TRUE(manager->isWindowPending());
     }
     backend->log.clear();
@@ -240,6 +243,23 @@ TEST_F(DisplayWindowTest, ActivationWindowedKeepsTheWindowFullScreenRecreatesIt)
     EXPECT_TRUE(manager->isWindowPending());
     ASSERT_TRUE(manager->initWindow());
     EXPECT_FALSE(manager->isWindowPending());
+}
+
+TEST_F(DisplayWindowTest, DestroyingTheWindowSendsDestroyWhilePendingTellsWhy)
+{
+    std::vector<bool> pendingAtDestroy;
+    setWindowProcedure([&](const WindowMessage& message) {
+        if (message.type == WindowMessageType::Destroy)
+            pendingAtDestroy.push_back(manager->isWindowPending());
+        return true;
+    });
+    ASSERT_TRUE(manager->initWindow());
+    manager->destroyWindow(false); // to be re-created: the procedure must not quit
+    ASSERT_TRUE(manager->initWindow());
+    manager->destroyWindow(true);
+    manager->destroyWindow(true); // no window: no message
+    setWindowProcedure(nullptr);
+    EXPECT_EQ(pendingAtDestroy, (std::vector<bool>{true, false}));
 }
 
 TEST_F(DisplayWindowTest, RecreateWindowWaitsBetweenDestroyAndCreate)

@@ -8,6 +8,7 @@
 
 #include "LogCapture.h"
 #include "PlatformTestSupport.h"
+#include "platforms/NullGL.h"
 #include "platforms/RecordingGL.h"
 #include "platforms/RendererLibrary.h"
 
@@ -182,6 +183,26 @@ TEST(RecordingGLTable, RecordsCallsAndPutsTheBoundTableBack)
         EXPECT_EQ(gl.count("glEnable"), 1);
     }
     EXPECT_EQ(&glTable(), before);
+}
+
+TEST(NullGLTable, EveryEntryIsSetAndHarmless)
+{
+    GLFunctionTable& table = nullGLTable();
+#define OMBRIX_CHECK_SET(result, name, params, args) EXPECT_NE(table.name, nullptr) << #name;
+    OMBRIX_GL_FUNCTIONS(OMBRIX_CHECK_SET)
+    OMBRIX_WGL_FUNCTIONS(OMBRIX_CHECK_SET)
+#undef OMBRIX_CHECK_SET
+    installGLTable(&table);
+    GLFunctionTable& gl = glTable();
+    gl.glClear(GL_COLOR_BUFFER_BIT);
+    EXPECT_STREQ(reinterpret_cast<const char*>(gl.glGetString(GL_EXTENSIONS)), "");
+    GLuint names[2] = {};
+    gl.glGenTextures(2, names);
+    EXPECT_NE(names[0], 0u);
+    EXPECT_NE(names[0], names[1]);
+    EXPECT_NE(gl.wglCreateContext(nullptr), nullptr);
+    installGLTable(nullptr);
+    EXPECT_EQ(&glTable(), &boundGLTable());
 }
 
 } // namespace

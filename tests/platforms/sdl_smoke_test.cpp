@@ -9,6 +9,7 @@
 #include "LogCapture.h"
 #include "PlatformTestSupport.h"
 #include "platforms/GLDisplayManagerWin.h"
+#include "platforms/MessagePump.h"
 #include "platforms/PlatformData.h"
 #include "platforms/RendererLibrary.h"
 #include "util/GameVariables.h"
@@ -23,10 +24,6 @@ TEST(SdlSmoke, OpensBindsClearsReadsBackSwapsAndCloses)
     settings.world("fullscreen", "0");
 
     GLDisplayManager_WIN manager(makeSdlDisplayBackend(), RendererLibrary::instance());
-    DisplayHooks hooks = manager.hooks();
-    hooks.initInputDevices = nullptr;
-    hooks.closeInputDevices = nullptr;
-    manager.setHooks(hooks);
     manager.readSettings();
     ASSERT_EQ(manager.getWidth(), 800);
     ASSERT_EQ(manager.getHeight(), 600);
@@ -35,6 +32,8 @@ TEST(SdlSmoke, OpensBindsClearsReadsBackSwapsAndCloses)
     LogCapture log;
     ASSERT_TRUE(manager.initWindow());
     ASSERT_NE(PlatformData::hWnd, nullptr);
+    int32_t exitCode = 0;
+    EXPECT_TRUE(pumpMessages(&exitCode));
     bool context = false;
     GameVariables::getBool("haveOpenGLContext", context);
     EXPECT_TRUE(context);
@@ -62,6 +61,31 @@ TEST(SdlSmoke, OpensBindsClearsReadsBackSwapsAndCloses)
     EXPECT_FALSE(context);
 }
 
+// Full screen in the display's own mode: the 16-bit request is served at the display's depth.
+TEST(SdlSmoke, FullScreenAtTheDisplaysSize)
+{
+    ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    ScopedSettings settings;
+    auto backend = makeSdlDisplayBackend();
+    const DisplayMode desktop = backend->desktopMode();
+    ASSERT_GT(desktop.width, 0);
+    GLDisplayManager_WIN manager(std::move(backend), RendererLibrary::instance());
+    manager.readSettings();
+    ASSERT_TRUE(manager.isFullscreen());
+    ASSERT_NE(manager.setResolution(desktop.width, desktop.height, 16, 0), 2);
+    ASSERT_TRUE(manager.setupRenderer());
+    ASSERT_TRUE(manager.initWindow());
+    EXPECT_TRUE(manager.isFullscreen());
+    GLint viewport[4] = {};
+    glTable().glGetIntegerv(GL_VIEWPORT, viewport);
+    EXPECT_EQ(viewport[2], desktop.width);
+    EXPECT_TRUE(manager.deactivate());
+    EXPECT_TRUE(manager.activate()); // the window goes; the main loop makes a new one
+    EXPECT_EQ(PlatformData::hWnd, nullptr);
+    ASSERT_TRUE(manager.initWindow());
+    EXPECT_TRUE(manager.destroyWindow(true));
+}
+
 // The same run under the X11 driver on a virtual X server, when xvfb-run exists.
 TEST(SdlSmoke, UnderXvfbWhenPresent)
 {
@@ -72,7 +96,7 @@ TEST(SdlSmoke, UnderXvfbWhenPresent)
     ASSERT_GT(length, 0);
     const std::string command = "OMBRIX_IN_XVFB=1 SDL_VIDEODRIVER=x11 xvfb-run -a -s '-screen 0 1024x768x24' '" +
                                 std::string(self) +
-                                "' --gtest_filter=SdlSmoke.OpensBindsClearsReadsBackSwapsAndCloses >/dev/null 2>&1";
+                                "' --gtest_filter='SdlSmoke.*-SdlSmoke.UnderXvfbWhenPresent' >/dev/null 2>&1";
     EXPECT_EQ(std::system(command.c_str()), 0) << command;
 }
 

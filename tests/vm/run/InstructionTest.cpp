@@ -59,6 +59,25 @@ TEST_F(RunTest, StringBuilding)
     EXPECT_EQ(callWith<int32_t>(*vm, "compare", {str("a"), str("b")}, 9), -1);
     EXPECT_EQ(callWith<int32_t>(*vm, "compare", {str("a"), str("a")}, 9), 0);
 
+    // A string appended to itself; a fresh string holds '?' after its terminator.
+    EXPECT_EQ(callWith<std::string>(*vm, "appendTo", {str("abc"), str("")}, ""), "abc");
+    {
+        VmData self = str("abc");
+        EXPECT_EQ(callWith<std::string>(*vm, "appendTo", {self, self}, ""), "abcabc");
+        VmData fresh = vm->makeString(5);
+        EXPECT_EQ(fresh.getChar(0), '\0');
+        EXPECT_EQ(fresh.getChar(1), '?');
+        EXPECT_EQ(fresh.getChar(5), '\0');
+    }
+    // Filling the capacity exactly leaves the block's last zero byte as the terminator and
+    // logs that no terminator could be written.
+    {
+        LogCapture log;
+        EXPECT_EQ(callWith<std::string>(*vm, "appendTo", {str("abcdefg"), str("hijklmno")}, ""),
+                  "abcdefghijklmno");
+        EXPECT_TRUE(log.contains("index is too large for string"));
+    }
+
     // Appending beyond the capacity fails and leaves the string unchanged.
     VmData small = str("abcdef");
     Qelfunc<std::string> append(vm.get(), nullptr, "unchanged");

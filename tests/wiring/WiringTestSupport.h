@@ -1,0 +1,48 @@
+#pragma once
+// A small wire owner for the wiring tests: a list of component proxies and wires.
+
+#include <deque>
+#include <memory>
+#include <vector>
+
+#include "attachgrid/DesignTestSupport.h"
+#include "wiring/LogicalWire.h"
+#include "wiring/WireMatchers.h"
+#include "wiring/WireOwner.h"
+
+namespace wiringtest {
+
+class TestOwner : public WireOwner {
+public:
+    const ComponentProxy* getProxyByID(int32_t id) const override
+    {
+        for (const auto& proxy : proxies)
+            if (proxy->getId() == id)
+                return proxy.get();
+        return nullptr;
+    }
+    bool anyWire(const WirePredicate& predicate) const override
+    {
+        for (const LogicalWire& wire : wires)
+            if (predicate(wire))
+                return true;
+        return false;
+    }
+
+    ComponentProxy& add(const ComponentProxy& proxy)
+    {
+        proxies.push_back(proxy.clone());
+        return *proxies.back();
+    }
+    LogicalWire& wire(const std::string& name, const ComponentProxy& source, const ComponentProxy& dest)
+    {
+        wires.emplace_back(source.getId(), dest.getId(), this);
+        wires.back().setName(name);
+        return wires.back();
+    }
+
+    std::vector<std::unique_ptr<ComponentProxy>> proxies;
+    std::deque<LogicalWire> wires; // references stay valid as wires are added
+};
+
+} // namespace wiringtest
