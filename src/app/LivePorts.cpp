@@ -5,6 +5,7 @@
 #include "app/GameHandler.h"
 #include "app/GameMain.h"
 #include "app/GameState.h"
+#include "app/LiveWorld.h"
 #include "app/Overdraw.h"
 #include "app/StandIns.h"
 #include "app/WindowProc.h"
@@ -143,18 +144,21 @@ LivePorts::LivePorts()
     : mDisplay(std::make_unique<LiveDisplay>()),
       mInput(std::make_unique<LiveInput>()),
       mEvents(std::make_unique<LiveEvents>()),
-      mWorld(std::make_unique<StandInWorld>()),
+      mWorld(std::make_unique<LiveWorld>()),
       mGraphics(std::make_unique<StandInGraphics>()),
       mAudio(std::make_unique<StandInAudio>()),
       mScreens(std::make_unique<StandInScreens>()),
-      mCore(std::make_unique<LiveCore>())
+      mCore(std::make_unique<LiveCore>()),
+      mWorldLinks(std::make_unique<AppWorldLinks>())
 {
+    mPreviousLinks = installWorldLinks(mWorldLinks.get());
     mPrevious = installServices({mDisplay.get(), mInput.get(), mEvents.get(), mWorld.get(), mGraphics.get(),
                                  mAudio.get(), mScreens.get(), mCore.get()});
 }
 
 LivePorts::~LivePorts()
 {
+    installWorldLinks(mPreviousLinks);
     installServices(mPrevious);
 }
 

@@ -1,11 +1,12 @@
 #pragma once
 // The ports of the running game: the platform layer's display manager and input, the
-// event queue, and stand-ins for the subsystems that are not built yet. Constructing
+// event queue, the World, and stand-ins for the subsystems that are not built yet. Constructing
 // LivePorts installs them; destroying it puts the previous ports back.
 
 #include <memory>
 
 #include "app/Services.h"
+#include "world/WorldLinks.h"
 
 namespace app {
 
@@ -25,7 +26,9 @@ private:
     std::unique_ptr<AudioPort> mAudio;
     std::unique_ptr<ScreensPort> mScreens;
     std::unique_ptr<CorePort> mCore;
+    std::unique_ptr<WorldLinks> mWorldLinks;
     Services mPrevious;
+    WorldLinks* mPreviousLinks = nullptr;
 };
 
 // Opens a web page or document with the desktop's handler ("xdg-open", started directly

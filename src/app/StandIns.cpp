@@ -18,37 +18,6 @@
 
 namespace app {
 
-void StandInWorld::resetClock() { SlowableClock::getInstance()->resetClocks(); }
-void StandInWorld::resumeClock() { SlowableClock::getInstance()->setPaused(false); }
-void StandInWorld::pauseClock() { SlowableClock::getInstance()->setPaused(true); }
-bool StandInWorld::isClockPaused() { return SlowableClock::getInstance()->isPaused(); }
-void StandInWorld::tickClock() { SlowableClock::getInstance()->physicsTick(); }
-
-void StandInWorld::setCamera(const CameraSpec& camera, float nearClip, float farClip)
-{
-    mCamera = camera;
-    mCamera.nearPlane = nearClip;
-    mCamera.farPlane = farClip;
-}
-
-void StandInWorld::pitchCamera(float angle) { mCamera.frame.pitch(angle); }
-void StandInWorld::turnCamera(float azimuth, float polar) { mCamera.frame.rotateAngles(azimuth, polar); }
-void StandInWorld::moveCameraForward(float distance) { mCamera.frame.moveAlong(mCamera.frame.forward, distance); }
-void StandInWorld::moveCameraBackward(float distance) { mCamera.frame.moveAlong(mCamera.frame.forward, -distance); }
-
-void StandInWorld::slideCameraSideways(float distance)
-{
-    mCamera.frame.moveAlong(math::cross(mCamera.frame.up, mCamera.frame.forward), -distance);
-}
-
-void StandInWorld::moveCameraUp(float distance) { mCamera.frame.moveAlong(mCamera.frame.up, distance); }
-
-int32_t StandInWorld::addViewerModel(const std::string& modelFile)
-{
-    ErrorLog::error("BuildViewer: no world objects can be made yet; %s is not shown.\n", modelFile.c_str());
-    return 0;
-}
-
 void StandInGraphics::drawSplashScreen(const std::string& text, float progress)
 {
     ErrorLog::info("Splash screen: %s %.1f\n", text.c_str(), static_cast<double>(progress));

@@ -1,46 +1,12 @@
 #pragma once
 // The least that start-up and the main loop need of subsystems that are not built yet:
-// the world keeps its camera and drives the clock, graphics and audio do nothing visible
+// graphics and audio do nothing visible
 // or audible, the screens draw through the game state's frame drawer. Each is replaced
 // by its subsystem's own port when that subsystem exists.
 
 #include "app/Services.h"
 
 namespace app {
-
-class StandInWorld : public WorldPort {
-public:
-    void resetClock() override;
-    void resumeClock() override;
-    void pauseClock() override;
-    bool isClockPaused() override;
-    void advanceCollisionFrame() override {}
-    void updateVMs() override {}
-    void projectMotion() override {}
-    void genVisibleMatrices() override {}
-    void genVisibleBoxes() override {}
-    void collideObjects() override {}
-    void flushProjectileDeletes() override {}
-    void expireObjects() override {}
-    void finalizeKinematics() override {}
-    void outputVisible() override {}
-    void tickClock() override;
-    void checkTimeout() override {}
-    void free() override {}
-    void setCamera(const CameraSpec& camera, float nearClip, float farClip) override;
-    CoordFrame getCameraFrame() override { return mCamera.frame; }
-    void pitchCamera(float angle) override;
-    void turnCamera(float azimuth, float polar) override;
-    void moveCameraForward(float distance) override;
-    void moveCameraBackward(float distance) override;
-    void slideCameraSideways(float distance) override;
-    void moveCameraUp(float distance) override;
-    // No world objects exist yet: logged, and no object is made.
-    int32_t addViewerModel(const std::string& modelFile) override;
-
-private:
-    CameraSpec mCamera;
-};
 
 class StandInGraphics : public GraphicsPort {
 public:

@@ -1,7 +1,7 @@
 #pragma once
 // What the world calls of subsystems that are built apart from it: the game state and the
 // game screens, graphics (lights, textures, the translucent queue, the camera rail),
-// particle effects, collisions, projectiles and sounds. The stand-in below is installed
+// particle effects, collisions and projectiles. The stand-in below is installed
 // until the program installs its own; each subsystem, when it is built, fills in its part
 // of the program's links.
 
@@ -47,9 +47,6 @@ public:
     virtual void collideObjects(int32_t arenaID) = 0;
     virtual void flushProjectileDeletes() = 0;
     virtual void clearProjectiles() = 0;
-
-    // Sounds follow their objects; the listener follows the camera.
-    virtual void updateSoundPositions(const CoordFrame& listener) = 0;
 };
 
 // Keeps the game mode and the viewer switch; everything else does nothing.
@@ -75,7 +72,6 @@ public:
     void collideObjects(int32_t) override {}
     void flushProjectileDeletes() override {}
     void clearProjectiles() override {}
-    void updateSoundPositions(const CoordFrame&) override {}
 
     void setViewerMode(bool viewer) { mViewerMode = viewer; }
 

@@ -1,0 +1,73 @@
+#include "app/LiveWorld.h"
+
+#include "app/GameState.h"
+#include "util/ErrorLog.h"
+#include "util/console/SlowableClock.h"
+#include "world/World.h"
+
+namespace app {
+
+namespace {
+
+World& world() { return *World::getInstance(); }
+CoordFrame& cameraFrame() { return world().getCamera().frame; }
+
+} // namespace
+
+void LiveWorld::resetClock() { world().resetClock(); }
+void LiveWorld::resumeClock() { world().resumeClock(); }
+void LiveWorld::pauseClock() { world().pauseClock(); }
+bool LiveWorld::isClockPaused() { return world().clock().isPaused(); }
+void LiveWorld::advanceCollisionFrame() { worldLinks().advanceCollisionFrame(); }
+void LiveWorld::updateVMs() { world().updateVMs(); }
+void LiveWorld::projectMotion() { world().projectMotion(); }
+void LiveWorld::genVisibleMatrices() { world().genVisibleMatrices(); }
+void LiveWorld::genVisibleBoxes() { world().genVisibleBoxes(); }
+void LiveWorld::collideObjects() { world().collideObjects(); }
+void LiveWorld::flushProjectileDeletes() { worldLinks().flushProjectileDeletes(); }
+void LiveWorld::expireObjects() { world().expireObjects(); }
+void LiveWorld::finalizeKinematics() { world().finalizeKinematics(); }
+void LiveWorld::outputVisible() { world().outputVisibles(); }
+void LiveWorld::tickClock() { world().tickClock(); }
+void LiveWorld::checkTimeout() { world().checkTimeout(); }
+void LiveWorld::free() { World::Free(); }
+
+void LiveWorld::setCamera(const CameraSpec& spec, float nearClip, float farClip)
+{
+    Camera camera;
+    camera.frame = spec.frame;
+    camera.fieldOfView = spec.fieldOfView;
+    camera.aspect = spec.aspect;
+    camera.width = spec.width;
+    camera.height = spec.height;
+    camera.nearPlane = nearClip;
+    camera.farPlane = farClip;
+    world().setCamera(camera);
+}
+
+CoordFrame LiveWorld::getCameraFrame() { return cameraFrame(); }
+void LiveWorld::pitchCamera(float angle) { cameraFrame().pitch(angle); }
+void LiveWorld::turnCamera(float azimuth, float polar) { cameraFrame().rotateAngles(azimuth, polar); }
+void LiveWorld::moveCameraForward(float distance) { cameraFrame().moveAlong(cameraFrame().forward, distance); }
+void LiveWorld::moveCameraBackward(float distance) { cameraFrame().moveAlong(cameraFrame().forward, -distance); }
+
+void LiveWorld::slideCameraSideways(float distance)
+{
+    CoordFrame& frame = cameraFrame();
+    frame.moveAlong(math::cross(frame.up, frame.forward), -distance);
+}
+
+void LiveWorld::moveCameraUp(float distance) { cameraFrame().moveAlong(cameraFrame().up, distance); }
+
+int32_t LiveWorld::addViewerModel(const std::string& modelFile)
+{
+    ErrorLog::error("BuildViewer: models can't be loaded yet; %s is not shown.\n", modelFile.c_str());
+    return 0;
+}
+
+int32_t AppWorldLinks::getGameMode() { return GameState::getGameMode(); }
+void AppWorldLinks::setGameMode(int32_t mode) { GameState::setGameMode(mode); }
+bool AppWorldLinks::getViewerMode() { return GameState::getViewerMode(); }
+void AppWorldLinks::printGLErrors(const std::string& place) { services().screens->printGLErrors(place); }
+
+} // namespace app

@@ -1,0 +1,51 @@
+#pragma once
+// The world's port over the World: its tick passes, clock and camera; and the world's
+// links to the game state and the screens.
+
+#include "app/Services.h"
+#include "world/WorldLinks.h"
+
+namespace app {
+
+class LiveWorld : public WorldPort {
+public:
+    void resetClock() override;
+    void resumeClock() override;
+    void pauseClock() override;
+    bool isClockPaused() override;
+    void advanceCollisionFrame() override;
+    void updateVMs() override;
+    void projectMotion() override;
+    void genVisibleMatrices() override;
+    void genVisibleBoxes() override;
+    void collideObjects() override;
+    void flushProjectileDeletes() override;
+    void expireObjects() override;
+    void finalizeKinematics() override;
+    void outputVisible() override;
+    void tickClock() override;
+    void checkTimeout() override;
+    void free() override;
+    void setCamera(const CameraSpec& camera, float nearClip, float farClip) override;
+    CoordFrame getCameraFrame() override;
+    void pitchCamera(float angle) override;
+    void turnCamera(float azimuth, float polar) override;
+    void moveCameraForward(float distance) override;
+    void moveCameraBackward(float distance) override;
+    void slideCameraSideways(float distance) override;
+    void moveCameraUp(float distance) override;
+    // Models cannot be loaded yet: logged, and no object is made.
+    int32_t addViewerModel(const std::string& modelFile) override;
+};
+
+// Game mode, viewer mode and GL error reports from the game state and the screens; the
+// parts of later subsystems do nothing yet.
+class AppWorldLinks : public StandInWorldLinks {
+public:
+    int32_t getGameMode() override;
+    void setGameMode(int32_t mode) override;
+    bool getViewerMode() override;
+    void printGLErrors(const std::string& place) override;
+};
+
+} // namespace app

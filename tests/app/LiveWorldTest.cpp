@@ -1,0 +1,74 @@
+// The main loop drives the World's tick through the live world port.
+
+#include <gtest/gtest.h>
+
+#include "AppFakes.h"
+#include "app/GameMain.h"
+#include "app/LiveWorld.h"
+#include "app/StartupRoutines.h"
+#include "util/console/SlowableClock.h"
+#include "world/ObjectPool.h"
+#include "world/Visible.h"
+#include "world/World.h"
+
+namespace {
+
+class LiveWorldTest : public testing::Test {
+protected:
+    LiveWorldTest()
+    {
+        setVariableDefaults();
+        app::Services with = app::services();
+        with.world = &live;
+        previous = app::installServices(with);
+        previousLinks = installWorldLinks(&links);
+        World::getInstance()->setClock(&clock);
+    }
+    ~LiveWorldTest() override
+    {
+        World::Free();
+        installWorldLinks(previousLinks);
+        app::installServices(previous);
+    }
+
+    FakePorts ports;
+    app::LiveWorld live;
+    app::AppWorldLinks links;
+    uint32_t now = 0;
+    SlowableClock clock{[this] { return now += 1000; }, ClockSettings{4.0f, 1000.0f}};
+    app::Services previous;
+    WorldLinks* previousLinks = nullptr;
+    MainLoop loop;
+};
+
+} // namespace
+
+TEST_F(LiveWorldTest, GameFramesTickTheWorld)
+{
+    auto* mortal = new Visible;
+    mortal->setLifetime(0.5f);
+    const int32_t id = ObjectPool::Register(*mortal);
+    live.resetClock();
+    EXPECT_TRUE(live.isClockPaused());
+    loop.updateGameFrame();
+    EXPECT_FLOAT_EQ(clock.getRealTime(), 0.0f) << "a paused clock moves nothing";
+    live.resumeClock();
+    for (int k = 0; k < 2; ++k)
+        loop.updateGameFrame();
+    EXPECT_NE(ObjectPool::find(id), nullptr);
+    loop.updateGameFrame();
+    EXPECT_EQ(ObjectPool::find(id), nullptr);
+    EXPECT_FLOAT_EQ(clock.getRealTime(), 0.75f);
+}
+
+TEST_F(LiveWorldTest, CameraAndGameModeGoThroughTheWorld)
+{
+    app::CameraSpec spec;
+    spec.frame = CoordFrame(1.0f, 2.0f, 3.0f, math::Vector(1, 0, 0), math::Vector(0, 0, 1));
+    live.setCamera(spec, 0.1f, 100.0f);
+    live.moveCameraForward(2.0f);
+    EXPECT_FLOAT_EQ(live.getCameraFrame().position.x, 3.0f);
+    EXPECT_FLOAT_EQ(World::getInstance()->getCamera().farPlane, 100.0f);
+    GameState::setGameMode(GameState::InConsole);
+    EXPECT_EQ(worldLinks().getGameMode(), WorldLinks::InConsole);
+}
