@@ -2,73 +2,46 @@
 // building, array fills and handler calls, in script instructions per second.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <initializer_list>
 #include <memory>
-#include <string>
 
-#include "vm/Opcode.h"
+#include "VmBenchClass.h"
 #include "vm/Qelfunc.h"
-#include "vm/VirtualMachine.h"
-#include "vm/VmClass.h"
-#include "vm/VmCode.h"
-#include "vm/VmMethod.h"
 
 using namespace op;
 
 namespace {
 
-uint8_t lo(int32_t v)
-{
-    return static_cast<uint8_t>(v & 0xff);
-}
-uint8_t hi(int32_t v)
-{
-    return static_cast<uint8_t>((v >> 8) & 0xff);
-}
+using vmbench::hi;
+using vmbench::lo;
 
 // One class "Bench" with the benchmark programs as its methods, and a machine running it.
 class BenchProgram {
 public:
-    BenchProgram()
+    BenchProgram() : mClass("bench/Bench.vmf")
     {
-        // Settings are read from a folder of our own, never the user's.
-        const std::string settings = (std::filesystem::temp_directory_path() / "ombrix-bench").string();
-        std::filesystem::create_directories(settings);
-        ::setenv("OMBRIX_SETTINGS_DIR", settings.c_str(), 1);
-
-        mCode = RCPtr<VmCode>(new VmCode("bench/Bench.vmf"));
-        mCode->getStringConstants() = {"ab"};
-        auto cls = std::make_unique<VmClass>(mCode.get());
-        cls->setName("Bench");
+        mClass.code().getStringConstants() = {"ab"};
         // sum(n): 1 + 2 + ... + n in a loop.
-        add(*cls, "sum", {SETFRAME, LDICONST_0, SWAP, DUP, IFEQ, lo(11), hi(11), DUP, SINK, 2, IADD,
-                          SWAP, LDICONST_1, ISUB, SWAP, GOTO, lo(-16), hi(-16), POP, RETURN});
+        mClass.add("sum", {SETFRAME, LDICONST_0, SWAP, DUP, IFEQ, lo(11), hi(11), DUP, SINK, 2, IADD,
+                           SWAP, LDICONST_1, ISUB, SWAP, GOTO, lo(-16), hi(-16), POP, RETURN});
         // fib(n), recursively.
-        add(*cls, "fib", {SETFRAME, DUP, BIPUSH, 2, ICMP, IFGE, lo(1), hi(1), RETURN, DUP, LDICONST_1,
-                          ISUB, GETFRAME, INVOKE, lo(1), hi(1), SWAP, BIPUSH, 2, ISUB, GETFRAME,
-                          INVOKE, lo(1), hi(1), IADD, RETURN});
+        mClass.add("fib", {SETFRAME, DUP, BIPUSH, 2, ICMP, IFGE, lo(1), hi(1), RETURN, DUP, LDICONST_1,
+                           ISUB, GETFRAME, INVOKE, lo(1), hi(1), SWAP, BIPUSH, 2, ISUB, GETFRAME,
+                           INVOKE, lo(1), hi(1), IADD, RETURN});
         // build(n): appends "ab" n times to a string of capacity 1000; its length.
-        add(*cls, "build", {SETFRAME, B2IPUSH, lo(1000), hi(1000), NEWSTRING, SWAP, DUP, IFEQ, lo(10),
-                            hi(10), SWAP, LDSC1, 0, APPENDSTRING, SWAP, LDICONST_1, ISUB, GOTO,
-                            lo(-14), hi(-14), POP, STRINGLENGTH, RETURN});
+        mClass.add("build", {SETFRAME, B2IPUSH, lo(1000), hi(1000), NEWSTRING, SWAP, DUP, IFEQ, lo(10),
+                             hi(10), SWAP, LDSC1, 0, APPENDSTRING, SWAP, LDICONST_1, ISUB, GOTO,
+                             lo(-14), hi(-14), POP, STRINGLENGTH, RETURN});
         // fill(n): a[i] = i for every element of an integer array of n; its length.
-        add(*cls, "fill", {SETFRAME, DUP, NEWIARRAY, SWAP, DUP, IFEQ, lo(11), hi(11), DUP, DUP, RDUP,
-                           3, LDRENTRY, SETIREF, LDICONST_1, ISUB, GOTO, lo(-15), hi(-15), POP,
-                           ARRAYLENGTH, RETURN});
-        add(*cls, "make", {SETFRAME, GETFRAME, BUILDHANDLER, lo(5), hi(5), RETURN});
-        add(*cls, "six", {SETFRAME, BIPUSH, 6, RETURN});
-        mClass = &mCode->adoptClass(std::move(cls));
-        mCode->getClassTable().add(0, "Bench", mClass->getID());
-
-        mVM = std::make_unique<VirtualMachine>();
-        mVM->instantiateLoadedClass(mClass, "");
-        mVM->setMaxTicks(0xffffffffu);
+        mClass.add("fill", {SETFRAME, DUP, NEWIARRAY, SWAP, DUP, IFEQ, lo(11), hi(11), DUP, DUP, RDUP,
+                            3, LDRENTRY, SETIREF, LDICONST_1, ISUB, GOTO, lo(-15), hi(-15), POP,
+                            ARRAYLENGTH, RETURN});
+        mClass.add("make", {SETFRAME, GETFRAME, BUILDHANDLER, lo(5), hi(5), RETURN});
+        mClass.add("six", {SETFRAME, BIPUSH, 6, RETURN});
+        mVM = mClass.machine();
     }
 
     VirtualMachine& vm() { return *mVM; }
-    int64_t instructions() const { return mCode->getTotalInstructions(); }
+    int64_t instructions() { return mClass.code().getTotalInstructions(); }
 
     int32_t call(const char* method, int32_t argument)
     {
@@ -79,17 +52,7 @@ public:
     }
 
 private:
-    void add(VmClass& cls, const std::string& name, std::initializer_list<uint8_t> bytes)
-    {
-        const auto offset = static_cast<int32_t>(mCode->getBytes().size());
-        mCode->getBytes().insert(mCode->getBytes().end(), bytes.begin(), bytes.end());
-        VmMethod method(CodeAddress{RCPtr<VmCode>(mCode.get()), offset});
-        method.setName(name);
-        cls.getMethods().add(cls.getMethods().Count(), name, method);
-    }
-
-    RCPtr<VmCode> mCode;
-    VmClass* mClass = nullptr;
+    vmbench::BenchClass mClass;
     std::unique_ptr<VirtualMachine> mVM;
 };
 
@@ -99,7 +62,7 @@ void check(benchmark::State& state, int32_t result, int32_t expected)
         state.SkipWithError("wrong result");
 }
 
-void report(benchmark::State& state, const BenchProgram& program, int64_t start)
+void report(benchmark::State& state, BenchProgram& program, int64_t start)
 {
     state.counters["instructions/s"] =
         benchmark::Counter(static_cast<double>(program.instructions() - start), benchmark::Counter::kIsRate);

@@ -3,6 +3,14 @@
 # when any of them is missing.
 set -euo pipefail
 packages=(g++ cmake ninja-build ccache pkg-config googletest libgtest-dev libbenchmark-dev)
+# The side-by-side timing of the script machine against Lua (bench/compare_lua.sh).
+packages+=(lua5.4 time)
+# The fuzz harnesses (libFuzzer comes with clang).
+packages+=(clang)
+# The Qel lexer and parser are generated at build time.
+packages+=(flex bison)
+# The game window and OpenGL (loaded at run time; Mesa renders without a GPU).
+packages+=(libsdl2-dev libgl1 libgl1-mesa-dri)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -1,14 +1,20 @@
-// Entry point. The main loop is not built yet: the program logs and reports its version
-// and ends.
-#include <cstdio>
+// Entry point: makes the program directory the current directory (relative paths of the
+// game's outputs then land in the game folder, where the game reads them), installs the
+// live ports and runs the game. The process stays in the "C" locale.
+#include <string>
+#include <unistd.h>
+#include <vector>
 
-#include "util/ErrorLog.h"
-#include "util/Version.h"
+#include "app/GameMain.h"
+#include "app/LivePorts.h"
+#include "util/ProcessPath.h"
 
-int main(int, char**)
+int main(int argc, char** argv)
 {
-    if (ErrorLog::isEnabled('e'))
-        ErrorLog::writeLine(std::string("Ombrix Version ") + util::versionText());
-    std::printf("Ombrix Version %s\n", util::versionText());
-    return 0;
+    const std::string directory = programDirectoryOf(util::executablePath());
+    if (!directory.empty())
+        (void)::chdir(directory.c_str());
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    app::LivePorts ports;
+    return gameMain(directory, arguments);
 }

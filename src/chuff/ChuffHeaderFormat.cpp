@@ -209,6 +209,7 @@ bool ChuffHeaderFormat::parseIntegerItem(DescriptionScanner& scanner, ChuffHeade
 
 bool ChuffHeaderFormat::parseItem(DescriptionScanner& scanner, ChuffHeaderFormatMap& map)
 {
+    const std::size_t start = scanner.position();
     const char letter = scanner.next();
     uint32_t offset = 0;
     uint32_t width = 0;
@@ -258,7 +259,9 @@ bool ChuffHeaderFormat::parseItem(DescriptionScanner& scanner, ChuffHeaderFormat
                           nullptr);
     }
     default:
-        scanner.unget();
+        // Back to where the item began (a comma there starts the next item); at the end of
+        // the text nothing was read, so stepping back would meet the last comma again.
+        scanner.setPosition(start);
         return false;
     }
 }

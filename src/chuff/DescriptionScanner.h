@@ -22,11 +22,6 @@ public:
     bool atEnd() const { return mPosition >= mText.size(); }
     char peek() const { return atEnd() ? '\0' : mText[mPosition]; }
     char next() { return atEnd() ? '\0' : mText[mPosition++]; }
-    void unget()
-    {
-        if (mPosition > 0)
-            --mPosition;
-    }
     std::size_t position() const { return mPosition; }
     void setPosition(std::size_t position) { mPosition = position; }
     const std::string& text() const { return mText; }

@@ -37,6 +37,7 @@ void bin()
     BuiltinArgs args({"value", "length"});
     const uint32_t v = static_cast<uint32_t>(args.integer(0));
     const size_t length = args.missing(1) ? 2 : nonNegative(args.integer(1));
+    checkStringSize(length);
     std::string out;
     if (length > 4) {
         out.assign(length - 4, '\0');
@@ -68,6 +69,7 @@ void pack()
         result(makeString(""));
         return;
     }
+    checkStringSize(length);
     std::string out(length, '\0');
     out[length - 1] = static_cast<char>(value < 0 ? 0x0D : 0x0C);
     // Halves from the last byte's high half leftwards; digits that do not fit are dropped.

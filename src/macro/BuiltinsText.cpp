@@ -41,7 +41,9 @@ size_t nonNegative(int32_t v) { return v < 0 ? 0 : static_cast<size_t>(v); }
 void repeated(char c)
 {
     BuiltinArgs args({"length"});
-    result(makeString(std::string(nonNegative(args.integer(0)), c)));
+    const size_t length = nonNegative(args.integer(0));
+    checkStringSize(length);
+    result(makeString(std::string(length, c)));
 }
 
 void changeCase(int (*convert)(int))
@@ -70,6 +72,7 @@ void left()
         result(makeString(t.substr(0, w)));
         return;
     }
+    checkStringSize(w);
     const std::string pad = padText(args, 2);
     const size_t count = w - t.size();
     // The partial copy comes first, so that whole copies end at the right edge.
@@ -86,6 +89,7 @@ void right()
         result(makeString(t.substr(t.size() - w)));
         return;
     }
+    checkStringSize(w);
     const std::string pad = padText(args, 2);
     std::string sign;
     if (isKind(v, Kind::Integer) && v->integer < 0) {

@@ -197,6 +197,7 @@ void execute(const CodeChain& chain)
     const Opcode* op = chain.head.get();
     try {
         while (op != nullptr) {
+            m.countStep();
             if (m.traceLevel() != 0) {
                 traceInstruction(*op);
             }
@@ -343,6 +344,8 @@ void callFunction(Object* function)
         executionError("attempt to call non-function object %O", {function});
     }
     Machine& m = Machine::instance();
+    // Endless recursion must end long before the native stack does.
+    m.checkCallDepth(m.frames().size() + 1);
     FunctionRecord& record = *function->function;
     HandlerScope handler;
     ++record.activeCalls;

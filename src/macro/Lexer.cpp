@@ -97,7 +97,7 @@ LineType Lexer::readLine()
     // Pieces up to the buffer size, the buffer growing until the line feed has come.
     while (file.readPiece(e.buffer, capacity - e.buffer.size())) {
         got = true;
-        if (e.buffer.back() == '\n') {
+        if (!e.buffer.empty() && e.buffer.back() == '\n') {
             break;
         }
         capacity = e.buffer.size() + LINE_BUFFER_STEP;

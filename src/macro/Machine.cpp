@@ -53,6 +53,54 @@ void Machine::clearStack() noexcept
     }
 }
 
+void Machine::beginRun()
+{
+    mBounded = true;
+    mSteps = 0;
+    mOutputBytes = 0;
+}
+
+void Machine::stepLimitPassed() const
+{
+    executionError("template run stopped after %llu steps (the step limit)",
+                   {static_cast<unsigned long long>(mLimits.steps)});
+}
+
+void Machine::checkCallDepth(size_t depth) const
+{
+    if (mBounded && depth > mLimits.callDepth) {
+        executionError("template function calls nested deeper than %u", {mLimits.callDepth});
+    }
+}
+
+void Machine::checkString(size_t bytes, size_t totalBytes) const
+{
+    if (!mBounded) {
+        return;
+    }
+    if (bytes > mLimits.stringBytes) {
+        executionError("string of %zu bytes is longer than the limit of %zu", {bytes, mLimits.stringBytes});
+    }
+    if (totalBytes > mLimits.totalStringBytes) {
+        executionError("strings of %zu bytes in all pass the limit of %zu", {totalBytes, mLimits.totalStringBytes});
+    }
+}
+
+void Machine::checkCells(size_t cells) const
+{
+    if (mBounded && cells > mLimits.cells) {
+        executionError("%zu value cells pass the limit of %zu", {cells, mLimits.cells});
+    }
+}
+
+void Machine::countOutput(size_t bytes)
+{
+    mOutputBytes += bytes;
+    if (mBounded && mOutputBytes > mLimits.outputBytes) {
+        executionError("generated text passes the limit of %zu bytes", {mLimits.outputBytes});
+    }
+}
+
 void setVariable(Object* variable, Object* value)
 {
     addRef(value);

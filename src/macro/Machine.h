@@ -9,6 +9,18 @@
 
 namespace Zumbrelo {
 
+// The bounds of one template run, far above what real templates use, so that a runaway
+// template (an endless loop, endless recursion, a string doubled without end) ends in an
+// execution error instead of hanging or exhausting memory.
+struct RunLimits {
+    uint64_t steps = 20'000'000;          // instructions executed
+    uint32_t callDepth = 250;             // nested template-function calls
+    size_t stringBytes = 16u << 20;       // one string
+    size_t totalStringBytes = 256u << 20; // all live strings
+    size_t cells = 4'000'000;             // live value cells (lists are made of them)
+    size_t outputBytes = 256u << 20;      // text generated, all areas together
+};
+
 // One active template-function call.
 struct Frame {
     Object* function = nullptr;
@@ -56,12 +68,35 @@ public:
 
     int32_t nextIndex() { return mIndex++; }
 
+    const RunLimits& limits() const { return mLimits; }
+    void setLimits(const RunLimits& limits) { mLimits = limits; }
+    // The bounds hold from the start of a run to its end; each run starts with a full budget.
+    void beginRun();
+    void endRun() { mBounded = false; }
+    // Each raises an execution error when the bound is passed.
+    void countStep()
+    {
+        if (++mSteps > mLimits.steps && mBounded) {
+            stepLimitPassed();
+        }
+    }
+    void checkCallDepth(size_t depth) const;
+    void checkString(size_t bytes, size_t totalBytes) const;
+    void checkCells(size_t cells) const;
+    void countOutput(size_t bytes);
+
 private:
+    [[noreturn]] void stepLimitPassed() const;
+
     std::vector<Object*> mStack; // each entry holds a reference
     std::vector<Frame> mFrames;
     int32_t mWarningLevel = 0;
     int32_t mTraceLevel = 0;
     int32_t mIndex = 0;
+    RunLimits mLimits;
+    bool mBounded = false;
+    uint64_t mSteps = 0;
+    size_t mOutputBytes = 0;
 };
 
 // A variable takes a new value (the old one is released).

@@ -125,7 +125,10 @@ int32_t selectArea(int32_t number)
     return previous;
 }
 
-void writeRaw(std::string_view text)
+namespace {
+
+// Into the current area, or out to the stream for area 0; not counted again.
+void emitRaw(std::string_view text)
 {
     Areas& s = state();
     Area& area = s.currentArea();
@@ -140,8 +143,17 @@ void writeRaw(std::string_view text)
     }
 }
 
+} // namespace
+
+void writeRaw(std::string_view text)
+{
+    Machine::instance().countOutput(text.size());
+    emitRaw(text);
+}
+
 void writeText(std::string_view text)
 {
+    Machine::instance().countOutput(text.size());
     Areas& s = state();
     s.currentArea().line.append(text);
     Object* breakline = s.inBreakline ? nullptr : breaklineInForce();
@@ -151,7 +163,7 @@ void writeText(std::string_view text)
         if (end != std::string::npos) {
             const std::string complete = area.line.substr(0, end + 1);
             area.line.erase(0, end + 1);
-            writeRaw(complete);
+            emitRaw(complete);
         }
         return;
     }
@@ -196,7 +208,7 @@ void flushAreas()
         if (!it->second.line.empty()) {
             const std::string rest = std::move(it->second.line);
             it->second.line.clear();
-            writeRaw(rest);
+            emitRaw(rest);
         }
         if (number == 0) {
             ++it;

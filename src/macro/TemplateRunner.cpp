@@ -76,10 +76,12 @@ int32_t TemplateRunner::run(const std::string& templatePath, const Zumbrelo::Lis
     resetLastCharacter();
     engine.setMessageStream(&messages);
     machine.resetWarningLevel();
+    machine.beginRun();
 
     // Whatever happens, the run leaves no area, frame, stack entry or stream behind.
     auto cleanUp = [&]() noexcept {
         CleanupHook::runAll(CleanupHook::When::PerRun);
+        machine.endRun();
         machine.clearStack();
         setVariable(engine.speclist(), nullptr);
         engine.setTraceLetters("");

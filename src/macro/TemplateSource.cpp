@@ -2,13 +2,32 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <vector>
 
 #include "util/assets/PackedFile.h"
 
 namespace Zumbrelo {
 
 namespace {
+
+// Appends characters through a line feed, at most maxChars - 1 of them. A NUL byte is kept
+// as a byte, so that both kinds of file read alike and no line loses its end.
+template <typename GetChar>
+bool readPieceFrom(std::string& out, size_t maxChars, GetChar getChar)
+{
+    size_t taken = 0;
+    while (taken + 1 < maxChars) {
+        const int c = getChar();
+        if (c < 0) {
+            break;
+        }
+        out.push_back(static_cast<char>(c));
+        ++taken;
+        if (c == '\n') {
+            break;
+        }
+    }
+    return taken > 0;
+}
 
 class PlainFile : public TemplateSource {
 public:
@@ -17,19 +36,7 @@ public:
 
     bool readPiece(std::string& out, size_t maxChars) override
     {
-        size_t taken = 0;
-        while (taken + 1 < maxChars) {
-            const int c = std::getc(mFile);
-            if (c == EOF) {
-                break;
-            }
-            out.push_back(static_cast<char>(c));
-            ++taken;
-            if (c == '\n') {
-                break;
-            }
-        }
-        return taken > 0;
+        return readPieceFrom(out, maxChars, [this] { return std::getc(mFile); });
     }
 
     bool seek(int64_t offset) override
@@ -51,12 +58,7 @@ public:
 
     bool readPiece(std::string& out, size_t maxChars) override
     {
-        mBuffer.resize(maxChars < 2 ? 2 : maxChars);
-        if (mFile.gets(mBuffer.data(), static_cast<int32_t>(mBuffer.size())) != 1) {
-            return false;
-        }
-        out.append(mBuffer.data()); // a NUL byte ends the piece early
-        return true;
+        return readPieceFrom(out, maxChars, [this] { return static_cast<int>(mFile.getc()); });
     }
 
     bool seek(int64_t offset) override
@@ -68,7 +70,6 @@ public:
 
 private:
     PackedFile mFile;
-    std::vector<char> mBuffer;
 };
 
 } // namespace

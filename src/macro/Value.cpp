@@ -4,6 +4,7 @@
 
 #include "macro/Code.h"
 #include "macro/Errors.h"
+#include "macro/Machine.h"
 #include "util/ErrorLog.h"
 
 namespace Zumbrelo {
@@ -50,7 +51,12 @@ void CellPool::freeOne(Object* cell, Object*& follow) noexcept
     case Kind::Integer:
         break;
     case Kind::String:
-        cell->bytes.clear();
+        mStringBytes -= cell->bytes.size();
+        if (cell->bytes.capacity() > kKeptCapacity) {
+            std::string().swap(cell->bytes); // a reused cell must not keep a huge buffer
+        } else {
+            cell->bytes.clear();
+        }
         break;
     case Kind::Range:
         release(cell->first);
@@ -115,10 +121,18 @@ Object* makeInteger(int32_t value)
     return o;
 }
 
+void checkStringSize(size_t bytes)
+{
+    Machine::instance().checkString(bytes, CellPool::instance().stringBytes() + bytes);
+}
+
 Object* makeString(std::string_view bytes)
 {
-    Object* o = CellPool::instance().make(Kind::String);
+    checkStringSize(bytes.size());
+    CellPool& pool = CellPool::instance();
+    Object* o = pool.make(Kind::String);
     o->bytes.assign(bytes.data(), bytes.size());
+    pool.addStringBytes(bytes.size());
     return o;
 }
 
@@ -137,7 +151,9 @@ Object* makeListCell(Object* tag, Object* value, Object* next)
     if (next != nullptr && next->kind != Kind::ListCell) {
         fatalError(": get_list passed bad cdr (type %c)", {static_cast<char>('0' + static_cast<int>(next->kind))});
     }
-    Object* o = CellPool::instance().make(Kind::ListCell);
+    CellPool& pool = CellPool::instance();
+    Machine::instance().checkCells(pool.liveCells() + 1);
+    Object* o = pool.make(Kind::ListCell);
     addRef(tag);
     addRef(value);
     addRef(next);

@@ -54,11 +54,17 @@ public:
     Object* make(Kind kind);
     void release(Object* cell) noexcept;
     size_t liveCells() const { return mCells.size() - mFree.size(); }
+    // Bytes held by the live string cells.
+    size_t stringBytes() const { return mStringBytes; }
+    void addStringBytes(size_t bytes) { mStringBytes += bytes; }
 
 private:
     void freeOne(Object* cell, Object*& follow) noexcept;
 
+    static constexpr size_t kKeptCapacity = 4096;
+
     bool mTearingDown = false;
+    size_t mStringBytes = 0;
     std::deque<Object> mCells;
     std::vector<Object*> mFree;
 };
@@ -69,6 +75,9 @@ Object* makeString(std::string_view bytes);
 Object* makeRange(Object* low, Object* high);
 Object* makeListCell(Object* tag, Object* value, Object* next);
 Object* makeSymbol(std::string_view name, SymType type);
+// Before a string of that length is built: an execution error when a running template
+// passes its string limits.
+void checkStringSize(size_t bytes);
 
 inline void addRef(Object* o) { if (o != nullptr) ++o->refCount; }
 inline void release(Object* o) noexcept { if (o != nullptr) CellPool::instance().release(o); }

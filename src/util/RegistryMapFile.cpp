@@ -1,17 +1,15 @@
 #include "util/RegistryMapFile.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <pwd.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include "util/ErrorLog.h"
+#include "util/FileReplace.h"
 #include "util/RegistryMap.h"
 #include "util/StringUtil.h"
 
@@ -31,23 +29,6 @@ std::string homeDirectory()
         return home;
     const passwd* entry = ::getpwuid(::getuid());
     return entry != nullptr && entry->pw_dir != nullptr ? entry->pw_dir : "";
-}
-
-bool writeAll(int fd, const std::string& content)
-{
-    const char* data = content.data();
-    std::size_t left = content.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd, data, left);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        data += n;
-        left -= static_cast<std::size_t>(n);
-    }
-    return true;
 }
 
 } // namespace
@@ -184,32 +165,15 @@ bool RegistryMapFile::save() const
         content += '\n';
     }
 
-    std::string tempName = mPath + ".XXXXXX";
-    const int fd = ::mkstemp(tempName.data());
-    if (fd < 0) {
-        ErrorLog::warning("Settings file %s cannot be written (%s); setting not written\n",
-                          mPath.c_str(), std::strerror(errno));
-        return false;
-    }
-    struct stat old {};
-    if (::stat(mPath.c_str(), &old) == 0)
-        ::fchmod(fd, old.st_mode & 07777);
-    bool ok = writeAll(fd, content) && ::fsync(fd) == 0;
-    int error = ok ? 0 : errno;
-    if (::close(fd) != 0 && ok) {
-        ok = false;
-        error = errno;
-    }
-    if (ok && std::rename(tempName.c_str(), mPath.c_str()) != 0) {
-        ok = false;
-        error = errno;
-    }
-    if (!ok) {
-        ::unlink(tempName.c_str());
-        ErrorLog::warning("Settings file %s cannot be written (%s); the old file is kept\n",
-                          mPath.c_str(), std::strerror(error));
-    }
-    return ok;
+    std::string reason;
+    const ReplaceResult result = replaceFileContents(mPath, content, &reason);
+    if (result == ReplaceResult::TempNotCreated)
+        ErrorLog::warning("Settings file %s cannot be written (%s); setting not written\n", mPath.c_str(),
+                          reason.c_str());
+    else if (result == ReplaceResult::NotWritten)
+        ErrorLog::warning("Settings file %s cannot be written (%s); the old file is kept\n", mPath.c_str(),
+                          reason.c_str());
+    return result == ReplaceResult::Replaced;
 }
 
 } // namespace util

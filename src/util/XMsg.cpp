@@ -52,6 +52,11 @@ bool XMsg::loadMessages()
     return true;
 }
 
+void XMsg::unloadMessages()
+{
+    messageTable().clear();
+}
+
 std::string XMsg::argumentToString(const XMsgArg& argument)
 {
     std::ostringstream out;

@@ -34,6 +34,8 @@ class XMsg {
 public:
     // Reads the message file once per process; false when it cannot be opened.
     static bool loadMessages();
+    // Forgets the texts, so that the next loadMessages reads the file again.
+    static void unloadMessages();
     static std::string argumentToString(const XMsgArg& argument);
 
     explicit XMsg(const char* key) { build(key, {}); }

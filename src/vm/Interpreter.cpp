@@ -14,6 +14,7 @@
 #include "vm/VirtualMachine.h"
 #include "vm/VmClassRegistry.h"
 #include "vm/VmException.h"
+#include "vm/VmHeap.h"
 
 namespace {
 
@@ -395,6 +396,10 @@ int32_t VirtualMachine::execute(uint8_t opcode)
         VmData dest = stack.pop();
         VM_CHECK(src.isa(VMSTRING));
         VM_CHECK(dest.isa(VMSTRING));
+        if (appendString(src, dest)) {
+            stack.push(std::move(dest));
+            return 0;
+        }
         // The text is copied first: both values may name the same string.
         const std::string text(src.c_str());
         const auto sLen = static_cast<int32_t>(text.size());
@@ -433,6 +438,31 @@ int32_t VirtualMachine::execute(uint8_t opcode)
                         opcode);
         return 0;
     }
+}
+
+bool VirtualMachine::appendString(const VmData& src, VmData& dest)
+{
+    if (src.getInt() == 0 || dest.getInt() == 0)
+        return false;
+    VmMachine* srcVM = src.findVM();
+    VmMachine* destVM = dest.findVM();
+    if (srcVM == nullptr || destVM == nullptr)
+        return false; // the slow path logs what cannot be read
+    VmHeap& destHeap = destVM->getHeap();
+    const char* from = srcVM->getHeap().getChars(src);
+    char* to = destHeap.getChars(dest);
+    // Every block ends in a zero byte that no write reaches, so the lengths are bounded.
+    const auto sLen = static_cast<int32_t>(std::strlen(from));
+    const auto dLen = static_cast<int32_t>(std::strlen(to));
+    const int32_t capacity = destHeap.getStringCapacity(dest);
+    VM_CHECK(sLen+dLen <= dest.getStringCapacity());
+    // One bounded move; both values may name the same string.
+    std::memmove(to + dLen, from, static_cast<std::size_t>(sLen));
+    if (dLen + sLen < capacity)
+        to[dLen + sLen] = '\0';
+    else
+        dest.setChar(dLen + sLen, '\0'); // logs that the terminator has no room
+    return true;
 }
 
 int32_t VirtualMachine::invokeFrame(bool isStatic)

@@ -21,6 +21,18 @@ int32_t wrapSub(int32_t a, int32_t b)
     return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b));
 }
 
+// a - b without wrapping, clamped to the 32-bit range: its sign always orders a and b,
+// and small differences keep their value.
+int32_t clampedDifference(int32_t a, int32_t b)
+{
+    const int64_t d = static_cast<int64_t>(a) - static_cast<int64_t>(b);
+    if (d > std::numeric_limits<int32_t>::max())
+        return std::numeric_limits<int32_t>::max();
+    if (d < std::numeric_limits<int32_t>::min())
+        return std::numeric_limits<int32_t>::min();
+    return static_cast<int32_t>(d);
+}
+
 int32_t floatBits(float f)
 {
     return std::bit_cast<int32_t>(f);
@@ -297,7 +309,7 @@ void OperandStack::icmp()
 {
     int32_t b;
     VmData& a = binaryOperands(VMINT, 476, 479, "Incorrect operand types to ICmp", b);
-    a.mInt = wrapSub(a.mInt, b);
+    a.mInt = clampedDifference(a.mInt, b);
 }
 
 void OperandStack::fadd()

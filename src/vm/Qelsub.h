@@ -1,7 +1,8 @@
 #pragma once
 // A call of a script method from native code: records the operand-stack height, lets the
 // caller push arguments, runs the method to its return, and puts the stack back when the
-// call fails or is never made.
+// call fails or is never made. The caller pushes the arguments as compiled code does, from
+// the last to the first, so that the first argument lies directly below the target.
 
 #include <cstdint>
 #include <ostream>

@@ -93,8 +93,8 @@ VmData VirtualMachine::makeString(int32_t n)
     // Beyond the heap's characters it cannot be had; no text of that size is built.
     if (static_cast<int64_t>(n) > static_cast<int64_t>(getHeap().getSize()) * 8)
         throwVmInternalError(__FILE__, __LINE__, "length fits in the heap");
-    VmData value(*this, std::string(static_cast<std::size_t>(n), '?'));
-    value.setChar(0, '\0');
+    VmData value = VmData::filledString(*this, n, '?');
+    getHeap().getChars(value)[0] = '\0'; // a block always has room for the terminator
     return value;
 }
 

@@ -107,6 +107,8 @@ private:
     int32_t doReturn();
     void invokeNative();
     int32_t downcast();
+    // APPENDSTRING on two live strings, as one bulk move; false leaves it to the general path.
+    bool appendString(const VmData& src, VmData& dest);
 
     RCPtr<VmCode> mCode;
     const std::vector<uint8_t>* mBytes;

@@ -38,8 +38,20 @@ VmData::VmData(VmMachine& machine, const std::string& text)
 }
 
 VmData::VmData(VmMachine& machine, const char* text)
-    : VmData(machine, std::string(text != nullptr ? text : ""))
 {
+    const char* chars = text != nullptr ? text : "";
+    mInt = machine.getHeap().allocateString(chars, std::strlen(chars));
+    mType = VMSTRING;
+    mVmID = machine.getID();
+}
+
+VmData VmData::filledString(VmMachine& machine, int32_t length, char fill)
+{
+    VmData value;
+    value.mInt = machine.getHeap().allocateFilledString(static_cast<std::size_t>(length), fill);
+    value.mType = VMSTRING;
+    value.mVmID = machine.getID();
+    return value;
 }
 
 VmData::VmData(VmMachine& machine, const VmData& handlerThis, int32_t methodIndex)

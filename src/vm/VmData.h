@@ -35,6 +35,8 @@ public:
     VmData(VmMachine& machine, VmType typ, int32_t count, VmType elementType);
     VmData(VmMachine& machine, const std::string& text);
     VmData(VmMachine& machine, const char* text);
+    // A new string of length characters, each of them fill.
+    static VmData filledString(VmMachine& machine, int32_t length, char fill);
     // A new handler: the target object and the index of the method in its class.
     VmData(VmMachine& machine, const VmData& handlerThis, int32_t methodIndex);
 

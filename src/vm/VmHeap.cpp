@@ -26,8 +26,8 @@ PoolReference VmHeap::allocate(int32_t count)
     VM_CHECK(!mDetached);
     const PoolReference pr = mPool.allocate(count);
     const int32_t offset = mPool.getOffset(pr); // a failed allocation (0) raises here
-    for (int32_t i = 0; i < count; ++i)
-        mCells[offset + i].clearRaw();
+    // Null values are all zero bytes.
+    zeroChars(offset, count);
     std::fill_n(mValueCells.begin() + offset, count, uint8_t{1});
     markString(pr, false);
     return pr;
@@ -35,14 +35,31 @@ PoolReference VmHeap::allocate(int32_t count)
 
 PoolReference VmHeap::allocateString(const char* text, std::size_t length)
 {
+    char* chars = nullptr;
+    const PoolReference pr = allocateChars(length, chars);
+    std::memcpy(chars, text, length);
+    return pr;
+}
+
+PoolReference VmHeap::allocateFilledString(std::size_t length, char fill)
+{
+    char* chars = nullptr;
+    const PoolReference pr = allocateChars(length, chars);
+    std::memset(chars, fill, length);
+    return pr;
+}
+
+PoolReference VmHeap::allocateChars(std::size_t length, char*& chars)
+{
     VM_CHECK(!mDetached);
     if (length > static_cast<std::size_t>(mSize) * sizeof(VmData))
         throwVmInternalError(__FILE__, __LINE__, "length fits in the heap");
     const auto cells = static_cast<int32_t>((length + 1) / 8 + 1);
     const PoolReference pr = mPool.allocate(cells);
     const int32_t offset = mPool.getOffset(pr);
-    zeroChars(offset, cells);
-    std::memcpy(reinterpret_cast<char*>(&mCells[offset]), text, length);
+    chars = reinterpret_cast<char*>(&mCells[offset]);
+    // Only what lies beyond the text is zeroed: the caller writes the text itself.
+    std::memset(chars + length, 0, static_cast<std::size_t>(cells) * sizeof(VmData) - length);
     markString(pr, true);
     return pr;
 }
@@ -92,10 +109,9 @@ bool VmHeap::freeBlock(const VmData& holder)
         if (!mPool.isLastReference(pr))
             return mPool.release(pr);
     }
-    if (holder.mType == VMSTRING) {
-        zeroChars(mPool.getOffset(pr), mPool.getLength(pr));
+    // A string's characters are not cleared: a block is zeroed when it is handed out again.
+    if (holder.mType == VMSTRING)
         return mPool.release(pr);
-    }
     if (!holder.mType.isReferenceKind())
         return releaseValues(pr);
 
@@ -138,7 +154,6 @@ bool VmHeap::freeBlock(const VmData& holder)
         if (!mPool.isLastReference(child)) {
             mPool.release(child);
         } else if (kind == VMSTRING) {
-            zeroChars(mPool.getOffset(child), mPool.getLength(child));
             mPool.release(child);
         } else {
             const int32_t childOffset = mPool.getOffset(child);

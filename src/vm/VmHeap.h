@@ -26,6 +26,8 @@ public:
     {
         return allocateString(text.data(), text.size());
     }
+    // A string block whose first length characters are fill.
+    PoolReference allocateFilledString(std::size_t length, char fill);
 
     void addRef(const VmData& value);
     // Drops one reference of the value's block; frees the block with its contents
@@ -64,6 +66,8 @@ private:
     bool releaseValues(PoolReference pr);
     void markString(PoolReference pr, bool isString);
     bool isString(PoolReference pr) const;
+    // A string block for length characters, zero beyond them; chars points at its first.
+    PoolReference allocateChars(std::size_t length, char*& chars);
     void zeroChars(int32_t offset, int32_t length);
 
     VmMachine& mOwner;

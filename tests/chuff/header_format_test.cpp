@@ -90,6 +90,12 @@ TEST(ChuffHeaderFormatParse, DescriptionTable)
         {",S20,T4,I8.4,P12.4,L16.4", true, Kind::IDs, "<type>@0:4 -@4:4 <ID>@8:4 <parent>@12:4 <length>@16:4",
          ",S20,T4,L16.4,I8.4,P12.4"},
         {"", true, Kind::Plain, "", nullptr},
+        // A bare comma is an empty item, passed over like any bad one, also at the end.
+        {",", true, Kind::Plain, "", nullptr},
+        {",S,", true, Kind::Plain, "", nullptr},
+        {",,S5,T2,L2.2,N4.1", true, Kind::Levels, "<type>@0:2 <length>@2:2 <level>@4:1", ",S5,T2,L2.2,N4.1"},
+        {",S5,T2,L2.2,N4.1,", true, Kind::Levels, "<type>@0:2 <length>@2:2 <level>@4:1", ",S5,T2,L2.2,N4.1"},
+        {",S5,T2,,L2.2,N4.1,,", true, Kind::Levels, "<type>@0:2 <length>@2:2 <level>@4:1", ",S5,T2,L2.2,N4.1"},
         // Sizes out of reason are refused outright.
         {",S99999,T2,L2.2", false, Kind::Plain, "", ""},
         {",S5,T2,L2.2,Fx.4000000000", false, Kind::Plain, "", ""},

@@ -133,6 +133,26 @@ TEST_F(ChuffReaderTest, HeaderLineChecks)
     EXPECT_NE(mLog.allErrors().find("is not a VMF file"), std::string::npos);
 }
 
+// Headers whose description ends in a bare comma once made the reader loop for ever.
+TEST_F(ChuffReaderTest, BareCommaHeadersEnd)
+{
+    const std::string lines[] = {"CHUFF/VMF:V1.2,", "CHUFF/VMF:V1.2,S,", "CHUFF/VMF:V1.2,S,\n" + levelChunk("ab", 0, "x")};
+    for (const std::string& line : lines) {
+        SCOPED_TRACE(line);
+        ChuffReader reader;
+        std::istringstream in(line);
+        ASSERT_TRUE(reader.openStream(in, "VMF", 1, 2));
+        EXPECT_FALSE(reader.readOne()) << "a header of no fields reads no chunk";
+    }
+    ChuffReader reader;
+    std::istringstream in(kClassFileLine.substr(0, kClassFileLine.size() - 1) + ",\n" + levelChunk("ab", 0, "xy"));
+    Recorder recorder(reader, "ab", mCalls);
+    ASSERT_TRUE(reader.openStream(in, "VMF", 1, 2));
+    EXPECT_TRUE(reader.readAll());
+    ASSERT_EQ(mCalls.size(), 1u);
+    EXPECT_EQ(mCalls[0].data, "xy");
+}
+
 TEST_F(ChuffReaderTest, OpensOnlyOnce)
 {
     ASSERT_TRUE(open(kClassFileLine));

@@ -92,7 +92,8 @@ const std::vector<ArithCase>& arithCases()
         ok("IAnd", &OperandStack::iand, {I(12), I(10)}, 8),
         ok("IOr", &OperandStack::ior, {I(12), I(10)}, 14),
         ok("IXor", &OperandStack::ixor, {I(12), I(10)}, 6),
-        ok("ICmpWraps", &OperandStack::icmp, {I(kMin), I(1)}, kMax),
+        ok("ICmpClampsLow", &OperandStack::icmp, {I(kMin), I(1)}, kMin),
+        ok("ICmpClampsHigh", &OperandStack::icmp, {I(kMax), I(-1)}, kMax),
         ok("ICmpOrders", &OperandStack::icmp, {I(2), I(5)}, -3),
         ok("INegMin", &OperandStack::ineg, {I(kMin)}, kMin),
         ok("INot", &OperandStack::inot, {I(0)}, -1),
@@ -109,7 +110,7 @@ const std::vector<ArithCase>& arithCases()
         ok("F2IInfinity", &OperandStack::f2i, {F(-kInf)}, 0),
         ok("IsEq", &OperandStack::iseq, {I(0)}, 1),
         ok("IsNe", &OperandStack::isne, {I(0)}, 0),
-        ok("IsLtAfterWrappedCmp", &OperandStack::islt, {I(kMax)}, 0),
+        ok("IsLtOfMax", &OperandStack::islt, {I(kMax)}, 0),
         ok("IsLt", &OperandStack::islt, {I(-1)}, 1),
         ok("IsLe", &OperandStack::isle, {I(0)}, 1),
         ok("IsGt", &OperandStack::isgt, {I(0)}, 0),
@@ -233,6 +234,48 @@ INSTANTIATE_TEST_SUITE_P(Ops, Arithmetic, testing::ValuesIn(arithCases()),
                          [](const testing::TestParamInfo<ArithCase>& info) {
                              return std::string(info.param.name);
                          });
+
+// ICMP never overflows: each test after it orders far-apart integers as they are.
+TEST(IntegerCompare, EdgesWithEachTest)
+{
+    struct Pair {
+        int32_t a;
+        int32_t b;
+        int32_t difference;
+    };
+    const Pair pairs[] = {{kMin, 1, kMin}, {kMax, -1, kMax}, {kMin, kMax, kMin}, {kMax, kMin, kMax},
+                          {-2000000000, 2000000000, kMin}, {kMin, kMin, 0}, {7, 7, 0}, {5, 3, 2},
+                          {3, 5, -2}};
+    struct Test {
+        const char* name;
+        Op op;
+        bool (*holds)(int32_t a, int32_t b);
+    };
+    const Test tests[] = {
+        {"IsEq", &OperandStack::iseq, [](int32_t a, int32_t b) { return a == b; }},
+        {"IsNe", &OperandStack::isne, [](int32_t a, int32_t b) { return a != b; }},
+        {"IsLt", &OperandStack::islt, [](int32_t a, int32_t b) { return a < b; }},
+        {"IsLe", &OperandStack::isle, [](int32_t a, int32_t b) { return a <= b; }},
+        {"IsGt", &OperandStack::isgt, [](int32_t a, int32_t b) { return a > b; }},
+        {"IsGe", &OperandStack::isge, [](int32_t a, int32_t b) { return a >= b; }},
+    };
+    for (const Pair& p : pairs) {
+        OperandStack stack;
+        stack.push(VmData(p.a));
+        stack.push(VmData(p.b));
+        stack.icmp();
+        ASSERT_EQ(stack.size(), 1);
+        EXPECT_EQ(stack.top().getInt(), p.difference) << p.a << " " << p.b;
+        for (const Test& t : tests) {
+            OperandStack tested;
+            tested.push(VmData(p.a));
+            tested.push(VmData(p.b));
+            tested.icmp();
+            (tested.*t.op)();
+            EXPECT_EQ(tested.top().getInt(), t.holds(p.a, p.b) ? 1 : 0) << t.name << " " << p.a << " " << p.b;
+        }
+    }
+}
 
 TEST(OperandStackErrors, ExceptionKinds)
 {

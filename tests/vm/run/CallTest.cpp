@@ -314,3 +314,43 @@ TEST_F(RunTest, TemporaryMachinesAreReusedInReleaseOrder)
     for (VmID id : {VmID(0), VmID(-1), VmID(3000)})
         destroyVM(id);
 }
+
+// The calling convention: arguments pushed from the last to the first, then the target, so the
+// first argument lies directly below the target; the prologue takes them into its frame object.
+TEST_F(RunTest, NativeCallerPushesArgumentsLastFirst)
+{
+    VmClass& frame = mBuilder.addClass("describeFrame");
+    mBuilder.addField(frame, "THIS", VMUNKNOWN);
+    mBuilder.addField(frame, "a", VMINT);
+    mBuilder.addField(frame, "x", VMFLOAT);
+    mBuilder.addField(frame, "s", VMSTRING);
+    VmClass& cls = mBuilder.addClass("Callee");
+    // describe(a as integer, x as float, s as string): a + 100 * int(x) + 10000 * len(s), each
+    // read through an instruction that refuses any other type.
+    mBuilder.addMethod(cls, "describe",
+                       {B2CPUSH, lo(0), hi(0), NEWOBJ, SETFRAME,
+                        GETFRAME, SETOFIELD, lo(0), hi(0), GETFRAME, SETIFIELD, lo(1), hi(0),
+                        GETFRAME, SETFFIELD, lo(2), hi(0), GETFRAME, SETSFIELD, lo(3), hi(0),
+                        GETFRAME, GETSFIELD, lo(3), hi(0), STRINGLENGTH, B2IPUSH, lo(10000),
+                        hi(10000), IMUL, GETFRAME, GETFFIELD, lo(2), hi(0), F2I, BIPUSH, 100, IMUL,
+                        IADD, GETFRAME, GETIFIELD, lo(1), hi(0), IADD, RETURN});
+    mBuilder.finish();
+    auto vm = machineFor(cls);
+
+    Qelfunc<int32_t> describe(vm.get(), nullptr, -1);
+    describe.pushString("abcd"); // s, the last
+    describe.pushFloat(3.0f);    // x
+    describe.pushInt(7);         // a, the first
+    EXPECT_TRUE(describe.call("describe"));
+    EXPECT_EQ(describe.result(), 7 + 300 + 40000);
+    EXPECT_EQ(AbortCount::count(), 0);
+
+    // In the opposite order every argument lands in the wrong parameter and the run aborts.
+    Qelfunc<int32_t> reversed(vm.get(), nullptr, -1);
+    reversed.pushInt(7);
+    reversed.pushFloat(3.0f);
+    reversed.pushString("abcd");
+    EXPECT_FALSE(reversed.call("describe"));
+    EXPECT_EQ(reversed.result(), -1);
+    EXPECT_EQ(vm->getStackOps().size(), 0u);
+}

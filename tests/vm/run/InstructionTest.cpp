@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <limits>
 #include <sstream>
 
 #include "RunFixture.h"
@@ -12,12 +14,13 @@ using namespace op;
 
 namespace {
 
+// Arguments in the method's parameter order, pushed from the last to the first.
 template <class T>
 T callWith(VirtualMachine& vm, const char* method, std::initializer_list<VmData> args, T initial)
 {
     Qelfunc<T> call(&vm, nullptr, initial);
-    for (const VmData& arg : args)
-        call.pushData(arg);
+    for (auto arg = std::rbegin(args); arg != std::rend(args); ++arg)
+        call.pushData(*arg);
     EXPECT_TRUE(call.call(method)) << method;
     return call.result();
 }
@@ -31,12 +34,13 @@ TEST_F(RunTest, StringBuilding)
     mBuilder.addMethod(cls, "twice", {SETFRAME, BIPUSH, 20, NEWSTRING, SWAP, DUP, SINK, 2,
                                       APPENDSTRING, SWAP, APPENDSTRING, RETURN});
     mBuilder.addMethod(cls, "length", {SETFRAME, STRINGLENGTH, RETURN});
-    mBuilder.addMethod(cls, "charAt", {SETFRAME, GETCHAR, RETURN});
+    mBuilder.addMethod(cls, "charAt", {SETFRAME, SWAP, GETCHAR, RETURN});
     mBuilder.addMethod(cls, "fresh", {SETFRAME, BIPUSH, 10, NEWSTRING, DUP, STRINGLENGTH, SWAP,
                                       GETCAPACITY, BIPUSH, 100, IMUL, IADD, RETURN});
     // appendTo(s, t): appends t to s in place and returns s.
-    mBuilder.addMethod(cls, "appendTo", {SETFRAME, APPENDSTRING, RETURN});
-    mBuilder.addMethod(cls, "compare", {SETFRAME, STRCMP, RETURN});
+    mBuilder.addMethod(cls, "appendTo", {SETFRAME, SWAP, APPENDSTRING, RETURN});
+    // compare(a, b): STRCMP with a below b, as a compiled a < b has them.
+    mBuilder.addMethod(cls, "compare", {SETFRAME, SWAP, STRCMP, RETURN});
     mBuilder.addMethod(cls, "setFirst", {SETFRAME, DUP, LDICONST_0, BIPUSH, 'X', SETCHAR, RETURN});
     mBuilder.finish();
     auto vm = machineFor(cls);
@@ -50,16 +54,35 @@ TEST_F(RunTest, StringBuilding)
     EXPECT_EQ(callWith<int32_t>(*vm, "fresh", {}, -1), 15 * 100);
     EXPECT_EQ(callWith<std::string>(*vm, "setFirst", {str("abc")}, ""), "Xbc");
 
-    // b pushed first, a on top: the lower operand sorts last, so the sign is that of ICMP.
+    // Negative when the lower operand sorts first: the sign is that of ICMP.
     EXPECT_EQ(callWith<int32_t>(*vm, "compare", {str("b"), str("a")}, 9), 1);
     EXPECT_EQ(callWith<int32_t>(*vm, "compare", {str("a"), str("b")}, 9), -1);
     EXPECT_EQ(callWith<int32_t>(*vm, "compare", {str("a"), str("a")}, 9), 0);
 
+    // A string appended to itself; a fresh string holds '?' after its terminator.
+    EXPECT_EQ(callWith<std::string>(*vm, "appendTo", {str("abc"), str("")}, ""), "abc");
+    {
+        VmData self = str("abc");
+        EXPECT_EQ(callWith<std::string>(*vm, "appendTo", {self, self}, ""), "abcabc");
+        VmData fresh = vm->makeString(5);
+        EXPECT_EQ(fresh.getChar(0), '\0');
+        EXPECT_EQ(fresh.getChar(1), '?');
+        EXPECT_EQ(fresh.getChar(5), '\0');
+    }
+    // Filling the capacity exactly leaves the block's last zero byte as the terminator and
+    // logs that no terminator could be written.
+    {
+        LogCapture log;
+        EXPECT_EQ(callWith<std::string>(*vm, "appendTo", {str("abcdefg"), str("hijklmno")}, ""),
+                  "abcdefghijklmno");
+        EXPECT_TRUE(log.contains("index is too large for string"));
+    }
+
     // Appending beyond the capacity fails and leaves the string unchanged.
     VmData small = str("abcdef");
     Qelfunc<std::string> append(vm.get(), nullptr, "unchanged");
-    append.pushData(small);
     append.pushData(str("gh"));
+    append.pushData(small);
     EXPECT_FALSE(append.call("appendTo"));
     EXPECT_EQ(append.result(), "unchanged");
     EXPECT_STREQ(small.c_str(), "abcdef");
@@ -166,6 +189,9 @@ TEST_F(RunTest, OperandsAndBranches)
     mBuilder.addMethod(cls, "sign", {SETFRAME, DUP, IFLT, lo(8), hi(0), IFEQ, lo(2), hi(0),
                                      LDICONST_1, RETURN, LDICONST_0, RETURN, POP, LDICONST_M1,
                                      RETURN});
+    // less(a, b): 1 when a < b through ICMP and IFLT, else 0.
+    mBuilder.addMethod(cls, "less", {SETFRAME, SWAP, ICMP, IFLT, lo(2), hi(0), LDICONST_0, RETURN,
+                                     LDICONST_1, RETURN});
     mBuilder.addMethod(cls, "floats", {SETFRAME, LDFCONST_1, LDFCONST_M1, FSUB, LDFCONST_0, FCMP,
                                        RETURN});
     // The byte after INVOKEBUILTIN's operand runs as a NOP, as compiled code has it.
@@ -182,6 +208,13 @@ TEST_F(RunTest, OperandsAndBranches)
     EXPECT_EQ(callWith<int32_t>(*vm, "sign", {VmData(7)}, 9), 1);
     EXPECT_EQ(callWith<int32_t>(*vm, "floats", {}, 9), 1);
     EXPECT_EQ(callWith<int32_t>(*vm, "builtin", {}, 0), 2);
+    // Far-apart integers branch as they are ordered.
+    const int32_t low = std::numeric_limits<int32_t>::min();
+    const int32_t high = std::numeric_limits<int32_t>::max();
+    EXPECT_EQ(callWith<int32_t>(*vm, "less", {VmData(low), VmData(1)}, 9), 1);
+    EXPECT_EQ(callWith<int32_t>(*vm, "less", {VmData(-2000000000), VmData(2000000000)}, 9), 1);
+    EXPECT_EQ(callWith<int32_t>(*vm, "less", {VmData(high), VmData(low)}, 9), 0);
+    EXPECT_EQ(callWith<int32_t>(*vm, "less", {VmData(3), VmData(5)}, 9), 1);
 
     // SETFRAME, BIPUSH, I2F, the built-in, its NOP, F2I and RETURN: seven ticks.
     // The limit wins even over the RETURN that ends the method on the seventh tick.

@@ -1,0 +1,157 @@
+#include "app/LivePorts.h"
+
+#include <cstdio>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include "app/GameHandler.h"
+#include "app/GameMain.h"
+#include "app/GameState.h"
+#include "app/Overdraw.h"
+#include "app/StandIns.h"
+#include "app/WindowProc.h"
+#include "event/EventMap.h"
+#include "event/EventQueue.h"
+#include "event/Keyboard.h"
+#include "platforms/GLDisplayManagerWin.h"
+#include "platforms/InputDevices.h"
+#include "platforms/MessagePump.h"
+#include "platforms/Mouse.h"
+#include "platforms/PlatformData.h"
+#include "platforms/ReportBox.h"
+#include "util/ErrorLog.h"
+
+extern char** environ;
+
+namespace app {
+
+namespace {
+
+GLDisplayManager_WIN& displayManager()
+{
+    return *GLDisplayManager_WIN::getInstance();
+}
+
+class LiveDisplay : public DisplayPort {
+public:
+    LiveDisplay()
+    {
+        DisplayHooks hooks = displayManager().hooks();
+        hooks.onGLContextCreated = onGLContextCreated;
+        hooks.onGLContextReleasing = onGLContextReleasing;
+        hooks.initInputDevices = initInputDevices;
+        hooks.closeInputDevices = closeInputDevices;
+        hooks.reacquireInputDevices = reacquireInputDevices;
+        hooks.unacquireInputDevices = unacquireInputDevices;
+        displayManager().setHooks(std::move(hooks));
+        setWindowProcedure(platformWindowProcedure);
+    }
+    ~LiveDisplay() override { setWindowProcedure({}); }
+
+    void readSettings() override { displayManager().readSettings(); }
+    bool setupRenderer() override { return displayManager().setupRenderer(); }
+    bool initWindow() override { return displayManager().initWindow(); }
+    // The display manager shows the window when it makes it.
+    void showWindow() override {}
+    bool isWindowPending() override { return displayManager().isWindowPending(); }
+    int32_t getStencilBits() override { return displayManager().getStencilBits(); }
+    int32_t getWidth() override { return displayManager().getWidth(); }
+    int32_t getHeight() override { return displayManager().getHeight(); }
+    bool isActive() override { return displayManager().isActive(); }
+    void setActive(bool active) override { displayManager().setActive(active); }
+    bool isLocked() override { return displayManager().isLocked(); }
+    void setDeactivating(bool flag) override { displayManager().setDeactivating(flag); }
+    void activate() override { displayManager().activate(); }
+    void deactivate() override { displayManager().deactivate(); }
+    void destroyWindow(bool finalDestruction) override { displayManager().destroyWindow(finalDestruction); }
+
+    bool pumpMessages() override { return ::pumpMessages(); }
+    void postQuitMessage() override { ::postQuitMessage(0); }
+
+    void beginOverdrawMeasure() override { ::beginOverdrawMeasure(); }
+    uint64_t endOverdrawMeasure(int32_t width, int32_t height) override { return ::endOverdrawMeasure(width, height); }
+
+    void openDocument(const std::string& address) override { openWithDesktop(address); }
+    bool showReport(const std::string& title, const std::string& text) override { return showReportBox(title, text); }
+
+};
+
+// The keyboard of the event module and the platform layer's mouse.
+class LiveInput : public InputPort {
+public:
+    void initMouse() override { Mouse::getInstance()->initDevice(PlatformData::hInstance, PlatformData::hWnd); }
+    void initKeyboard() override { event::Keyboard::getInstance()->initDevice(PlatformData::hInstance, PlatformData::hWnd); }
+    void enableRelativeMode() override { Mouse::getInstance()->enableRelativeMode(); }
+    void disableRelativeMode() override { Mouse::getInstance()->disableRelativeMode(); }
+    bool isRelativeMode() override { return Mouse::getInstance()->isRelativeMode(); }
+    void updateMouse() override { Mouse::getInstance()->update(); }
+    void updateKeyboard() override { event::Keyboard::getInstance()->update(); }
+    int32_t getMouseX() override { return Mouse::getInstance()->getX(); }
+    int32_t getMouseY() override { return Mouse::getInstance()->getY(); }
+    bool isButton1Down() override { return Mouse::getInstance()->isLeftButtonDown(); }
+    bool isButton2Down() override { return Mouse::getInstance()->isRightButtonDown(); }
+};
+
+class LiveEvents : public EventPort {
+public:
+    void post(int32_t type, const std::string& text) override
+    {
+        EventQueue::post(event::Event(type, {}, {}, 0, 0, 0, 0, 0.0f, text));
+    }
+    bool hasPending() override { return EventQueue::hasPending(); }
+    int32_t dueCount() override { return EventQueue::dueCount(); }
+    void processEvent() override { EventQueue::processEvent(nullptr); }
+    void loadEventMap(const std::string& fileName) override
+    {
+        const event::EventMap map(fileName);
+        GameState::setEventMap(map);
+        EventQueue::setEventMap(&GameState::getEventMap());
+    }
+    void registerKeyListener() override { EventQueue::registerHandler(KeyListener::getInstance(), 1); }
+    void createGameHandler() override
+    {
+        GameHandler::getInstance();
+        registerQuitCommand();
+    }
+};
+
+} // namespace
+
+bool openWithDesktop(const std::string& address)
+{
+    // One argument, no shell; an address that xdg-open would read as an option is refused.
+    if (address.empty() || address[0] == '-') {
+        ErrorLog::error("openWithDesktop: refusing to open '%s'.\n", address.c_str());
+        return false;
+    }
+    std::string program = "xdg-open";
+    std::string argument = address;
+    char* const argv[] = {program.data(), argument.data(), nullptr};
+    pid_t child = 0;
+    if (posix_spawnp(&child, "xdg-open", nullptr, nullptr, argv, environ) != 0) {
+        ErrorLog::error("openWithDesktop: couldn't start xdg-open for '%s'.\n", address.c_str());
+        return false;
+    }
+    return true;
+}
+
+LivePorts::LivePorts()
+    : mDisplay(std::make_unique<LiveDisplay>()),
+      mInput(std::make_unique<LiveInput>()),
+      mEvents(std::make_unique<LiveEvents>()),
+      mWorld(std::make_unique<StandInWorld>()),
+      mGraphics(std::make_unique<StandInGraphics>()),
+      mAudio(std::make_unique<StandInAudio>()),
+      mScreens(std::make_unique<StandInScreens>()),
+      mCore(std::make_unique<LiveCore>())
+{
+    mPrevious = installServices({mDisplay.get(), mInput.get(), mEvents.get(), mWorld.get(), mGraphics.get(),
+                                 mAudio.get(), mScreens.get(), mCore.get()});
+}
+
+LivePorts::~LivePorts()
+{
+    installServices(mPrevious);
+}
+
+} // namespace app
