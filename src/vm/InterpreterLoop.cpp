@@ -672,10 +672,13 @@ traced:
                 if (trace || mCallStack.empty()) [[unlikely]]
                     goto slow;
                 CallFrame& frame = mCallStack.newest();
-                if (frame.returnPC == -1 || frame.code == nullptr ||
-                    !heap.canFastDrop(frame.thisObject)) [[unlikely]]
+                if (frame.returnPC == -1 || frame.code == nullptr) [[unlikely]]
                     goto slow;
-                heap.fastDrop(frame.thisObject);
+                // A frame object goes with its frame, as a rule without a destroy method.
+                if (heap.canFastDrop(frame.thisObject))
+                    heap.fastDrop(frame.thisObject);
+                else if (!fastFree(heap, frame.thisObject, classes))
+                    goto slow;
                 frame.thisObject.clearRaw();
                 pc = frame.returnPC;
                 if (frame.code != code) {
@@ -769,6 +772,17 @@ done:
 #undef NEXT
 #undef FETCH
 #undef STORE_STACK
+}
+
+bool VirtualMachine::fastFree(VmHeap& heap, const VmData& object,
+                              const std::vector<VmClass*>& classes)
+{
+    const int16_t classID = object.mType.mTypeID;
+    if (classID < 1 || static_cast<std::size_t>(classID) >= classes.size())
+        return false;
+    const VmClass* cls = classes[static_cast<std::size_t>(classID)];
+    return cls != nullptr && cls->getDestroyMethod() == -1 && mStackOps &&
+           heap.fastFreeObject(object);
 }
 
 bool VirtualMachine::storeFast(VmHeap& heap, VmData& cell, const VmData& value,
