@@ -113,6 +113,26 @@ public:
         return index;
     }
 
+    // Another class of the code (a frame class of compiled code) with fields of the given
+    // types; answers its class number (1, 2, ...).
+    int32_t addFrameClass(const std::string& name, std::initializer_list<int16_t> fieldTypes)
+    {
+        auto frame = std::make_unique<VmClass>(mCode.get());
+        frame->setName(name);
+        int32_t field = 0;
+        for (int16_t type : fieldTypes) {
+            std::string name = "f";
+            name += std::to_string(field);
+            frame->addField(field, name, VmField(type, VMUNKNOWN));
+            ++field;
+        }
+        const VmClassID id = frame->getID();
+        mCode->adoptClass(std::move(frame));
+        const int32_t number = ++mFrameClasses;
+        mCode->getClassTable().add(number, name, id);
+        return number;
+    }
+
     // Hands the class to its code (class number 0) and makes a machine whose object it is.
     std::unique_ptr<VirtualMachine> machine()
     {
@@ -128,6 +148,7 @@ private:
     RCPtr<VmCode> mCode;
     std::unique_ptr<VmClass> mClass;
     VmClass* mAdopted = nullptr;
+    int32_t mFrameClasses = 0;
 };
 
 } // namespace vmbench

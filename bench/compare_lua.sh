@@ -3,6 +3,8 @@
 # side by side: each pair runs the twin and lua5.4 one after the other (alternating which goes
 # first), and the table shows the medians of the times and of the ratio machine / Lua per pair.
 #   bench/compare_lua.sh [pairs] [programs...]
+# Programs: loop fib calls arrays strings (the default), and loop_frames fib_frames, which
+# have the shape of compiled code (a frame object per call, every variable a frame field).
 # TWINS names the twin executable (default: the optimised bench build's), LUA_DIR the folder of
 # the Lua programs (default: /work/shared/perf/lua or $OMBRIX_PERF_DIR/lua).
 set -euo pipefail
@@ -31,9 +33,9 @@ median() { sort -g | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]
 
 tmp="$(mktemp -d)"
 trap 'rm -rf "$tmp"' EXIT
-printf "%-8s %12s %10s %10s %8s %10s\n" program result machine_s lua_s ratio peak_kB
+printf "%-12s %12s %10s %10s %8s %10s\n" program result machine_s lua_s ratio peak_kB
 for p in "${programs[@]}"; do
-    script="$lua_dir/$p.lua"
+    script="$lua_dir/${p%_frames}.lua" # a "_frames" twin does the work of the plain program
     [ -f "$script" ] || { echo "no Lua program $script" >&2; exit 1; }
     : >"$tmp/m"; : >"$tmp/l"; : >"$tmp/r"
     for ((i = 0; i < pairs; i++)); do
@@ -50,6 +52,6 @@ for p in "${programs[@]}"; do
         awk -v m="$m" -v l="$l" 'BEGIN { printf "%.6f\n", m / l }' >>"$tmp/r"
     done
     peak=$(/usr/bin/time -f "%M" "$twins" "$p" 2>&1 >/dev/null | tail -1)
-    printf "%-8s %12s %10.3f %10.3f %8.2f %10s\n" "$p" "$(cat "$tmp/mout")" "$(median <"$tmp/m")" \
+    printf "%-12s %12s %10.3f %10.3f %8.2f %10s\n" "$p" "$(cat "$tmp/mout")" "$(median <"$tmp/m")" \
         "$(median <"$tmp/l")" "$(median <"$tmp/r")" "$peak"
 done

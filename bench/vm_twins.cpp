@@ -21,16 +21,19 @@ constexpr int32_t kMaskConstant = 0; // the integer constant 0x7fffffff
 constexpr uint8_t kX = 0;            // the string constants "x" and ""
 constexpr uint8_t kEmpty = 1;
 // Method indexes, in the order of adding.
-enum : int32_t { LOOP, FIB, CALLS, STEP, ARRAYS, STRINGS };
+enum : int32_t { LOOP, FIB, CALLS, STEP, ARRAYS, STRINGS, LOOP_FRAMES, FIB_FRAMES };
 
 struct Twin {
     const char* name;
     int32_t method;
     int32_t defaultSize;
 };
+// The "_frames" programs have the shape that compiled code has: a frame object per call,
+// made by the method's prologue, with every variable a field of it.
 const Twin kTwins[] = {
     {"loop", LOOP, 10000000}, {"fib", FIB, 30}, {"calls", CALLS, 5000000},
     {"arrays", ARRAYS, 3000}, {"strings", STRINGS, 600},
+    {"loop_frames", LOOP_FRAMES, 10000000}, {"fib_frames", FIB_FRAMES, 30},
 };
 
 void addPrograms(vmbench::BenchClass& bench)
@@ -97,6 +100,34 @@ void addPrograms(vmbench::BenchClass& bench)
                   .label("built")({POP, STRINGLENGTH, BUBBLE, 2, IADD, SWAP, LDICONST_1, IADD})
                   .jump(GOTO, "round")
                   .label("end")({POP, SWAP, POP, RETURN}));
+
+    // loop_frames(n) with the frame fields THIS, n, s, i.
+    const int32_t loopFrame = bench.addFrameClass("loopFrame", {VMUNKNOWN, VMINT, VMINT, VMINT});
+    bench.add("loop_frames",
+              Asm()({B2CPUSH, lo(loopFrame), hi(loopFrame), NEWOBJ, SETFRAME, GETFRAME, SETOFIELD,
+                     0, 0, GETFRAME, SETIFIELD, 1, 0, LDICONST_0, GETFRAME, SETIFIELD, 2, 0,
+                     LDICONST_1, GETFRAME, SETIFIELD, 3, 0})
+                  .label("top")({GETFRAME, GETIFIELD, 3, 0, GETFRAME, GETIFIELD, 1, 0, ICMP})
+                  .jump(IFGT, "end")({GETFRAME, GETIFIELD, 2, 0, GETFRAME, GETIFIELD, 3, 0, IADD,
+                                      LDIC1, kMaskConstant, IAND, GETFRAME, SETIFIELD, 2, 0,
+                                      GETFRAME, GETIFIELD, 3, 0, LDICONST_1, IADD, GETFRAME,
+                                      SETIFIELD, 3, 0})
+                  .jump(GOTO, "top")
+                  .label("end")({GETFRAME, GETIFIELD, 2, 0, RETURN}));
+
+    // fib_frames(n) with the frame fields THIS, n and the result fib.
+    const int32_t fibFrame = bench.addFrameClass("fibFrame", {VMUNKNOWN, VMINT, VMINT});
+    bench.add("fib_frames",
+              Asm()({B2CPUSH, lo(fibFrame), hi(fibFrame), NEWOBJ, SETFRAME, GETFRAME, SETOFIELD, 0,
+                     0, GETFRAME, SETIFIELD, 1, 0, GETFRAME, GETIFIELD, 1, 0, BIPUSH, 2, ICMP})
+                  .jump(IFGE, "recurse")({GETFRAME, GETIFIELD, 1, 0, GETFRAME, SETIFIELD, 2, 0})
+                  .jump(GOTO, "end")
+                  .label("recurse")({GETFRAME, GETIFIELD, 1, 0, LDICONST_1, ISUB, GETFRAME,
+                                     GETOFIELD, 0, 0, INVOKE, lo(FIB_FRAMES), hi(FIB_FRAMES),
+                                     GETFRAME, GETIFIELD, 1, 0, BIPUSH, 2, ISUB, GETFRAME,
+                                     GETOFIELD, 0, 0, INVOKE, lo(FIB_FRAMES), hi(FIB_FRAMES), IADD,
+                                     GETFRAME, SETIFIELD, 2, 0})
+                  .label("end")({GETFRAME, GETIFIELD, 2, 0, RETURN}));
 }
 
 } // namespace
@@ -108,7 +139,8 @@ int main(int argc, char** argv)
         if (argc >= 2 && std::strcmp(argv[1], t.name) == 0)
             twin = &t;
     if (twin == nullptr) {
-        std::fprintf(stderr, "usage: %s loop|fib|calls|arrays|strings [size]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s loop|fib|calls|arrays|strings|loop_frames|fib_frames [size]\n",
+                     argv[0]);
         return 2;
     }
     const int32_t size = argc >= 3 ? static_cast<int32_t>(std::atoi(argv[2])) : twin->defaultSize;

@@ -330,6 +330,17 @@ int32_t VirtualMachine::loop(int32_t budget)
     goto fetch;
 
 // After an instruction that did not go through execute().
+// Two instructions may run as one when neither the budget nor the tick limit can end the run
+// between them, nothing is traced, and the second one's bytes are there.
+#define FUSABLE(n) (!trace && countdown >= 2 && static_cast<uint32_t>(pc) + (n) <= size)
+#define HAS(n) (sp - base >= (n))
+// After a fused pair: it counts as the two instructions it stands for.
+#define FUSED_NEXT()    \
+    do {                \
+        --countdown;    \
+        NEXT();         \
+    } while (0)
+
 // The fetch is repeated in every instruction's tail, so that each has its own dispatch jump.
 #define FETCH()                                               \
     do {                                                      \
@@ -366,7 +377,32 @@ traced:
             op_ISHL: INT_BINARY(static_cast<int32_t>(static_cast<uint32_t>(a) << (b & 31)))
             op_ISHR: INT_BINARY(a >> (b & 31))
             op_IUSHR: INT_BINARY(static_cast<int32_t>(static_cast<uint32_t>(a) >> (b & 31)))
-            op_ICMP: INT_BINARY(clampedDifference(a, b))
+            op_ICMP: {
+                HAVE(2);
+                if (!IS_INT(TOP) || !IS_INT(SECOND)) [[unlikely]]
+                    goto slow;
+                const int32_t d = clampedDifference(SECOND.mInt, TOP.mInt);
+                // Compare and branch, as compiled conditions have them.
+                if (FUSABLE(3) && bytes[pc] >= op::IFEQ && bytes[pc] <= op::IFGE) {
+                    const uint8_t test = bytes[pc];
+                    const auto offset = static_cast<int16_t>(bytes[pc + 1] | (bytes[pc + 2] << 8));
+                    DROP_RAW();
+                    DROP_RAW();
+                    pc += 3;
+                    const bool taken = test == op::IFEQ   ? d == 0
+                                       : test == op::IFNE ? d != 0
+                                       : test == op::IFLT ? d < 0
+                                       : test == op::IFLE ? d <= 0
+                                       : test == op::IFGT ? d > 0
+                                                          : d >= 0;
+                    if (taken)
+                        pc += offset;
+                    FUSED_NEXT();
+                }
+                SECOND.mInt = d;
+                DROP_RAW();
+                NEXT();
+            }
             op_IDIV:
             op_IREM: {
                 HAVE(2);
@@ -415,7 +451,16 @@ traced:
                 NEXT();
             }
             op_LDICONST_0: PUSH_INT(0)
-            op_LDICONST_1: PUSH_INT(1)
+            op_LDICONST_1: {
+                // An increment or decrement of the integer on top.
+                if (FUSABLE(1) && HAS(1) && IS_INT(TOP) &&
+                    (bytes[pc] == op::IADD || bytes[pc] == op::ISUB)) {
+                    TOP.mInt = bytes[pc] == op::IADD ? wrapAdd(TOP.mInt, 1) : wrapSub(TOP.mInt, 1);
+                    pc += 1;
+                    FUSED_NEXT();
+                }
+                PUSH_INT(1)
+            }
             op_LDICONST_M1: PUSH_INT(-1)
             op_LDOCONST_NULL: {
                 ROOM();
@@ -535,7 +580,33 @@ traced:
                 if (mCallStack.empty()) [[unlikely]]
                     goto slow;
                 ROOM();
-                const VmData& self = mCallStack.top().thisObject;
+                const VmData& self = mCallStack.newest().thisObject;
+                // With a field instruction after it (how compiled code reaches its variables),
+                // the two run as one: the frame object's count goes up and down again.
+                if (FUSABLE(3) && self.holdsReference() && self.mType.mTypeID != VMSTRING) {
+                    const uint8_t next = bytes[pc];
+                    PoolManager::BlockInfo* block = heap.ownBlock(self);
+                    const int32_t field = static_cast<int32_t>(bytes[pc + 1] | (bytes[pc + 2] << 8));
+                    VmData* cell = block != nullptr && field < block->length
+                                       ? heap.fastCell(block->offset + field)
+                                       : nullptr;
+                    if (cell != nullptr && (next == op::GETIFIELD || next == op::GETOFIELD ||
+                                            next == op::GETFFIELD || next == op::GETSFIELD)) {
+                        if (heap.fastCopy(*cell)) {
+                            PUSH_RAW(cell->mVmID, cell->mType, cell->mInt);
+                            pc += 3;
+                            FUSED_NEXT();
+                        }
+                    } else if (cell != nullptr && HAS(1) &&
+                               (next == op::SETIFIELD || next == op::SETOFIELD ||
+                                next == op::SETFFIELD || next == op::SETSFIELD)) {
+                        if (storeFast(heap, *cell, TOP, nullptr)) {
+                            DROP_RAW(); // its reference moved into the cell
+                            pc += 3;
+                            FUSED_NEXT();
+                        }
+                    }
+                }
                 if (!heap.fastCopy(self)) [[unlikely]]
                     goto slow;
                 PUSH_RAW(self.mVmID, self.mType, self.mInt);
@@ -672,10 +743,13 @@ traced:
                 if (trace || mCallStack.empty()) [[unlikely]]
                     goto slow;
                 CallFrame& frame = mCallStack.newest();
-                if (frame.returnPC == -1 || frame.code == nullptr ||
-                    !heap.canFastDrop(frame.thisObject)) [[unlikely]]
+                if (frame.returnPC == -1 || frame.code == nullptr) [[unlikely]]
                     goto slow;
-                heap.fastDrop(frame.thisObject);
+                // A frame object goes with its frame, as a rule without a destroy method.
+                if (heap.canFastDrop(frame.thisObject))
+                    heap.fastDrop(frame.thisObject);
+                else if (!fastFree(heap, frame.thisObject, classes))
+                    goto slow;
                 frame.thisObject.clearRaw();
                 pc = frame.returnPC;
                 if (frame.code != code) {
@@ -767,8 +841,22 @@ done:
 #undef PUSH_INT
 #undef BRANCH_INT
 #undef NEXT
+#undef FUSABLE
+#undef HAS
+#undef FUSED_NEXT
 #undef FETCH
 #undef STORE_STACK
+}
+
+bool VirtualMachine::fastFree(VmHeap& heap, const VmData& object,
+                              const std::vector<VmClass*>& classes)
+{
+    const int16_t classID = object.mType.mTypeID;
+    if (classID < 1 || static_cast<std::size_t>(classID) >= classes.size())
+        return false;
+    const VmClass* cls = classes[static_cast<std::size_t>(classID)];
+    return cls != nullptr && cls->getDestroyMethod() == -1 && mStackOps &&
+           heap.fastFreeObject(object);
 }
 
 bool VirtualMachine::storeFast(VmHeap& heap, VmData& cell, const VmData& value,

@@ -189,27 +189,33 @@ void VirtualMachine::allocateObject(VmClassID classID)
     VM_CHECK(cls);
     const int32_t n = cls->getFieldCount();
     VmData v(*this, VmType(classID), n);
-    if (ErrorLog::isEnabled('N')) {
+    // Every call of compiled code makes a frame object: the log class is asked once, and
+    // the new cells are written in place.
+    const bool logged = ErrorLog::isEnabled('N');
+    if (logged) {
         std::ostringstream line;
         line << "Allocated new " << v;
         ErrorLog::writeLine(line.str());
     }
+    VmData* cells = getHeap().getCells(v);
+    const NameTable<VmField>& fields = cls->getFields();
     for (int32_t i = 0; i < n; ++i) {
-        const int16_t t = cls->getFieldType(i);
-        if (ErrorLog::isEnabled('N')) {
+        const int16_t declared = fields.entry(i).second.getType();
+        const int16_t t = declared == VMBOOL ? static_cast<int16_t>(VMINT) : declared;
+        if (logged) {
             std::ostringstream line;
             line << "  initializing field " << cls->fieldEntry(i).first << ": ";
             printVmTypeCode(line, t);
             ErrorLog::writeLine(line.str());
         }
         if (t == VMINT)
-            v[i].setInt(0);
+            cells[i].setInt(0);
         else if (t == VMFLOAT)
-            v[i].setFloat(0.0f);
+            cells[i].setFloat(0.0f);
         else if (t == VMSTRING)
-            v[i] = VmData(*this, "");
+            cells[i] = VmData(*this, ""); // the heap's cells never move
     }
-    mStackOps->pushData(v);
+    mStackOps->getStack().push(std::move(v));
 }
 
 bool VirtualMachine::initWithoutSystemObject(const std::string& className)

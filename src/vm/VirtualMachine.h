@@ -101,6 +101,9 @@ private:
     int32_t execute(uint8_t opcode);
     // The fast path's store of value into cell (through holder's reference, if any); false,
     // changing nothing, where the general path must do it.
+    // Frees an object whose last reference goes, where the general path would call no
+    // destroy method and free nothing else; false, changing nothing, otherwise.
+    bool fastFree(VmHeap& heap, const VmData& object, const std::vector<VmClass*>& classes);
     static bool storeFast(VmHeap& heap, VmData& cell, const VmData& value,
                           PoolManager::BlockInfo* holder);
     int32_t readByte();

@@ -163,6 +163,39 @@ bool VmHeap::freeBlock(const VmData& holder)
     return true;
 }
 
+bool VmHeap::fastFreeObject(const VmData& value)
+{
+    constexpr int32_t kMostCells = 16;
+    const PoolManager::BlockInfo* block = ownBlock(value);
+    if (block == nullptr || block->refcount != 1 || block->length > kMostCells)
+        return false;
+    VmData* cells = &mCells[block->offset];
+    const int32_t length = block->length;
+    const VmID ownID = mOwner.getID();
+    // Each block that the cells name must keep a reference when all of theirs have gone.
+    for (int32_t i = 0; i < length; ++i) {
+        const VmData& cell = cells[i];
+        if (!cell.holdsReference())
+            continue;
+        const PoolManager::BlockInfo* child = cell.mVmID == ownID ? mPool.find(cell.mInt) : nullptr;
+        if (child == nullptr)
+            return false;
+        int32_t held = 0;
+        for (int32_t j = 0; j < length; ++j)
+            held += cells[j].holdsReference() && cells[j].mVmID == ownID && cells[j].mInt == cell.mInt;
+        if (child->refcount <= held)
+            return false;
+    }
+    // As the general path leaves them: every cell an integer 0.
+    for (int32_t i = 0; i < length; ++i) {
+        if (cells[i].holdsReference())
+            --mPool.find(cells[i].mInt)->refcount;
+        cells[i].setRaw(0, VMINT, 0);
+    }
+    releaseValues(value.mInt);
+    return true;
+}
+
 bool VmHeap::releaseValues(PoolReference pr)
 {
     const int32_t offset = mPool.getOffset(pr);

@@ -56,6 +56,10 @@ public:
     bool canFastDrop(const VmData& value);
     // Counts down a reference for which canFastDrop held.
     void fastDrop(const VmData& value);
+    // Frees the block of an object whose last reference the value is, when that needs no
+    // destroy call (the caller knows the class has none) and frees nothing else: small
+    // blocks whose references are all to this heap and none of them the last.
+    bool fastFreeObject(const VmData& value);
     // The live block of this heap that a reference value names, or null.
     PoolManager::BlockInfo* ownBlock(const VmData& value);
     // The value cell with an absolute index, or null (outside, free or characters).

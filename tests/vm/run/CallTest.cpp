@@ -7,6 +7,7 @@
 #include "vm/Qelfunc.h"
 #include "vm/SystemFunction.h"
 #include "vm/TempVm.h"
+#include "vm/VmHeap.h"
 
 using namespace op;
 
@@ -336,6 +337,7 @@ TEST_F(RunTest, NativeCallerPushesArgumentsLastFirst)
                         IADD, GETFRAME, GETIFIELD, lo(1), hi(0), IADD, RETURN});
     mBuilder.finish();
     auto vm = machineFor(cls);
+    const int32_t used = vm->getHeap().getUsed();
 
     Qelfunc<int32_t> describe(vm.get(), nullptr, -1);
     describe.pushString("abcd"); // s, the last
@@ -344,6 +346,8 @@ TEST_F(RunTest, NativeCallerPushesArgumentsLastFirst)
     EXPECT_TRUE(describe.call("describe"));
     EXPECT_EQ(describe.result(), 7 + 300 + 40000);
     EXPECT_EQ(AbortCount::count(), 0);
+    // The frame object went with its frame, and its string with it.
+    EXPECT_EQ(vm->getHeap().getUsed(), used);
 
     // In the opposite order every argument lands in the wrong parameter and the run aborts.
     Qelfunc<int32_t> reversed(vm.get(), nullptr, -1);

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 #include "RunFixture.h"
@@ -221,4 +223,60 @@ TEST_F(RunTest, CallsAcrossCodeObjectsKeepTheirCodeCounts)
     EXPECT_EQ(mBuilder.code().refCount(), ownCount);
     EXPECT_EQ(other.code().refCount(), otherCount);
     EXPECT_TRUE(vm->getCallStack().empty());
+}
+
+// Compiled code's shape: variables in a frame object, compare-and-branch, increments. The
+// pairs that run as one still count, stop and resume as the instructions they stand for.
+TEST_F(RunTest, FusedPairsStopAndResumeBetweenTheirInstructions)
+{
+    VmClass& frame = mBuilder.addClass("sumFrame");
+    for (const char* name : {"THIS", "n", "s", "i"})
+        mBuilder.addField(frame, name, std::string(name) == "THIS" ? VMUNKNOWN : VMINT);
+    VmClass& cls = mBuilder.addClass("Frames");
+    mBuilder.addMethod(cls, "sum", {
+        B2CPUSH, 0, 0, NEWOBJ, SETFRAME, GETFRAME, SETOFIELD, 0, 0, GETFRAME, SETIFIELD, 1, 0, // 0
+        LDICONST_0, GETFRAME, SETIFIELD, 2, 0, LDICONST_1, GETFRAME, SETIFIELD, 3, 0,          // 13
+        GETFRAME, GETIFIELD, 3, 0, GETFRAME, GETIFIELD, 1, 0, ICMP, IFGT, lo(26), hi(26),      // 23
+        GETFRAME, GETIFIELD, 2, 0, GETFRAME, GETIFIELD, 3, 0, IADD, GETFRAME, SETIFIELD, 2, 0, // 35
+        GETFRAME, GETIFIELD, 3, 0, LDICONST_1, IADD, GETFRAME, SETIFIELD, 3, 0,                // 48
+        GOTO, lo(-38), hi(-38),                                                                // 58
+        GETFRAME, GETIFIELD, 2, 0, RETURN});                                                   // 61
+    mBuilder.finish();
+    auto vm = machineFor(cls);
+    const int32_t used = vm->getHeap().getUsed();
+    const int32_t total = 22 + 20 * 6;
+
+    for (int32_t slice : {1, 2, 3, 4, 5, 19, 20, 21, total - 1, total, 0}) {
+        const int32_t before = mBuilder.code().getTotalInstructions();
+        vm->getStackOps().pushInt(6);
+        int32_t slices = 1;
+        int32_t result = vm->invokeMethod(0, nullptr, slice == 0 ? 0 : slice + 1);
+        std::vector<int32_t> stops;
+        while (result == EXIT_TIMESLICE) {
+            ++slices;
+            stops.push_back(vm->getPC());
+            result = vm->run(slice);
+        }
+        EXPECT_EQ(result, EXIT_RANUNTILRETURN) << slice;
+        EXPECT_EQ(vm->getStackOps().popInt(), 21) << slice;
+        EXPECT_EQ(mBuilder.code().getTotalInstructions() - before, total) << slice;
+        if (slice != 0) {
+            EXPECT_EQ(slices, (total + slice - 1) / slice) << slice;
+        }
+        if (slice == 1) {
+            // One instruction a slice: the run stops between the two of every pair.
+            const int32_t entry = cls.getMethodOffset(0).offset;
+            for (int32_t inside : {24, 32, 53})
+                EXPECT_NE(std::find(stops.begin(), stops.end(), entry + inside), stops.end()) << inside;
+        }
+    }
+    for (const auto& [limit, expected] : {std::pair{static_cast<uint32_t>(total), EXIT_MAXTICKS},
+                                          {static_cast<uint32_t>(total + 1), EXIT_RANUNTILRETURN},
+                                          {32u, EXIT_MAXTICKS}}) {
+        vm->setMaxTicks(limit);
+        vm->getStackOps().pushInt(6);
+        EXPECT_EQ(vm->callMethod("sum", 0, nullptr), expected) << limit;
+        vm->getStackOps().clear();
+    }
+    EXPECT_EQ(vm->getHeap().getUsed(), used);
 }
