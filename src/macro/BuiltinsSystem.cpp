@@ -88,6 +88,10 @@ void writelist()
 {
     BuiltinArgs args({"filename", "list"});
     const std::string name = args.text(0);
+    // A list file must read back as written: a value too deep to print is refused whole.
+    if (nestedDeeperThan(args.value(1), kMaxNesting)) {
+        executionError("list nested deeper than %u levels cannot be written", {kMaxNesting});
+    }
     std::ofstream out(name, std::ios::binary | std::ios::trunc);
     if (!out) {
         executionError("Can't write to file \"%s\"", {name.substr(0, 128)});

@@ -43,8 +43,11 @@ Areas& state()
     return areas;
 }
 
-void appendGenerated(std::string& out, Object* value, char& last)
+void appendGenerated(std::string& out, Object* value, char& last, uint32_t depth)
 {
+    if (++depth > kMaxNesting) {
+        executionError("value nested deeper than %u levels cannot be generated", {kMaxNesting});
+    }
     value = dereference(value);
     if (value == nullptr || value->kind == Kind::None) {
         return;
@@ -68,11 +71,11 @@ void appendGenerated(std::string& out, Object* value, char& last)
         }
         return;
     case Kind::Range:
-        appendGenerated(out, value->first, last);
+        appendGenerated(out, value->first, last, depth);
         if (value->first != nullptr && value->second != nullptr) {
             out += " .. ";
         }
-        appendGenerated(out, value->second, last);
+        appendGenerated(out, value->second, last, depth);
         return;
     case Kind::ListCell:
         out += '(';
@@ -81,10 +84,10 @@ void appendGenerated(std::string& out, Object* value, char& last)
                 out += ", ";
             }
             if (item->first != nullptr) {
-                appendGenerated(out, item->first, last);
+                appendGenerated(out, item->first, last, depth);
                 out += " => ";
             }
-            appendGenerated(out, item->second, last);
+            appendGenerated(out, item->second, last, depth);
         }
         out += ')';
         break;
@@ -193,7 +196,7 @@ void writeText(std::string_view text)
 void generate(Object* value)
 {
     std::string text;
-    appendGenerated(text, value, state().lastChar);
+    appendGenerated(text, value, state().lastChar, 0);
     if (!text.empty()) {
         writeText(text);
     }

@@ -53,9 +53,9 @@ void writeString(std::ostream& out, const std::string& s)
     }
 }
 
-void writeCompact(std::ostream& out, Object* v);
+void writeCompact(std::ostream& out, Object* v, uint32_t depth);
 
-void writeTagPart(std::ostream& out, Object* tag)
+void writeTagPart(std::ostream& out, Object* tag, uint32_t depth)
 {
     if (tag == nullptr) {
         return;
@@ -69,19 +69,19 @@ void writeTagPart(std::ostream& out, Object* tag)
     if (bare) {
         out << tag->bytes;
     } else {
-        writeCompact(out, tag);
+        writeCompact(out, tag, depth);
     }
     out << " => ";
 }
 
-void writeSymbol(std::ostream& out, Object* v)
+void writeSymbol(std::ostream& out, Object* v, uint32_t depth)
 {
     switch (v->symType) {
     case SymType::Variable:
         out << v->bytes;
         if (Engine::instance().showVariableValues()) {
             out << " -> ";
-            writeCompact(out, v->first);
+            writeCompact(out, v->first, depth);
         }
         return;
     case SymType::Function: {
@@ -91,14 +91,14 @@ void writeSymbol(std::ostream& out, Object* v)
         for (; p != nullptr; p = p->next) {
             if (p->kind != Kind::Symbol) {
                 out << ") followed by bad object (";
-                writeCompact(out, p);
+                writeCompact(out, p, depth);
                 break;
             }
             if (!firstParam) {
                 out << ", ";
             }
             firstParam = false;
-            writeCompact(out, p);
+            writeCompact(out, p, depth);
         }
         out << ")";
         return;
@@ -110,8 +110,12 @@ void writeSymbol(std::ostream& out, Object* v)
     }
 }
 
-void writeCompact(std::ostream& out, Object* v)
+void writeCompact(std::ostream& out, Object* v, uint32_t depth)
 {
+    if (++depth > kMaxNesting) {
+        out << "...";
+        return;
+    }
     if (v == nullptr) {
         out << "nil";
         return;
@@ -120,9 +124,9 @@ void writeCompact(std::ostream& out, Object* v)
     case Kind::Integer: out << v->integer; return;
     case Kind::String: writeString(out, v->bytes); return;
     case Kind::Range:
-        writeCompact(out, v->first);
+        writeCompact(out, v->first, depth);
         out << " .. ";
-        writeCompact(out, v->second);
+        writeCompact(out, v->second, depth);
         return;
     case Kind::ListCell:
         out << "(";
@@ -130,12 +134,12 @@ void writeCompact(std::ostream& out, Object* v)
             if (item != v) {
                 out << ", ";
             }
-            writeTagPart(out, item->first);
-            writeCompact(out, item->second);
+            writeTagPart(out, item->first, depth);
+            writeCompact(out, item->second, depth);
         }
         out << ")";
         return;
-    case Kind::Symbol: writeSymbol(out, v); return;
+    case Kind::Symbol: writeSymbol(out, v, depth); return;
     default:
         out << "<<bad object (" << static_cast<unsigned>(v->kind) << ","
             << static_cast<unsigned>(v->symType) << ")>>";
@@ -153,10 +157,14 @@ bool hasListValue(Object* list)
     return false;
 }
 
-void writePretty(std::ostream& out, Object* v, int w)
+void writePretty(std::ostream& out, Object* v, int w, uint32_t depth)
 {
+    if (++depth > kMaxNesting) {
+        out << "...";
+        return;
+    }
     if (!isList(v) || !hasListValue(v)) {
-        writeCompact(out, v);
+        writeCompact(out, v, depth);
         return;
     }
     const std::string inner(static_cast<size_t>(w) + 4, ' ');
@@ -166,8 +174,8 @@ void writePretty(std::ostream& out, Object* v, int w)
             out << ",";
         }
         out << "\n" << inner;
-        writeTagPart(out, item->first);
-        writePretty(out, item->second, w + 4);
+        writeTagPart(out, item->first, depth);
+        writePretty(out, item->second, w + 4, depth);
     }
     out << "\n" << std::string(static_cast<size_t>(w), ' ') << ")";
 }
@@ -205,7 +213,7 @@ size_t printCompact(std::ostream& out, Object* value)
     CountingBuf buf(out.rdbuf());
     std::ostream counted(&buf);
     counted.imbue(std::locale::classic()); // list text never takes the program's locale
-    writeCompact(counted, value);
+    writeCompact(counted, value, 0);
     return buf.count();
 }
 
@@ -214,7 +222,7 @@ size_t printPretty(std::ostream& out, Object* value, int indentation)
     CountingBuf buf(out.rdbuf());
     std::ostream counted(&buf);
     counted.imbue(std::locale::classic());
-    writePretty(counted, value, indentation);
+    writePretty(counted, value, indentation, 0);
     return buf.count();
 }
 
@@ -222,7 +230,7 @@ std::string compactText(Object* value)
 {
     std::ostringstream out;
     out.imbue(std::locale::classic());
-    writeCompact(out, value);
+    writeCompact(out, value, 0);
     return out.str();
 }
 

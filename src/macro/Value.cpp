@@ -99,15 +99,25 @@ void CellPool::freeOne(Object* cell, Object*& follow) noexcept
 
 void CellPool::release(Object* cell) noexcept
 {
-    // Chains are followed in a loop, so that long lists do not nest calls.
-    while (cell != nullptr && !mTearingDown) {
-        if (--cell->refCount > 0) {
-            return;
-        }
-        Object* follow = nullptr;
-        freeOne(cell, follow);
-        cell = follow;
+    if (cell == nullptr || mTearingDown || --cell->refCount > 0) {
+        return;
     }
+    mDying.push_back(cell);
+    if (mReleasing) {
+        return; // the outermost call frees it: deep values must not nest calls
+    }
+    mReleasing = true;
+    while (!mDying.empty()) {
+        Object* next = mDying.back();
+        mDying.pop_back();
+        // Chains are followed in a loop, so that long lists do not grow the waiting list.
+        while (next != nullptr) {
+            Object* follow = nullptr;
+            freeOne(next, follow);
+            next = follow != nullptr && --follow->refCount <= 0 ? follow : nullptr;
+        }
+    }
+    mReleasing = false;
 }
 
 Object* makeInteger(int32_t value)
@@ -285,14 +295,53 @@ std::string textOf(Object* value)
     executionError("invalid string value %O", {value});
 }
 
-int32_t compareValues(Object* a, Object* b, bool withCase)
+bool nestedDeeperThan(Object* value, uint32_t limit)
 {
+    std::vector<std::pair<Object*, uint32_t>> waiting{{value, 0}};
+    while (!waiting.empty()) {
+        auto [v, depth] = waiting.back();
+        waiting.pop_back();
+        v = dereference(v);
+        if (!isList(v) && !isKind(v, Kind::Range)) {
+            continue;
+        }
+        if (depth >= limit) {
+            return true;
+        }
+        if (v->kind == Kind::Range) {
+            waiting.emplace_back(v->first, depth + 1);
+            waiting.emplace_back(v->second, depth + 1);
+            continue;
+        }
+        for (Object* item = v; item != nullptr; item = item->next) {
+            waiting.emplace_back(item->first, depth + 1);
+            waiting.emplace_back(item->second, depth + 1);
+        }
+    }
+    return false;
+}
+
+namespace {
+
+int32_t compareAt(Object* a, Object* b, bool withCase, uint32_t depth);
+
+} // namespace
+
+int32_t compareValues(Object* a, Object* b, bool withCase) { return compareAt(a, b, withCase, 0); }
+
+namespace {
+
+int32_t compareAt(Object* a, Object* b, bool withCase, uint32_t depth)
+{
+    if (++depth > kMaxNesting) {
+        executionError("values nested deeper than %u levels cannot be compared", {kMaxNesting});
+    }
     a = dereference(a);
     b = dereference(b);
     const bool aNil = a == nullptr || a->kind == Kind::None;
     const bool bNil = b == nullptr || b->kind == Kind::None;
     if (aNil) {
-        return bNil ? 0 : -compareValues(b, nullptr, withCase);
+        return bNil ? 0 : -compareAt(b, nullptr, withCase, depth);
     }
     switch (a->kind) {
     case Kind::Integer:
@@ -302,7 +351,7 @@ int32_t compareValues(Object* a, Object* b, bool withCase)
         if (b->kind == Kind::Integer) {
             return sign(static_cast<int64_t>(a->integer) - b->integer);
         }
-        return -compareValues(b, a, withCase);
+        return -compareAt(b, a, withCase, depth);
     case Kind::String:
         if (bNil) {
             return 1;
@@ -316,19 +365,19 @@ int32_t compareValues(Object* a, Object* b, bool withCase)
         if (b->kind == Kind::String) {
             return compareTexts(a->bytes, b->bytes, withCase);
         }
-        return -compareValues(b, a, withCase);
+        return -compareAt(b, a, withCase, depth);
     case Kind::Range:
         if (bNil || b->kind == Kind::Integer || b->kind == Kind::String) {
-            const int32_t v = compareValues(a->first, b, withCase);
+            const int32_t v = compareAt(a->first, b, withCase, depth);
             if (v == -1 || v == 0) {
-                const int32_t w = compareValues(a->second, b, withCase);
+                const int32_t w = compareAt(a->second, b, withCase, depth);
                 return (w == 0 || w == 1) ? 0 : w;
             }
             return v;
         }
         if (b->kind == Kind::Range) {
-            const int32_t h = compareValues(a->second, b->second, withCase);
-            const int32_t l = compareValues(a->first, b->first, withCase);
+            const int32_t h = compareAt(a->second, b->second, withCase, depth);
+            const int32_t l = compareAt(a->first, b->first, withCase, depth);
             switch (h) {
             case -1: return (l == -1 || l == 0) ? -1 : 2;
             case 0: return l;
@@ -337,12 +386,12 @@ int32_t compareValues(Object* a, Object* b, bool withCase)
             }
         }
         if (b->kind == Kind::ListCell) {
-            return -compareValues(b, a, withCase);
+            return -compareAt(b, a, withCase, depth);
         }
         break;
     case Kind::ListCell:
         for (Object* item = a; item != nullptr; item = item->next) {
-            if (compareValues(item->second, b, withCase) == 0) {
+            if (compareAt(item->second, b, withCase, depth) == 0) {
                 return 0;
             }
         }
@@ -352,6 +401,8 @@ int32_t compareValues(Object* a, Object* b, bool withCase)
     }
     executionError("comparing bad object %O", {isKind(a, Kind::Range) ? b : a});
 }
+
+} // namespace
 
 Object* firstItemOfKind(Object* list, Kind kind)
 {

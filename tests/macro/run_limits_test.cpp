@@ -79,6 +79,42 @@ TEST_F(RunLimitsTest, RunawayTemplatesMeetTheirBounds)
     }
 }
 
+// Lists nested in a loop, and lists that hold their own variable, once overflowed the native
+// stack of the printers, the comparison and the generation of text.
+TEST_F(RunLimitsTest, DeeplyNestedValuesAreErrorsNotCrashes)
+{
+    const std::string nest =
+        "%LOCAL l, m;\n%FOR i IN 1 .. 3000 LOOP\n%  l := cons(l, nil);\n%  m := cons(m, nil);\n%END LOOP;\n";
+    const std::string cycle = "%LOCAL c;\n%c := (a => c);\n";
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"generated", nest + "%gen(l);\n", "value nested deeper than 1000 levels cannot be generated"},
+        {"compared", nest + "%IF l = m THEN\nsame\n%END IF;\n",
+         "values nested deeper than 1000 levels cannot be compared"},
+        {"written", nest + "%writelist(\"" + mDir + "/deep.wst\", l);\n",
+         "list nested deeper than 1000 levels cannot be written"},
+        {"own variable generated", cycle + "%gen(c);\n", "value nested deeper than 1000 levels cannot be generated"},
+        {"own variable in a message", cycle + "&c\n", "(a => c -> (a => c -> ...)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(runText(c.text), -1);
+        EXPECT_NE(firstMessage().find(c.message), std::string::npos) << runMessages().substr(0, 300);
+        expectEngineGoesOn();
+    }
+    // Dropped when the run ends, without nesting a call per level.
+    EXPECT_EQ(runText(nest + "%gen(length(l));\n"), 0) << runMessages().substr(0, 300);
+    EXPECT_EQ(output(), "1");
+    // Nesting within the bound keeps its results.
+    EXPECT_EQ(runText("%LOCAL l;\n%FOR i IN 1 .. 3 LOOP\n%  l := cons(l, nil);\n%END LOOP;\n%gen(l);\n"), 0)
+        << runMessages();
+    EXPECT_EQ(output(), "((()))");
+}
+
 TEST_F(RunLimitsTest, EachRunStartsWithAFullBudget)
 {
     RunLimits small;
