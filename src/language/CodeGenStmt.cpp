@@ -1,5 +1,6 @@
 // Code generation of procedures, bodies and statements.
 
+#include "language/CodeGen.h"
 #include "language/CodeGenEmit.h"
 #include "language/CodeStream.h"
 #include "language/CodeGenTrace.h"
@@ -7,6 +8,7 @@
 #include "language/InternalError.h"
 #include "language/ProcNodes.h"
 #include "language/StmtNodes.h"
+#include "language/SymbolTable.h"
 #include "language/Symbol.h"
 #include "language/Types.h"
 
@@ -305,4 +307,13 @@ void CallIndNode::xgen(CodeStream& code)
         return;
     mHandler->xgen(code);
     op(code, opcodes::INVOKEINDIRECT);
+}
+
+// Entry -------------------------------------------------------------------------------
+
+bool generateCode(ClassSymbolTable& classes, CodeStream& code)
+{
+    const uint32_t before = internalErrorCount();
+    classes.generate(code);
+    return internalErrorCount() == before;
 }

@@ -4,6 +4,7 @@
 
 #include "LogCapture.h"
 #include "TreeBuilder.h"
+#include "language/CodeGen.h"
 #include "language/InternalError.h"
 
 using tree_test::Lines;
@@ -273,9 +274,8 @@ TEST_F(StatementCode, ReportsListThePathToTheFailingConstruct)
     body->addLast(arena.make<CallNode>(FuncExpr(aim, var(self), args({arena.make<StringConst>("ok"), bad}))));
 
     LogCapture log;
-    const uint32_t before = internalErrorCount();
-    generate(*run->getNode());
-    EXPECT_EQ(internalErrorCount(), before + 1);
+    CodeStream stream;
+    EXPECT_FALSE(generateCode(*classes, stream)) << "an internal error fails the compilation";
     const std::string text = log.text();
     for (const char* line : {"Condition: NULL == \"Illegal to \" \"add\" \" this type!\"", "in 2nd argument expression",
                              "in call to aim", "in CALL statement", "the 3rd statement", "compiling Robot.run"})

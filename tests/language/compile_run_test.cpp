@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "TreeBuilder.h"
-#include "language/InternalError.h"
+#include "language/CodeGen.h"
 #include "language/TreeProlog.h"
 #include "vm/Qelfunc.h"
 #include "vm/VirtualMachine.h"
@@ -94,11 +94,9 @@ protected:
     {
         cls->getMembers()->renumberMembers();
         cls->setMembersClosed(true);
-        const uint32_t errors = internalErrorCount();
         CodeStream code;
-        classes.generate(code);
+        EXPECT_TRUE(generateCode(classes, code));
         std::filesystem::create_directories(vmtest::programDirectory() + "/Vehicles");
-        EXPECT_EQ(internalErrorCount(), errors);
         EXPECT_TRUE(code.writeVMFFile(vmtest::programDirectory() + "/Vehicles/Cmp.vmf", *cls, classes,
                                       VmCodeManager::defaultSearchPath()));
         forget("Cmp");
