@@ -174,7 +174,10 @@ void ForNode::xgen(CodeStream& code)
         type->emitPushOne(code);
     } else {
         xgenAs(code, type, mStep);
-        constantStep = mStep->isConstant();
+        // A Float constant stepping an Integer variable is truncated (0.5 becomes 0), so
+        // its sign and its zero are decided at run time like a variable step's.
+        const bool truncated = !type->isFloat() && mStep->getType() != nullptr && mStep->getType()->isFloat();
+        constantStep = mStep->isConstant() && !truncated;
         nonNegative = mStep->isNonNegative();
         if (!constantStep) {
             // A step of 0 at run time would loop forever.

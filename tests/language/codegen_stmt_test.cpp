@@ -86,6 +86,16 @@ TEST_F(StatementCode, ForWithVariableFloatStepComparesInFloat)
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "F2I"), 0);
 }
 
+TEST_F(StatementCode, ForWithATruncatedFloatStepChecksAtRunTime)
+{
+    // STEP 0.5 on an Integer variable becomes 0: without the check the loop never ends.
+    VarSymbol* i = local("i", TypeList::integerType());
+    ForNode* loop = forLoop(i, integer(1), integer(9), real(0.5f));
+    const Lines lines = generate(*loop);
+    const Lines check{"LDFC2 0.5", "F2I", "DUP", "IFNE $L1", "THROW"};
+    EXPECT_NE(std::search(lines.begin(), lines.end(), check.begin(), check.end()), lines.end());
+}
+
 TEST_F(StatementCode, SelectTestsEachValueOfACase)
 {
     VarSymbol* x = local("x", TypeList::integerType());

@@ -218,6 +218,22 @@ TEST_F(CompileAndRun, LoopsArgumentsStringsAndPowers)
     EXPECT_EQ(vm->getStackOps().size(), 0u) << "every loop dropped its values";
 }
 
+TEST_F(CompileAndRun, AStepOfZeroThrowsInsteadOfLoopingForever)
+{
+    TypeInfo* integer = TypeList::integerType();
+    // spin(): FOR i = 1 TO 3 STEP 0.5 (truncated to 0 for an Integer variable)
+    Method spin = method("spin", integer, {});
+    auto* loop = arena.make<ForNode>();
+    loop->setParts(var(local(spin, "i", integer)), arena.make<IntConst>(1), arena.make<IntConst>(3),
+                   arena.make<FloatConst>(0.5f));
+    spin.body()->addLast(loop);
+    auto vm = build();
+    ASSERT_TRUE(vm);
+    Qelfunc<int32_t> callSpin(vm.get(), nullptr, -1);
+    EXPECT_FALSE(callSpin.call("spin"));
+    EXPECT_EQ(vm->getStackOps().size(), 0u) << "the failed call leaves nothing behind";
+}
+
 TEST_F(CompileAndRun, NewObjectsTakeTheirInitArgumentsInOrder)
 {
     TypeInfo* integer = TypeList::integerType();
