@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "TreeBuilder.h"
-#include "language/InternalError.h"
+#include "language/CodeGen.h"
 #include "language/TreeProlog.h"
 #include "vm/Qelfunc.h"
 #include "vm/VirtualMachine.h"
@@ -94,11 +94,9 @@ protected:
     {
         cls->getMembers()->renumberMembers();
         cls->setMembersClosed(true);
-        const uint32_t errors = internalErrorCount();
         CodeStream code;
-        classes.generate(code);
+        EXPECT_TRUE(generateCode(classes, code));
         std::filesystem::create_directories(vmtest::programDirectory() + "/Vehicles");
-        EXPECT_EQ(internalErrorCount(), errors);
         EXPECT_TRUE(code.writeVMFFile(vmtest::programDirectory() + "/Vehicles/Cmp.vmf", *cls, classes,
                                       VmCodeManager::defaultSearchPath()));
         forget("Cmp");
@@ -218,6 +216,22 @@ TEST_F(CompileAndRun, LoopsArgumentsStringsAndPowers)
     ASSERT_TRUE(callPower.call("power"));
     EXPECT_FLOAT_EQ(callPower.result(), 1025.5f);
     EXPECT_EQ(vm->getStackOps().size(), 0u) << "every loop dropped its values";
+}
+
+TEST_F(CompileAndRun, AStepOfZeroThrowsInsteadOfLoopingForever)
+{
+    TypeInfo* integer = TypeList::integerType();
+    // spin(): FOR i = 1 TO 3 STEP 0.5 (truncated to 0 for an Integer variable)
+    Method spin = method("spin", integer, {});
+    auto* loop = arena.make<ForNode>();
+    loop->setParts(var(local(spin, "i", integer)), arena.make<IntConst>(1), arena.make<IntConst>(3),
+                   arena.make<FloatConst>(0.5f));
+    spin.body()->addLast(loop);
+    auto vm = build();
+    ASSERT_TRUE(vm);
+    Qelfunc<int32_t> callSpin(vm.get(), nullptr, -1);
+    EXPECT_FALSE(callSpin.call("spin"));
+    EXPECT_EQ(vm->getStackOps().size(), 0u) << "the failed call leaves nothing behind";
 }
 
 TEST_F(CompileAndRun, NewObjectsTakeTheirInitArgumentsInOrder)
