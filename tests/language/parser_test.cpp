@@ -6,6 +6,8 @@
 #include "LogCapture.h"
 #include "language/CompilerError.h"
 #include "language/QelParser.h"
+#include "language/ProcNodes.h"
+#include "language/StmtNodes.h"
 #include "language/parser/QelYaccClass.h"
 #include "util/StringUtil.h"
 #include "language/Symbol.h"
@@ -145,6 +147,93 @@ TEST_F(ParserTest, AnUnreadableSourceIsAParserError)
 TEST_F(ParserTest, TheCurrentClassOutsideADeclarationIsReported)
 {
     EXPECT_EQ(QelParser::getInstance().getCurrentClass(), nullptr);
+}
+
+TEST_F(ParserTest, ProceduresParametersPrologueAndFrameClasses)
+{
+    const std::string errorText = parse("class Base\n"
+                                        "  public sub init(a as integer, b as integer)\n"
+                                        "  end sub\n"
+                                        "  function f(a as integer, b as float) as integer\n"
+                                        "    ' only a comment\n"
+                                        "  end function\n"
+                                        "  sub go()\n"
+                                        "  end sub\n"
+                                        "end class\n"
+                                        "class Derived extends Base\n"
+                                        "  sub Init(x as string, y as Base)\n"
+                                        "  end sub\n"
+                                        "  function F(p as integer, q as integer) as integer\n"
+                                        "  end function\n"
+                                        "end class\n");
+    EXPECT_EQ(errorText, "");
+    ClassSymbol* base = findClass("Base");
+    ASSERT_NE(base, nullptr);
+    auto* f = dynamic_cast<UserProcSymbol*>(base->getMembers()->lookup("f", false));
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->getToken(), 5);
+    EXPECT_EQ(f->getType(), TypeList::integerType());
+    ASSERT_EQ(f->getParameters().size(), 2u);
+    EXPECT_EQ(f->getParameters()[1]->getType(), TypeList::floatType());
+    EXPECT_EQ(f->getParameters()[1]->getToken(), 6);
+    // The local scope: THIS, a, b, then the result variable named like the function.
+    const auto& locals = f->getLocalScope()->symbols();
+    ASSERT_EQ(locals.size(), 4u);
+    EXPECT_EQ(locals[0]->getName(), "THIS");
+    EXPECT_EQ(locals[0]->getType(), base->getType());
+    EXPECT_EQ(locals[3]->getToken(), 7);
+    // The prologue: THIS, a and b from the call, then the end marker.
+    EXPECT_EQ(f->getNode()->getBody()->statements().size(), 4u);
+    EXPECT_EQ(f->getNode()->label, "function");
+    ASSERT_NE(findClass("Base.f"), nullptr);
+    EXPECT_EQ(f->getNode()->getFrameSymbol(), findClass("Base.f"));
+    EXPECT_NE(findClass("Base.go"), nullptr);
+    EXPECT_EQ(base->getMembers()->lookup("INIT", false), base->getInitProc()) << "init is the initialiser";
+
+    ClassSymbol* derived = findClass("Derived");
+    ASSERT_NE(derived, nullptr);
+    Symbol* override = derived->getMembers()->lookup("f", false);
+    ASSERT_NE(override, nullptr);
+    EXPECT_NE(override, f);
+    EXPECT_EQ(override->getMemberID(), f->getMemberID()) << "an override keeps the inherited ID";
+    // Derived's init does not call super.init itself: the base initialiser's call comes
+    // first, ahead of the prologue.
+    const auto& initBody = derived->getInitProc()->getNode()->getBody()->statements();
+    ASSERT_FALSE(initBody.empty());
+    EXPECT_NE(dynamic_cast<CallNode*>(initBody.front()), nullptr);
+    EXPECT_TRUE(base->getInitProc()->isReferenced());
+    EXPECT_EQ(scopeStack().size(), 0u);
+    EXPECT_EQ(controlStack().size(), 0u);
+}
+
+TEST_F(ParserTest, ProceduresThatAreNoOverrides)
+{
+    const char* const sources[] = {
+        // A different parameter count.
+        "class B\n function f(a as integer) as integer\n end function\nend class\n"
+        "class D extends B\n function f() as integer\n end function\nend class\n",
+        // A different result type.
+        "class B\n function f() as integer\n end function\nend class\n"
+        "class D extends B\n function f() as float\n end function\nend class\n",
+        // The same name twice in one class.
+        "class B\n sub g()\n end sub\n sub g()\n end sub\nend class\n",
+        // An init whose base has one of another parameter count.
+        "class B\n sub init(a as integer, b as integer)\n end sub\nend class\n"
+        "class D extends B\n sub init(a as integer)\n end sub\nend class\n",
+    };
+    for (const char* source : sources) {
+        SCOPED_TRACE(source);
+        QelParser::reset();
+        const std::string errorText = parse(source);
+        EXPECT_NE(errorText.find("[DUPLICATE_NAME]"), std::string::npos) << errorText;
+        EXPECT_EQ(errors(), 1);
+    }
+    // A function named like an inherited sub is a syntax error at the name.
+    QelParser::reset();
+    const std::string errorText = parse("class B\n sub g()\n end sub\nend class\n"
+                                        "class D extends B\n function g() as integer\n end function\nend class\n");
+    EXPECT_NE(errorText.find("[PARSER_ERROR"), std::string::npos) << errorText;
+    EXPECT_NE(errorText.find("'found'=g"), std::string::npos) << errorText;
 }
 
 TEST_F(ParserTest, TheEleventhCountedErrorEndsTheParse)

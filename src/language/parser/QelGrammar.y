@@ -191,6 +191,79 @@ member
 member_def
     /* 23: member_def -> ID AS type */
     : T_ID T_AS type { $$ = qelred::memberVariable(parser, $1, $3); }
+    | proc_decl
+    ;
+
+proc_decl
+    /* 25: proc_decl -> proc_head EOL stmt_list proc_end */
+    : proc_head T_EOL stmt_list proc_end { $$ = qelred::procedureEnd(parser, $1); }
+    /* 26: proc_decl -> proc_head EOL proc_end */
+    | proc_head T_EOL proc_end { $$ = qelred::procedureEnd(parser, $1); }
+    ;
+
+proc_end
+    /* 27: proc_end -> END FUNCTION */
+    : T_END T_FUNCTION { $$ = qelred::procedureClose(parser, $1); }
+    /* 28: proc_end -> END SUB */
+    | T_END T_SUB { $$ = qelred::procedureClose(parser, $1); }
+    ;
+
+proc_head
+    : func_head
+    | sub_head
+    ;
+
+func_head
+    /* 33, 35: func_head -> FUNCTION ID|FuncID param_list AS type */
+    : T_FUNCTION proc_name param_list T_AS type { $$ = qelred::procedureHead(parser, $1, $2, $5, true); }
+    /* 34, 36: func_head -> FUNCTION ID|FuncID '(' ')' AS type */
+    | T_FUNCTION proc_name T_LParen T_RParen T_AS type { $$ = qelred::procedureHead(parser, $1, $2, $6, false); }
+    ;
+
+sub_head
+    /* 37, 39: sub_head -> SUB ID|SubID param_list */
+    : T_SUB sub_name param_list { $$ = qelred::procedureHead(parser, $1, $2, nullptr, true); }
+    /* 38, 40: sub_head -> SUB ID|SubID '(' ')' */
+    | T_SUB sub_name T_LParen T_RParen { $$ = qelred::procedureHead(parser, $1, $2, nullptr, false); }
+    ;
+
+proc_name
+    : T_ID
+    | T_FuncID
+    ;
+
+sub_name
+    : T_ID
+    | T_SubID
+    ;
+
+param_list
+    : param_open params T_RParen
+    ;
+
+param_open
+    /* 42: param_open -> '(' */
+    : T_LParen { $$ = qelred::parameterListOpen(parser, $1); }
+    ;
+
+params
+    : params T_Comma param
+    | param
+    ;
+
+param
+    /* 45: param -> ID AS type */
+    : T_ID T_AS type { $$ = qelred::parameter(parser, $1, $3); }
+    ;
+
+stmt_list
+    : stmt_list stmt
+    | stmt
+    ;
+
+stmt
+    : T_EOL
+    | error T_EOL
     ;
 
 type

@@ -128,10 +128,9 @@ Element* classEnd(QelYaccClass& parser, Element* e1)
 {
     parser.result(e1);
     auto* members = dynamic_cast<GeneralSymbolTable*>(scopeStack().top());
-    if (members != nullptr) {
-        // Public members first, then private ones; overrides keep the inherited IDs.
-        members->renumberMembers();
-    }
+    ClassSymbol* cls = QelParser::getInstance().getCurrentClass();
+    if (members != nullptr && cls != nullptr)
+        finishClass(*cls, *members);
     closeClass();
     return e1;
 }

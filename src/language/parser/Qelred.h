@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+class ClassSymbol;
+class GeneralSymbolTable;
 class QelYaccClass;
 class QelYaccStackElement;
 class TypeInfo;
@@ -24,6 +26,17 @@ Element* memberPrivate(QelYaccClass& parser, Element* e1);
 Element* memberVariable(QelYaccClass& parser, Element* e0, Element* e2);
 Element* builtInType(QelYaccClass& parser, Element* e0, TypeInfo* type);
 Element* classType(QelYaccClass& parser, Element* e0);
+
+// The class end: the implicit base initialiser call, the base destroy call and the final
+// member IDs.
+void finishClass(ClassSymbol& cls, GeneralSymbolTable& members);
+
+// Procedures and parameters.
+Element* procedureHead(QelYaccClass& parser, Element* e0, Element* e1, Element* resultType, bool withParameters);
+Element* parameterListOpen(QelYaccClass& parser, Element* e0);
+Element* parameter(QelYaccClass& parser, Element* e0, Element* e2);
+Element* procedureClose(QelYaccClass& parser, Element* e0);
+Element* procedureEnd(QelYaccClass& parser, Element* e0);
 
 // Literals.
 Element* decimalLiteral(QelYaccClass& parser, Element* e0);
