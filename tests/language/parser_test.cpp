@@ -8,6 +8,8 @@
 #include "language/QelParser.h"
 #include "language/ProcNodes.h"
 #include "language/StmtNodes.h"
+#include "language/ExprConst.h"
+#include "language/ExprObject.h"
 #include "language/parser/QelYaccClass.h"
 #include "util/StringUtil.h"
 #include "language/Symbol.h"
@@ -234,6 +236,99 @@ TEST_F(ParserTest, ProceduresThatAreNoOverrides)
                                         "class D extends B\n function g() as integer\n end function\nend class\n");
     EXPECT_NE(errorText.find("[PARSER_ERROR"), std::string::npos) << errorText;
     EXPECT_NE(errorText.find("'found'=g"), std::string::npos) << errorText;
+}
+
+// The size expression of the member array "a" of class C.
+ExprNode* arraySize(ClassSymbol* cls)
+{
+    InitProcNode* init = cls->getInitProc()->getInitNode();
+    const auto& statements = init->getPrivateInit()->statements();
+    if (statements.empty())
+        return nullptr;
+    auto* set = dynamic_cast<SetNode*>(statements.back());
+    auto* allocation = set != nullptr ? dynamic_cast<NewArrayExpr*>(set->getValue()) : nullptr;
+    return allocation != nullptr ? allocation->getSize() : nullptr;
+}
+
+TEST_F(ParserTest, ExpressionsInMemberArraySizes)
+{
+    struct Case {
+        const char* size;
+        int32_t folded; // -1: not folded to an integer constant
+        const char* node;
+    };
+    const Case cases[] = {
+        {"2 * 5 + 1", 11, nullptr},
+        {"-(3)", -3, nullptr},
+        {"10 - 2 - 3", 5, nullptr},
+        {"7 \\ 2", -1, "IDivExpr"},
+        {"7 mod 2", -1, "ModExpr"},
+        {"len(\"abc\")", -1, "FuncExpr"},
+        {"hbound(LIMITS)", -1, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.size);
+        QelParser::reset();
+        const std::string errorText = parse(std::string("class C\n a(") + c.size + ") as float\nend class\n");
+        if (std::string(c.size).find("LIMITS") != std::string::npos) {
+            EXPECT_NE(errorText, "") << "no references yet: a syntax error";
+            continue;
+        }
+        EXPECT_EQ(errorText, "");
+        ExprNode* size = arraySize(findClass("C"));
+        ASSERT_NE(size, nullptr);
+        if (c.folded >= -3 && c.node == nullptr) {
+            auto* constant = dynamic_cast<IntConst*>(size);
+            ASSERT_NE(constant, nullptr);
+            EXPECT_EQ(constant->getValue(), c.folded);
+        } else {
+            EXPECT_EQ(dumpTypeName(*size), c.node);
+        }
+    }
+}
+
+TEST_F(ParserTest, TypeErrorsInExpressionsGoOn)
+{
+    const std::string errorText = parse("class C\n"
+                                        "  a(\"x\" - 1) as integer\n"
+                                        "  b(1 & 2) as integer\n"
+                                        "  c(\"n\") as integer\n"
+                                        "  d(not \"s\") as integer\n"
+                                        "end class\n");
+    EXPECT_EQ(errors(), 6) << "a and d: the operator and the size; b and c: the size" << errorText;
+    EXPECT_NE(errorText.find("'operator'=-"), std::string::npos) << errorText;
+    EXPECT_NE(errorText.find("[INVALID_ARRAY_SIZE]"), std::string::npos) << errorText;
+    EXPECT_NE(errorText.find("'operator'=not"), std::string::npos) << errorText;
+}
+
+TEST_F(ParserTest, AClassWithMemberArraysGetsAGeneratedInitialiser)
+{
+    const std::string errorText = parse("class Base\n"
+                                        "  sub init(n as integer)\n"
+                                        "  end sub\n"
+                                        "end class\n"
+                                        "class C extends Base\n"
+                                        "  a(4) as integer\n"
+                                        "end class\n"
+                                        "class Plain\n"
+                                        "  x as integer\n"
+                                        "end class\n");
+    EXPECT_EQ(errorText, "");
+    ClassSymbol* c = findClass("C");
+    ASSERT_NE(c, nullptr);
+    InitProcSymbol* init = c->getInitProc();
+    EXPECT_EQ(c->getMembers()->lookup("init", false), init);
+    ASSERT_EQ(init->getParameters().size(), 1u) << "the base initialiser's parameters";
+    EXPECT_EQ(init->getParameters()[0]->getName(), "n");
+    const auto& body = init->getInitNode()->getBody()->statements();
+    ASSERT_EQ(body.size(), 3u) << "THIS, the base initialiser's call, the end marker";
+    EXPECT_NE(dynamic_cast<CallNode*>(*std::next(body.begin())), nullptr);
+    EXPECT_NE(dynamic_cast<EndInitProlog*>(body.back()), nullptr);
+    EXPECT_NE(findClass("C.Init"), nullptr);
+    EXPECT_EQ(init->getInitNode()->getFrameSymbol(), findClass("C.Init"));
+    EXPECT_TRUE(findClass("Base")->getInitProc()->isReferenced());
+    ClassSymbol* plain = findClass("Plain");
+    EXPECT_EQ(plain->getMembers()->lookup("init", false), nullptr) << "no arrays, no initialiser";
 }
 
 TEST_F(ParserTest, TheEleventhCountedErrorEndsTheParse)

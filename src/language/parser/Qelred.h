@@ -4,6 +4,7 @@
 // result element's slots and answers it.
 
 #include <cstdint>
+#include <vector>
 
 class ClassSymbol;
 class GeneralSymbolTable;
@@ -37,6 +38,18 @@ Element* parameterListOpen(QelYaccClass& parser, Element* e0);
 Element* parameter(QelYaccClass& parser, Element* e0, Element* e2);
 Element* procedureClose(QelYaccClass& parser, Element* e0);
 Element* procedureEnd(QelYaccClass& parser, Element* e0);
+
+// Expressions.
+Element* comparison(QelYaccClass& parser, Element* e0, Element* e1, Element* e2, int32_t op);
+Element* arithmetic(QelYaccClass& parser, Element* e0, Element* e1, Element* e2, char op);
+Element* division(QelYaccClass& parser, Element* e0, Element* e1, Element* e2, int32_t op);
+Element* negation(QelYaccClass& parser, Element* e0, Element* e1);
+Element* logicalNot(QelYaccClass& parser, Element* e0, Element* e1);
+Element* concatenation(QelYaccClass& parser, Element* e0, Element* e1, Element* e2, bool extend);
+Element* logicalChain(QelYaccClass& parser, Element* e0, Element* e1, Element* e2, int32_t op, bool extend);
+Element* highBound(QelYaccClass& parser, Element* e0, Element* e2);
+Element* builtInCall(QelYaccClass& parser, Element* e0, const std::vector<Element*>& arguments);
+Element* memberArray(QelYaccClass& parser, Element* e0, Element* e2, Element* e5);
 
 // Literals.
 Element* decimalLiteral(QelYaccClass& parser, Element* e0);

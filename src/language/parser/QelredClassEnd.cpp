@@ -2,6 +2,7 @@
 // initialiser, the base class's destroy call, and the final member IDs.
 
 #include "language/ExprCall.h"
+#include "language/ExprLvalue.h"
 #include "language/ExprObject.h"
 #include "language/InternalError.h"
 #include "language/ProcNodes.h"
@@ -78,6 +79,48 @@ void addSuperDestroy(ClassSymbol& cls, GeneralSymbolTable& members, TypeInfo* ba
     trace("Class " + cls.getName() + " calls its base class's Destroy method.");
 }
 
+// A class without initialiser whose member arrays need allocating gets one: it takes the
+// base initialiser's parameters and passes them on.
+void generateInitialiser(ClassSymbol& cls, GeneralSymbolTable& members, TypeInfo* baseType)
+{
+    InitProcSymbol* init = cls.getInitProc();
+    InitProcNode* node = init != nullptr ? init->getInitNode() : nullptr;
+    if (node == nullptr || node->getPrivateInit()->statements().empty()) {
+        trace("Class " + cls.getName() + " has no Init method.");
+        return;
+    }
+    trace("Class " + cls.getName() + " gets a generated Init method.");
+    auto* baseInit = dynamic_cast<UserProcSymbol*>(members.lookup("INIT", true));
+    members.add(init);
+    GeneralSymbolTable* table = members.makeChildScope();
+    auto* self = table->adopt(std::make_unique<VarSymbol>("THIS", cls.getType(), 0));
+    node->setThisVariable(self);
+    init->setParameters(table);
+    table->setOwner(init);
+    BodyNode* body = node->getBody();
+    if (baseInit == nullptr) {
+        body->addLast(arena().make<SetNode>(arena().make<VarLvalue>(self), arena().make<ParamExpr>(cls.getType())));
+    } else {
+        if (baseInit->getLocalScope() != nullptr)
+            table->addAllExceptThis(*baseInit->getLocalScope());
+        init->setParameters(table);
+        body->addLast(arena().make<SetNode>(arena().make<VarLvalue>(self), arena().make<DupExpr>(cls.getType(), 0)));
+        auto* args = arena().make<ExprList>();
+        for (VarSymbol* parameter : baseInit->getParameters())
+            args->addFirst(arena().make<ParamExpr>(parameter->getType()));
+        auto* receiver = arena().make<SuperExpr>(baseType, arena().make<ParamExpr>(baseType));
+        body->addLast(arena().make<CallNode>(FuncExpr(baseInit, receiver, args)));
+        baseInit->setReferenced(true);
+    }
+    const std::string frameName = cls.getName() + ".Init";
+    auto frame = std::make_unique<ClassSymbol>(frameName, ClassSymbol::GivenMembers{table});
+    frame->setType(TypeList::instance().getUserType(frameName, nullptr, frame.get()));
+    node->setFrameSymbol(QelParser::getInstance().getClassTable().adopt(std::move(frame)));
+    auto* prologEnd = arena().make<EndInitProlog>();
+    prologEnd->parent = node;
+    body->addLast(prologEnd);
+}
+
 } // namespace
 
 void finishClass(ClassSymbol& cls, GeneralSymbolTable& members)
@@ -86,7 +129,7 @@ void finishClass(ClassSymbol& cls, GeneralSymbolTable& members)
     if (members.lookup("INIT", false) != nullptr)
         addImplicitSuperInit(cls, baseType);
     else
-        trace("Class " + cls.getName() + " has no Init method.");
+        generateInitialiser(cls, members, baseType);
     addSuperDestroy(cls, members, baseType);
     // Public members first, then private ones; overrides keep the inherited IDs.
     members.renumberMembers();
