@@ -6,6 +6,10 @@
 #include "LogCapture.h"
 #include "language/CompilerError.h"
 #include "language/QelParser.h"
+#include "language/ProcNodes.h"
+#include "language/StmtNodes.h"
+#include "language/ExprConst.h"
+#include "language/ExprObject.h"
 #include "language/parser/QelYaccClass.h"
 #include "util/StringUtil.h"
 #include "language/Symbol.h"
@@ -145,6 +149,186 @@ TEST_F(ParserTest, AnUnreadableSourceIsAParserError)
 TEST_F(ParserTest, TheCurrentClassOutsideADeclarationIsReported)
 {
     EXPECT_EQ(QelParser::getInstance().getCurrentClass(), nullptr);
+}
+
+TEST_F(ParserTest, ProceduresParametersPrologueAndFrameClasses)
+{
+    const std::string errorText = parse("class Base\n"
+                                        "  public sub init(a as integer, b as integer)\n"
+                                        "  end sub\n"
+                                        "  function f(a as integer, b as float) as integer\n"
+                                        "    ' only a comment\n"
+                                        "  end function\n"
+                                        "  sub go()\n"
+                                        "  end sub\n"
+                                        "end class\n"
+                                        "class Derived extends Base\n"
+                                        "  sub Init(x as string, y as Base)\n"
+                                        "  end sub\n"
+                                        "  function F(p as integer, q as integer) as integer\n"
+                                        "  end function\n"
+                                        "end class\n");
+    EXPECT_EQ(errorText, "");
+    ClassSymbol* base = findClass("Base");
+    ASSERT_NE(base, nullptr);
+    auto* f = dynamic_cast<UserProcSymbol*>(base->getMembers()->lookup("f", false));
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->getToken(), 5);
+    EXPECT_EQ(f->getType(), TypeList::integerType());
+    ASSERT_EQ(f->getParameters().size(), 2u);
+    EXPECT_EQ(f->getParameters()[1]->getType(), TypeList::floatType());
+    EXPECT_EQ(f->getParameters()[1]->getToken(), 6);
+    // The local scope: THIS, a, b, then the result variable named like the function.
+    const auto& locals = f->getLocalScope()->symbols();
+    ASSERT_EQ(locals.size(), 4u);
+    EXPECT_EQ(locals[0]->getName(), "THIS");
+    EXPECT_EQ(locals[0]->getType(), base->getType());
+    EXPECT_EQ(locals[3]->getToken(), 7);
+    // The prologue: THIS, a and b from the call, then the end marker.
+    EXPECT_EQ(f->getNode()->getBody()->statements().size(), 4u);
+    EXPECT_EQ(f->getNode()->label, "function");
+    ASSERT_NE(findClass("Base.f"), nullptr);
+    EXPECT_EQ(f->getNode()->getFrameSymbol(), findClass("Base.f"));
+    EXPECT_NE(findClass("Base.go"), nullptr);
+    EXPECT_EQ(base->getMembers()->lookup("INIT", false), base->getInitProc()) << "init is the initialiser";
+
+    ClassSymbol* derived = findClass("Derived");
+    ASSERT_NE(derived, nullptr);
+    Symbol* override = derived->getMembers()->lookup("f", false);
+    ASSERT_NE(override, nullptr);
+    EXPECT_NE(override, f);
+    EXPECT_EQ(override->getMemberID(), f->getMemberID()) << "an override keeps the inherited ID";
+    // Derived's init does not call super.init itself: the base initialiser's call comes
+    // first, ahead of the prologue.
+    const auto& initBody = derived->getInitProc()->getNode()->getBody()->statements();
+    ASSERT_FALSE(initBody.empty());
+    EXPECT_NE(dynamic_cast<CallNode*>(initBody.front()), nullptr);
+    EXPECT_TRUE(base->getInitProc()->isReferenced());
+    EXPECT_EQ(scopeStack().size(), 0u);
+    EXPECT_EQ(controlStack().size(), 0u);
+}
+
+TEST_F(ParserTest, ProceduresThatAreNoOverrides)
+{
+    const char* const sources[] = {
+        // A different parameter count.
+        "class B\n function f(a as integer) as integer\n end function\nend class\n"
+        "class D extends B\n function f() as integer\n end function\nend class\n",
+        // A different result type.
+        "class B\n function f() as integer\n end function\nend class\n"
+        "class D extends B\n function f() as float\n end function\nend class\n",
+        // The same name twice in one class.
+        "class B\n sub g()\n end sub\n sub g()\n end sub\nend class\n",
+        // An init whose base has one of another parameter count.
+        "class B\n sub init(a as integer, b as integer)\n end sub\nend class\n"
+        "class D extends B\n sub init(a as integer)\n end sub\nend class\n",
+    };
+    for (const char* source : sources) {
+        SCOPED_TRACE(source);
+        QelParser::reset();
+        const std::string errorText = parse(source);
+        EXPECT_NE(errorText.find("[DUPLICATE_NAME]"), std::string::npos) << errorText;
+        EXPECT_EQ(errors(), 1);
+    }
+    // A function named like an inherited sub is a syntax error at the name.
+    QelParser::reset();
+    const std::string errorText = parse("class B\n sub g()\n end sub\nend class\n"
+                                        "class D extends B\n function g() as integer\n end function\nend class\n");
+    EXPECT_NE(errorText.find("[PARSER_ERROR"), std::string::npos) << errorText;
+    EXPECT_NE(errorText.find("'found'=g"), std::string::npos) << errorText;
+}
+
+// The size expression of the member array "a" of class C.
+ExprNode* arraySize(ClassSymbol* cls)
+{
+    InitProcNode* init = cls->getInitProc()->getInitNode();
+    const auto& statements = init->getPrivateInit()->statements();
+    if (statements.empty())
+        return nullptr;
+    auto* set = dynamic_cast<SetNode*>(statements.back());
+    auto* allocation = set != nullptr ? dynamic_cast<NewArrayExpr*>(set->getValue()) : nullptr;
+    return allocation != nullptr ? allocation->getSize() : nullptr;
+}
+
+TEST_F(ParserTest, ExpressionsInMemberArraySizes)
+{
+    struct Case {
+        const char* size;
+        int32_t folded; // -1: not folded to an integer constant
+        const char* node;
+    };
+    const Case cases[] = {
+        {"2 * 5 + 1", 11, nullptr},
+        {"-(3)", -3, nullptr},
+        {"10 - 2 - 3", 5, nullptr},
+        {"7 \\ 2", -1, "IDivExpr"},
+        {"7 mod 2", -1, "ModExpr"},
+        {"len(\"abc\")", -1, "FuncExpr"},
+        {"hbound(LIMITS)", -1, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.size);
+        QelParser::reset();
+        const std::string errorText = parse(std::string("class C\n a(") + c.size + ") as float\nend class\n");
+        if (std::string(c.size).find("LIMITS") != std::string::npos) {
+            EXPECT_NE(errorText, "") << "no references yet: a syntax error";
+            continue;
+        }
+        EXPECT_EQ(errorText, "");
+        ExprNode* size = arraySize(findClass("C"));
+        ASSERT_NE(size, nullptr);
+        if (c.folded >= -3 && c.node == nullptr) {
+            auto* constant = dynamic_cast<IntConst*>(size);
+            ASSERT_NE(constant, nullptr);
+            EXPECT_EQ(constant->getValue(), c.folded);
+        } else {
+            EXPECT_EQ(dumpTypeName(*size), c.node);
+        }
+    }
+}
+
+TEST_F(ParserTest, TypeErrorsInExpressionsGoOn)
+{
+    const std::string errorText = parse("class C\n"
+                                        "  a(\"x\" - 1) as integer\n"
+                                        "  b(1 & 2) as integer\n"
+                                        "  c(\"n\") as integer\n"
+                                        "  d(not \"s\") as integer\n"
+                                        "end class\n");
+    EXPECT_EQ(errors(), 6) << "a and d: the operator and the size; b and c: the size" << errorText;
+    EXPECT_NE(errorText.find("'operator'=-"), std::string::npos) << errorText;
+    EXPECT_NE(errorText.find("[INVALID_ARRAY_SIZE]"), std::string::npos) << errorText;
+    EXPECT_NE(errorText.find("'operator'=not"), std::string::npos) << errorText;
+}
+
+TEST_F(ParserTest, AClassWithMemberArraysGetsAGeneratedInitialiser)
+{
+    const std::string errorText = parse("class Base\n"
+                                        "  sub init(n as integer)\n"
+                                        "  end sub\n"
+                                        "end class\n"
+                                        "class C extends Base\n"
+                                        "  a(4) as integer\n"
+                                        "end class\n"
+                                        "class Plain\n"
+                                        "  x as integer\n"
+                                        "end class\n");
+    EXPECT_EQ(errorText, "");
+    ClassSymbol* c = findClass("C");
+    ASSERT_NE(c, nullptr);
+    InitProcSymbol* init = c->getInitProc();
+    EXPECT_EQ(c->getMembers()->lookup("init", false), init);
+    ASSERT_EQ(init->getParameters().size(), 1u) << "the base initialiser's parameters";
+    EXPECT_EQ(init->getParameters()[0]->getName(), "n");
+    const auto& body = init->getInitNode()->getBody()->statements();
+    ASSERT_EQ(body.size(), 3u) << "THIS, the base initialiser's call, the end marker";
+    EXPECT_NE(dynamic_cast<CallNode*>(*std::next(body.begin())), nullptr);
+    EXPECT_NE(dynamic_cast<EndInitProlog*>(body.back()), nullptr);
+    EXPECT_NE(findClass("C.Init"), nullptr);
+    EXPECT_EQ(init->getInitNode()->getFrameSymbol(), findClass("C.Init"));
+    EXPECT_TRUE(findClass("Base")->getInitProc()->isReferenced());
+    ClassSymbol* plain = findClass("Plain");
+    EXPECT_EQ(plain->getMembers()->lookup("init", false), nullptr) << "no arrays, no initialiser";
 }
 
 TEST_F(ParserTest, TheEleventhCountedErrorEndsTheParse)

@@ -191,6 +191,81 @@ member
 member_def
     /* 23: member_def -> ID AS type */
     : T_ID T_AS type { $$ = qelred::memberVariable(parser, $1, $3); }
+    /* 24: member_def -> ID '(' expr ')' AS type */
+    | T_ID T_LParen expr T_RParen T_AS type { $$ = qelred::memberArray(parser, $1, $3, $6); }
+    | proc_decl
+    ;
+
+proc_decl
+    /* 25: proc_decl -> proc_head EOL stmt_list proc_end */
+    : proc_head T_EOL stmt_list proc_end { $$ = qelred::procedureEnd(parser, $1); }
+    /* 26: proc_decl -> proc_head EOL proc_end */
+    | proc_head T_EOL proc_end { $$ = qelred::procedureEnd(parser, $1); }
+    ;
+
+proc_end
+    /* 27: proc_end -> END FUNCTION */
+    : T_END T_FUNCTION { $$ = qelred::procedureClose(parser, $1); }
+    /* 28: proc_end -> END SUB */
+    | T_END T_SUB { $$ = qelred::procedureClose(parser, $1); }
+    ;
+
+proc_head
+    : func_head
+    | sub_head
+    ;
+
+func_head
+    /* 33, 35: func_head -> FUNCTION ID|FuncID param_list AS type */
+    : T_FUNCTION proc_name param_list T_AS type { $$ = qelred::procedureHead(parser, $1, $2, $5, true); }
+    /* 34, 36: func_head -> FUNCTION ID|FuncID '(' ')' AS type */
+    | T_FUNCTION proc_name T_LParen T_RParen T_AS type { $$ = qelred::procedureHead(parser, $1, $2, $6, false); }
+    ;
+
+sub_head
+    /* 37, 39: sub_head -> SUB ID|SubID param_list */
+    : T_SUB sub_name param_list { $$ = qelred::procedureHead(parser, $1, $2, nullptr, true); }
+    /* 38, 40: sub_head -> SUB ID|SubID '(' ')' */
+    | T_SUB sub_name T_LParen T_RParen { $$ = qelred::procedureHead(parser, $1, $2, nullptr, false); }
+    ;
+
+proc_name
+    : T_ID
+    | T_FuncID
+    ;
+
+sub_name
+    : T_ID
+    | T_SubID
+    ;
+
+param_list
+    : param_open params T_RParen
+    ;
+
+param_open
+    /* 42: param_open -> '(' */
+    : T_LParen { $$ = qelred::parameterListOpen(parser, $1); }
+    ;
+
+params
+    : params T_Comma param
+    | param
+    ;
+
+param
+    /* 45: param -> ID AS type */
+    : T_ID T_AS type { $$ = qelred::parameter(parser, $1, $3); }
+    ;
+
+stmt_list
+    : stmt_list stmt
+    | stmt
+    ;
+
+stmt
+    : T_EOL
+    | error T_EOL
     ;
 
 type
@@ -210,6 +285,124 @@ class_type
 
 const_value
     : literal
+    ;
+
+/* Expressions, loosest first: XOR, OR, AND, NOT, comparisons, &, + -, * / \ Mod, unary
+   minus, ^. OR, AND, XOR and & gather a run of the same operator into one chain. */
+expr
+    : xor_chain
+    | or_level
+    ;
+
+xor_chain
+    /* 150: xor_chain -> operand Xor operand */
+    : or_level T_Xor or_level { $$ = qelred::logicalChain(parser, $1, $2, $3, qeltok::Xor, false); }
+    /* 149: xor_chain -> xor_chain Xor operand */
+    | xor_chain T_Xor or_level { $$ = qelred::logicalChain(parser, $1, $2, $3, qeltok::Xor, true); }
+    ;
+
+or_level
+    : or_chain
+    | and_level
+    ;
+
+or_chain
+    /* 144: or_chain -> operand Or operand */
+    : and_level T_Or and_level { $$ = qelred::logicalChain(parser, $1, $2, $3, qeltok::Or, false); }
+    /* 143: or_chain -> or_chain Or operand */
+    | or_chain T_Or and_level { $$ = qelred::logicalChain(parser, $1, $2, $3, qeltok::Or, true); }
+    ;
+
+and_level
+    : and_chain
+    | not_level
+    ;
+
+and_chain
+    /* 147: and_chain -> operand And operand */
+    : not_level T_And not_level { $$ = qelred::logicalChain(parser, $1, $2, $3, qeltok::And, false); }
+    /* 146: and_chain -> and_chain And operand */
+    | and_chain T_And not_level { $$ = qelred::logicalChain(parser, $1, $2, $3, qeltok::And, true); }
+    ;
+
+not_level
+    /* 138: expr -> Not expr */
+    : T_Not not_level { $$ = qelred::logicalNot(parser, $1, $2); }
+    | compare_level
+    ;
+
+compare_level
+    /* 124 to 129: expr -> expr ('=' | NE | LT | GT | LE | GE) expr */
+    : compare_level T_Equal concat_level { $$ = qelred::comparison(parser, $1, $2, $3, qeltok::Equal); }
+    | compare_level T_NE concat_level { $$ = qelred::comparison(parser, $1, $2, $3, qeltok::NE); }
+    | compare_level T_LT concat_level { $$ = qelred::comparison(parser, $1, $2, $3, qeltok::LT); }
+    | compare_level T_GT concat_level { $$ = qelred::comparison(parser, $1, $2, $3, qeltok::GT); }
+    | compare_level T_LE concat_level { $$ = qelred::comparison(parser, $1, $2, $3, qeltok::LE); }
+    | compare_level T_GE concat_level { $$ = qelred::comparison(parser, $1, $2, $3, qeltok::GE); }
+    | concat_level
+    ;
+
+concat_level
+    : concat_chain
+    | add_level
+    ;
+
+concat_chain
+    /* 141: concat_chain -> operand '&' operand */
+    : add_level T_Ampersand add_level { $$ = qelred::concatenation(parser, $1, $2, $3, false); }
+    /* 140: concat_chain -> concat_chain '&' operand */
+    | concat_chain T_Ampersand add_level { $$ = qelred::concatenation(parser, $1, $2, $3, true); }
+    ;
+
+add_level
+    /* 130, 131: expr -> expr ('+' | '-') expr */
+    : add_level T_Plus mul_level { $$ = qelred::arithmetic(parser, $1, $2, $3, '+'); }
+    | add_level T_Minus mul_level { $$ = qelred::arithmetic(parser, $1, $2, $3, '-'); }
+    | mul_level
+    ;
+
+mul_level
+    /* 132: expr -> expr '*' expr */
+    : mul_level T_Star unary_level { $$ = qelred::arithmetic(parser, $1, $2, $3, '*'); }
+    /* 133 to 135: expr -> expr ('/' | IntegerDiv | Mod) expr */
+    | mul_level T_Slash unary_level { $$ = qelred::division(parser, $1, $2, $3, qeltok::Slash); }
+    | mul_level T_IntegerDiv unary_level { $$ = qelred::division(parser, $1, $2, $3, qeltok::IntegerDiv); }
+    | mul_level T_Mod unary_level { $$ = qelred::division(parser, $1, $2, $3, qeltok::Mod); }
+    | unary_level
+    ;
+
+unary_level
+    /* 137: expr -> '-' expr */
+    : T_Minus unary_level { $$ = qelred::negation(parser, $1, $2); }
+    | power_level
+    ;
+
+power_level
+    /* 136: expr -> expr '^' expr */
+    : power_level T_Caret primary { $$ = qelred::division(parser, $1, $2, $3, qeltok::Caret); }
+    | primary
+    ;
+
+primary
+    : literal
+    /* 151: expr -> '(' expr ')' */
+    | T_LParen expr T_RParen { $$ = parser.result($2); }
+    /* 179: expr -> HBOUND '(' expr ')' */
+    | T_HBOUND T_LParen expr T_RParen { $$ = qelred::highBound(parser, $1, $3); }
+    | builtin_call
+    ;
+
+builtin_call
+    /* 154 to 176: the built-in functions, with one, two or three arguments */
+    : builtin_name T_LParen expr T_RParen { $$ = qelred::builtInCall(parser, $1, {$3}); }
+    | builtin_name T_LParen expr T_Comma expr T_RParen { $$ = qelred::builtInCall(parser, $1, {$3, $5}); }
+    | builtin_name T_LParen expr T_Comma expr T_Comma expr T_RParen
+      { $$ = qelred::builtInCall(parser, $1, {$3, $5, $7}); }
+    ;
+
+builtin_name
+    : T_LEFT | T_RIGHT | T_MID | T_LEN | T_INSTR | T_CHR | T_ASC | T_VAL | T_STR | T_INT | T_FRAC
+    | T_SIN | T_COS | T_TAN | T_ATN | T_ANGLE | T_ABS | T_SQRT | T_RAND | T_CLAMP | T_WRAP
     ;
 
 literal

@@ -5,6 +5,10 @@
 #include <cstdlib>
 
 #include "language/ExprConst.h"
+#include "language/ExprLvalue.h"
+#include "language/ExprObject.h"
+#include "language/ProcNodes.h"
+#include "language/StmtNodes.h"
 #include "language/InternalError.h"
 #include "language/QelParser.h"
 #include "language/Symbol.h"
@@ -128,10 +132,9 @@ Element* classEnd(QelYaccClass& parser, Element* e1)
 {
     parser.result(e1);
     auto* members = dynamic_cast<GeneralSymbolTable*>(scopeStack().top());
-    if (members != nullptr) {
-        // Public members first, then private ones; overrides keep the inherited IDs.
-        members->renumberMembers();
-    }
+    ClassSymbol* cls = QelParser::getInstance().getCurrentClass();
+    if (members != nullptr && cls != nullptr)
+        finishClass(*cls, *members);
     closeClass();
     return e1;
 }
@@ -168,6 +171,45 @@ Element* memberVariable(QelYaccClass& parser, Element* e0, Element* e2)
     auto symbol = std::make_unique<VarSymbol>(name, e2->type, qeltok::VarID);
     symbol->setOwner(QelParser::getInstance().getCurrentClass());
     e0->symbol = members->adopt(std::move(symbol));
+    return e0;
+}
+
+// 24: member_def -> ID '(' expr ')' AS type
+Element* memberArray(QelYaccClass& parser, Element* e0, Element* e2, Element* e5)
+{
+    parser.result(e0);
+    const std::string& name = e0->lexeme.text;
+    SymbolTable* members = scopeStack().top();
+    if (members == nullptr)
+        return e0;
+    if (members->lookup(name, true) != nullptr) {
+        parser.reportFatal(message("DUPLICATE_NAME", "name", name));
+        return e0;
+    }
+    auto owned = std::make_unique<ArraySymbol>(name, e5->type, qeltok::VarID);
+    owned->setOwner(QelParser::getInstance().getCurrentClass());
+    ArraySymbol* array = members->adopt(std::move(owned));
+    e0->symbol = array;
+    if (array == nullptr)
+        return e0;
+
+    // Every object of the class allocates its member arrays when it is initialised.
+    auto* cls = dynamic_cast<ClassSymbol*>(members->getOwner());
+    if (!QEL_CHECK(cls != nullptr, "clSym"))
+        return e0;
+    auto* size = dynamic_cast<ExprNode*>(e2->node);
+    if (e2->type == nullptr || !e2->type->isNumeric() || size == nullptr) {
+        const std::string typeName = e2->type != nullptr ? e2->type->getName() : std::string();
+        parser.reportError(XMsg("INVALID_ARRAY_SIZE", xargHelper<std::string>("type", typeName),
+                                xargHelper<std::string>("name", name))
+                               .str());
+        return e0;
+    }
+    InitProcNode* init = cls->getInitProc() != nullptr ? cls->getInitProc()->getInitNode() : nullptr;
+    if (!QEL_CHECK(init != nullptr, "initNode"))
+        return e0;
+    init->getPrivateInit()->addLast(arena().make<SetNode>(
+        arena().make<DotLvalue>(arena().make<ThisExpr>(cls), array), arena().make<NewArrayExpr>(e5->type, size)));
     return e0;
 }
 
