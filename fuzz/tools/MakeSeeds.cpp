@@ -11,7 +11,7 @@
 
 #include "vm/Opcode.h"
 #include "vm/VmType.h"
-#include "vm/loading/ClassFileBuilder.h"
+#include "support/ClassFileBuilder.h"
 
 using namespace op;
 using vmtest::ClassFileBuilder;
