@@ -139,6 +139,12 @@ int32_t VirtualMachine::loop(int32_t budget)
         sp->setRaw((id), (type), (payload)); \
         ++sp;                              \
     } while (0)
+// Pushes a copy of a value whose count has been dealt with; ROOM() must have held.
+#define PUSH_COPY(value)       \
+    do {                       \
+        sp->copyRaw(value);    \
+        ++sp;                  \
+    } while (0)
 // Drops the top cell, whose reference (if any) has been dealt with.
 #define DROP_RAW()    \
     do {              \
@@ -510,7 +516,7 @@ traced:
                 const VmData& value = TOP;
                 if (!heap.fastCopy(value)) [[unlikely]]
                     goto slow;
-                PUSH_RAW(value.mVmID, value.mType, value.mInt);
+                PUSH_COPY(value);
                 NEXT();
             }
             op_RDUP: {
@@ -523,17 +529,17 @@ traced:
                 if (!heap.fastCopy(value)) [[unlikely]]
                     goto slow;
                 pc += 1;
-                PUSH_RAW(value.mVmID, value.mType, value.mInt);
+                PUSH_COPY(value);
                 NEXT();
             }
             op_SWAP: {
                 HAVE(2);
                 // A permutation: references move with their cells.
-                const VmID id = TOP.mVmID;
-                const VmType type = TOP.mType;
-                const int32_t payload = TOP.mInt;
-                TOP.setRaw(SECOND.mVmID, SECOND.mType, SECOND.mInt);
-                SECOND.setRaw(id, type, payload);
+                VmData saved;
+                saved.copyRaw(TOP);
+                TOP.copyRaw(SECOND);
+                SECOND.copyRaw(saved);
+                saved.clearRaw(); // held nothing of its own
                 NEXT();
             }
             op_BUBBLE:
@@ -593,7 +599,7 @@ traced:
                     if (cell != nullptr && (next == op::GETIFIELD || next == op::GETOFIELD ||
                                             next == op::GETFFIELD || next == op::GETSFIELD)) {
                         if (heap.fastCopy(*cell)) {
-                            PUSH_RAW(cell->mVmID, cell->mType, cell->mInt);
+                            PUSH_COPY(*cell);
                             pc += 3;
                             FUSED_NEXT();
                         }
@@ -609,7 +615,7 @@ traced:
                 }
                 if (!heap.fastCopy(self)) [[unlikely]]
                     goto slow;
-                PUSH_RAW(self.mVmID, self.mType, self.mInt);
+                PUSH_COPY(self);
                 NEXT();
             }
             op_SETFRAME: {
@@ -620,7 +626,7 @@ traced:
                 if (!heap.canFastDrop(self)) [[unlikely]]
                     goto slow;
                 heap.fastDrop(self);
-                self.setRaw(TOP.mVmID, TOP.mType, TOP.mInt);
+                self.copyRaw(TOP);
                 DROP_RAW();
                 NEXT();
             }
@@ -642,7 +648,7 @@ traced:
                     goto slow;
                 pc += 2;
                 --block->refcount;
-                object.setRaw(cell->mVmID, cell->mType, cell->mInt);
+                object.copyRaw(*cell);
                 NEXT();
             }
             op_SETIFIELD:
@@ -693,7 +699,7 @@ traced:
                 const VmData* cell = heap.fastCell(ref.mInt);
                 if (cell == nullptr || !heap.fastCopy(*cell)) [[unlikely]]
                     goto slow;
-                ref.setRaw(cell->mVmID, cell->mType, cell->mInt);
+                ref.copyRaw(*cell);
                 NEXT();
             }
             op_SETIREF:
@@ -835,6 +841,7 @@ done:
 #undef IS_FLOAT
 #undef PUSH_RAW
 #undef DROP_RAW
+#undef PUSH_COPY
 #undef INT_BINARY
 #undef FLOAT_BINARY
 #undef INT_TEST
@@ -878,6 +885,6 @@ bool VirtualMachine::storeFast(VmHeap& heap, VmData& cell, const VmData& value,
         --old->refcount;
     if (holder != nullptr)
         --holder->refcount;
-    cell.setRaw(value.mVmID, value.mType, value.mInt);
+    cell.copyRaw(value);
     return true;
 }

@@ -5,6 +5,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <cstring>
 #include <ostream>
 #include <string>
 
@@ -112,6 +113,13 @@ private:
         mVmID = 0;
         mType = VmType();
         mInt = 0;
+    }
+    // The whole value as one 8-byte move, without any count change.
+    void copyRaw(const VmData& other)
+    {
+        uint64_t bits;
+        std::memcpy(&bits, static_cast<const void*>(&other), sizeof bits);
+        std::memcpy(static_cast<void*>(this), &bits, sizeof bits);
     }
     void setRaw(VmID id, VmType typ, int32_t payload)
     {
