@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "FuzzSupport.h"
+#include "macro/Engine.h"
 #include "macro/Machine.h"
 #include "macro/TemplateRunner.h"
 
@@ -71,6 +72,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     const std::string gamePath = "fuzz/t.zmb";
     fuzz::writeFile(fuzz::programDirectory() + "/" + gamePath, text);
+    // OPTIONS last for the engine's life; each input starts from the defaults, so that it
+    // runs the same way alone as after others.
+    Zumbrelo::Engine::instance().lexer().options() = Zumbrelo::LexOptions();
     {
         TemplateRunner runner;
         std::ostringstream out;
