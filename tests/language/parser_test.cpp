@@ -331,6 +331,95 @@ TEST_F(ParserTest, AClassWithMemberArraysGetsAGeneratedInitialiser)
     EXPECT_EQ(plain->getMembers()->lookup("init", false), nullptr) << "no arrays, no initialiser";
 }
 
+TEST_F(ParserTest, StatementAndReferenceErrors)
+{
+    struct Case {
+        const char* body;
+        const char* key;
+    };
+    // Each inside "sub run()" of class C, whose base B has a private member p, a sub
+    // destroy, an init(a as integer) and a function f(x as integer) as integer.
+    const Case cases[] = {
+        {"  n as integer\n  n = \"text\"\n", "[INCOMPATIBLE_ASSIGNMENT]"},
+        {"  call f(1, 2)\n", "[WRONG_ARG_COUNT]"},
+        {"  n as integer\n  exec n\n", "[INVALID_EXEC]"},
+        {"  k as integer\n  for k = 1 to 3 step 0\n\n  next\n", "[STEP_CANT_BE_ZERO]"},
+        {"  exit for\n", "[INVALID_EXIT]"},
+        {"  if \"s\" then\n\n  end if\n", "[ILLEGAL_CONDITION_TYPE]"},
+        {"  o as B\n  o.p = 1\n", "[CANT_USE_PRIVATE_MEMBER]"},
+        {"  call destroy()\n", "[CANT_CALL_DESTROY]"},
+        {"  o as B\n  o = new B\n", "[NEW_WITHOUT_INIT_ARGS]"},
+        {"  o as B\n  o = new B(1, 2)\n", "[WRONG_ARG_COUNT]"},
+        {"  m as integer\n  m(1) = 2\n", "[VAR_NOT_ARRAY]"},
+        {"  unknown = 1\n", "[UNDEFINED_VAR]"},
+        {"  call super.init(1)\n", "[CANT_CALL_SUPER_INIT_HERE] 'class'=C 'proc'=run"},
+        {"  h as handler\n  h = init\n", "[CANT_CALL_INIT]"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.body);
+        QelParser::reset();
+        const std::string errorText = parse(std::string("class B\n"
+                                                        "  private p as integer\n"
+                                                        "  sub init(a as integer)\n"
+                                                        "  end sub\n"
+                                                        "  sub destroy()\n"
+                                                        "  end sub\n"
+                                                        "  function f(x as integer) as integer\n"
+                                                        "  end function\n"
+                                                        "end class\n"
+                                                        "class C extends B\n"
+                                                        "  sub run()\n") +
+                                            c.body +
+                                            "  end sub\n"
+                                            "end class\n");
+        EXPECT_NE(errorText.find(c.key), std::string::npos) << errorText;
+        EXPECT_EQ(errors(), 1) << errorText;
+    }
+}
+
+TEST_F(ParserTest, SuperInitOnlyFirstInAnInitialiser)
+{
+    const std::string errorText = parse("class B\n"
+                                        "  sub init(a as integer)\n"
+                                        "  end sub\n"
+                                        "end class\n"
+                                        "class C extends B\n"
+                                        "  sub init(a as integer)\n"
+                                        "    a = 2\n"
+                                        "    call super.init(a)\n"
+                                        "  end sub\n"
+                                        "end class\n"
+                                        "class D extends B\n"
+                                        "  sub init(a as integer)\n"
+                                        "    call super.init(a)\n"
+                                        "  end sub\n"
+                                        "end class\n");
+    EXPECT_EQ(errors(), 1) << errorText;
+    EXPECT_NE(errorText.find("[CANT_CALL_SUPER_INIT_HERE] 'class'=C 'proc'=init"), std::string::npos) << errorText;
+    // D calls super.init itself: no implicit call is added in front of its prologue.
+    const auto& body = findClass("D")->getInitProc()->getNode()->getBody()->statements();
+    EXPECT_EQ(dynamic_cast<CallNode*>(body.front()), nullptr);
+}
+
+TEST_F(ParserTest, ANamedConstantKeepsItsValueWhenAUseIsNegated)
+{
+    const std::string errorText = parse("const K = 5\n"
+                                        "class C\n"
+                                        "  function f() as integer\n"
+                                        "    f = -K\n"
+                                        "    f = K\n"
+                                        "  end function\n"
+                                        "end class\n");
+    EXPECT_EQ(errorText, "");
+    auto* f = dynamic_cast<UserProcSymbol*>(findClass("C")->getMembers()->lookup("f", false));
+    ASSERT_NE(f, nullptr);
+    auto* last = dynamic_cast<SetNode*>(f->getNode()->getBody()->statements().back());
+    ASSERT_NE(last, nullptr);
+    auto* value = dynamic_cast<IntConst*>(last->getValue());
+    ASSERT_NE(value, nullptr);
+    EXPECT_EQ(value->getValue(), 5);
+}
+
 TEST_F(ParserTest, TheEleventhCountedErrorEndsTheParse)
 {
     parse("class A\n  y as\nend class\n"); // one syntax error counted
