@@ -420,6 +420,28 @@ TEST_F(ParserTest, ANamedConstantKeepsItsValueWhenAUseIsNegated)
     EXPECT_EQ(value->getValue(), 5);
 }
 
+TEST_F(ParserTest, StructuresMayHaveEmptyBodies)
+{
+    const std::string errorText = parse("class C\n"
+                                        "  sub run(n as integer)\n"
+                                        "    if n > 1 then\n"
+                                        "    elseif n = 0 then\n"
+                                        "    else\n"
+                                        "    end if\n"
+                                        "    for n = 1 to 2\n"
+                                        "    next\n"
+                                        "    do\n"
+                                        "    loop while n < 3\n"
+                                        "    select case n\n"
+                                        "      case 1\n"
+                                        "      case else\n"
+                                        "    end select\n"
+                                        "  end sub\n"
+                                        "end class\n");
+    EXPECT_EQ(errorText, "");
+    EXPECT_EQ(controlStack().size(), 0u);
+}
+
 TEST_F(ParserTest, TheEleventhCountedErrorEndsTheParse)
 {
     parse("class A\n  y as\nend class\n"); // one syntax error counted

@@ -278,6 +278,12 @@ stmt
     | error T_EOL { $$ = qelred::emptyStatement(parser, $2); }
     ;
 
+/* The statements of a structure; an empty body is allowed. */
+body
+    : stmt_list
+    | %empty { $$ = nullptr; }
+    ;
+
 simple_stmt
     : assignment
     | call_stmt
@@ -337,7 +343,7 @@ if_stmt
 
 if_part
     /* 84: if_part -> if_head EOL stmt_list */
-    : if_head T_EOL stmt_list { $$ = qelred::openArm(parser, $1); }
+    : if_head T_EOL body { $$ = qelred::openArm(parser, $1); }
     ;
 
 elseif_parts
@@ -349,12 +355,12 @@ elseif_parts
 
 elseif_part
     /* 87: elseif_part -> elseif_head EOL stmt_list */
-    : elseif_head T_EOL stmt_list { $$ = parser.result($1); }
+    : elseif_head T_EOL body { $$ = parser.result($1); }
     ;
 
 else_part
     /* 88: else_part -> else_head EOL stmt_list */
-    : else_head T_EOL stmt_list { $$ = qelred::openArm(parser, $1); }
+    : else_head T_EOL body { $$ = qelred::openArm(parser, $1); }
     ;
 
 end_if
@@ -378,7 +384,7 @@ else_head
     ;
 
 for_stmt
-    : for_head T_EOL stmt_list end_for
+    : for_head T_EOL body end_for
     ;
 
 for_head
@@ -400,15 +406,15 @@ end_for
 
 do_stmt
     /* 94: do_stmt -> do_start WHILE cond EOL stmt_list end_loop */
-    : do_start T_WHILE cond T_EOL stmt_list end_loop { $$ = qelred::doStatement(parser, $1, $3, nullptr, false); }
+    : do_start T_WHILE cond T_EOL body end_loop { $$ = qelred::doStatement(parser, $1, $3, nullptr, false); }
     /* 95: do_stmt -> do_start UNTIL cond EOL stmt_list end_loop */
-    | do_start T_UNTIL cond T_EOL stmt_list end_loop { $$ = qelred::doStatement(parser, $1, $3, nullptr, true); }
+    | do_start T_UNTIL cond T_EOL body end_loop { $$ = qelred::doStatement(parser, $1, $3, nullptr, true); }
     /* 96: do_stmt -> do_start EOL stmt_list end_loop WHILE cond */
-    | do_start T_EOL stmt_list end_loop T_WHILE cond { $$ = qelred::doStatement(parser, $1, nullptr, $6, false); }
+    | do_start T_EOL body end_loop T_WHILE cond { $$ = qelred::doStatement(parser, $1, nullptr, $6, false); }
     /* 97: do_stmt -> do_start EOL stmt_list end_loop UNTIL cond */
-    | do_start T_EOL stmt_list end_loop T_UNTIL cond { $$ = qelred::doStatement(parser, $1, nullptr, $6, true); }
+    | do_start T_EOL body end_loop T_UNTIL cond { $$ = qelred::doStatement(parser, $1, nullptr, $6, true); }
     /* 98: do_stmt -> do_start EOL stmt_list end_loop */
-    | do_start T_EOL stmt_list end_loop { $$ = qelred::doStatement(parser, $1, nullptr, nullptr, false); }
+    | do_start T_EOL body end_loop { $$ = qelred::doStatement(parser, $1, nullptr, nullptr, false); }
     ;
 
 do_start
@@ -443,12 +449,12 @@ select_head
 
 case_clause
     /* 106: case_clause -> case_head EOL stmt_list */
-    : case_head T_EOL stmt_list { $$ = qelred::caseClause(parser, $1); }
+    : case_head T_EOL body { $$ = qelred::caseClause(parser, $1); }
     ;
 
 case_else_clause
     /* 107: case_else_clause -> case_else_head EOL stmt_list */
-    : case_else_head T_EOL stmt_list { $$ = qelred::caseClause(parser, $1); }
+    : case_else_head T_EOL body { $$ = qelred::caseClause(parser, $1); }
     ;
 
 case_head
