@@ -442,6 +442,74 @@ TEST_F(ParserTest, StructuresMayHaveEmptyBodies)
     EXPECT_EQ(controlStack().size(), 0u);
 }
 
+TEST_F(ParserTest, AClassCannotExtendItselfWhateverTheCase)
+{
+    const std::string errorText = parse("class Probe extends PROBE\nend class\n");
+    EXPECT_NE(errorText.find("[CANNOT_EXTEND_SELF] 'classname'=Probe"), std::string::npos) << errorText;
+    EXPECT_EQ(errors(), 1);
+}
+
+TEST_F(ParserTest, CrLfLinesAndAMissingFinalNewline)
+{
+    const std::string errorText = parse("class A\r\n  x as integer\r\n\r\nend class");
+    EXPECT_EQ(errorText, "");
+    EXPECT_NE(findClass("A"), nullptr);
+}
+
+TEST_F(ParserTest, ANameUsedAsATypeAndThenDeclaredIsASyntaxErrorAtTheName)
+{
+    // After "engine as Engine" the word Engine names the member in this class.
+    const std::string errorText = parse("class Engine\nend class\n"
+                                        "class Car\n"
+                                        "  engine as Engine\n"
+                                        "  spare as Engine\n"
+                                        "end class\n");
+    EXPECT_EQ(errors(), 1);
+    EXPECT_NE(errorText.find("'found'=Engine"), std::string::npos) << errorText;
+    EXPECT_NE(errorText.find("'line'=5"), std::string::npos) << errorText;
+}
+
+TEST_F(ParserTest, FifteenCountedErrorsGiveElevenLines)
+{
+    std::string source = "class C\n  sub run()\n    n as integer\n";
+    for (int i = 0; i < 15; ++i)
+        source += "    n = \"text\"\n";
+    source += "  end sub\nend class\n";
+    const std::string errorText = parse(source);
+    std::vector<std::string> lines;
+    splitLines(errorText, lines, false);
+    EXPECT_EQ(lines.size(), 11u) << errorText;
+    EXPECT_EQ(errors(), 11);
+}
+
+TEST_F(ParserTest, ABrokenLineLeavesTheScopesAsTheyWere)
+{
+    const std::string errorText = parse("class B\n  public z as integer\nend class\n"
+                                        "class C\n"
+                                        "  o as B\n"
+                                        "  k as integer\n"
+                                        "  sub run()\n"
+                                        "    o.nothing = 1\n" // the dot opens B; the name is no member of it
+                                        "    k = 2\n"
+XX
+                                        "  end sub\n"
+                                        "  sub other()\n"
+                                        "    k = 1\n"
+                                        "  end sub\n"
+                                        "end class\n");
+    EXPECT_EQ(errors(), 2) << errorText;
+    ClassSymbol* c = findClass("C");
+    ASSERT_NE(c, nullptr);
+    EXPECT_NE(c->getMembers()->lookup("other", false), nullptr) << "the class went on after the errors";
+    EXPECT_EQ(scopeStack().size(), 0u);
+}
+
+TEST_F(ParserTest, AMemberUsedAsAnArrayThatIsNoneIsReported)
+{
+    const std::string errorText = parse("class C\n  k as integer\n  sub run()\n    k(1) = 2\n  end sub\nend class\n");
+    EXPECT_NE(errorText.find("[VAR_NOT_ARRAY] 'name'=k"), std::string::npos) << errorText;
+}
+
 TEST_F(ParserTest, TheEleventhCountedErrorEndsTheParse)
 {
     parse("class A\n  y as\nend class\n"); // one syntax error counted

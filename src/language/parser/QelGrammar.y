@@ -128,6 +128,10 @@ void qelyyerror(QelYaccClass& parser, const char* message);
    syntax error instead of UNDEFINED_VAR. */
 %expect 1
 
+/* Blank lines may stand between items, between members and between statements. A
+   syntax error skips to the end of its line; the recovery rules of items, members and
+   statements restore the scope and control stacks to what that level holds. */
+
 %start source_file
 
 %%
@@ -146,7 +150,7 @@ item
     | const_decl
     | class_declare T_EOL
     | T_EOL
-    | error T_EOL
+    | error T_EOL { qelred::recoverAtTopLevel(parser); }
     ;
 
 const_decl
@@ -175,8 +179,9 @@ class_declare
 class_head
     /* 14: class_head -> CLASS ID */
     : T_CLASS T_ID { $$ = qelred::classHead(parser, $2); }
-    /* 15: class_head -> CLASS ID EXTENDS class_type */
-    | T_CLASS T_ID T_EXTENDS class_type { $$ = qelred::classHeadExtends(parser, $2, $4); }
+    /* 15: class_head -> CLASS ID EXTENDS class_type; the base class is looked up (as
+       production 54 does) after the checks for reopening and self-extension. */
+    | T_CLASS T_ID T_EXTENDS T_ID { $$ = qelred::classHeadExtends(parser, $2, $4); }
     ;
 
 class_body
@@ -190,7 +195,7 @@ member
     | T_PUBLIC member_def T_EOL { $$ = $2; }
     | member_def T_EOL
     | T_EOL
-    | error T_EOL
+    | error T_EOL { qelred::recoverInClass(parser); }
     ;
 
 member_def
@@ -275,7 +280,7 @@ stmt
     : T_EOL { $$ = qelred::emptyStatement(parser, $1); }
     | simple_stmt T_EOL
     | compound_stmt T_EOL
-    | error T_EOL { $$ = qelred::emptyStatement(parser, $2); }
+    | error T_EOL { qelred::recoverInProcedure(parser); $$ = qelred::emptyStatement(parser, $2); }
     ;
 
 /* The statements of a structure; an empty body is allowed. */
@@ -601,7 +606,7 @@ const_value
     : literal
     ;
 
-/* Expressions, loosest first: XOR, OR, AND, NOT, comparisons, &, + -, * / \ Mod, unary
+/* Expressions, in a BASIC-like order, loosest first: XOR, OR, AND, NOT, comparisons, &, + -, * / \ Mod, unary
    minus, ^. OR, AND, XOR and & gather a run of the same operator into one chain. */
 expr
     : xor_chain

@@ -117,6 +117,8 @@ Element* classHeadExtends(QelYaccClass& parser, Element* e1, Element* e3)
         parser.reportFatal(message("CANNOT_EXTEND_SELF", "classname", name));
         return e1;
     }
+    classType(parser, e3);
+    parser.result(e1);
     auto* baseType = dynamic_cast<UserType*>(e3->type);
     ClassSymbol* base = baseType != nullptr ? baseType->getClassSymbol() : nullptr;
     if (!QEL_CHECK(base != nullptr, "baseClass"))
@@ -211,6 +213,26 @@ Element* memberArray(QelYaccClass& parser, Element* e0, Element* e2, Element* e5
     init->getPrivateInit()->addLast(arena().make<SetNode>(
         arena().make<DotLvalue>(arena().make<ThisExpr>(cls), array), arena().make<NewArrayExpr>(e5->type, size)));
     return e0;
+}
+
+void recoverAtTopLevel(QelYaccClass&)
+{
+    scopeStack().truncate(0);
+    controlStack().clear();
+    QelParser::getInstance().setCurrentClass(nullptr);
+}
+
+void recoverInClass(QelYaccClass&)
+{
+    scopeStack().truncate(1);
+    controlStack().clear();
+}
+
+void recoverInProcedure(QelYaccClass&)
+{
+    // The class's members and the procedure's scope; dots and parameter lists opened on
+    // the broken line are closed again.
+    scopeStack().truncate(2);
 }
 
 // 49 to 53: type -> INTEGER | BOOLEAN | FLOAT | STRING | HANDLER

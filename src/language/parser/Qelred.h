@@ -97,6 +97,11 @@ Element* caseHead(QelYaccClass& parser, Element* result, Element* values);
 Element* caseValue(QelYaccClass& parser, Element* list, Element* value);
 Element* condition(QelYaccClass& parser, Element* e0);
 
+// Error recovery: the stacks cut back to what the level that recovers holds.
+void recoverAtTopLevel(QelYaccClass& parser);
+void recoverInClass(QelYaccClass& parser);
+void recoverInProcedure(QelYaccClass& parser);
+
 // Literals.
 Element* decimalLiteral(QelYaccClass& parser, Element* e0);
 Element* floatLiteral(QelYaccClass& parser, Element* e0);

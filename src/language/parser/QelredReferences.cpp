@@ -120,8 +120,10 @@ Element* memberSubscript(QelYaccClass& parser, Element* e0, Element* e2)
 {
     parser.result(e0);
     auto* array = dynamic_cast<ArraySymbol*>(scopeStack().lookup(e0->lexeme.text));
-    if (!QEL_CHECK(array != nullptr, "aSym"))
+    if (array == nullptr) {
+        parser.reportError(message("VAR_NOT_ARRAY", "name", e0->lexeme.text));
         return e0;
+    }
     if (e2->type == nullptr || !e2->type->isNumeric()) {
         parser.reportError(XMsg("INVALID_INDEX_TYPE",
                                 xargHelper<std::string>("type", e2->type != nullptr ? e2->type->getName() : ""),
