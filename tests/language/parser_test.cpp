@@ -491,7 +491,7 @@ TEST_F(ParserTest, ABrokenLineLeavesTheScopesAsTheyWere)
                                         "  sub run()\n"
                                         "    o.nothing = 1\n" // the dot opens B; the name is no member of it
                                         "    k = 2\n"
-XX
+                                        "    o.k(1) = 3\n" // k is no member of B: a syntax error again
                                         "  end sub\n"
                                         "  sub other()\n"
                                         "    k = 1\n"
