@@ -510,6 +510,45 @@ TEST_F(ParserTest, AMemberUsedAsAnArrayThatIsNoneIsReported)
     EXPECT_NE(errorText.find("[VAR_NOT_ARRAY] 'name'=k"), std::string::npos) << errorText;
 }
 
+TEST_F(ParserTest, ProbeAndFastProbe)
+{
+    const std::string errorText = parse("class Probe\n"
+                                        "  speed as float\n"
+                                        "  private hits(10) as integer\n"
+                                        "  public function getSpeed() as float\n"
+                                        "    getSpeed = speed\n"
+                                        "  end function\n"
+                                        "  sub init(s as float)\n"
+                                        "    speed = s\n"
+                                        "  end sub\n"
+                                        "end class\n"
+                                        "\n"
+                                        "class FastProbe extends Probe\n"
+                                        "  public function getSpeed() as float\n"
+                                        "    getSpeed = 2 * speed\n"
+                                        "  end function\n"
+                                        "end class\n");
+    EXPECT_EQ(errorText, "");
+    ClassSymbol* probe = findClass("Probe");
+    ClassSymbol* fast = findClass("FastProbe");
+    ASSERT_TRUE(probe && fast);
+    Symbol* speed = probe->getMembers()->lookup("speed", false);
+    Symbol* hits = probe->getMembers()->lookup("hits", false);
+    EXPECT_EQ(speed->getMemberID(), 0);
+    EXPECT_EQ(hits->getMemberID(), 1) << "the private member after the public one";
+    Symbol* getSpeed = probe->getMembers()->lookup("getSpeed", false);
+    Symbol* fastGetSpeed = fast->getMembers()->lookup("getSpeed", false);
+    ASSERT_TRUE(getSpeed && fastGetSpeed);
+    EXPECT_EQ(fastGetSpeed->getMemberID(), getSpeed->getMemberID());
+    EXPECT_NE(findClass("Probe.getSpeed"), nullptr);
+    EXPECT_NE(findClass("FastProbe.getSpeed"), nullptr);
+    EXPECT_NE(findClass("Probe.init"), nullptr);
+    // The array is allocated by Probe's initialiser; FastProbe declares none and has no
+    // arrays, so it gets none.
+    EXPECT_EQ(probe->getInitProc()->getInitNode()->getPrivateInit()->statements().size(), 1u);
+    EXPECT_EQ(fast->getMembers()->lookup("init", false), nullptr);
+}
+
 TEST_F(ParserTest, TheEleventhCountedErrorEndsTheParse)
 {
     parse("class A\n  y as\nend class\n"); // one syntax error counted
