@@ -14,22 +14,13 @@
 #include "language/parser/GrammarState.h"
 #include "language/parser/QelYaccClass.h"
 #include "language/parser/Qelred.h"
+#include "language/parser/QelredSupport.h"
 #include "util/StringUtil.h"
 #include "util/XMsg.h"
 
 namespace qelred {
 
 namespace {
-
-TreeArena& arena()
-{
-    return QelParser::getInstance().getArena();
-}
-
-std::string message(const char* key, const char* argument, const std::string& value)
-{
-    return XMsg(key, xargHelper<std::string>(argument, value)).str();
-}
 
 VarSymbol* thisVariable()
 {
@@ -88,6 +79,29 @@ Element* undefinedVariable(QelYaccClass& parser, Element* e0)
     return e0;
 }
 
+namespace {
+
+// The element of the array at the index of e2, as E0's node and type.
+Element* element(QelYaccClass& parser, Element* e0, ArraySymbol& array, Element* e2)
+{
+    if (e2->type == nullptr || !e2->type->isNumeric()) {
+        parser.reportError(XMsg("INVALID_INDEX_TYPE", xargHelper<std::string>("type", typeName(e2->type)),
+                                xargHelper<std::string>("name", e0->lexeme.text))
+                               .str());
+        return e0;
+    }
+    auto* arrayNode = dynamic_cast<ExprNode*>(e0->node);
+    ExprNode* index = expression(e2);
+    if (!QEL_CHECK(arrayNode != nullptr, "array") || !QEL_CHECK(index != nullptr, "index"))
+        return e0;
+    e0->node = arena().make<SubscriptLvalue>(array.getElementType(), arrayNode, index);
+    e0->type = array.getElementType();
+    e0->symbol = &array;
+    return e0;
+}
+
+} // namespace
+
 // 183: lvalue -> lvalue '(' expr ')'
 Element* subscript(QelYaccClass& parser, Element* e0, Element* e2)
 {
@@ -99,20 +113,7 @@ Element* subscript(QelYaccClass& parser, Element* e0, Element* e2)
     auto* array = dynamic_cast<ArraySymbol*>(e0->symbol);
     if (!QEL_CHECK(array != nullptr, "aSym"))
         return e0;
-    if (e2->type == nullptr || !e2->type->isNumeric()) {
-        parser.reportError(XMsg("INVALID_INDEX_TYPE",
-                                xargHelper<std::string>("type", e2->type != nullptr ? e2->type->getName() : ""),
-                                xargHelper<std::string>("name", e0->lexeme.text))
-                               .str());
-        return e0;
-    }
-    auto* arrayNode = dynamic_cast<ExprNode*>(e0->node);
-    auto* index = dynamic_cast<ExprNode*>(e2->node);
-    if (!QEL_CHECK(arrayNode != nullptr, "array") || !QEL_CHECK(index != nullptr, "index"))
-        return e0;
-    e0->node = arena().make<SubscriptLvalue>(array->getElementType(), arrayNode, index);
-    e0->type = array->getElementType();
-    return e0;
+    return element(parser, e0, *array, e2);
 }
 
 // 200: this_member -> field_ref '(' expr ')' (also after a ".")
@@ -124,21 +125,7 @@ Element* memberSubscript(QelYaccClass& parser, Element* e0, Element* e2)
         parser.reportError(message("VAR_NOT_ARRAY", "name", e0->lexeme.text));
         return e0;
     }
-    if (e2->type == nullptr || !e2->type->isNumeric()) {
-        parser.reportError(XMsg("INVALID_INDEX_TYPE",
-                                xargHelper<std::string>("type", e2->type != nullptr ? e2->type->getName() : ""),
-                                xargHelper<std::string>("name", e0->lexeme.text))
-                               .str());
-        return e0;
-    }
-    auto* arrayNode = dynamic_cast<ExprNode*>(e0->node);
-    auto* index = dynamic_cast<ExprNode*>(e2->node);
-    if (!QEL_CHECK(arrayNode != nullptr, "array") || !QEL_CHECK(index != nullptr, "index"))
-        return e0;
-    e0->node = arena().make<SubscriptLvalue>(array->getElementType(), arrayNode, index);
-    e0->type = array->getElementType();
-    e0->symbol = array;
-    return e0;
+    return element(parser, e0, *array, e2);
 }
 
 // 180: lvalue -> this_member

@@ -14,27 +14,13 @@
 #include "language/parser/GrammarState.h"
 #include "language/parser/QelYaccClass.h"
 #include "language/parser/Qelred.h"
+#include "language/parser/QelredSupport.h"
 #include "language/parser/Tokens.h"
 #include "util/XMsg.h"
 
 namespace qelred {
 
 namespace {
-
-TreeArena& arena()
-{
-    return QelParser::getInstance().getArena();
-}
-
-ExprNode* expression(Element* element)
-{
-    return element != nullptr ? dynamic_cast<ExprNode*>(element->node) : nullptr;
-}
-
-std::string typeName(TypeInfo* type)
-{
-    return type != nullptr ? type->getName() : std::string();
-}
 
 std::string ownerName(SymbolTable* table)
 {
