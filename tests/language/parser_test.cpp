@@ -331,6 +331,224 @@ TEST_F(ParserTest, AClassWithMemberArraysGetsAGeneratedInitialiser)
     EXPECT_EQ(plain->getMembers()->lookup("init", false), nullptr) << "no arrays, no initialiser";
 }
 
+TEST_F(ParserTest, StatementAndReferenceErrors)
+{
+    struct Case {
+        const char* body;
+        const char* key;
+    };
+    // Each inside "sub run()" of class C, whose base B has a private member p, a sub
+    // destroy, an init(a as integer) and a function f(x as integer) as integer.
+    const Case cases[] = {
+        {"  n as integer\n  n = \"text\"\n", "[INCOMPATIBLE_ASSIGNMENT]"},
+        {"  call f(1, 2)\n", "[WRONG_ARG_COUNT]"},
+        {"  n as integer\n  exec n\n", "[INVALID_EXEC]"},
+        {"  k as integer\n  for k = 1 to 3 step 0\n\n  next\n", "[STEP_CANT_BE_ZERO]"},
+        {"  exit for\n", "[INVALID_EXIT]"},
+        {"  if \"s\" then\n\n  end if\n", "[ILLEGAL_CONDITION_TYPE]"},
+        {"  o as B\n  o.p = 1\n", "[CANT_USE_PRIVATE_MEMBER]"},
+        {"  call destroy()\n", "[CANT_CALL_DESTROY]"},
+        {"  o as B\n  o = new B\n", "[NEW_WITHOUT_INIT_ARGS]"},
+        {"  o as B\n  o = new B(1, 2)\n", "[WRONG_ARG_COUNT]"},
+        {"  m as integer\n  m(1) = 2\n", "[VAR_NOT_ARRAY]"},
+        {"  unknown = 1\n", "[UNDEFINED_VAR]"},
+        {"  call super.init(1)\n", "[CANT_CALL_SUPER_INIT_HERE] 'class'=C 'proc'=run"},
+        {"  h as handler\n  h = init\n", "[CANT_CALL_INIT]"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.body);
+        QelParser::reset();
+        const std::string errorText = parse(std::string("class B\n"
+                                                        "  private p as integer\n"
+                                                        "  sub init(a as integer)\n"
+                                                        "  end sub\n"
+                                                        "  sub destroy()\n"
+                                                        "  end sub\n"
+                                                        "  function f(x as integer) as integer\n"
+                                                        "  end function\n"
+                                                        "end class\n"
+                                                        "class C extends B\n"
+                                                        "  sub run()\n") +
+                                            c.body +
+                                            "  end sub\n"
+                                            "end class\n");
+        EXPECT_NE(errorText.find(c.key), std::string::npos) << errorText;
+        EXPECT_EQ(errors(), 1) << errorText;
+    }
+}
+
+TEST_F(ParserTest, SuperInitOnlyFirstInAnInitialiser)
+{
+    const std::string errorText = parse("class B\n"
+                                        "  sub init(a as integer)\n"
+                                        "  end sub\n"
+                                        "end class\n"
+                                        "class C extends B\n"
+                                        "  sub init(a as integer)\n"
+                                        "    a = 2\n"
+                                        "    call super.init(a)\n"
+                                        "  end sub\n"
+                                        "end class\n"
+                                        "class D extends B\n"
+                                        "  sub init(a as integer)\n"
+                                        "    call super.init(a)\n"
+                                        "  end sub\n"
+                                        "end class\n");
+    EXPECT_EQ(errors(), 1) << errorText;
+    EXPECT_NE(errorText.find("[CANT_CALL_SUPER_INIT_HERE] 'class'=C 'proc'=init"), std::string::npos) << errorText;
+    // D calls super.init itself: no implicit call is added in front of its prologue.
+    const auto& body = findClass("D")->getInitProc()->getNode()->getBody()->statements();
+    EXPECT_EQ(dynamic_cast<CallNode*>(body.front()), nullptr);
+}
+
+TEST_F(ParserTest, ANamedConstantKeepsItsValueWhenAUseIsNegated)
+{
+    const std::string errorText = parse("const K = 5\n"
+                                        "class C\n"
+                                        "  function f() as integer\n"
+                                        "    f = -K\n"
+                                        "    f = K\n"
+                                        "  end function\n"
+                                        "end class\n");
+    EXPECT_EQ(errorText, "");
+    auto* f = dynamic_cast<UserProcSymbol*>(findClass("C")->getMembers()->lookup("f", false));
+    ASSERT_NE(f, nullptr);
+    auto* last = dynamic_cast<SetNode*>(f->getNode()->getBody()->statements().back());
+    ASSERT_NE(last, nullptr);
+    auto* value = dynamic_cast<IntConst*>(last->getValue());
+    ASSERT_NE(value, nullptr);
+    EXPECT_EQ(value->getValue(), 5);
+}
+
+TEST_F(ParserTest, StructuresMayHaveEmptyBodies)
+{
+    const std::string errorText = parse("class C\n"
+                                        "  sub run(n as integer)\n"
+                                        "    if n > 1 then\n"
+                                        "    elseif n = 0 then\n"
+                                        "    else\n"
+                                        "    end if\n"
+                                        "    for n = 1 to 2\n"
+                                        "    next\n"
+                                        "    do\n"
+                                        "    loop while n < 3\n"
+                                        "    select case n\n"
+                                        "      case 1\n"
+                                        "      case else\n"
+                                        "    end select\n"
+                                        "  end sub\n"
+                                        "end class\n");
+    EXPECT_EQ(errorText, "");
+    EXPECT_EQ(controlStack().size(), 0u);
+}
+
+TEST_F(ParserTest, AClassCannotExtendItselfWhateverTheCase)
+{
+    const std::string errorText = parse("class Probe extends PROBE\nend class\n");
+    EXPECT_NE(errorText.find("[CANNOT_EXTEND_SELF] 'classname'=Probe"), std::string::npos) << errorText;
+    EXPECT_EQ(errors(), 1);
+}
+
+TEST_F(ParserTest, CrLfLinesAndAMissingFinalNewline)
+{
+    const std::string errorText = parse("class A\r\n  x as integer\r\n\r\nend class");
+    EXPECT_EQ(errorText, "");
+    EXPECT_NE(findClass("A"), nullptr);
+}
+
+TEST_F(ParserTest, ANameUsedAsATypeAndThenDeclaredIsASyntaxErrorAtTheName)
+{
+    // After "engine as Engine" the word Engine names the member in this class.
+    const std::string errorText = parse("class Engine\nend class\n"
+                                        "class Car\n"
+                                        "  engine as Engine\n"
+                                        "  spare as Engine\n"
+                                        "end class\n");
+    EXPECT_EQ(errors(), 1);
+    EXPECT_NE(errorText.find("'found'=Engine"), std::string::npos) << errorText;
+    EXPECT_NE(errorText.find("'line'=5"), std::string::npos) << errorText;
+}
+
+TEST_F(ParserTest, FifteenCountedErrorsGiveElevenLines)
+{
+    std::string source = "class C\n  sub run()\n    n as integer\n";
+    for (int i = 0; i < 15; ++i)
+        source += "    n = \"text\"\n";
+    source += "  end sub\nend class\n";
+    const std::string errorText = parse(source);
+    std::vector<std::string> lines;
+    splitLines(errorText, lines, false);
+    EXPECT_EQ(lines.size(), 11u) << errorText;
+    EXPECT_EQ(errors(), 11);
+}
+
+TEST_F(ParserTest, ABrokenLineLeavesTheScopesAsTheyWere)
+{
+    const std::string errorText = parse("class B\n  public z as integer\nend class\n"
+                                        "class C\n"
+                                        "  o as B\n"
+                                        "  k as integer\n"
+                                        "  sub run()\n"
+                                        "    o.nothing = 1\n" // the dot opens B; the name is no member of it
+                                        "    k = 2\n"
+                                        "    o.k(1) = 3\n" // k is no member of B: a syntax error again
+                                        "  end sub\n"
+                                        "  sub other()\n"
+                                        "    k = 1\n"
+                                        "  end sub\n"
+                                        "end class\n");
+    EXPECT_EQ(errors(), 2) << errorText;
+    ClassSymbol* c = findClass("C");
+    ASSERT_NE(c, nullptr);
+    EXPECT_NE(c->getMembers()->lookup("other", false), nullptr) << "the class went on after the errors";
+    EXPECT_EQ(scopeStack().size(), 0u);
+}
+
+TEST_F(ParserTest, AMemberUsedAsAnArrayThatIsNoneIsReported)
+{
+    const std::string errorText = parse("class C\n  k as integer\n  sub run()\n    k(1) = 2\n  end sub\nend class\n");
+    EXPECT_NE(errorText.find("[VAR_NOT_ARRAY] 'name'=k"), std::string::npos) << errorText;
+}
+
+TEST_F(ParserTest, ProbeAndFastProbe)
+{
+    const std::string errorText = parse("class Probe\n"
+                                        "  speed as float\n"
+                                        "  private hits(10) as integer\n"
+                                        "  public function getSpeed() as float\n"
+                                        "    getSpeed = speed\n"
+                                        "  end function\n"
+                                        "  sub init(s as float)\n"
+                                        "    speed = s\n"
+                                        "  end sub\n"
+                                        "end class\n"
+                                        "\n"
+                                        "class FastProbe extends Probe\n"
+                                        "  public function getSpeed() as float\n"
+                                        "    getSpeed = 2 * speed\n"
+                                        "  end function\n"
+                                        "end class\n");
+    EXPECT_EQ(errorText, "");
+    ClassSymbol* probe = findClass("Probe");
+    ClassSymbol* fast = findClass("FastProbe");
+    ASSERT_TRUE(probe && fast);
+    Symbol* speed = probe->getMembers()->lookup("speed", false);
+    Symbol* hits = probe->getMembers()->lookup("hits", false);
+    EXPECT_EQ(speed->getMemberID(), 0);
+    EXPECT_EQ(hits->getMemberID(), 1) << "the private member after the public one";
+    Symbol* getSpeed = probe->getMembers()->lookup("getSpeed", false);
+    Symbol* fastGetSpeed = fast->getMembers()->lookup("getSpeed", false);
+    ASSERT_TRUE(getSpeed && fastGetSpeed);
+    EXPECT_EQ(fastGetSpeed->getMemberID(), getSpeed->getMemberID());
+    EXPECT_NE(findClass("Probe.getSpeed"), nullptr);
+    EXPECT_NE(findClass("FastProbe.getSpeed"), nullptr);
+    EXPECT_NE(findClass("Probe.init"), nullptr);
+    // The array is allocated by Probe's initialiser; FastProbe declares none and has no
+    // arrays, so it gets none.
+    EXPECT_EQ(probe->getInitProc()->getInitNode()->getPrivateInit()->statements().size(), 1u);
+    EXPECT_EQ(fast->getMembers()->lookup("init", false), nullptr);
+}
+
 TEST_F(ParserTest, TheEleventhCountedErrorEndsTheParse)
 {
     parse("class A\n  y as\nend class\n"); // one syntax error counted

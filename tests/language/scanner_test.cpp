@@ -22,11 +22,15 @@ std::vector<QelLexeme> scan(const std::string& source)
     return out;
 }
 
+// The tokens of one line (the EOL that ends it dropped).
 std::vector<int32_t> tokens(const std::string& source)
 {
     std::vector<int32_t> out;
     for (const QelLexeme& lexeme : scan(source))
         out.push_back(lexeme.token);
+    EXPECT_FALSE(out.empty() || out.back() != qeltok::EOL) << "a last line ends with an EOL";
+    if (!out.empty())
+        out.pop_back();
     return out;
 }
 
@@ -81,8 +85,9 @@ TEST(Scanner, CommentsDirectivesAndLines)
         lines.push_back(lexeme.line);
     }
     using namespace qeltok;
-    EXPECT_EQ(got, (std::vector<int32_t>{EOL, EOL, EOL, ID, Equal, DEC, EOL, Quote, Contents, EOL, ID}));
-    EXPECT_EQ(lines, (std::vector<uint32_t>{1, 2, 3, 4, 4, 4, 4, 5, 5, 5, 6}));
+    // The last line has no newline: an EOL ends it all the same.
+    EXPECT_EQ(got, (std::vector<int32_t>{EOL, EOL, EOL, ID, Equal, DEC, EOL, Quote, Contents, EOL, ID, EOL}));
+    EXPECT_EQ(lines, (std::vector<uint32_t>{1, 2, 3, 4, 4, 4, 4, 5, 5, 5, 6, 6}));
 }
 
 } // namespace

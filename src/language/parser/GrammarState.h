@@ -23,6 +23,12 @@ public:
     Symbol* lookup(std::string_view name) const;
     std::size_t size() const { return mTables.size(); }
     void clear() { mTables.clear(); }
+    // Drops the innermost tables down to the given depth.
+    void truncate(std::size_t depth)
+    {
+        if (mTables.size() > depth)
+            mTables.resize(depth);
+    }
 
 private:
     std::vector<SymbolTable*> mTables; // not owned

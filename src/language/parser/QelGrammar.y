@@ -123,6 +123,15 @@ void qelyyerror(QelYaccClass& parser, const char* message);
 %token T_WRAP 104 "WRAP"
 %token T_Contents 108 "Contents"
 
+/* One conflict: a statement "ID (" may start a local array declaration or use an
+   undefined array; the shift takes the declaration, and the undefined name is then a
+   syntax error instead of UNDEFINED_VAR. */
+%expect 1
+
+/* Blank lines may stand between items, between members and between statements. A
+   syntax error skips to the end of its line; the recovery rules of items, members and
+   statements restore the scope and control stacks to what that level holds. */
+
 %start source_file
 
 %%
@@ -141,7 +150,7 @@ item
     | const_decl
     | class_declare T_EOL
     | T_EOL
-    | error T_EOL
+    | error T_EOL { qelred::recoverAtTopLevel(parser); }
     ;
 
 const_decl
@@ -170,8 +179,9 @@ class_declare
 class_head
     /* 14: class_head -> CLASS ID */
     : T_CLASS T_ID { $$ = qelred::classHead(parser, $2); }
-    /* 15: class_head -> CLASS ID EXTENDS class_type */
-    | T_CLASS T_ID T_EXTENDS class_type { $$ = qelred::classHeadExtends(parser, $2, $4); }
+    /* 15: class_head -> CLASS ID EXTENDS class_type; the base class is looked up (as
+       production 54 does) after the checks for reopening and self-extension. */
+    | T_CLASS T_ID T_EXTENDS T_ID { $$ = qelred::classHeadExtends(parser, $2, $4); }
     ;
 
 class_body
@@ -185,7 +195,7 @@ member
     | T_PUBLIC member_def T_EOL { $$ = $2; }
     | member_def T_EOL
     | T_EOL
-    | error T_EOL
+    | error T_EOL { qelred::recoverInClass(parser); }
     ;
 
 member_def
@@ -217,24 +227,24 @@ proc_head
 
 func_head
     /* 33, 35: func_head -> FUNCTION ID|FuncID param_list AS type */
-    : T_FUNCTION proc_name param_list T_AS type { $$ = qelred::procedureHead(parser, $1, $2, $5, true); }
+    : T_FUNCTION func_head_name param_list T_AS type { $$ = qelred::procedureHead(parser, $1, $2, $5, true); }
     /* 34, 36: func_head -> FUNCTION ID|FuncID '(' ')' AS type */
-    | T_FUNCTION proc_name T_LParen T_RParen T_AS type { $$ = qelred::procedureHead(parser, $1, $2, $6, false); }
+    | T_FUNCTION func_head_name T_LParen T_RParen T_AS type { $$ = qelred::procedureHead(parser, $1, $2, $6, false); }
     ;
 
 sub_head
     /* 37, 39: sub_head -> SUB ID|SubID param_list */
-    : T_SUB sub_name param_list { $$ = qelred::procedureHead(parser, $1, $2, nullptr, true); }
+    : T_SUB sub_head_name param_list { $$ = qelred::procedureHead(parser, $1, $2, nullptr, true); }
     /* 38, 40: sub_head -> SUB ID|SubID '(' ')' */
-    | T_SUB sub_name T_LParen T_RParen { $$ = qelred::procedureHead(parser, $1, $2, nullptr, false); }
+    | T_SUB sub_head_name T_LParen T_RParen { $$ = qelred::procedureHead(parser, $1, $2, nullptr, false); }
     ;
 
-proc_name
+func_head_name
     : T_ID
     | T_FuncID
     ;
 
-sub_name
+sub_head_name
     : T_ID
     | T_SubID
     ;
@@ -259,13 +269,322 @@ param
     ;
 
 stmt_list
-    : stmt_list stmt
-    | stmt
+    /* 69: stmt_list -> stmt_list stmt */
+    : stmt_list stmt { qelred::addStatement(parser, $2); $$ = $1; }
+    /* 70: stmt_list -> stmt */
+    | stmt { qelred::addStatement(parser, $1); $$ = $1; }
     ;
 
 stmt
-    : T_EOL
-    | error T_EOL
+    /* 73: stmt -> EOL */
+    : T_EOL { $$ = qelred::emptyStatement(parser, $1); }
+    | simple_stmt T_EOL
+    | compound_stmt T_EOL
+    | error T_EOL { qelred::recoverInProcedure(parser); $$ = qelred::emptyStatement(parser, $2); }
+    ;
+
+/* The statements of a structure; an empty body is allowed. */
+body
+    : stmt_list
+    | %empty { $$ = nullptr; }
+    ;
+
+simple_stmt
+    : assignment
+    | call_stmt
+    | exec_stmt
+    | exit_stmt
+    | local_decl
+    ;
+
+compound_stmt
+    : if_stmt
+    | for_stmt
+    | do_stmt
+    | select_stmt
+    ;
+
+local_decl
+    /* 75: local_decl -> ID AS type */
+    : T_ID T_AS type { $$ = qelred::localDeclaration(parser, $1, nullptr, $3); }
+    /* 76: local_decl -> ID '(' expr ')' AS type */
+    | T_ID T_LParen expr T_RParen T_AS type { $$ = qelred::localDeclaration(parser, $1, $3, $6); }
+    ;
+
+assignment
+    /* 77: assignment -> lvalue '=' expr */
+    : lvalue T_Equal expr { $$ = qelred::assignment(parser, $1, $3); }
+    ;
+
+call_stmt
+    /* 78: call_stmt -> CALL proc_ref args */
+    : T_CALL proc_ref args { $$ = qelred::callStatement(parser, $2, $3); }
+    ;
+
+exec_stmt
+    /* 79: exec_stmt -> EXEC lvalue */
+    : T_EXEC lvalue { $$ = qelred::execStatement(parser, $2); }
+    ;
+
+exit_stmt
+    /* 113: exit_stmt -> EXIT exit_target */
+    : T_EXIT exit_target { $$ = qelred::exitStatement(parser, $2); }
+    ;
+
+exit_target
+    : T_FOR | T_DO | T_FUNCTION | T_SUB
+    ;
+
+if_stmt
+    /* 80: if_stmt -> if_part elseif_parts else_part end_if */
+    : if_part elseif_parts else_part end_if { $$ = qelred::ifStatement(parser, $1, $2, $3); }
+    /* 81: if_stmt -> if_part elseif_parts end_if */
+    | if_part elseif_parts end_if { $$ = qelred::ifStatement(parser, $1, $2, nullptr); }
+    /* 82: if_stmt -> if_part else_part end_if */
+    | if_part else_part end_if { $$ = qelred::ifStatement(parser, $1, nullptr, $2); }
+    /* 83: if_stmt -> if_part end_if */
+    | if_part end_if { $$ = qelred::ifStatement(parser, $1, nullptr, nullptr); }
+    ;
+
+if_part
+    /* 84: if_part -> if_head EOL stmt_list */
+    : if_head T_EOL body { $$ = qelred::openArm(parser, $1); }
+    ;
+
+elseif_parts
+    /* 85: elseif_parts -> elseif_parts elseif_part */
+    : elseif_parts elseif_part { $$ = qelred::elseIfArms(parser, $1, $2); }
+    /* 86: elseif_parts -> elseif_part */
+    | elseif_part { $$ = qelred::elseIfArms(parser, nullptr, $1); }
+    ;
+
+elseif_part
+    /* 87: elseif_part -> elseif_head EOL stmt_list */
+    : elseif_head T_EOL body { $$ = parser.result($1); }
+    ;
+
+else_part
+    /* 88: else_part -> else_head EOL stmt_list */
+    : else_head T_EOL body { $$ = qelred::openArm(parser, $1); }
+    ;
+
+end_if
+    /* 89: end_if -> END IF */
+    : T_END T_IF { $$ = qelred::closeStructure(parser, $1); }
+    ;
+
+if_head
+    /* 118: if_head -> IF cond THEN */
+    : T_IF cond T_THEN { $$ = qelred::ifArm(parser, $2, $1, false); }
+    ;
+
+elseif_head
+    /* 119: elseif_head -> ELSEIF cond THEN */
+    : T_ELSEIF cond T_THEN { $$ = qelred::ifArm(parser, $2, $1, true); }
+    ;
+
+else_head
+    /* 120: else_head -> ELSE */
+    : T_ELSE { $$ = qelred::ifArm(parser, nullptr, $1, true); }
+    ;
+
+for_stmt
+    : for_head T_EOL body end_for
+    ;
+
+for_head
+    /* 91: for_head -> for_start lvalue '=' expr TO expr */
+    : for_start lvalue T_Equal expr T_TO expr { $$ = qelred::forHead(parser, $1, $2, $4, $6, nullptr); }
+    /* 92: for_head -> for_start lvalue '=' expr TO expr STEP expr */
+    | for_start lvalue T_Equal expr T_TO expr T_STEP expr { $$ = qelred::forHead(parser, $1, $2, $4, $6, $8); }
+    ;
+
+for_start
+    /* 121: for_start -> FOR */
+    : T_FOR { $$ = qelred::loopStart(parser, $1, true); }
+    ;
+
+end_for
+    /* 93: end_for -> NEXT */
+    : T_NEXT { $$ = qelred::closeStructure(parser, $1); }
+    ;
+
+do_stmt
+    /* 94: do_stmt -> do_start WHILE cond EOL stmt_list end_loop */
+    : do_start T_WHILE cond T_EOL body end_loop { $$ = qelred::doStatement(parser, $1, $3, nullptr, false); }
+    /* 95: do_stmt -> do_start UNTIL cond EOL stmt_list end_loop */
+    | do_start T_UNTIL cond T_EOL body end_loop { $$ = qelred::doStatement(parser, $1, $3, nullptr, true); }
+    /* 96: do_stmt -> do_start EOL stmt_list end_loop WHILE cond */
+    | do_start T_EOL body end_loop T_WHILE cond { $$ = qelred::doStatement(parser, $1, nullptr, $6, false); }
+    /* 97: do_stmt -> do_start EOL stmt_list end_loop UNTIL cond */
+    | do_start T_EOL body end_loop T_UNTIL cond { $$ = qelred::doStatement(parser, $1, nullptr, $6, true); }
+    /* 98: do_stmt -> do_start EOL stmt_list end_loop */
+    | do_start T_EOL body end_loop { $$ = qelred::doStatement(parser, $1, nullptr, nullptr, false); }
+    ;
+
+do_start
+    /* 122: do_start -> DO */
+    : T_DO { $$ = qelred::loopStart(parser, $1, false); }
+    ;
+
+end_loop
+    /* 90: end_loop -> LOOP */
+    : T_LOOP { $$ = qelred::closeStructure(parser, $1); }
+    ;
+
+select_stmt
+    /* 99: select_stmt -> select_head case_list END SELECT */
+    : select_head case_list T_END T_SELECT { $$ = qelred::selectStatement(parser, $1, $2); }
+    /* 100: select_stmt -> select_head EOL case_list END SELECT */
+    | select_head T_EOL case_list T_END T_SELECT { $$ = qelred::selectStatement(parser, $1, $3); }
+    ;
+
+case_list
+    /* 102, 103: case_list -> case_list case_clause | case_list case_else_clause */
+    : case_list case_clause { $$ = qelred::caseList(parser, $1, $2); }
+    | case_list case_else_clause { $$ = qelred::caseList(parser, $1, $2); }
+    /* 104: case_list -> case_clause */
+    | case_clause { $$ = qelred::caseList(parser, nullptr, $1); }
+    ;
+
+select_head
+    /* 105: select_head -> SELECT CASE expr */
+    : T_SELECT T_CASE expr { $$ = parser.result($3); }
+    ;
+
+case_clause
+    /* 106: case_clause -> case_head EOL stmt_list */
+    : case_head T_EOL body { $$ = qelred::caseClause(parser, $1); }
+    ;
+
+case_else_clause
+    /* 107: case_else_clause -> case_else_head EOL stmt_list */
+    : case_else_head T_EOL body { $$ = qelred::caseClause(parser, $1); }
+    ;
+
+case_head
+    /* 109: case_head -> CASE case_values */
+    : T_CASE case_values { $$ = qelred::caseHead(parser, $2, $2); }
+    ;
+
+case_else_head
+    /* 110: case_else_head -> CASE ELSE */
+    : T_CASE T_ELSE { $$ = qelred::caseHead(parser, $1, nullptr); }
+    ;
+
+case_values
+    /* 111: case_values -> case_values ',' expr */
+    : case_values T_Comma expr { $$ = qelred::caseValue(parser, $1, $3); }
+    /* 112: case_values -> expr */
+    | expr { $$ = qelred::caseValue(parser, nullptr, $1); }
+    ;
+
+cond
+    /* 123: cond -> expr */
+    : expr { $$ = qelred::condition(parser, $1); }
+    ;
+
+/* References, calls and objects. */
+
+lvalue
+    : local_ref
+    /* 183: lvalue -> lvalue '(' expr ')' */
+    | local_ref T_LParen expr T_RParen { $$ = qelred::subscript(parser, $1, $3); }
+    /* 180: lvalue -> this_member */
+    | this_member { $$ = qelred::thisMember(parser, $1); }
+    /* 184: lvalue -> dot_prefix '.' dot_field */
+    | dot_prefix T_Dot dot_field { $$ = qelred::dotMember(parser, $1, $3); }
+    ;
+
+local_ref
+    /* 64, 65: local_ref -> ParmID | LocalID */
+    : T_ParmID { $$ = qelred::variable(parser, $1); }
+    | T_LocalID { $$ = qelred::variable(parser, $1); }
+    /* 68: local_ref -> ID */
+    | T_ID { $$ = qelred::undefinedVariable(parser, $1); }
+    ;
+
+field_ref
+    /* 66, 199: field_ref -> VarID */
+    : T_VarID { $$ = qelred::variable(parser, $1); }
+    ;
+
+this_member
+    : field_ref
+    /* 200: this_member -> field_ref '(' expr ')' */
+    | field_ref T_LParen expr T_RParen { $$ = qelred::memberSubscript(parser, $1, $3); }
+    ;
+
+dot_field
+    : field_ref
+    | field_ref T_LParen expr T_RParen { $$ = qelred::memberSubscript(parser, $1, $3); }
+    ;
+
+object
+    : lvalue
+    | this_ref
+    | super_ref
+    | call_expr
+    ;
+
+dot_prefix
+    /* 194: dot_prefix -> object */
+    : object { $$ = qelred::dotPrefix(parser, $1); }
+    ;
+
+proc_ref
+    /* 193: proc_ref -> proc_name */
+    : proc_name { $$ = qelred::ownProcedure(parser, $1); }
+    /* 192: proc_ref -> dot_prefix '.' proc_name */
+    | dot_prefix T_Dot proc_name { $$ = qelred::dotProcedure(parser, $1, $3); }
+    ;
+
+proc_name
+    /* 201: func_name -> FuncID */
+    : T_FuncID { $$ = qelred::procedureName(parser, $1, true); }
+    /* 202: sub_name -> SubID */
+    | T_SubID { $$ = qelred::procedureName(parser, $1, false); }
+    ;
+
+call_expr
+    /* 185: call_expr -> proc_ref args */
+    : proc_ref args { $$ = qelred::callExpression(parser, $1, $2); }
+    ;
+
+args
+    /* 197: args -> '(' arg_list ')' */
+    : T_LParen arg_list T_RParen { $$ = parser.result($2); }
+    /* 198: args -> '(' ')' */
+    | T_LParen T_RParen { $$ = parser.result($1); $1->node = nullptr; }
+    ;
+
+arg_list
+    /* 216: arg_list -> arg_list ',' expr */
+    : arg_list T_Comma expr { $$ = qelred::argument(parser, $1, $3); }
+    /* 217: arg_list -> expr */
+    | expr { $$ = qelred::argument(parser, nullptr, $1); }
+    ;
+
+this_ref
+    /* 186: this_ref -> THIS */
+    : T_THIS { $$ = qelred::thisReference(parser, $1); }
+    ;
+
+super_ref
+    /* 187: super_ref -> SUPER */
+    : T_SUPER { $$ = qelred::superReference(parser, $1); }
+    ;
+
+new_expr
+    /* 188: new_expr -> NEW ID */
+    : T_NEW T_ID { $$ = qelred::newObject(parser, $2, nullptr, false); }
+    /* 189: new_expr -> NEW ID args */
+    | T_NEW T_ID args { $$ = qelred::newObject(parser, $2, $3, true); }
+    ;
+
+const_ref
+    /* 203: const_ref -> ConstID */
+    : T_ConstID { $$ = qelred::constantReference(parser, $1); }
     ;
 
 type
@@ -287,7 +606,7 @@ const_value
     : literal
     ;
 
-/* Expressions, loosest first: XOR, OR, AND, NOT, comparisons, &, + -, * / \ Mod, unary
+/* Expressions, in a BASIC-like order, loosest first: XOR, OR, AND, NOT, comparisons, &, + -, * / \ Mod, unary
    minus, ^. OR, AND, XOR and & gather a run of the same operator into one chain. */
 expr
     : xor_chain
@@ -385,6 +704,14 @@ power_level
 
 primary
     : literal
+    | lvalue
+    | const_ref
+    | call_expr
+    /* 190: handler_expr -> proc_ref */
+    | proc_ref { $$ = qelred::handlerValue(parser, $1); }
+    | this_ref
+    | super_ref
+    | new_expr
     /* 151: expr -> '(' expr ')' */
     | T_LParen expr T_RParen { $$ = parser.result($2); }
     /* 179: expr -> HBOUND '(' expr ')' */

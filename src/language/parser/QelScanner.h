@@ -26,11 +26,13 @@ public:
     QelScanner(const QelScanner&) = delete;
     QelScanner& operator=(const QelScanner&) = delete;
 
-    // The next token; EndOfInput (-1) at the end, again on every later call.
+    // The next token; EndOfInput (-1) at the end, again on every later call. A last line
+    // without its newline still ends with an EOL.
     QelLexeme next();
 
 private:
     void* mScanner = nullptr;
     QelScanState mState;
     uint32_t mLine = 1;
+    bool mLineOpen = false; // a token of the current line has been handed out
 };

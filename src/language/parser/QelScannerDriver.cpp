@@ -27,9 +27,16 @@ QelLexeme QelScanner::next()
     QelLexeme lexeme;
     lexeme.token = qelscan(mScanner);
     lexeme.line = mLine;
-    if (lexeme.token == qeltok::EndOfInput)
+    if (lexeme.token == qeltok::EndOfInput) {
+        if (mLineOpen) {
+            mLineOpen = false;
+            lexeme.token = qeltok::EOL;
+            lexeme.text = "\n";
+        }
         return lexeme;
+    }
     lexeme.text.assign(qelget_text(mScanner), mState.length);
+    mLineOpen = lexeme.token != qeltok::EOL;
     if (lexeme.token == qeltok::EOL)
         ++mLine;
     return lexeme;

@@ -92,8 +92,8 @@ void QelYaccClass::report(int32_t limit, const std::string& text)
     QelParser& parser = QelParser::getInstance();
     const int32_t count = parser.getErrorCount();
     parser.setErrorCount(count + 1);
-    const QelLexeme none;
-    const QelLexeme& lexeme = mCurrentElement != nullptr ? mCurrentElement->lexeme : none;
+    // Before an action has chosen its result, the token last read stands in.
+    const QelLexeme& lexeme = mCurrentElement != nullptr ? mCurrentElement->lexeme : mLookahead;
     CompilerError error(lexeme.line, lexeme.text, text.c_str());
     if (count >= limit)
         throw error;

@@ -1,6 +1,7 @@
 // Reduction actions of the Qel grammar: constants, classes, members, types and literals.
 
 #include "language/parser/Qelred.h"
+#include "language/parser/QelredSupport.h"
 
 #include <cstdlib>
 
@@ -23,16 +24,6 @@
 namespace qelred {
 
 namespace {
-
-std::string message(const char* key, const char* argument, const std::string& value)
-{
-    return XMsg(key, xargHelper<std::string>(argument, value)).str();
-}
-
-TreeArena& arena()
-{
-    return QelParser::getInstance().getArena();
-}
 
 // Class head steps shared by productions 13 to 15: refuses a name the class table holds
 // already, then makes the class with its type and adds it to the table.
@@ -117,6 +108,8 @@ Element* classHeadExtends(QelYaccClass& parser, Element* e1, Element* e3)
         parser.reportFatal(message("CANNOT_EXTEND_SELF", "classname", name));
         return e1;
     }
+    classType(parser, e3);
+    parser.result(e1);
     auto* baseType = dynamic_cast<UserType*>(e3->type);
     ClassSymbol* base = baseType != nullptr ? baseType->getClassSymbol() : nullptr;
     if (!QEL_CHECK(base != nullptr, "baseClass"))
@@ -199,8 +192,7 @@ Element* memberArray(QelYaccClass& parser, Element* e0, Element* e2, Element* e5
         return e0;
     auto* size = dynamic_cast<ExprNode*>(e2->node);
     if (e2->type == nullptr || !e2->type->isNumeric() || size == nullptr) {
-        const std::string typeName = e2->type != nullptr ? e2->type->getName() : std::string();
-        parser.reportError(XMsg("INVALID_ARRAY_SIZE", xargHelper<std::string>("type", typeName),
+        parser.reportError(XMsg("INVALID_ARRAY_SIZE", xargHelper<std::string>("type", typeName(e2->type)),
                                 xargHelper<std::string>("name", name))
                                .str());
         return e0;
@@ -211,6 +203,26 @@ Element* memberArray(QelYaccClass& parser, Element* e0, Element* e2, Element* e5
     init->getPrivateInit()->addLast(arena().make<SetNode>(
         arena().make<DotLvalue>(arena().make<ThisExpr>(cls), array), arena().make<NewArrayExpr>(e5->type, size)));
     return e0;
+}
+
+void recoverAtTopLevel(QelYaccClass&)
+{
+    scopeStack().truncate(0);
+    controlStack().clear();
+    QelParser::getInstance().setCurrentClass(nullptr);
+}
+
+void recoverInClass(QelYaccClass&)
+{
+    scopeStack().truncate(1);
+    controlStack().clear();
+}
+
+void recoverInProcedure(QelYaccClass&)
+{
+    // The class's members and the procedure's scope; dots and parameter lists opened on
+    // the broken line are closed again.
+    scopeStack().truncate(2);
 }
 
 // 49 to 53: type -> INTEGER | BOOLEAN | FLOAT | STRING | HANDLER

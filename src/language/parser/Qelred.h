@@ -7,6 +7,8 @@
 #include <vector>
 
 class ClassSymbol;
+class ExprList;
+class ProcSymbol;
 class GeneralSymbolTable;
 class QelYaccClass;
 class QelYaccStackElement;
@@ -50,6 +52,55 @@ Element* logicalChain(QelYaccClass& parser, Element* e0, Element* e1, Element* e
 Element* highBound(QelYaccClass& parser, Element* e0, Element* e2);
 Element* builtInCall(QelYaccClass& parser, Element* e0, const std::vector<Element*>& arguments);
 Element* memberArray(QelYaccClass& parser, Element* e0, Element* e2, Element* e5);
+
+// References, calls and objects.
+Element* variable(QelYaccClass& parser, Element* e0);
+Element* undefinedVariable(QelYaccClass& parser, Element* e0);
+Element* subscript(QelYaccClass& parser, Element* e0, Element* e2);
+Element* memberSubscript(QelYaccClass& parser, Element* e0, Element* e2);
+Element* thisMember(QelYaccClass& parser, Element* e0);
+Element* dotPrefix(QelYaccClass& parser, Element* e0);
+Element* dotMember(QelYaccClass& parser, Element* e0, Element* e2);
+Element* dotProcedure(QelYaccClass& parser, Element* e0, Element* e2);
+Element* ownProcedure(QelYaccClass& parser, Element* e0);
+Element* procedureName(QelYaccClass& parser, Element* e0, bool isFunction);
+Element* callExpression(QelYaccClass& parser, Element* e0, Element* e1);
+Element* handlerValue(QelYaccClass& parser, Element* e0);
+Element* thisReference(QelYaccClass& parser, Element* e0);
+Element* superReference(QelYaccClass& parser, Element* e0);
+Element* newObject(QelYaccClass& parser, Element* e1, Element* args, bool withArguments);
+Element* constantReference(QelYaccClass& parser, Element* e0);
+Element* argument(QelYaccClass& parser, Element* list, Element* expr);
+void checkArgumentCount(QelYaccClass& parser, ProcSymbol& proc, ExprList* args);
+
+// Statements.
+void addStatement(QelYaccClass& parser, Element* element);
+Element* emptyStatement(QelYaccClass& parser, Element* e0);
+Element* localDeclaration(QelYaccClass& parser, Element* e0, Element* size, Element* type);
+Element* assignment(QelYaccClass& parser, Element* e0, Element* e2);
+Element* callStatement(QelYaccClass& parser, Element* e1, Element* e2);
+Element* execStatement(QelYaccClass& parser, Element* e1);
+Element* exitStatement(QelYaccClass& parser, Element* e1);
+Element* ifArm(QelYaccClass& parser, Element* condition, Element* keyword, bool closesPrevious);
+Element* openArm(QelYaccClass& parser, Element* result);
+Element* ifStatement(QelYaccClass& parser, Element* first, Element* middle, Element* last);
+Element* elseIfArms(QelYaccClass& parser, Element* arms, Element* arm);
+Element* closeStructure(QelYaccClass& parser, Element* e0);
+Element* loopStart(QelYaccClass& parser, Element* e0, bool isFor);
+Element* forHead(QelYaccClass& parser, Element* e0, Element* variable, Element* start, Element* final,
+                 Element* step);
+Element* doStatement(QelYaccClass& parser, Element* e0, Element* top, Element* end, bool until);
+Element* selectStatement(QelYaccClass& parser, Element* head, Element* cases);
+Element* caseList(QelYaccClass& parser, Element* list, Element* clause);
+Element* caseClause(QelYaccClass& parser, Element* result);
+Element* caseHead(QelYaccClass& parser, Element* result, Element* values);
+Element* caseValue(QelYaccClass& parser, Element* list, Element* value);
+Element* condition(QelYaccClass& parser, Element* e0);
+
+// Error recovery: the stacks cut back to what the level that recovers holds.
+void recoverAtTopLevel(QelYaccClass& parser);
+void recoverInClass(QelYaccClass& parser);
+void recoverInProcedure(QelYaccClass& parser);
 
 // Literals.
 Element* decimalLiteral(QelYaccClass& parser, Element* e0);

@@ -14,15 +14,11 @@
 #include "language/parser/GrammarState.h"
 #include "language/parser/QelYaccClass.h"
 #include "language/parser/Qelred.h"
+#include "language/parser/QelredSupport.h"
 
 namespace qelred {
 
 namespace {
-
-TreeArena& arena()
-{
-    return QelParser::getInstance().getArena();
-}
 
 void trace(const std::string& line)
 {

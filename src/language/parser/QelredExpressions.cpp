@@ -12,22 +12,13 @@
 #include "language/Types.h"
 #include "language/parser/QelYaccClass.h"
 #include "language/parser/Qelred.h"
+#include "language/parser/QelredSupport.h"
 #include "language/parser/Tokens.h"
 #include "util/XMsg.h"
 
 namespace qelred {
 
 namespace {
-
-TreeArena& arena()
-{
-    return QelParser::getInstance().getArena();
-}
-
-ExprNode* expression(Element* element)
-{
-    return element != nullptr ? dynamic_cast<ExprNode*>(element->node) : nullptr;
-}
 
 void incompatible(QelYaccClass& parser, const std::string& op)
 {

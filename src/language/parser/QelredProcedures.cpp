@@ -12,6 +12,7 @@
 #include "language/parser/GrammarState.h"
 #include "language/parser/QelYaccClass.h"
 #include "language/parser/Qelred.h"
+#include "language/parser/QelredSupport.h"
 #include "language/parser/Tokens.h"
 #include "util/StringUtil.h"
 #include "util/XMsg.h"
@@ -19,11 +20,6 @@
 namespace qelred {
 
 namespace {
-
-TreeArena& arena()
-{
-    return QelParser::getInstance().getArena();
-}
 
 // A new scope over the class's members holding "THIS" (typed when the procedure begins).
 GeneralSymbolTable* makeParameterTable(SymbolTable* members)
