@@ -683,6 +683,31 @@ traced:
                 if (block == nullptr || block->refcount <= 1 || index.mInt < 1 ||
                     index.mInt > block->length) [[unlikely]]
                     goto slow;
+                // With the element load or store after it, the two run as one.
+                if (FUSABLE(1)) {
+                    const uint8_t next = bytes[pc];
+                    VmData* cell = heap.fastCell(block->offset + index.mInt - 1);
+                    if (cell != nullptr && (next == op::GETIREF || next == op::GETOREF ||
+                                            next == op::GETFREF || next == op::GETSREF)) {
+                        if (heap.fastCopy(*cell)) {
+                            --block->refcount;
+                            SECOND.copyRaw(*cell);
+                            DROP_RAW();
+                            pc += 1;
+                            FUSED_NEXT();
+                        }
+                    } else if (cell != nullptr && HAS(3) &&
+                               (next == op::SETIREF || next == op::SETOREF ||
+                                next == op::SETFREF || next == op::SETSREF)) {
+                        if (storeFast(heap, *cell, sp[-3], block)) {
+                            DROP_RAW(); // the array, its count already down
+                            DROP_RAW(); // the index
+                            DROP_RAW(); // the value, moved into the element
+                            pc += 1;
+                            FUSED_NEXT();
+                        }
+                    }
+                }
                 --block->refcount;
                 SECOND.setRaw(array.mVmID, VMPOOLINDEX, block->offset + index.mInt - 1);
                 DROP_RAW();

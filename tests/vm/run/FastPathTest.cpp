@@ -280,3 +280,38 @@ TEST_F(RunTest, FusedPairsStopAndResumeBetweenTheirInstructions)
     }
     EXPECT_EQ(vm->getHeap().getUsed(), used);
 }
+
+// Element loads and stores and paired copies from below, in slices of every size.
+TEST_F(RunTest, ElementPairsInSlices)
+{
+    VmClass& cls = mBuilder.addClass("Elements");
+    // fillSum(n): a[i] = i for i = n down to 1, then the sum of the elements.
+    mBuilder.addMethod(cls, "fillSum", {
+        SETFRAME, DUP, NEWIARRAY, SWAP,                                          // 0
+        DUP, IFEQ, lo(11), hi(11), DUP, DUP, RDUP, 3, LDRENTRY, SETIREF,         // 4
+        LDICONST_1, ISUB, GOTO, lo(-15), hi(-15),                                // 14
+        POP, LDICONST_0, RDUP, 1, ARRAYLENGTH,                                   // 19
+        DUP, IFEQ, lo(15), hi(15), RDUP, 0, RDUP, 3, LDRENTRY, GETIREF, BUBBLE, 2, // 24
+        IADD, SWAP, LDICONST_1, ISUB, GOTO, lo(-19), hi(-19),                    // 36
+        POP, SWAP, POP, RETURN});                                                // 43
+    mBuilder.finish();
+    auto vm = machineFor(cls);
+    const int32_t used = vm->getHeap().getUsed();
+
+    int32_t total = 0;
+    for (int32_t slice : {0, 1, 2, 3, 4, 7, 9}) {
+        const int32_t before = mBuilder.code().getTotalInstructions();
+        vm->getStackOps().pushInt(12);
+        int32_t result = vm->invokeMethod(0, nullptr, slice == 0 ? 0 : slice + 1);
+        while (result == EXIT_TIMESLICE)
+            result = vm->run(slice);
+        EXPECT_EQ(result, EXIT_RANUNTILRETURN) << slice;
+        EXPECT_EQ(vm->getStackOps().popInt(), 78) << slice;
+        const int32_t count = mBuilder.code().getTotalInstructions() - before;
+        if (slice == 0)
+            total = count;
+        EXPECT_EQ(count, total) << slice;
+        EXPECT_EQ(vm->getHeap().getUsed(), used) << slice;
+    }
+    EXPECT_EQ(total, 4 + 12 * 10 + 2 + 4 + 12 * 12 + 2 + 4);
+}
