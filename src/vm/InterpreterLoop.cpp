@@ -802,13 +802,7 @@ traced:
                 PoolManager::BlockInfo* block = heap.ownBlock(value);
                 if (block == nullptr || block->refcount <= 1) [[unlikely]]
                     goto slow;
-                int32_t length = block->length;
-                if (kind == VMSTRING) {
-                    const int32_t capacity = 8 * block->length - 1;
-                    const char* chars = heap.getCharsAt(block->offset);
-                    length = static_cast<int32_t>(
-                        strnlen(chars, static_cast<std::size_t>(capacity > 0 ? capacity : 0)));
-                }
+                const int32_t length = kind == VMSTRING ? heap.stringLength(value) : block->length;
                 --block->refcount;
                 value.setRaw(0, VMINT, length);
                 NEXT();

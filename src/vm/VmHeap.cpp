@@ -67,9 +67,12 @@ PoolReference VmHeap::allocateChars(std::size_t length, char*& chars)
 void VmHeap::markString(PoolReference pr, bool isString)
 {
     const auto index = static_cast<std::size_t>(pr);
-    if (index >= mStringBlocks.size())
+    if (index >= mStringBlocks.size()) {
         mStringBlocks.resize(index + 1, 0);
+        mStringLengths.resize(index + 1, -1);
+    }
     mStringBlocks[index] = isString ? 1 : 0;
+    mStringLengths[index] = -1;
 }
 
 bool VmHeap::isString(PoolReference pr) const
@@ -236,6 +239,20 @@ VmData* VmHeap::getCells(const VmData& value)
 char* VmHeap::getChars(const VmData& value)
 {
     return reinterpret_cast<char*>(getCells(value));
+}
+
+int32_t VmHeap::stringLength(const VmData& value)
+{
+    const auto index = static_cast<std::size_t>(value.mInt);
+    if (index < mStringLengths.size() && mStringLengths[index] >= 0)
+        return mStringLengths[index];
+    const int32_t capacity = getStringCapacity(value);
+    const auto length = static_cast<int32_t>(
+        strnlen(getChars(value), static_cast<std::size_t>(capacity > 0 ? capacity : 0)));
+    // Only a string block's characters are written through the paths that forget it.
+    if (isString(value.mInt))
+        mStringLengths[index] = length;
+    return length;
 }
 
 int32_t VmHeap::getStringCapacity(const VmData& value) const

@@ -71,7 +71,21 @@ public:
         return &mCells[index];
     }
 
-    char* getCharsAt(int32_t offset) { return reinterpret_cast<char*>(&mCells[offset]); }
+    // The length of a string's text (up to its first zero byte), remembered by handle until
+    // its characters are written again. Every block ends in a zero byte that no write
+    // reaches, so the text never runs past the block.
+    int32_t stringLength(const VmData& value);
+    void setStringLength(const VmData& value, int32_t length)
+    {
+        if (isString(value.mInt))
+            mStringLengths[static_cast<std::size_t>(value.mInt)] = length;
+    }
+    void forgetStringLength(const VmData& value)
+    {
+        const auto index = static_cast<std::size_t>(value.mInt);
+        if (index < mStringLengths.size())
+            mStringLengths[index] = -1;
+    }
 
     // Called when the machine becomes unreachable: references into other live machines are
     // released, every cell is cleared without releasing anything, and nothing is freed
@@ -101,6 +115,8 @@ private:
     PoolManager mPool;
     // By handle: whether the block holds characters rather than values.
     std::vector<uint8_t> mStringBlocks;
+    // By handle: the remembered text length of a string block, or -1.
+    std::vector<int32_t> mStringLengths;
     // By cell: whether it lies in a block in use that holds values. A stale pool index, or
     // one into a string, must not read characters as a reference nor release one.
     std::vector<uint8_t> mValueCells;

@@ -315,3 +315,32 @@ TEST_F(RunTest, ElementPairsInSlices)
     }
     EXPECT_EQ(total, 4 + 12 * 10 + 2 + 4 + 12 * 12 + 2 + 4);
 }
+
+// A string's remembered length follows every write of its characters.
+TEST_F(RunTest, StringLengthsFollowWrites)
+{
+    VmClass& cls = mBuilder.addClass("Lengths");
+    // cut(s): len(s) + 100 * len(s after s[1] = 0).
+    mBuilder.addMethod(cls, "cut", {SETFRAME, DUP, STRINGLENGTH, SWAP, DUP, LDICONST_1, LDICONST_0,
+                                    SETCHAR, STRINGLENGTH, BIPUSH, 100, IMUL, IADD, RETURN});
+    // fresh(): len(NEWSTRING 5) + 100 * len(after its first character is 'x').
+    mBuilder.addMethod(cls, "fresh", {SETFRAME, BIPUSH, 5, NEWSTRING, DUP, STRINGLENGTH, SWAP, DUP,
+                                      LDICONST_0, BIPUSH, 'x', SETCHAR, STRINGLENGTH, BIPUSH, 100,
+                                      IMUL, IADD, RETURN});
+    // grow(s, t): len(s) + 100 * len(t after s is appended to it in place).
+    mBuilder.addMethod(cls, "grow", {SETFRAME, RDUP, 0, STRINGLENGTH, SINK, 2, APPENDSTRING,
+                                     STRINGLENGTH, BIPUSH, 100, IMUL, IADD, RETURN});
+    mBuilder.finish();
+    auto vm = machineFor(cls);
+
+    Qelfunc<int32_t> cut(vm.get(), nullptr, -1);
+    cut.pushData(VmData(*vm, "abc"));
+    EXPECT_TRUE(cut.call("cut"));
+    EXPECT_EQ(cut.result(), 3 + 100 * 1);
+    EXPECT_EQ(Qelfunc<int32_t>(vm.get(), nullptr, "fresh", -1).result(), 0 + 100 * 5);
+    Qelfunc<int32_t> grow(vm.get(), nullptr, -1);
+    grow.pushData(VmData(*vm, "de")); // t
+    grow.pushData(VmData(*vm, "abc")); // s
+    EXPECT_TRUE(grow.call("grow"));
+    EXPECT_EQ(grow.result(), 3 + 100 * 5);
+}
