@@ -12,6 +12,7 @@
 
 #include "util/ErrorLog.h"
 #include "util/TraceBack.h"
+#include "vm/IntegerArithmetic.h"
 #include "vm/Opcode.h"
 #include "vm/VirtualMachine.h"
 #include "vm/VmClassRegistry.h"
@@ -30,23 +31,11 @@ private:
     VirtualMachine& mVM;
 };
 
-int32_t wrapAdd(int32_t a, int32_t b)
-{
-    return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
-}
-
-int32_t wrapSub(int32_t a, int32_t b)
-{
-    return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b));
-}
-
-int32_t clampedDifference(int32_t a, int32_t b)
-{
-    const int64_t d = static_cast<int64_t>(a) - static_cast<int64_t>(b);
-    return d > INT32_MAX ? INT32_MAX : (d < INT32_MIN ? INT32_MIN : static_cast<int32_t>(d));
-}
-
 } // namespace
+
+using vmint::clampedDifference;
+using vmint::wrapAdd;
+using vmint::wrapSub;
 
 void VirtualMachine::reportAbort(const std::string& text)
 {
@@ -376,7 +365,7 @@ traced:
             op_IADD: INT_BINARY(wrapAdd(a, b))
             op_ISUB: INT_BINARY(wrapSub(a, b))
             op_IMUL:
-                INT_BINARY(static_cast<int32_t>(static_cast<uint32_t>(a) * static_cast<uint32_t>(b)))
+                INT_BINARY(vmint::wrapMul(a, b))
             op_IAND: INT_BINARY(a & b)
             op_IOR: INT_BINARY(a | b)
             op_IXOR: INT_BINARY(a ^ b)
@@ -416,10 +405,7 @@ traced:
                     goto slow;
                 const int32_t a = SECOND.mInt;
                 const int32_t b = TOP.mInt;
-                if (opcode == op::IDIV)
-                    SECOND.mInt = b == -1 ? wrapSub(0, a) : a / b;
-                else
-                    SECOND.mInt = b == -1 ? 0 : a % b;
+                SECOND.mInt = opcode == op::IDIV ? vmint::quotient(a, b) : vmint::remainder(a, b);
                 DROP_RAW();
                 NEXT();
             }
@@ -444,8 +430,7 @@ traced:
                 HAVE(2);
                 if (!IS_FLOAT(TOP) || !IS_FLOAT(SECOND)) [[unlikely]]
                     goto slow;
-                const float d = SECOND.getFloat() - TOP.getFloat();
-                SECOND.setRaw(0, VMINT, d > 0.0f ? 1 : (d == 0.0f ? 0 : -1)); // NaN gives -1
+                SECOND.setRaw(0, VMINT, vmint::floatOrder(SECOND.getFloat(), TOP.getFloat()));
                 DROP_RAW();
                 NEXT();
             }
