@@ -261,6 +261,7 @@ int32_t VirtualMachine::loop(int32_t budget)
         table[op::SETFFIELD] = &&op_SETFFIELD;
         table[op::SETSFIELD] = &&op_SETSFIELD;
         table[op::LDRENTRY] = &&op_LDRENTRY;
+        table[op::LDRFIELD] = &&op_LDRFIELD;
         table[op::GETIREF] = &&op_GETIREF;
         table[op::GETOREF] = &&op_GETOREF;
         table[op::GETFREF] = &&op_GETFREF;
@@ -656,6 +657,22 @@ traced:
                 pc += 2;
                 DROP_RAW(); // the reference moved into the block
                 DROP_RAW();
+                NEXT();
+            }
+            op_LDRFIELD: {
+                // A reference to a field (how compiled FOR loops reach their variable).
+                NEED(2);
+                HAVE(1);
+                VmData& object = TOP;
+                if (object.mType.mTypeID == VMSTRING || !object.holdsReference()) [[unlikely]]
+                    goto slow;
+                PoolManager::BlockInfo* block = heap.ownBlock(object);
+                const int32_t field = SHORT_OPERAND();
+                if (block == nullptr || field >= block->length || block->refcount <= 1) [[unlikely]]
+                    goto slow;
+                pc += 2;
+                --block->refcount;
+                object.setRaw(object.mVmID, VMPOOLINDEX, block->offset + field);
                 NEXT();
             }
             op_LDRENTRY: {
