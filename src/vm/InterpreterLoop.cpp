@@ -762,7 +762,7 @@ traced:
                 VmCode* callee = address.code.get();
                 if (callee == nullptr) [[unlikely]]
                     goto slow;
-                mCallStack.push(pc + 2, code, callee != code);
+                mCallStack.pushChecked(pc + 2, code, callee != code);
                 if (callee != code) {
                     setCode(callee);
                     code = callee;
