@@ -325,7 +325,6 @@ int32_t VirtualMachine::loop(int32_t budget)
 
     goto fetch;
 
-// After an instruction that did not go through execute().
 // Two instructions may run as one when neither the budget nor the tick limit can end the run
 // between them, nothing is traced, and the second one's bytes are there.
 #define FUSABLE(n) (!trace && countdown >= 2 && static_cast<uint32_t>(pc) + (n) <= size)
@@ -346,6 +345,7 @@ int32_t VirtualMachine::loop(int32_t budget)
         ++pc;                                                 \
         goto *dispatch[opcode];                               \
     } while (0)
+// After an instruction that did not go through execute().
 #define NEXT()                                 \
     do {                                       \
         if (--countdown == 0) [[unlikely]]     \
