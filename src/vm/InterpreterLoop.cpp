@@ -262,6 +262,7 @@ int32_t VirtualMachine::loop(int32_t budget)
         table[op::SETSFIELD] = &&op_SETSFIELD;
         table[op::LDRENTRY] = &&op_LDRENTRY;
         table[op::LDRFIELD] = &&op_LDRFIELD;
+        table[op::NEWOBJ] = &&op_NEWOBJ;
         table[op::GETIREF] = &&op_GETIREF;
         table[op::GETOREF] = &&op_GETOREF;
         table[op::GETFREF] = &&op_GETFREF;
@@ -321,6 +322,7 @@ int32_t VirtualMachine::loop(int32_t budget)
     const void* const* dispatch = trace ? traceTable : table;
     // Calls are traced by the general path when the method log is on.
     bool methodLog = ErrorLog::isEnabled('O');
+    bool objectLog = ErrorLog::isEnabled('N');
     const std::vector<VmClass*>& classes = VmClassRegistry::classTable();
 
     goto fetch;
@@ -659,6 +661,37 @@ traced:
                 DROP_RAW();
                 NEXT();
             }
+            op_NEWOBJ: {
+                // Frame objects for every call of compiled code: made in place when no log
+                // line is due, no field needs a string and the heap has the room.
+                HAVE(1);
+                if (objectLog || TOP.mType.mTypeID != VMCLASS) [[unlikely]]
+                    goto slow;
+                const auto classID = static_cast<VmClassID>(TOP.mInt);
+                const VmClass* cls = classID >= 1 && static_cast<std::size_t>(classID) < classes.size()
+                                         ? classes[static_cast<std::size_t>(classID)]
+                                         : nullptr;
+                if (cls == nullptr) [[unlikely]]
+                    goto slow;
+                const NameTable<VmField>& fields = cls->getFields();
+                const int32_t count = fields.Count();
+                for (int32_t i = 0; i < count; ++i)
+                    if (fields.entry(i).second.getType() == VMSTRING)
+                        goto slow;
+                const PoolReference made = heap.tryAllocate(count);
+                if (made == 0) [[unlikely]]
+                    goto slow;
+                VmData* cells = heap.blockCells(made);
+                for (int32_t i = 0; i < count; ++i) {
+                    const int16_t type = fields.entry(i).second.getType();
+                    if (type == VMINT || type == VMBOOL)
+                        cells[i].setRaw(0, VMINT, 0);
+                    else if (type == VMFLOAT)
+                        cells[i].setRaw(0, VMFLOAT, 0); // the bits of 0.0f
+                }
+                TOP.setRaw(ownID, VmType(classID), made);
+                NEXT();
+            }
             op_LDRFIELD: {
                 // A reference to a field (how compiled FOR loops reach their variable).
                 NEED(2);
@@ -824,6 +857,7 @@ slow:
     trace = mTrace;
     dispatch = trace ? traceTable : table;
     methodLog = ErrorLog::isEnabled('O');
+    objectLog = ErrorLog::isEnabled('N');
     if (state == EXIT_ABORT) [[unlikely]] {
         ErrorLog::error("EXIT_ABORT: Clearing operand stack and call stack...\n");
         mCallStack.popToSize(mBaseDepth);

@@ -26,11 +26,26 @@ PoolReference VmHeap::allocate(int32_t count)
     VM_CHECK(!mDetached);
     const PoolReference pr = mPool.allocate(count);
     const int32_t offset = mPool.getOffset(pr); // a failed allocation (0) raises here
+    prepareValues(pr, offset, count);
+    return pr;
+}
+
+PoolReference VmHeap::tryAllocate(int32_t count)
+{
+    if (count < 0 || mDetached)
+        return 0;
+    const PoolReference pr = mPool.tryAllocate(count);
+    if (pr != 0)
+        prepareValues(pr, mPool.getOffset(pr), count);
+    return pr;
+}
+
+void VmHeap::prepareValues(PoolReference pr, int32_t offset, int32_t count)
+{
     // Null values are all zero bytes.
     zeroChars(offset, count);
     std::fill_n(mValueCells.begin() + offset, count, uint8_t{1});
     markString(pr, false);
-    return pr;
 }
 
 PoolReference VmHeap::allocateString(const char* text, std::size_t length)

@@ -19,6 +19,8 @@ public:
 
     // A block of count null cells; throws VmInternalError when it cannot be had.
     PoolReference allocate(int32_t count);
+    // The same, or 0 (nothing logged, nothing changed) when it cannot be had.
+    PoolReference tryAllocate(int32_t count);
     // A block of (length + 1) / 8 + 1 cells holding the text and its terminator.
     PoolReference allocateString(const char* text, std::size_t length);
     PoolReference allocateString(const std::string& text)
@@ -40,6 +42,8 @@ public:
     // cell that holds no value (free, or characters of a string).
     VmData& getCell(int32_t index);
     VmData* getCells(const VmData& value);
+    // The first cell of a live block.
+    VmData* blockCells(PoolReference pr) { return &mCells[mPool.getOffset(pr)]; }
     char* getChars(const VmData& value);
     int32_t getStringCapacity(const VmData& value) const;
 
@@ -101,6 +105,7 @@ private:
     };
 
     bool freeBlock(const VmData& holder);
+    void prepareValues(PoolReference pr, int32_t offset, int32_t count);
     // Releases a block of values; when that frees it, its cells hold values no more.
     bool releaseValues(PoolReference pr);
     void markString(PoolReference pr, bool isString);

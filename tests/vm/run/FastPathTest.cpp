@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "LogCapture.h"
 #include "RunFixture.h"
 #include "vm/Qelfunc.h"
 #include "vm/VmHeap.h"
@@ -343,4 +344,47 @@ TEST_F(RunTest, StringLengthsFollowWrites)
     grow.pushData(VmData(*vm, "abc")); // s
     EXPECT_TRUE(grow.call("grow"));
     EXPECT_EQ(grow.result(), 3 + 100 * 5);
+}
+
+// Objects made in place and by the general path: the same cells, and a heap that is full
+// fails the run with the one log line of the general path.
+TEST_F(RunTest, ObjectsMadeInPlaceOrNot)
+{
+    VmClass& plain = mBuilder.addClass("Plain");
+    mBuilder.addField(plain, "i", VMINT);
+    mBuilder.addField(plain, "b", VMBOOL);
+    mBuilder.addField(plain, "f", VMFLOAT);
+    mBuilder.addField(plain, "o", VMUNKNOWN);
+    VmClass& huge = mBuilder.addClass("Huge");
+    for (int32_t i = 0; i <= VmMachine::HEAP_CELLS; ++i)
+        mBuilder.addField(huge, "f" + std::to_string(i), VMINT);
+    VmClass& cls = mBuilder.addClass("Maker");
+    mBuilder.addMethod(cls, "plain", {SETFRAME, B2CPUSH, 0, 0, NEWOBJ, RETURN});
+    mBuilder.addMethod(cls, "huge", {SETFRAME, B2CPUSH, 1, 0, NEWOBJ, RETURN});
+    mBuilder.finish();
+    auto vm = machineFor(cls);
+    const int32_t used = vm->getHeap().getUsed();
+
+    {
+        Qelsub make(vm.get(), nullptr, "plain");
+        ASSERT_TRUE(make.succeeded());
+        VmData object;
+        vm->getStackOps().popData(object);
+        ASSERT_EQ(object.size(), 4);
+        EXPECT_TRUE(object[0].isa(VMINT));
+        EXPECT_TRUE(object[1].isa(VMINT));
+        EXPECT_TRUE(object[2].isa(VMFLOAT));
+        EXPECT_EQ(object[2].getFloat(), 0.0f);
+        EXPECT_TRUE(object[3].isNull());
+        EXPECT_EQ(object.getVmID(), vm->getID());
+    }
+    EXPECT_EQ(vm->getHeap().getUsed(), used);
+    LogCapture log;
+    EXPECT_EQ(vm->callMethod("huge", 0, nullptr), EXIT_ABORT);
+    const std::string text = log.text();
+    const auto first = text.find("Out of memory in VM Heap.");
+    ASSERT_NE(first, std::string::npos);
+    EXPECT_EQ(text.find("Out of memory in VM Heap.", first + 1), std::string::npos);
+    EXPECT_EQ(AbortCount::count(), 1);
+    EXPECT_EQ(vm->getHeap().getUsed(), used);
 }
