@@ -373,9 +373,8 @@ bool VirtualMachine::appendString(const VmData& src, VmData& dest)
     VmHeap& destHeap = destVM->getHeap();
     const char* from = srcVM->getHeap().getChars(src);
     char* to = destHeap.getChars(dest);
-    // Every block ends in a zero byte that no write reaches, so the lengths are bounded.
-    const auto sLen = static_cast<int32_t>(std::strlen(from));
-    const auto dLen = static_cast<int32_t>(std::strlen(to));
+    const int32_t sLen = srcVM->getHeap().stringLength(src);
+    const int32_t dLen = destHeap.stringLength(dest);
     const int32_t capacity = destHeap.getStringCapacity(dest);
     VM_CHECK(sLen+dLen <= dest.getStringCapacity());
     // One bounded move; both values may name the same string.
@@ -384,6 +383,7 @@ bool VirtualMachine::appendString(const VmData& src, VmData& dest)
         to[dLen + sLen] = '\0';
     else
         dest.setChar(dLen + sLen, '\0'); // logs that the terminator has no room
+    destHeap.setStringLength(dest, dLen + sLen);
     return true;
 }
 

@@ -17,13 +17,7 @@ void CallStack::push(int32_t returnPC, VmCode* code, bool counted)
         ErrorLog::error("Stack: Stack overflow!\n");
         throw VmInternalError(__FILE__, __LINE__, "Stack overflow");
     }
-    CallFrame& frame = mFrames[static_cast<std::size_t>(mCount)];
-    frame.returnPC = returnPC;
-    frame.code = code;
-    frame.counted = counted && code != nullptr;
-    if (frame.counted)
-        code->addRef();
-    ++mCount;
+    pushChecked(returnPC, code, counted);
 }
 
 CallFrame& CallStack::top()

@@ -34,6 +34,17 @@ public:
     // holds a counted reference on its code unless the call stays within it (counted false).
     void push(int32_t returnPC, VmCode* code, bool counted = true);
     bool isFull() const { return mFrames == nullptr || mCount >= CAPACITY; }
+    // push() for a stack known not to be full.
+    void pushChecked(int32_t returnPC, VmCode* code, bool counted)
+    {
+        CallFrame& frame = mFrames[static_cast<std::size_t>(mCount)];
+        frame.returnPC = returnPC;
+        frame.code = code;
+        frame.counted = counted && code != nullptr;
+        if (frame.counted)
+            code->addRef();
+        ++mCount;
+    }
     // The newest frame; an empty stack logs and throws VmInternalError.
     CallFrame& top();
     // Releases the newest frame's value and code; an empty stack logs and removes nothing.

@@ -12,6 +12,7 @@
 
 #include "util/ErrorLog.h"
 #include "util/TraceBack.h"
+#include "vm/IntegerArithmetic.h"
 #include "vm/Opcode.h"
 #include "vm/VirtualMachine.h"
 #include "vm/VmClassRegistry.h"
@@ -30,23 +31,11 @@ private:
     VirtualMachine& mVM;
 };
 
-int32_t wrapAdd(int32_t a, int32_t b)
-{
-    return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
-}
-
-int32_t wrapSub(int32_t a, int32_t b)
-{
-    return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b));
-}
-
-int32_t clampedDifference(int32_t a, int32_t b)
-{
-    const int64_t d = static_cast<int64_t>(a) - static_cast<int64_t>(b);
-    return d > INT32_MAX ? INT32_MAX : (d < INT32_MIN ? INT32_MIN : static_cast<int32_t>(d));
-}
-
 } // namespace
+
+using vmint::clampedDifference;
+using vmint::wrapAdd;
+using vmint::wrapSub;
 
 void VirtualMachine::reportAbort(const std::string& text)
 {
@@ -272,6 +261,8 @@ int32_t VirtualMachine::loop(int32_t budget)
         table[op::SETFFIELD] = &&op_SETFFIELD;
         table[op::SETSFIELD] = &&op_SETSFIELD;
         table[op::LDRENTRY] = &&op_LDRENTRY;
+        table[op::LDRFIELD] = &&op_LDRFIELD;
+        table[op::NEWOBJ] = &&op_NEWOBJ;
         table[op::GETIREF] = &&op_GETIREF;
         table[op::GETOREF] = &&op_GETOREF;
         table[op::GETFREF] = &&op_GETFREF;
@@ -331,11 +322,11 @@ int32_t VirtualMachine::loop(int32_t budget)
     const void* const* dispatch = trace ? traceTable : table;
     // Calls are traced by the general path when the method log is on.
     bool methodLog = ErrorLog::isEnabled('O');
+    bool objectLog = ErrorLog::isEnabled('N');
     const std::vector<VmClass*>& classes = VmClassRegistry::classTable();
 
     goto fetch;
 
-// After an instruction that did not go through execute().
 // Two instructions may run as one when neither the budget nor the tick limit can end the run
 // between them, nothing is traced, and the second one's bytes are there.
 #define FUSABLE(n) (!trace && countdown >= 2 && static_cast<uint32_t>(pc) + (n) <= size)
@@ -356,6 +347,7 @@ int32_t VirtualMachine::loop(int32_t budget)
         ++pc;                                                 \
         goto *dispatch[opcode];                               \
     } while (0)
+// After an instruction that did not go through execute().
 #define NEXT()                                 \
     do {                                       \
         if (--countdown == 0) [[unlikely]]     \
@@ -376,7 +368,7 @@ traced:
             op_IADD: INT_BINARY(wrapAdd(a, b))
             op_ISUB: INT_BINARY(wrapSub(a, b))
             op_IMUL:
-                INT_BINARY(static_cast<int32_t>(static_cast<uint32_t>(a) * static_cast<uint32_t>(b)))
+                INT_BINARY(vmint::wrapMul(a, b))
             op_IAND: INT_BINARY(a & b)
             op_IOR: INT_BINARY(a | b)
             op_IXOR: INT_BINARY(a ^ b)
@@ -416,10 +408,7 @@ traced:
                     goto slow;
                 const int32_t a = SECOND.mInt;
                 const int32_t b = TOP.mInt;
-                if (opcode == op::IDIV)
-                    SECOND.mInt = b == -1 ? wrapSub(0, a) : a / b;
-                else
-                    SECOND.mInt = b == -1 ? 0 : a % b;
+                SECOND.mInt = opcode == op::IDIV ? vmint::quotient(a, b) : vmint::remainder(a, b);
                 DROP_RAW();
                 NEXT();
             }
@@ -444,8 +433,7 @@ traced:
                 HAVE(2);
                 if (!IS_FLOAT(TOP) || !IS_FLOAT(SECOND)) [[unlikely]]
                     goto slow;
-                const float d = SECOND.getFloat() - TOP.getFloat();
-                SECOND.setRaw(0, VMINT, d > 0.0f ? 1 : (d == 0.0f ? 0 : -1)); // NaN gives -1
+                SECOND.setRaw(0, VMINT, vmint::floatOrder(SECOND.getFloat(), TOP.getFloat()));
                 DROP_RAW();
                 NEXT();
             }
@@ -673,6 +661,53 @@ traced:
                 DROP_RAW();
                 NEXT();
             }
+            op_NEWOBJ: {
+                // Frame objects for every call of compiled code: made in place when no log
+                // line is due, no field needs a string and the heap has the room.
+                HAVE(1);
+                if (objectLog || TOP.mType.mTypeID != VMCLASS) [[unlikely]]
+                    goto slow;
+                const auto classID = static_cast<VmClassID>(TOP.mInt);
+                const VmClass* cls = classID >= 1 && static_cast<std::size_t>(classID) < classes.size()
+                                         ? classes[static_cast<std::size_t>(classID)]
+                                         : nullptr;
+                if (cls == nullptr) [[unlikely]]
+                    goto slow;
+                const NameTable<VmField>& fields = cls->getFields();
+                const int32_t count = fields.Count();
+                for (int32_t i = 0; i < count; ++i)
+                    if (fields.entry(i).second.getType() == VMSTRING)
+                        goto slow;
+                const PoolReference made = heap.tryAllocate(count);
+                if (made == 0) [[unlikely]]
+                    goto slow;
+                VmData* cells = heap.blockCells(made);
+                for (int32_t i = 0; i < count; ++i) {
+                    const int16_t type = fields.entry(i).second.getType();
+                    if (type == VMINT || type == VMBOOL)
+                        cells[i].setRaw(0, VMINT, 0);
+                    else if (type == VMFLOAT)
+                        cells[i].setRaw(0, VMFLOAT, 0); // the bits of 0.0f
+                }
+                TOP.setRaw(ownID, VmType(classID), made);
+                NEXT();
+            }
+            op_LDRFIELD: {
+                // A reference to a field (how compiled FOR loops reach their variable).
+                NEED(2);
+                HAVE(1);
+                VmData& object = TOP;
+                if (object.mType.mTypeID == VMSTRING || !object.holdsReference()) [[unlikely]]
+                    goto slow;
+                PoolManager::BlockInfo* block = heap.ownBlock(object);
+                const int32_t field = SHORT_OPERAND();
+                if (block == nullptr || field >= block->length || block->refcount <= 1) [[unlikely]]
+                    goto slow;
+                pc += 2;
+                --block->refcount;
+                object.setRaw(object.mVmID, VMPOOLINDEX, block->offset + field);
+                NEXT();
+            }
             op_LDRENTRY: {
                 HAVE(2);
                 VmData& array = TOP;
@@ -683,6 +718,31 @@ traced:
                 if (block == nullptr || block->refcount <= 1 || index.mInt < 1 ||
                     index.mInt > block->length) [[unlikely]]
                     goto slow;
+                // With the element load or store after it, the two run as one.
+                if (FUSABLE(1)) {
+                    const uint8_t next = bytes[pc];
+                    VmData* cell = heap.fastCell(block->offset + index.mInt - 1);
+                    if (cell != nullptr && (next == op::GETIREF || next == op::GETOREF ||
+                                            next == op::GETFREF || next == op::GETSREF)) {
+                        if (heap.fastCopy(*cell)) {
+                            --block->refcount;
+                            SECOND.copyRaw(*cell);
+                            DROP_RAW();
+                            pc += 1;
+                            FUSED_NEXT();
+                        }
+                    } else if (cell != nullptr && HAS(3) &&
+                               (next == op::SETIREF || next == op::SETOREF ||
+                                next == op::SETFREF || next == op::SETSREF)) {
+                        if (storeFast(heap, *cell, sp[-3], block)) {
+                            DROP_RAW(); // the array, its count already down
+                            DROP_RAW(); // the index
+                            DROP_RAW(); // the value, moved into the element
+                            pc += 1;
+                            FUSED_NEXT();
+                        }
+                    }
+                }
                 --block->refcount;
                 SECOND.setRaw(array.mVmID, VMPOOLINDEX, block->offset + index.mInt - 1);
                 DROP_RAW();
@@ -735,7 +795,7 @@ traced:
                 VmCode* callee = address.code.get();
                 if (callee == nullptr) [[unlikely]]
                     goto slow;
-                mCallStack.push(pc + 2, code, callee != code);
+                mCallStack.pushChecked(pc + 2, code, callee != code);
                 if (callee != code) {
                     setCode(callee);
                     code = callee;
@@ -777,13 +837,7 @@ traced:
                 PoolManager::BlockInfo* block = heap.ownBlock(value);
                 if (block == nullptr || block->refcount <= 1) [[unlikely]]
                     goto slow;
-                int32_t length = block->length;
-                if (kind == VMSTRING) {
-                    const int32_t capacity = 8 * block->length - 1;
-                    const char* chars = heap.getCharsAt(block->offset);
-                    length = static_cast<int32_t>(
-                        strnlen(chars, static_cast<std::size_t>(capacity > 0 ? capacity : 0)));
-                }
+                const int32_t length = kind == VMSTRING ? heap.stringLength(value) : block->length;
                 --block->refcount;
                 value.setRaw(0, VMINT, length);
                 NEXT();
@@ -803,6 +857,7 @@ slow:
     trace = mTrace;
     dispatch = trace ? traceTable : table;
     methodLog = ErrorLog::isEnabled('O');
+    objectLog = ErrorLog::isEnabled('N');
     if (state == EXIT_ABORT) [[unlikely]] {
         ErrorLog::error("EXIT_ABORT: Clearing operand stack and call stack...\n");
         mCallStack.popToSize(mBaseDepth);

@@ -5,33 +5,16 @@
 #include <new>
 
 #include "util/ErrorLog.h"
+#include "vm/IntegerArithmetic.h"
 #include "vm/VmException.h"
+
+using vmint::clampedDifference;
+using vmint::wrapAdd;
+using vmint::wrapSub;
 
 namespace {
 
 const char* const kSource = "vm/OperandStack";
-
-int32_t wrapAdd(int32_t a, int32_t b)
-{
-    return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
-}
-
-int32_t wrapSub(int32_t a, int32_t b)
-{
-    return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b));
-}
-
-// a - b without wrapping, clamped to the 32-bit range: its sign always orders a and b,
-// and small differences keep their value.
-int32_t clampedDifference(int32_t a, int32_t b)
-{
-    const int64_t d = static_cast<int64_t>(a) - static_cast<int64_t>(b);
-    if (d > std::numeric_limits<int32_t>::max())
-        return std::numeric_limits<int32_t>::max();
-    if (d < std::numeric_limits<int32_t>::min())
-        return std::numeric_limits<int32_t>::min();
-    return static_cast<int32_t>(d);
-}
 
 int32_t floatBits(float f)
 {
@@ -237,7 +220,7 @@ void OperandStack::imul()
 {
     int32_t b;
     VmData& a = binaryOperands(VMINT, 221, 224, "Incorrect operand types to IMult", b);
-    a.mInt = static_cast<int32_t>(static_cast<uint32_t>(a.mInt) * static_cast<uint32_t>(b));
+    a.mInt = vmint::wrapMul(a.mInt, b);
 }
 
 void OperandStack::idiv()
@@ -248,8 +231,7 @@ void OperandStack::idiv()
         ErrorLog::dumpTraceBack();
         throw VmDivideByZero(kSource, 241, "Integer divide by zero");
     }
-    // The one quotient that does not fit wraps to itself.
-    a.mInt = (b == -1) ? wrapSub(0, a.mInt) : a.mInt / b;
+    a.mInt = vmint::quotient(a.mInt, b);
 }
 
 void OperandStack::irem()
@@ -260,7 +242,7 @@ void OperandStack::irem()
         ErrorLog::dumpTraceBack();
         throw VmDivideByZero(kSource, 258, "Integer divide by zero");
     }
-    a.mInt = (b == -1) ? 0 : a.mInt % b;
+    a.mInt = vmint::remainder(a.mInt, b);
 }
 
 void OperandStack::ishl()
@@ -349,8 +331,7 @@ void OperandStack::fcmp()
 {
     int32_t b;
     VmData& a = binaryOperands(VMFLOAT, 532, 535, "Incorrect operand types to FCmp", b);
-    const float d = a.getFloat() - std::bit_cast<float>(b);
-    a.mInt = d > 0.0f ? 1 : (d == 0.0f ? 0 : -1); // NaN compares as -1
+    a.mInt = vmint::floatOrder(a.getFloat(), std::bit_cast<float>(b));
     a.mType = VMINT;
 }
 

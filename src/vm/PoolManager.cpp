@@ -71,6 +71,14 @@ int32_t PoolManager::checked(PoolReference pr, int line) const
 
 PoolReference PoolManager::allocate(int32_t n)
 {
+    const PoolReference pr = tryAllocate(n);
+    if (pr == 0 && n >= 0)
+        ErrorLog::error("Out of memory in VM Heap.");
+    return pr;
+}
+
+PoolReference PoolManager::tryAllocate(int32_t n)
+{
     if (n < 0)
         return 0;
     int32_t found = kNone;
@@ -95,10 +103,8 @@ PoolReference PoolManager::allocate(int32_t n)
             }
         }
     }
-    if (found == kNone) {
-        ErrorLog::error("Out of memory in VM Heap.");
+    if (found == kNone)
         return 0;
-    }
     mUsed += n;
     return registerBlock(found);
 }

@@ -20,6 +20,8 @@ public:
 
     // A handle with count 1, or 0 (logged) when no free block is large enough.
     PoolReference allocate(int32_t n);
+    // The same without the log line: 0 changes nothing.
+    PoolReference tryAllocate(int32_t n);
     void addRef(PoolReference pr);
     bool isLastReference(PoolReference pr) const;
     // True when the block was freed.

@@ -95,6 +95,7 @@ VmData VirtualMachine::makeString(int32_t n)
         throwVmInternalError(__FILE__, __LINE__, "length fits in the heap");
     VmData value = VmData::filledString(*this, n, '?');
     getHeap().getChars(value)[0] = '\0'; // a block always has room for the terminator
+    getHeap().setStringLength(value, 0);
     return value;
 }
 

@@ -254,7 +254,9 @@ bool VmData::setChar(int32_t index, char c)
 {
     VM_CHECK(index >= 0);
     if (index < getStringCapacity()) {
-        liveHeap().getChars(*this)[index] = c;
+        VmHeap& heap = liveHeap();
+        heap.getChars(*this)[index] = c;
+        heap.forgetStringLength(*this);
         return true;
     }
     ErrorLog::error("VmData::setChar(%d, %c): index is too large for string.\n", index, c);

@@ -26,11 +26,26 @@ PoolReference VmHeap::allocate(int32_t count)
     VM_CHECK(!mDetached);
     const PoolReference pr = mPool.allocate(count);
     const int32_t offset = mPool.getOffset(pr); // a failed allocation (0) raises here
+    prepareValues(pr, offset, count);
+    return pr;
+}
+
+PoolReference VmHeap::tryAllocate(int32_t count)
+{
+    if (count < 0 || mDetached)
+        return 0;
+    const PoolReference pr = mPool.tryAllocate(count);
+    if (pr != 0)
+        prepareValues(pr, mPool.getOffset(pr), count);
+    return pr;
+}
+
+void VmHeap::prepareValues(PoolReference pr, int32_t offset, int32_t count)
+{
     // Null values are all zero bytes.
     zeroChars(offset, count);
     std::fill_n(mValueCells.begin() + offset, count, uint8_t{1});
     markString(pr, false);
-    return pr;
 }
 
 PoolReference VmHeap::allocateString(const char* text, std::size_t length)
@@ -67,9 +82,12 @@ PoolReference VmHeap::allocateChars(std::size_t length, char*& chars)
 void VmHeap::markString(PoolReference pr, bool isString)
 {
     const auto index = static_cast<std::size_t>(pr);
-    if (index >= mStringBlocks.size())
+    if (index >= mStringBlocks.size()) {
         mStringBlocks.resize(index + 1, 0);
+        mStringLengths.resize(index + 1, -1);
+    }
     mStringBlocks[index] = isString ? 1 : 0;
+    mStringLengths[index] = -1;
 }
 
 bool VmHeap::isString(PoolReference pr) const
@@ -236,6 +254,20 @@ VmData* VmHeap::getCells(const VmData& value)
 char* VmHeap::getChars(const VmData& value)
 {
     return reinterpret_cast<char*>(getCells(value));
+}
+
+int32_t VmHeap::stringLength(const VmData& value)
+{
+    const auto index = static_cast<std::size_t>(value.mInt);
+    if (index < mStringLengths.size() && mStringLengths[index] >= 0)
+        return mStringLengths[index];
+    const int32_t capacity = getStringCapacity(value);
+    const auto length = static_cast<int32_t>(
+        strnlen(getChars(value), static_cast<std::size_t>(capacity > 0 ? capacity : 0)));
+    // Only a string block's characters are written through the paths that forget it.
+    if (isString(value.mInt))
+        mStringLengths[index] = length;
+    return length;
 }
 
 int32_t VmHeap::getStringCapacity(const VmData& value) const

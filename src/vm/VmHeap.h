@@ -19,6 +19,8 @@ public:
 
     // A block of count null cells; throws VmInternalError when it cannot be had.
     PoolReference allocate(int32_t count);
+    // The same, or 0 (nothing logged, nothing changed) when it cannot be had.
+    PoolReference tryAllocate(int32_t count);
     // A block of (length + 1) / 8 + 1 cells holding the text and its terminator.
     PoolReference allocateString(const char* text, std::size_t length);
     PoolReference allocateString(const std::string& text)
@@ -40,6 +42,8 @@ public:
     // cell that holds no value (free, or characters of a string).
     VmData& getCell(int32_t index);
     VmData* getCells(const VmData& value);
+    // The first cell of a live block.
+    VmData* blockCells(PoolReference pr) { return &mCells[mPool.getOffset(pr)]; }
     char* getChars(const VmData& value);
     int32_t getStringCapacity(const VmData& value) const;
 
@@ -71,7 +75,21 @@ public:
         return &mCells[index];
     }
 
-    char* getCharsAt(int32_t offset) { return reinterpret_cast<char*>(&mCells[offset]); }
+    // The length of a string's text (up to its first zero byte), remembered by handle until
+    // its characters are written again. Every block ends in a zero byte that no write
+    // reaches, so the text never runs past the block.
+    int32_t stringLength(const VmData& value);
+    void setStringLength(const VmData& value, int32_t length)
+    {
+        if (isString(value.mInt))
+            mStringLengths[static_cast<std::size_t>(value.mInt)] = length;
+    }
+    void forgetStringLength(const VmData& value)
+    {
+        const auto index = static_cast<std::size_t>(value.mInt);
+        if (index < mStringLengths.size())
+            mStringLengths[index] = -1;
+    }
 
     // Called when the machine becomes unreachable: references into other live machines are
     // released, every cell is cleared without releasing anything, and nothing is freed
@@ -87,6 +105,7 @@ private:
     };
 
     bool freeBlock(const VmData& holder);
+    void prepareValues(PoolReference pr, int32_t offset, int32_t count);
     // Releases a block of values; when that frees it, its cells hold values no more.
     bool releaseValues(PoolReference pr);
     void markString(PoolReference pr, bool isString);
@@ -101,6 +120,8 @@ private:
     PoolManager mPool;
     // By handle: whether the block holds characters rather than values.
     std::vector<uint8_t> mStringBlocks;
+    // By handle: the remembered text length of a string block, or -1.
+    std::vector<int32_t> mStringLengths;
     // By cell: whether it lies in a block in use that holds values. A stale pool index, or
     // one into a string, must not read characters as a reference nor release one.
     std::vector<uint8_t> mValueCells;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "LogCapture.h"
 #include "RunFixture.h"
 #include "vm/Qelfunc.h"
 #include "vm/VmHeap.h"
@@ -278,5 +279,112 @@ TEST_F(RunTest, FusedPairsStopAndResumeBetweenTheirInstructions)
         EXPECT_EQ(vm->callMethod("sum", 0, nullptr), expected) << limit;
         vm->getStackOps().clear();
     }
+    EXPECT_EQ(vm->getHeap().getUsed(), used);
+}
+
+// Element loads and stores and paired copies from below, in slices of every size.
+TEST_F(RunTest, ElementPairsInSlices)
+{
+    VmClass& cls = mBuilder.addClass("Elements");
+    // fillSum(n): a[i] = i for i = n down to 1, then the sum of the elements.
+    mBuilder.addMethod(cls, "fillSum", {
+        SETFRAME, DUP, NEWIARRAY, SWAP,                                          // 0
+        DUP, IFEQ, lo(11), hi(11), DUP, DUP, RDUP, 3, LDRENTRY, SETIREF,         // 4
+        LDICONST_1, ISUB, GOTO, lo(-15), hi(-15),                                // 14
+        POP, LDICONST_0, RDUP, 1, ARRAYLENGTH,                                   // 19
+        DUP, IFEQ, lo(15), hi(15), RDUP, 0, RDUP, 3, LDRENTRY, GETIREF, BUBBLE, 2, // 24
+        IADD, SWAP, LDICONST_1, ISUB, GOTO, lo(-19), hi(-19),                    // 36
+        POP, SWAP, POP, RETURN});                                                // 43
+    mBuilder.finish();
+    auto vm = machineFor(cls);
+    const int32_t used = vm->getHeap().getUsed();
+
+    int32_t total = 0;
+    for (int32_t slice : {0, 1, 2, 3, 4, 7, 9}) {
+        const int32_t before = mBuilder.code().getTotalInstructions();
+        vm->getStackOps().pushInt(12);
+        int32_t result = vm->invokeMethod(0, nullptr, slice == 0 ? 0 : slice + 1);
+        while (result == EXIT_TIMESLICE)
+            result = vm->run(slice);
+        EXPECT_EQ(result, EXIT_RANUNTILRETURN) << slice;
+        EXPECT_EQ(vm->getStackOps().popInt(), 78) << slice;
+        const int32_t count = mBuilder.code().getTotalInstructions() - before;
+        if (slice == 0)
+            total = count;
+        EXPECT_EQ(count, total) << slice;
+        EXPECT_EQ(vm->getHeap().getUsed(), used) << slice;
+    }
+    EXPECT_EQ(total, 4 + 12 * 10 + 2 + 4 + 12 * 12 + 2 + 4);
+}
+
+// A string's remembered length follows every write of its characters.
+TEST_F(RunTest, StringLengthsFollowWrites)
+{
+    VmClass& cls = mBuilder.addClass("Lengths");
+    // cut(s): len(s) + 100 * len(s after s[1] = 0).
+    mBuilder.addMethod(cls, "cut", {SETFRAME, DUP, STRINGLENGTH, SWAP, DUP, LDICONST_1, LDICONST_0,
+                                    SETCHAR, STRINGLENGTH, BIPUSH, 100, IMUL, IADD, RETURN});
+    // fresh(): len(NEWSTRING 5) + 100 * len(after its first character is 'x').
+    mBuilder.addMethod(cls, "fresh", {SETFRAME, BIPUSH, 5, NEWSTRING, DUP, STRINGLENGTH, SWAP, DUP,
+                                      LDICONST_0, BIPUSH, 'x', SETCHAR, STRINGLENGTH, BIPUSH, 100,
+                                      IMUL, IADD, RETURN});
+    // grow(s, t): len(s) + 100 * len(t after s is appended to it in place).
+    mBuilder.addMethod(cls, "grow", {SETFRAME, RDUP, 0, STRINGLENGTH, SINK, 2, APPENDSTRING,
+                                     STRINGLENGTH, BIPUSH, 100, IMUL, IADD, RETURN});
+    mBuilder.finish();
+    auto vm = machineFor(cls);
+
+    Qelfunc<int32_t> cut(vm.get(), nullptr, -1);
+    cut.pushData(VmData(*vm, "abc"));
+    EXPECT_TRUE(cut.call("cut"));
+    EXPECT_EQ(cut.result(), 3 + 100 * 1);
+    EXPECT_EQ(Qelfunc<int32_t>(vm.get(), nullptr, "fresh", -1).result(), 0 + 100 * 5);
+    Qelfunc<int32_t> grow(vm.get(), nullptr, -1);
+    grow.pushData(VmData(*vm, "de")); // t
+    grow.pushData(VmData(*vm, "abc")); // s
+    EXPECT_TRUE(grow.call("grow"));
+    EXPECT_EQ(grow.result(), 3 + 100 * 5);
+}
+
+// Objects made in place and by the general path: the same cells, and a heap that is full
+// fails the run with the one log line of the general path.
+TEST_F(RunTest, ObjectsMadeInPlaceOrNot)
+{
+    VmClass& plain = mBuilder.addClass("Plain");
+    mBuilder.addField(plain, "i", VMINT);
+    mBuilder.addField(plain, "b", VMBOOL);
+    mBuilder.addField(plain, "f", VMFLOAT);
+    mBuilder.addField(plain, "o", VMUNKNOWN);
+    VmClass& huge = mBuilder.addClass("Huge");
+    for (int32_t i = 0; i <= VmMachine::HEAP_CELLS; ++i)
+        mBuilder.addField(huge, "f" + std::to_string(i), VMINT);
+    VmClass& cls = mBuilder.addClass("Maker");
+    mBuilder.addMethod(cls, "plain", {SETFRAME, B2CPUSH, 0, 0, NEWOBJ, RETURN});
+    mBuilder.addMethod(cls, "huge", {SETFRAME, B2CPUSH, 1, 0, NEWOBJ, RETURN});
+    mBuilder.finish();
+    auto vm = machineFor(cls);
+    const int32_t used = vm->getHeap().getUsed();
+
+    {
+        Qelsub make(vm.get(), nullptr, "plain");
+        ASSERT_TRUE(make.succeeded());
+        VmData object;
+        vm->getStackOps().popData(object);
+        ASSERT_EQ(object.size(), 4);
+        EXPECT_TRUE(object[0].isa(VMINT));
+        EXPECT_TRUE(object[1].isa(VMINT));
+        EXPECT_TRUE(object[2].isa(VMFLOAT));
+        EXPECT_EQ(object[2].getFloat(), 0.0f);
+        EXPECT_TRUE(object[3].isNull());
+        EXPECT_EQ(object.getVmID(), vm->getID());
+    }
+    EXPECT_EQ(vm->getHeap().getUsed(), used);
+    LogCapture log;
+    EXPECT_EQ(vm->callMethod("huge", 0, nullptr), EXIT_ABORT);
+    const std::string text = log.text();
+    const auto first = text.find("Out of memory in VM Heap.");
+    ASSERT_NE(first, std::string::npos);
+    EXPECT_EQ(text.find("Out of memory in VM Heap.", first + 1), std::string::npos);
+    EXPECT_EQ(AbortCount::count(), 1);
     EXPECT_EQ(vm->getHeap().getUsed(), used);
 }
