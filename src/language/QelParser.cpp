@@ -89,7 +89,10 @@ int32_t QelParser::parseFile(const char* sourcePath)
     text << in.rdbuf();
     QelYaccClass parser(text.str());
     try {
-        parser.parse();
+        if (!parser.parse()) {
+            showError("parser error '%s'\n", parser.failure().c_str());
+            return -2;
+        }
     } catch (const CompilerError&) {
         // Counted and written already.
     }

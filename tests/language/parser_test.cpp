@@ -146,6 +146,18 @@ TEST_F(ParserTest, AnUnreadableSourceIsAParserError)
     EXPECT_TRUE(log.contains("parser error '"));
 }
 
+TEST_F(ParserTest, NestingBeyondTheParsersStackFailsTheParse)
+{
+    LogCapture log;
+    const std::string source = "class C\n  a(" + std::string(20000, '(') + "1" + std::string(20000, ')') +
+                               ") as integer\nend class\n";
+    const std::string path = mDir / "Deep.qel";
+    std::ofstream(path, std::ios::binary) << source;
+    EXPECT_EQ(QelParser::getInstance().parseFile(path.c_str()), -2);
+    EXPECT_GE(errors(), 1) << "a failed parse never passes for a clean one";
+    EXPECT_TRUE(log.contains("parser error '"));
+}
+
 TEST_F(ParserTest, TheCurrentClassOutsideADeclarationIsReported)
 {
     EXPECT_EQ(QelParser::getInstance().getCurrentClass(), nullptr);

@@ -788,6 +788,9 @@ static int yyreport_syntax_error(const yypcontext_t* context, QelYaccClass& pars
     return 0;
 }
 
-// Syntax errors are reported by yyreport_syntax_error; bison's own messages (a stack
-// overflow) end the parse without a diagnosis of their own.
-void qelyyerror(QelYaccClass&, const char*) {}
+// Syntax errors are reported by yyreport_syntax_error; what reaches here is a failure of
+// the parser itself (its stack exhausted by too deep a nesting).
+void qelyyerror(QelYaccClass& parser, const char* message)
+{
+    parser.failParse(message);
+}

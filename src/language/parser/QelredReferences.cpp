@@ -391,17 +391,7 @@ Element* constantReference(QelYaccClass& parser, Element* e0)
 // 216: arg_list -> arg_list ',' expr; 217: arg_list -> expr
 Element* argument(QelYaccClass& parser, Element* list, Element* expr)
 {
-    Element* result = list != nullptr ? list : expr;
-    parser.result(result);
-    auto* value = dynamic_cast<ExprNode*>(expr->node);
-    auto* args = list != nullptr ? dynamic_cast<ExprList*>(list->node) : nullptr;
-    if (args == nullptr) {
-        args = arena().make<ExprList>();
-        result->node = args;
-    }
-    if (value != nullptr)
-        args->addFirst(value);
-    return result;
+    return extendList(parser, list, expr, true);
 }
 
 } // namespace qelred

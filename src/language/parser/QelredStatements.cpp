@@ -321,17 +321,7 @@ Element* caseHead(QelYaccClass& parser, Element* result, Element* values)
 // 111: case_values -> case_values ',' expr; 112: case_values -> expr
 Element* caseValue(QelYaccClass& parser, Element* list, Element* value)
 {
-    Element* result = list != nullptr ? list : value;
-    parser.result(result);
-    ExprNode* expr = expression(value);
-    auto* values = list != nullptr ? dynamic_cast<ExprList*>(list->node) : nullptr;
-    if (values == nullptr) {
-        values = arena().make<ExprList>();
-        result->node = values;
-    }
-    if (expr != nullptr)
-        values->addLast(expr);
-    return result;
+    return extendList(parser, list, value, false);
 }
 
 // 123: cond -> expr
