@@ -1,5 +1,6 @@
 // Code generation of procedures, bodies and statements.
 
+#include "language/CodeGen.h"
 #include "language/CodeGenEmit.h"
 #include "language/CodeStream.h"
 #include "language/CodeGenTrace.h"
@@ -7,6 +8,7 @@
 #include "language/InternalError.h"
 #include "language/ProcNodes.h"
 #include "language/StmtNodes.h"
+#include "language/SymbolTable.h"
 #include "language/Symbol.h"
 #include "language/Types.h"
 
@@ -172,7 +174,10 @@ void ForNode::xgen(CodeStream& code)
         type->emitPushOne(code);
     } else {
         xgenAs(code, type, mStep);
-        constantStep = mStep->isConstant();
+        // A Float constant stepping an Integer variable is truncated (0.5 becomes 0), so
+        // its sign and its zero are decided at run time like a variable step's.
+        const bool truncated = !type->isFloat() && mStep->getType() != nullptr && mStep->getType()->isFloat();
+        constantStep = mStep->isConstant() && !truncated;
         nonNegative = mStep->isNonNegative();
         if (!constantStep) {
             // A step of 0 at run time would loop forever.
@@ -305,4 +310,13 @@ void CallIndNode::xgen(CodeStream& code)
         return;
     mHandler->xgen(code);
     op(code, opcodes::INVOKEINDIRECT);
+}
+
+// Entry -------------------------------------------------------------------------------
+
+bool generateCode(ClassSymbolTable& classes, CodeStream& code)
+{
+    const uint32_t before = internalErrorCount();
+    classes.generate(code);
+    return internalErrorCount() == before;
 }

@@ -26,15 +26,6 @@ void notABoolean()
     QEL_INTERNAL_ERROR("NULL == \"This type cannot be used as a boolean!\"");
 }
 
-// One conditional jump on the Integer or Boolean on top; the other target falls through.
-void branchOnValue(CodeStream& code, bool jumpIfTrue, OpLabel* trueLabel, OpLabel* falseLabel)
-{
-    if (jumpIfTrue)
-        jump(code, opcodes::IFNE, trueLabel);
-    else
-        jump(code, opcodes::IFEQ, falseLabel);
-}
-
 } // namespace
 
 // Defaults ----------------------------------------------------------------------------
@@ -101,37 +92,52 @@ void TypeInfo::emitBranchOnValue(CodeStream&, bool, OpLabel*, OpLabel*)
     notABoolean();
 }
 
+// Integer and Boolean -----------------------------------------------------------------
+
+void IntegerValueType::emitCompare(CodeStream& code)
+{
+    op(code, opcodes::ICMP);
+}
+
+void IntegerValueType::emitStoreRef(CodeStream& code)
+{
+    op(code, opcodes::SETIREF);
+}
+
+void IntegerValueType::emitLoadRef(CodeStream& code)
+{
+    op(code, opcodes::GETIREF);
+}
+
+void IntegerValueType::emitStoreField(CodeStream& code, Symbol* member)
+{
+    symbol(code, opcodes::SETIFIELD, member);
+}
+
+void IntegerValueType::emitLoadField(CodeStream& code, Symbol* member)
+{
+    symbol(code, opcodes::GETIFIELD, member);
+}
+
+void IntegerValueType::emitNewArray(CodeStream& code)
+{
+    op(code, opcodes::NEWIARRAY);
+}
+
+void IntegerValueType::emitBranchOnValue(CodeStream& code, bool jumpIfTrue, OpLabel* trueLabel, OpLabel* falseLabel)
+{
+    if (jumpIfTrue)
+        jump(code, opcodes::IFNE, trueLabel);
+    else
+        jump(code, opcodes::IFEQ, falseLabel);
+}
+
 // Integer -----------------------------------------------------------------------------
 
 void IntegerType::emitCoerceFrom(CodeStream& code, TypeInfo* source)
 {
     if (source != nullptr && source->isFloat())
         op(code, opcodes::F2I);
-}
-
-void IntegerType::emitCompare(CodeStream& code)
-{
-    op(code, opcodes::ICMP);
-}
-
-void IntegerType::emitStoreRef(CodeStream& code)
-{
-    op(code, opcodes::SETIREF);
-}
-
-void IntegerType::emitLoadRef(CodeStream& code)
-{
-    op(code, opcodes::GETIREF);
-}
-
-void IntegerType::emitStoreField(CodeStream& code, Symbol* member)
-{
-    symbol(code, opcodes::SETIFIELD, member);
-}
-
-void IntegerType::emitLoadField(CodeStream& code, Symbol* member)
-{
-    symbol(code, opcodes::GETIFIELD, member);
 }
 
 void IntegerType::emitAdd(CodeStream& code)
@@ -174,21 +180,11 @@ void IntegerType::emitNot(CodeStream& code)
     op(code, opcodes::INOT);
 }
 
-void IntegerType::emitNewArray(CodeStream& code)
-{
-    op(code, opcodes::NEWIARRAY);
-}
-
 void IntegerType::emitBranchOnExpr(CodeStream& code, ExprNode* expr, bool jumpIfTrue, OpLabel* trueLabel,
                                    OpLabel* falseLabel)
 {
     expr->xgen(code);
     emitBranchOnValue(code, jumpIfTrue, trueLabel, falseLabel);
-}
-
-void IntegerType::emitBranchOnValue(CodeStream& code, bool jumpIfTrue, OpLabel* trueLabel, OpLabel* falseLabel)
-{
-    branchOnValue(code, jumpIfTrue, trueLabel, falseLabel);
 }
 
 // Boolean -----------------------------------------------------------------------------
@@ -203,50 +199,15 @@ void BooleanType::emitCoerceFrom(CodeStream& code, TypeInfo* source)
         QEL_INTERNAL_ERROR("NULL == \"Can't coerce float to boolean!\"");
 }
 
-void BooleanType::emitCompare(CodeStream& code)
-{
-    op(code, opcodes::ICMP);
-}
-
-void BooleanType::emitStoreRef(CodeStream& code)
-{
-    op(code, opcodes::SETIREF);
-}
-
-void BooleanType::emitLoadRef(CodeStream& code)
-{
-    op(code, opcodes::GETIREF);
-}
-
-void BooleanType::emitStoreField(CodeStream& code, Symbol* member)
-{
-    symbol(code, opcodes::SETIFIELD, member);
-}
-
-void BooleanType::emitLoadField(CodeStream& code, Symbol* member)
-{
-    symbol(code, opcodes::GETIFIELD, member);
-}
-
 void BooleanType::emitNot(CodeStream& code)
 {
     op(code, opcodes::ISEQ);
-}
-
-void BooleanType::emitNewArray(CodeStream& code)
-{
-    op(code, opcodes::NEWIARRAY);
 }
 
 void BooleanType::emitBranchOnExpr(CodeStream& code, ExprNode* expr, bool jumpIfTrue, OpLabel* trueLabel,
                                    OpLabel* falseLabel)
 {
     expr->genCond(code, jumpIfTrue, trueLabel, falseLabel);
-}
-
-void BooleanType::emitBranchOnValue(CodeStream& code, bool jumpIfTrue, OpLabel* trueLabel, OpLabel* falseLabel)
-{
-    branchOnValue(code, jumpIfTrue, trueLabel, falseLabel);
 }
 
 // Float -------------------------------------------------------------------------------
@@ -356,28 +317,25 @@ void StringType::emitNewArray(CodeStream& code)
 
 // Object values: null, arrays, handlers and classes share the object loads and stores.
 
-#define QEL_OBJECT_LOADS_AND_STORES(Type)                          \
-    void Type::emitStoreRef(CodeStream& code)                      \
-    {                                                              \
-        op(code, opcodes::SETOREF);                                \
-    }                                                              \
-    void Type::emitLoadRef(CodeStream& code)                       \
-    {                                                              \
-        op(code, opcodes::GETOREF);                                \
-    }                                                              \
-    void Type::emitStoreField(CodeStream& code, Symbol* member)    \
-    {                                                              \
-        symbol(code, opcodes::SETOFIELD, member);                  \
-    }                                                              \
-    void Type::emitLoadField(CodeStream& code, Symbol* member)     \
-    {                                                              \
-        symbol(code, opcodes::GETOFIELD, member);                  \
-    }
-QEL_OBJECT_LOADS_AND_STORES(NullType)
-QEL_OBJECT_LOADS_AND_STORES(ArrayType)
-QEL_OBJECT_LOADS_AND_STORES(HandlerType)
-QEL_OBJECT_LOADS_AND_STORES(UserType)
-#undef QEL_OBJECT_LOADS_AND_STORES
+void ObjectValueType::emitStoreRef(CodeStream& code)
+{
+    op(code, opcodes::SETOREF);
+}
+
+void ObjectValueType::emitLoadRef(CodeStream& code)
+{
+    op(code, opcodes::GETOREF);
+}
+
+void ObjectValueType::emitStoreField(CodeStream& code, Symbol* member)
+{
+    symbol(code, opcodes::SETOFIELD, member);
+}
+
+void ObjectValueType::emitLoadField(CodeStream& code, Symbol* member)
+{
+    symbol(code, opcodes::GETOFIELD, member);
+}
 
 void NullType::emitCompare(CodeStream& code)
 {

@@ -108,7 +108,7 @@ TypeInfo* HandlerType::arithmeticResult(TypeInfo* other)
 // Classes ---------------------------------------------------------------------------
 
 UserType::UserType(std::string name, TypeInfo* parent, ClassSymbol* classSymbol, int32_t classNumber)
-    : TypeInfo(std::move(name), parent), mClassSymbol(classSymbol), mClassNumber(classNumber)
+    : ObjectValueType(std::move(name), parent), mClassSymbol(classSymbol), mClassNumber(classNumber)
 {
 }
 
@@ -166,12 +166,10 @@ TypeList::TypeList() = default;
 
 TypeList& TypeList::instance()
 {
-    static TypeList* list = [] {
-        static TypeList theList;
-        theList.reset();
-        return &theList;
-    }();
-    return *list;
+    static TypeList list;
+    static const bool ready = (list.reset(), true);
+    (void)ready;
+    return list;
 }
 
 void TypeList::reset()

@@ -81,23 +81,32 @@ private:
     TypeInfo* mParent;
 };
 
-class IntegerType : public TypeInfo {
+// Integer and Boolean values share the integer loads, stores, compare and arrays, and
+// both can decide a branch.
+class IntegerValueType : public TypeInfo {
 public:
-    IntegerType() : TypeInfo("Integer") {}
-    int32_t getTypeCode() const override { return -1; }
-    std::string getTag() const override { return "@i"; }
-    bool isNumeric() const override { return true; }
+    using TypeInfo::TypeInfo;
     bool isIntegerOrBoolean() const override { return true; }
-    bool isInteger() const override { return true; }
-    TypeInfo* arithmeticResult(TypeInfo* other) override;
-    TypeInfo* assignableFrom(TypeInfo* other) override;
-    TypeInfo* logicalResult(TypeInfo* other) override;
-    void emitCoerceFrom(CodeStream& code, TypeInfo* source) override;
     void emitCompare(CodeStream& code) override;
     void emitStoreRef(CodeStream& code) override;
     void emitLoadRef(CodeStream& code) override;
     void emitStoreField(CodeStream& code, Symbol* member) override;
     void emitLoadField(CodeStream& code, Symbol* member) override;
+    void emitNewArray(CodeStream& code) override;
+    void emitBranchOnValue(CodeStream& code, bool jumpIfTrue, OpLabel* trueLabel, OpLabel* falseLabel) override;
+};
+
+class IntegerType : public IntegerValueType {
+public:
+    IntegerType() : IntegerValueType("Integer") {}
+    int32_t getTypeCode() const override { return -1; }
+    std::string getTag() const override { return "@i"; }
+    bool isNumeric() const override { return true; }
+    bool isInteger() const override { return true; }
+    TypeInfo* arithmeticResult(TypeInfo* other) override;
+    TypeInfo* assignableFrom(TypeInfo* other) override;
+    TypeInfo* logicalResult(TypeInfo* other) override;
+    void emitCoerceFrom(CodeStream& code, TypeInfo* source) override;
     void emitAdd(CodeStream& code) override;
     void emitSubtract(CodeStream& code) override;
     void emitMultiply(CodeStream& code) override;
@@ -106,10 +115,25 @@ public:
     void emitNegate(CodeStream& code) override;
     void emitPushOne(CodeStream& code) override;
     void emitNot(CodeStream& code) override;
-    void emitNewArray(CodeStream& code) override;
+    // The value, then one jump on it.
     void emitBranchOnExpr(CodeStream& code, ExprNode* expr, bool jumpIfTrue, OpLabel* trueLabel,
                           OpLabel* falseLabel) override;
-    void emitBranchOnValue(CodeStream& code, bool jumpIfTrue, OpLabel* trueLabel, OpLabel* falseLabel) override;
+};
+
+class BooleanType : public IntegerValueType {
+public:
+    BooleanType() : IntegerValueType("Boolean") {}
+    int32_t getTypeCode() const override { return -8; }
+    std::string getTag() const override { return "@b"; }
+    bool isBoolean() const override { return true; }
+    TypeInfo* arithmeticResult(TypeInfo* other) override;
+    TypeInfo* assignableFrom(TypeInfo* other) override;
+    TypeInfo* logicalResult(TypeInfo* other) override;
+    void emitCoerceFrom(CodeStream& code, TypeInfo* source) override;
+    void emitNot(CodeStream& code) override;
+    // The condition's own branch code.
+    void emitBranchOnExpr(CodeStream& code, ExprNode* expr, bool jumpIfTrue, OpLabel* trueLabel,
+                          OpLabel* falseLabel) override;
 };
 
 class FloatType : public TypeInfo {
@@ -136,30 +160,6 @@ public:
     void emitNewArray(CodeStream& code) override;
 };
 
-class BooleanType : public TypeInfo {
-public:
-    BooleanType() : TypeInfo("Boolean") {}
-    int32_t getTypeCode() const override { return -8; }
-    std::string getTag() const override { return "@b"; }
-    bool isIntegerOrBoolean() const override { return true; }
-    bool isBoolean() const override { return true; }
-    TypeInfo* arithmeticResult(TypeInfo* other) override;
-    TypeInfo* assignableFrom(TypeInfo* other) override;
-    TypeInfo* logicalResult(TypeInfo* other) override;
-    // Integer's loads, stores and compare serve Booleans.
-    void emitCoerceFrom(CodeStream& code, TypeInfo* source) override;
-    void emitCompare(CodeStream& code) override;
-    void emitStoreRef(CodeStream& code) override;
-    void emitLoadRef(CodeStream& code) override;
-    void emitStoreField(CodeStream& code, Symbol* member) override;
-    void emitLoadField(CodeStream& code, Symbol* member) override;
-    void emitNot(CodeStream& code) override;
-    void emitNewArray(CodeStream& code) override;
-    void emitBranchOnExpr(CodeStream& code, ExprNode* expr, bool jumpIfTrue, OpLabel* trueLabel,
-                          OpLabel* falseLabel) override;
-    void emitBranchOnValue(CodeStream& code, bool jumpIfTrue, OpLabel* trueLabel, OpLabel* falseLabel) override;
-};
-
 class StringType : public TypeInfo {
 public:
     StringType() : TypeInfo("String") {}
@@ -175,52 +175,50 @@ public:
     void emitNewArray(CodeStream& code) override;
 };
 
-// The type of the null literal; it shares the code 0 with "no value".
-class NullType : public TypeInfo {
+// Null, arrays, handlers and classes are held as object references.
+class ObjectValueType : public TypeInfo {
 public:
-    NullType() : TypeInfo("Null") {}
+    using TypeInfo::TypeInfo;
+    void emitStoreRef(CodeStream& code) override;
+    void emitLoadRef(CodeStream& code) override;
+    void emitStoreField(CodeStream& code, Symbol* member) override;
+    void emitLoadField(CodeStream& code, Symbol* member) override;
+};
+
+// The type of the null literal; it shares the code 0 with "no value".
+class NullType : public ObjectValueType {
+public:
+    NullType() : ObjectValueType("Null") {}
     int32_t getTypeCode() const override { return 0; }
     std::string getTag() const override { return "@n"; }
     bool isNull() const override { return true; }
     TypeInfo* arithmeticResult(TypeInfo* other) override;
     void emitCompare(CodeStream& code) override;
-    void emitStoreRef(CodeStream& code) override;
-    void emitLoadRef(CodeStream& code) override;
-    void emitStoreField(CodeStream& code, Symbol* member) override;
-    void emitLoadField(CodeStream& code, Symbol* member) override;
 };
 
 // Arrays carry no element type: an array variable's symbol keeps it.
-class ArrayType : public TypeInfo {
+class ArrayType : public ObjectValueType {
 public:
-    ArrayType() : TypeInfo("Array") {}
+    ArrayType() : ObjectValueType("Array") {}
     int32_t getTypeCode() const override { return -3; }
     std::string getTag() const override { return "@a"; }
     bool isArray() const override { return true; }
     TypeInfo* arithmeticResult(TypeInfo* other) override;
-    void emitStoreRef(CodeStream& code) override;
-    void emitLoadRef(CodeStream& code) override;
-    void emitStoreField(CodeStream& code, Symbol* member) override;
-    void emitLoadField(CodeStream& code, Symbol* member) override;
 };
 
-class HandlerType : public TypeInfo {
+class HandlerType : public ObjectValueType {
 public:
-    HandlerType() : TypeInfo("Handler") {}
+    HandlerType() : ObjectValueType("Handler") {}
     int32_t getTypeCode() const override { return -5; }
     std::string getTag() const override { return "@h"; }
     bool isHandler() const override { return true; }
     TypeInfo* arithmeticResult(TypeInfo* other) override;
     void emitCompare(CodeStream& code) override;
     void emitNewArray(CodeStream& code) override;
-    void emitStoreRef(CodeStream& code) override;
-    void emitLoadRef(CodeStream& code) override;
-    void emitStoreField(CodeStream& code, Symbol* member) override;
-    void emitLoadField(CodeStream& code, Symbol* member) override;
 };
 
 // The type of one script class.
-class UserType : public TypeInfo {
+class UserType : public ObjectValueType {
 public:
     UserType(std::string name, TypeInfo* parent, ClassSymbol* classSymbol, int32_t classNumber);
     ~UserType() override;
@@ -237,10 +235,6 @@ public:
     void emitCoerceFrom(CodeStream& code, TypeInfo* source) override;
     void emitCompare(CodeStream& code) override;
     void emitNewArray(CodeStream& code) override;
-    void emitStoreRef(CodeStream& code) override;
-    void emitLoadRef(CodeStream& code) override;
-    void emitStoreField(CodeStream& code, Symbol* member) override;
-    void emitLoadField(CodeStream& code, Symbol* member) override;
 
     // True when target is this type or one of its ancestors.
     bool isSameOrDerivedFrom(const TypeInfo* target) const;

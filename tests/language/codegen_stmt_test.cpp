@@ -4,6 +4,7 @@
 
 #include "LogCapture.h"
 #include "TreeBuilder.h"
+#include "language/CodeGen.h"
 #include "language/InternalError.h"
 
 using tree_test::Lines;
@@ -83,6 +84,16 @@ TEST_F(StatementCode, ForWithVariableFloatStepComparesInFloat)
     const Lines direction{"RDUP 2", "LDFCONST_0", "FCMP", "IFGT $L3", "SWAP", "$L3:", "FCMP", "IFLT $L2"};
     EXPECT_NE(std::search(lines.begin(), lines.end(), direction.begin(), direction.end()), lines.end());
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "F2I"), 0);
+}
+
+TEST_F(StatementCode, ForWithATruncatedFloatStepChecksAtRunTime)
+{
+    // STEP 0.5 on an Integer variable becomes 0: without the check the loop never ends.
+    VarSymbol* i = local("i", TypeList::integerType());
+    ForNode* loop = forLoop(i, integer(1), integer(9), real(0.5f));
+    const Lines lines = generate(*loop);
+    const Lines check{"LDFC2 0.5", "F2I", "DUP", "IFNE $L1", "THROW"};
+    EXPECT_NE(std::search(lines.begin(), lines.end(), check.begin(), check.end()), lines.end());
 }
 
 TEST_F(StatementCode, SelectTestsEachValueOfACase)
@@ -273,9 +284,8 @@ TEST_F(StatementCode, ReportsListThePathToTheFailingConstruct)
     body->addLast(arena.make<CallNode>(FuncExpr(aim, var(self), args({arena.make<StringConst>("ok"), bad}))));
 
     LogCapture log;
-    const uint32_t before = internalErrorCount();
-    generate(*run->getNode());
-    EXPECT_EQ(internalErrorCount(), before + 1);
+    CodeStream stream;
+    EXPECT_FALSE(generateCode(*classes, stream)) << "an internal error fails the compilation";
     const std::string text = log.text();
     for (const char* line : {"Condition: NULL == \"Illegal to \" \"add\" \" this type!\"", "in 2nd argument expression",
                              "in call to aim", "in CALL statement", "the 3rd statement", "compiling Robot.run"})

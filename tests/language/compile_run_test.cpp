@@ -6,7 +6,8 @@
 #include <filesystem>
 
 #include "TreeBuilder.h"
-#include "language/InternalError.h"
+#include "language/CodeGen.h"
+#include "language/TreeProlog.h"
 #include "vm/Qelfunc.h"
 #include "vm/VirtualMachine.h"
 #include "vm/loading/LoadingTestSupport.h"
@@ -52,10 +53,8 @@ protected:
         Method m;
         m.scope = cls->getMembers()->makeChildScope();
         m.self = m.scope->adopt(std::make_unique<VarSymbol>("THIS", cls->getType(), 0));
-        std::vector<VarSymbol*> parameters;
         for (const auto& [parameterName, type] : params)
-            parameters.push_back(
-                m.scope->adopt(std::make_unique<VarSymbol>(parameterName, type, SymbolToken::ParmID)));
+            m.scope->adopt(std::make_unique<VarSymbol>(parameterName, type, SymbolToken::ParmID));
         if (name == "init") {
             m.proc = cls->getInitProc();
             cls->getMembers()->add(m.proc);
@@ -76,17 +75,7 @@ protected:
         frame->setType(TypeList::instance().getUserType(frameName, nullptr, frame.get()));
         m.proc->getNode()->setFrameSymbol(frame.get());
         classes.adopt(std::move(frame));
-        m.body()->addLast(arena.make<SetNode>(var(m.self), arena.make<ParamExpr>(cls->getType())));
-        for (VarSymbol* parameter : parameters)
-            m.body()->addLast(arena.make<SetNode>(var(parameter), arena.make<ParamExpr>(parameter->getType())));
-        if (name == "init") {
-            auto* prologueEnd = arena.make<EndInitProlog>();
-            prologueEnd->parent = m.proc->getNode();
-            m.body()->addLast(prologueEnd);
-        } else {
-            m.body()->addLast(arena.make<EndProlog>());
-        }
-        m.body()->setHasStatements(false);
+        appendPrologue(arena, *m.proc->getNode(), *m.scope);
         return m;
     }
 
@@ -105,11 +94,9 @@ protected:
     {
         cls->getMembers()->renumberMembers();
         cls->setMembersClosed(true);
-        const uint32_t errors = internalErrorCount();
         CodeStream code;
-        classes.generate(code);
+        EXPECT_TRUE(generateCode(classes, code));
         std::filesystem::create_directories(vmtest::programDirectory() + "/Vehicles");
-        EXPECT_EQ(internalErrorCount(), errors);
         EXPECT_TRUE(code.writeVMFFile(vmtest::programDirectory() + "/Vehicles/Cmp.vmf", *cls, classes,
                                       VmCodeManager::defaultSearchPath()));
         forget("Cmp");
@@ -231,6 +218,22 @@ TEST_F(CompileAndRun, LoopsArgumentsStringsAndPowers)
     EXPECT_EQ(vm->getStackOps().size(), 0u) << "every loop dropped its values";
 }
 
+TEST_F(CompileAndRun, AStepOfZeroThrowsInsteadOfLoopingForever)
+{
+    TypeInfo* integer = TypeList::integerType();
+    // spin(): FOR i = 1 TO 3 STEP 0.5 (truncated to 0 for an Integer variable)
+    Method spin = method("spin", integer, {});
+    auto* loop = arena.make<ForNode>();
+    loop->setParts(var(local(spin, "i", integer)), arena.make<IntConst>(1), arena.make<IntConst>(3),
+                   arena.make<FloatConst>(0.5f));
+    spin.body()->addLast(loop);
+    auto vm = build();
+    ASSERT_TRUE(vm);
+    Qelfunc<int32_t> callSpin(vm.get(), nullptr, -1);
+    EXPECT_FALSE(callSpin.call("spin"));
+    EXPECT_EQ(vm->getStackOps().size(), 0u) << "the failed call leaves nothing behind";
+}
+
 TEST_F(CompileAndRun, NewObjectsTakeTheirInitArgumentsInOrder)
 {
     TypeInfo* integer = TypeList::integerType();
@@ -240,6 +243,8 @@ TEST_F(CompileAndRun, NewObjectsTakeTheirInitArgumentsInOrder)
     classes.adopt(std::move(owned));
     VarSymbol* total = part->getMembers()->adopt(std::make_unique<VarSymbol>("total", integer, SymbolToken::VarID));
     total->setOwner(part);
+    auto* slots = part->getMembers()->adopt(std::make_unique<ArraySymbol>("slots", integer, SymbolToken::VarID));
+    slots->setOwner(part);
     // Part.init(a, b): total = a * 10 + b
     Method init = method(*part, "init", nullptr, {{"a", integer}, {"b", integer}});
     init.body()->addLast(arena.make<SetNode>(
@@ -247,7 +252,13 @@ TEST_F(CompileAndRun, NewObjectsTakeTheirInitArgumentsInOrder)
         arena.make<PlusExpr>(integer,
                              arena.make<TimesExpr>(integer, var(parameter(init, "a")), arena.make<IntConst>(10)),
                              var(parameter(init, "b")))));
-    // make(): obj = NEW Part(1, 2): make = obj.total
+    // The member array slots(3), allocated by the private initialiser; init stores into it.
+    part->getInitProc()->getInitNode()->getPrivateInit()->addLast(makeArrayAllocation(
+        arena, arena.make<DotLvalue>(arena.make<ThisExpr>(part), slots), *slots, arena.make<IntConst>(3)));
+    init.body()->addLast(arena.make<SetNode>(
+        arena.make<SubscriptLvalue>(integer, arena.make<DotLvalue>(var(init.self), slots), arena.make<IntConst>(2)),
+        arena.make<IntConst>(100)));
+    // make(): obj = NEW Part(1, 2): make = obj.total + HBOUND(obj.slots) + obj.slots(2)
     Method make = method("make", integer, {});
     VarSymbol* obj = local(make, "obj", part->getType());
     auto* args = arena.make<ExprList>();
@@ -255,13 +266,19 @@ TEST_F(CompileAndRun, NewObjectsTakeTheirInitArgumentsInOrder)
     args->addFirst(arena.make<IntConst>(2));
     auto* initCall = arena.make<FuncExpr>(part->getInitProc(), arena.make<DupExpr>(part->getType(), 2), args);
     make.body()->addLast(arena.make<SetNode>(var(obj), arena.make<NewExpr>(part, initCall)));
-    make.body()->addLast(arena.make<SetNode>(var(make.result), arena.make<DotLvalue>(var(obj), total)));
+    auto* element = arena.make<SubscriptLvalue>(integer, arena.make<DotLvalue>(var(obj), slots), arena.make<IntConst>(2));
+    make.body()->addLast(arena.make<SetNode>(
+        var(make.result),
+        arena.make<PlusExpr>(integer,
+                             arena.make<PlusExpr>(integer, arena.make<DotLvalue>(var(obj), total),
+                                                  arena.make<HboundExpr>(arena.make<DotLvalue>(var(obj), slots))),
+                             element)));
 
     auto vm = build();
     ASSERT_TRUE(vm);
     Qelfunc<int32_t> callMake(vm.get(), nullptr, -1);
     ASSERT_TRUE(callMake.call("make"));
-    EXPECT_EQ(callMake.result(), 12);
+    EXPECT_EQ(callMake.result(), 12 + 3 + 100);
     EXPECT_EQ(vm->getStackOps().size(), 0u);
 }
 
