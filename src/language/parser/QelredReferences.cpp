@@ -240,17 +240,6 @@ Element* procedureName(QelYaccClass& parser, Element* e0, bool isFunction)
     return e0;
 }
 
-// The argument count check of a call (productions 78 and 185).
-void checkArgumentCount(QelYaccClass& parser, ProcSymbol& proc, ExprList* args)
-{
-    const int32_t found = args != nullptr ? static_cast<int32_t>(args->size()) : 0;
-    const auto needs = static_cast<unsigned>(proc.getParameters().size());
-    if (static_cast<unsigned>(found) != needs)
-        parser.reportError(XMsg("WRONG_ARG_COUNT", xargHelper<std::string>("procname", proc.getName()),
-                                xargHelper<int32_t>("found", found), xargHelper<unsigned>("needs", needs))
-                               .str());
-}
-
 // 185: call_expr -> proc_ref args
 Element* callExpression(QelYaccClass& parser, Element* e0, Element* e1)
 {
@@ -259,7 +248,7 @@ Element* callExpression(QelYaccClass& parser, Element* e0, Element* e1)
     if (proc == nullptr)
         return e0;
     auto* args = dynamic_cast<ExprList*>(e1->node);
-    checkArgumentCount(parser, *proc, args);
+    reportCheck(parser, checkArgumentCount(*proc, args != nullptr ? args->size() : 0));
     auto* call = arena().make<FuncExpr>(proc, dynamic_cast<ExprNode*>(e0->node), args);
     e0->node = call;
     e0->type = call->getType();
