@@ -3,6 +3,7 @@
 #include <fstream>
 #include <vector>
 
+#include "language/CodeGen.h"
 #include "language/CodeStream.h"
 #include "language/CompilerError.h"
 #include "language/InternalError.h"
@@ -99,7 +100,7 @@ int32_t QelParser::parseFile(const char* sourcePath)
     return 0;
 }
 
-void QelParser::generate(CodeStream& code)
+bool QelParser::generate(CodeStream& code)
 {
-    mClassTable->generate(code);
+    return generateCode(*mClassTable, code);
 }
