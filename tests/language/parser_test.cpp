@@ -516,6 +516,12 @@ TEST_F(ParserTest, ABrokenLineLeavesTheScopesAsTheyWere)
     EXPECT_EQ(scopeStack().size(), 0u);
 }
 
+TEST_F(ParserTest, AMemberInAMemberArraysSizeIsReported)
+{
+    const std::string errorText = parse("class C\n  n as integer\n  a(n) as integer\nend class\n");
+    EXPECT_NE(errorText.find("[UNDEFINED_VAR] 'badsym'=n"), std::string::npos) << errorText;
+}
+
 TEST_F(ParserTest, AMemberUsedAsAnArrayThatIsNoneIsReported)
 {
     const std::string errorText = parse("class C\n  k as integer\n  sub run()\n    k(1) = 2\n  end sub\nend class\n");

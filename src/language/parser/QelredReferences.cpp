@@ -134,8 +134,15 @@ Element* thisMember(QelYaccClass& parser, Element* e0)
     parser.result(e0);
     VarSymbol* self = thisVariable();
     auto* member = dynamic_cast<VarSymbol*>(e0->symbol);
-    if (!QEL_CHECK(self != nullptr, "thisSym") || member == nullptr)
+    if (member == nullptr)
         return e0;
+    if (self == nullptr) {
+        // Outside a procedure (a member array's size) there is no object to read it from.
+        parser.reportError(message("UNDEFINED_VAR", "badsym", e0->lexeme.text));
+        e0->node = nullptr;
+        e0->type = nullptr;
+        return e0;
+    }
     self->setReferenced(true);
     auto* dot = arena().make<DotLvalue>(arena().make<VarLvalue>(self), member);
     member->setReferenced(true);
