@@ -131,6 +131,32 @@ TEST_F(ParserTest, SyntaxErrorsAreDiagnosedAndTheParseGoesOn)
     EXPECT_NE(findClass("A"), nullptr);
 }
 
+TEST_F(ParserTest, TheSyntaxErrorMessageChoice)
+{
+    struct Case {
+        const char* statement;
+        const char* expected;
+    };
+    const Case cases[] = {
+        // ")" is valid and "=" was found.
+        {"n = f(= 1)", "[UNDECLARED_VARIABLE] 'filename'="},
+        // ")" is valid, something else was found.
+        {"n = f(1 2)", "[MISSING_expectRParen] 'filename'="},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.statement);
+        QelParser::reset();
+        const std::string errorText = parse(std::string("class C\n"
+                                                        "  function f(a as integer) as integer\n"
+                                                        "  end function\n"
+                                                        "  sub run(n as integer)\n"
+                                                        "    ") +
+                                            c.statement + "\n  end sub\nend class\n");
+        EXPECT_EQ(errorText.find(c.expected), 0u) << errorText;
+        EXPECT_NE(errorText.find("'line'=5"), std::string::npos) << errorText;
+    }
+}
+
 TEST_F(ParserTest, OneValidTokenGivesParserErrorOne)
 {
     const std::string errorText = parse("declare 5\n");
