@@ -5,6 +5,7 @@
 #include <string>
 
 #include "language/LegalName.h"
+#include "language/Preprocessor.h"
 #include "language/QelCompiler.h"
 #include "language/QelParser.h"
 #include "vm/VirtualMachine.h"
@@ -118,6 +119,24 @@ TEST_F(CompilerDriverTest, CompilationsAreIndependent)
     ASSERT_TRUE(compiler.compile(source("First.qel", "class First\nend class\n"), errors));
     EXPECT_FALSE(compiler.compile(source("Second.qel", "class Second\n  f as First\nend class\n"), errors));
     EXPECT_NE(errors.find("[UNDEFINED_CLASS] 'classname'=First"), std::string::npos) << errors;
+}
+
+TEST_F(CompilerDriverTest, PreprocessorDirectives)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"output a/\n", "a/"},                      // nine characters: a directive
+        {"output a\n", ""},                         // eight: skipped
+        {"output x/\noutput <Last/>\n", "Last/"},  // the last one wins
+        {"Output Big/\n", ""},                      // the word is compared exactly
+        {"output   \t   \n", ""},                  // no folder word: skipped
+    };
+    for (const auto& [text, folder] : cases) {
+        SCOPED_TRACE(text);
+        QelParser::reset();
+        const std::string path = source("Pre.qel", text);
+        EXPECT_EQ(preprocess(path.c_str()), path);
+        EXPECT_EQ(QelParser::getInstance().getOutputDirectory(), folder);
+    }
 }
 
 TEST(LegalName, Cases)
