@@ -15,3 +15,7 @@ bison_target(QelGrammar ${CMAKE_SOURCE_DIR}/src/language/parser/QelGrammar.y
              ${QEL_GENERATED_DIR}/QelGrammar.cpp DEFINES_FILE ${QEL_GENERATED_DIR}/QelGrammar.hpp)
 target_sources(ombrix_language PRIVATE ${BISON_QelGrammar_OUTPUTS})
 set_source_files_properties(${BISON_QelGrammar_OUTPUTS} PROPERTIES COMPILE_OPTIONS "-Wno-unused-function")
+
+# qelc: the command-line compiler on the same library (compiles the game's own Qel sources).
+add_executable(qelc ${CMAKE_SOURCE_DIR}/tools/qelc.cpp)
+target_link_libraries(qelc PRIVATE ombrix_language)

@@ -204,7 +204,8 @@ bool CodeStream::writeVMFFile(const std::string& path, ClassSymbol& compiledClas
     if (!writeVMF(bytes, compiledClass, classTable, searchPath))
         return false;
     std::string reason;
-    if (util::replaceFileContents(path, bytes.str(), &reason) != util::ReplaceResult::Replaced) {
+    // Class files are data that the game and other tools read: readable by all.
+    if (util::replaceFileContents(path, bytes.str(), &reason, 0644) != util::ReplaceResult::Replaced) {
         ErrorLog::error("CodeStream::writeVMF(): %s cannot be written (%s); the old file is kept\n", path.c_str(),
                         reason.c_str());
         return false;

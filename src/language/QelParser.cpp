@@ -3,6 +3,7 @@
 #include <fstream>
 #include <vector>
 
+#include "language/CodeGen.h"
 #include "language/CodeStream.h"
 #include "language/CompilerError.h"
 #include "language/InternalError.h"
@@ -89,14 +90,17 @@ int32_t QelParser::parseFile(const char* sourcePath)
     text << in.rdbuf();
     QelYaccClass parser(text.str());
     try {
-        parser.parse();
+        if (!parser.parse()) {
+            showError("parser error '%s'\n", parser.failure().c_str());
+            return -2;
+        }
     } catch (const CompilerError&) {
         // Counted and written already.
     }
     return 0;
 }
 
-void QelParser::generate(CodeStream& code)
+bool QelParser::generate(CodeStream& code)
 {
-    mClassTable->generate(code);
+    return generateCode(*mClassTable, code);
 }

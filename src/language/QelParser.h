@@ -46,10 +46,11 @@ public:
     const char* getSourceFileName() const;
 
     // Parses the source: 0 when the parse ran (with or without compile errors), -2 when the
-    // source could not be read.
+    // source could not be read or the parser itself failed (then counted as an error).
     int32_t parseFile(const char* sourcePath);
-    // Generates the code of every class of the class table.
-    void generate(CodeStream& code);
+    // Generates the code of every class of the class table; false when an internal error
+    // was reported on the way (no class file may then be written).
+    bool generate(CodeStream& code);
 
 private:
     QelParser();

@@ -29,7 +29,8 @@ bool writeAll(int fd, const std::string& content)
 
 } // namespace
 
-ReplaceResult replaceFileContents(const std::string& path, const std::string& content, std::string* error)
+ReplaceResult replaceFileContents(const std::string& path, const std::string& content, std::string* error,
+                                  unsigned newFileMode)
 {
     std::string tempName = path + ".XXXXXX";
     const int fd = ::mkstemp(tempName.data());
@@ -40,8 +41,13 @@ ReplaceResult replaceFileContents(const std::string& path, const std::string& co
     }
     // Keep the old file's permissions.
     struct stat old {};
-    if (::stat(path.c_str(), &old) == 0)
+    if (::stat(path.c_str(), &old) == 0) {
         ::fchmod(fd, old.st_mode & 07777);
+    } else {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        ::fchmod(fd, static_cast<mode_t>(newFileMode) & ~mask & 07777);
+    }
     bool ok = writeAll(fd, content) && ::fsync(fd) == 0;
     int failure = ok ? 0 : errno;
     if (::close(fd) != 0 && ok) {

@@ -13,8 +13,9 @@ enum class ReplaceResult {
     NotWritten,     // the temporary file could not be written or renamed; it is removed
 };
 
-// On failure error holds the system's reason and the old file is unchanged.
+// On failure error holds the system's reason and the old file is unchanged. A new file gets
+// newFileMode (less the process's umask); a replaced one keeps its permissions.
 ReplaceResult replaceFileContents(const std::string& path, const std::string& content,
-                                  std::string* error = nullptr);
+                                  std::string* error = nullptr, unsigned newFileMode = 0600);
 
 } // namespace util

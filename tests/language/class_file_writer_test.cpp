@@ -150,6 +150,24 @@ TEST_F(ClassFileWriterTest, MembersParametersAndReferencedClasses)
     EXPECT_EQ(idle->getCodeOffset(), 11);
 }
 
+TEST_F(ClassFileWriterTest, ListingOfSymbolAndClassOperands)
+{
+    ClassSymbol* cls = makeClass("C");
+    VarSymbol* x = addField(*cls, "x", TypeList::integerType());
+    UserProcSymbol* run = addMethod(*cls, "run", nullptr, {});
+    std::ostringstream listing;
+    mCode.listing().setTarget(&listing);
+    mCode.emit(std::make_unique<MethodLabel>(*run));
+    mCode.emit(opcodes::GETIFIELD->make(x));
+    mCode.emit(opcodes::B2CPUSH->make(cls));
+    // The widest name made since the reset is "GETIFIELD".
+    EXPECT_EQ(listing.str(), "emitting 0000:run:\n"
+                             "emitting 0000:    getifield x (0x0)\n"
+                             "emitting 0000:    b2cpush   C (0x1)\n");
+    const std::string file = write(*cls);
+    EXPECT_NE(file.find(chunk("CD", bytes({0xD0, 0x00, 0x00, 0x2F, 0x01, 0x00}))), std::string::npos);
+}
+
 TEST_F(ClassFileWriterTest, BuiltInCallsAddNoPatchAndCarryTheirNumber)
 {
     ClassSymbol* cls = makeClass("C");

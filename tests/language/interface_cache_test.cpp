@@ -94,8 +94,8 @@ class InterfaceCacheTest : public vmtest::LoadingTest {
 protected:
     void TearDown() override
     {
-        for (const char* path :
-             {"Include/Vehicle.vmf", "Vehicles/Tank.vmf", "Include/Broken.vmf", "Include/A.vmf", "Include/B.vmf"})
+        for (const char* path : {"Include/Vehicle.vmf", "Vehicles/Tank.vmf", "Include/Broken.vmf", "Include/A.vmf",
+                                 "Include/B.vmf", "Include/User.vmf", "Other/Dep.vmf"})
             vmtest::removeGameFile(path);
         vmtest::LoadingTest::TearDown();
     }
@@ -257,6 +257,29 @@ TEST_F(InterfaceCacheTest, EveryTruncationOfAClassFileFailsCleanly)
     ErrorLog::setFilter("e");
     // Cuts inside the code and patch chunks still leave a whole interface.
     EXPECT_GT(read, 0);
+}
+
+TEST_F(InterfaceCacheTest, AFilesSearchPathFindsTheClassesItRefersTo)
+{
+    const uint8_t interface = vmtest::ClassFileBuilder::CLASS_INTERFACE;
+    vmtest::ClassFileBuilder dep;
+    dep.searchPath("Other/").defineClass(1, "Dep", 0, {0, 1}, {0, 0}, interface).field(0, "d", {-1, 0});
+    vmtest::writeClassFile("Other/Dep.vmf", dep);
+    // User was compiled with Other/ on its search path; Other/ is not on the cache's.
+    vmtest::ClassFileBuilder user;
+    user.searchPath("Other/").externalClass(1, "Dep", interface).defineClass(2, "User", 0, {0, 1}, {0, 0}, interface);
+    user.field(0, "dep", {1, 0});
+    vmtest::writeClassFile("Include/User.vmf", user);
+
+    Compilation c;
+    ClassSymbol* cls = c.classes().loadInterface("User");
+    ASSERT_NE(cls, nullptr);
+    Symbol* field = member(*cls, "dep");
+    ASSERT_NE(field, nullptr);
+    ASSERT_NE(field->getType(), nullptr);
+    EXPECT_EQ(field->getType()->getName(), "Dep");
+    EXPECT_EQ(c.cache().getSearchPath(), "Vehicles/;Components/Physical/;Components/Logical/;Include/;Scenarios/");
+    EXPECT_EQ(c.classes().loadInterface("Dep"), c.classes().findClass("Dep")) << "read once, under its own name";
 }
 
 TEST_F(InterfaceCacheTest, InterfacesThatReferToEachOtherEndWithoutRecursion)

@@ -6,7 +6,6 @@
 #include <fstream>
 
 #include "language/CodeStream.h"
-#include "language/InternalError.h"
 #include "language/QelParser.h"
 #include "language/SymbolTable.h"
 #include "vm/Qelfunc.h"
@@ -46,10 +45,8 @@ protected:
         if (run == nullptr)
             return false;
         run->setPublic(true);
-        const uint32_t internalErrors = internalErrorCount();
         CodeStream code;
-        compilation.generate(code);
-        EXPECT_EQ(internalErrorCount(), internalErrors);
+        EXPECT_TRUE(compilation.generate(code));
         if (!code.writeVMFFile(dir + "/Run.vmf", *run, compilation.getClassTable(), compilation.getSearchPath()))
             return false;
         std::filesystem::remove(path);

@@ -131,6 +131,32 @@ TEST_F(ParserTest, SyntaxErrorsAreDiagnosedAndTheParseGoesOn)
     EXPECT_NE(findClass("A"), nullptr);
 }
 
+TEST_F(ParserTest, TheSyntaxErrorMessageChoice)
+{
+    struct Case {
+        const char* statement;
+        const char* expected;
+    };
+    const Case cases[] = {
+        // ")" is valid and "=" was found.
+        {"n = f(= 1)", "[UNDECLARED_VARIABLE] 'filename'="},
+        // ")" is valid, something else was found.
+        {"n = f(1 2)", "[MISSING_expectRParen] 'filename'="},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.statement);
+        QelParser::reset();
+        const std::string errorText = parse(std::string("class C\n"
+                                                        "  function f(a as integer) as integer\n"
+                                                        "  end function\n"
+                                                        "  sub run(n as integer)\n"
+                                                        "    ") +
+                                            c.statement + "\n  end sub\nend class\n");
+        EXPECT_EQ(errorText.find(c.expected), 0u) << errorText;
+        EXPECT_NE(errorText.find("'line'=5"), std::string::npos) << errorText;
+    }
+}
+
 TEST_F(ParserTest, OneValidTokenGivesParserErrorOne)
 {
     const std::string errorText = parse("declare 5\n");
@@ -143,6 +169,18 @@ TEST_F(ParserTest, AnUnreadableSourceIsAParserError)
     LogCapture log;
     EXPECT_EQ(QelParser::getInstance().parseFile((mDir / "missing.qel").c_str()), -2);
     EXPECT_EQ(errors(), 0);
+    EXPECT_TRUE(log.contains("parser error '"));
+}
+
+TEST_F(ParserTest, NestingBeyondTheParsersStackFailsTheParse)
+{
+    LogCapture log;
+    const std::string source = "class C\n  a(" + std::string(20000, '(') + "1" + std::string(20000, ')') +
+                               ") as integer\nend class\n";
+    const std::string path = mDir / "Deep.qel";
+    std::ofstream(path, std::ios::binary) << source;
+    EXPECT_EQ(QelParser::getInstance().parseFile(path.c_str()), -2);
+    EXPECT_GE(errors(), 1) << "a failed parse never passes for a clean one";
     EXPECT_TRUE(log.contains("parser error '"));
 }
 
@@ -502,6 +540,12 @@ TEST_F(ParserTest, ABrokenLineLeavesTheScopesAsTheyWere)
     ASSERT_NE(c, nullptr);
     EXPECT_NE(c->getMembers()->lookup("other", false), nullptr) << "the class went on after the errors";
     EXPECT_EQ(scopeStack().size(), 0u);
+}
+
+TEST_F(ParserTest, AMemberInAMemberArraysSizeIsReported)
+{
+    const std::string errorText = parse("class C\n  n as integer\n  a(n) as integer\nend class\n");
+    EXPECT_NE(errorText.find("[UNDEFINED_VAR] 'badsym'=n"), std::string::npos) << errorText;
 }
 
 TEST_F(ParserTest, AMemberUsedAsAnArrayThatIsNoneIsReported)

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
 
 #include "util/FileReplace.h"
 #include "util/assets/asset_test_support.h"
@@ -26,6 +27,21 @@ TEST(FileReplace, ReplacesWholeAndLeavesNoTemporaryFile)
     ASSERT_EQ(util::replaceFileContents(path, "new"), util::ReplaceResult::Replaced);
     EXPECT_EQ(contents(path), "new");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+}
+
+TEST(FileReplace, NewFilesTakeTheGivenModeAndOldOnesKeepTheirs)
+{
+    assettest::TempDir dir;
+    namespace fs = std::filesystem;
+    const mode_t mask = ::umask(022);
+    ASSERT_EQ(util::replaceFileContents(dir / "a", "1", nullptr, 0644), util::ReplaceResult::Replaced);
+    ASSERT_EQ(util::replaceFileContents(dir / "b", "1"), util::ReplaceResult::Replaced);
+    EXPECT_EQ(fs::status(dir / "a").permissions(), fs::perms(0644));
+    EXPECT_EQ(fs::status(dir / "b").permissions(), fs::perms(0600));
+    fs::permissions(dir / "a", fs::perms(0640));
+    ASSERT_EQ(util::replaceFileContents(dir / "a", "2", nullptr, 0644), util::ReplaceResult::Replaced);
+    EXPECT_EQ(fs::status(dir / "a").permissions(), fs::perms(0640));
+    ::umask(mask);
 }
 
 TEST(FileReplace, AFailedWriteKeepsTheOldFile)

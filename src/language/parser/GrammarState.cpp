@@ -5,6 +5,7 @@
 
 #include "chuff/DebugStream.h"
 #include "language/InternalError.h"
+#include "language/TreeChecks.h"
 #include "language/TreeNode.h"
 
 void ScopeStack::push(SymbolTable* table)
@@ -85,11 +86,8 @@ BodyNode* ControlStack::currentBody() const
 
 StmtNode* ControlStack::findByLabel(const std::string& text) const
 {
-    for (auto it = mNodes.rbegin(); it != mNodes.rend(); ++it) {
-        if (*it != nullptr && (*it)->label == text)
-            return *it;
-    }
-    return nullptr;
+    TreeCheck notFound;
+    return findExitTarget(mNodes, text, notFound);
 }
 
 ScopeStack& scopeStack()

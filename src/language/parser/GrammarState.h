@@ -45,6 +45,7 @@ public:
     StmtNode* findByLabel(const std::string& text) const;
     std::size_t size() const { return mNodes.size(); }
     void clear() { mNodes.clear(); }
+    const std::vector<StmtNode*>& nodes() const { return mNodes; }
 
 private:
     std::vector<StmtNode*> mNodes; // owned by the compilation's tree arena

@@ -615,9 +615,9 @@ expr
 
 xor_chain
     /* 150: xor_chain -> operand Xor operand */
-    : or_level T_Xor or_level { $$ = qelred::logicalChain(parser, $1, $2, $3, qeltok::Xor, false); }
+    : or_level T_Xor or_level { $$ = qelred::chain(parser, $1, $2, $3, qeltok::Xor, false); }
     /* 149: xor_chain -> xor_chain Xor operand */
-    | xor_chain T_Xor or_level { $$ = qelred::logicalChain(parser, $1, $2, $3, qeltok::Xor, true); }
+    | xor_chain T_Xor or_level { $$ = qelred::chain(parser, $1, $2, $3, qeltok::Xor, true); }
     ;
 
 or_level
@@ -627,9 +627,9 @@ or_level
 
 or_chain
     /* 144: or_chain -> operand Or operand */
-    : and_level T_Or and_level { $$ = qelred::logicalChain(parser, $1, $2, $3, qeltok::Or, false); }
+    : and_level T_Or and_level { $$ = qelred::chain(parser, $1, $2, $3, qeltok::Or, false); }
     /* 143: or_chain -> or_chain Or operand */
-    | or_chain T_Or and_level { $$ = qelred::logicalChain(parser, $1, $2, $3, qeltok::Or, true); }
+    | or_chain T_Or and_level { $$ = qelred::chain(parser, $1, $2, $3, qeltok::Or, true); }
     ;
 
 and_level
@@ -639,9 +639,9 @@ and_level
 
 and_chain
     /* 147: and_chain -> operand And operand */
-    : not_level T_And not_level { $$ = qelred::logicalChain(parser, $1, $2, $3, qeltok::And, false); }
+    : not_level T_And not_level { $$ = qelred::chain(parser, $1, $2, $3, qeltok::And, false); }
     /* 146: and_chain -> and_chain And operand */
-    | and_chain T_And not_level { $$ = qelred::logicalChain(parser, $1, $2, $3, qeltok::And, true); }
+    | and_chain T_And not_level { $$ = qelred::chain(parser, $1, $2, $3, qeltok::And, true); }
     ;
 
 not_level
@@ -668,25 +668,25 @@ concat_level
 
 concat_chain
     /* 141: concat_chain -> operand '&' operand */
-    : add_level T_Ampersand add_level { $$ = qelred::concatenation(parser, $1, $2, $3, false); }
+    : add_level T_Ampersand add_level { $$ = qelred::chain(parser, $1, $2, $3, qeltok::Ampersand, false); }
     /* 140: concat_chain -> concat_chain '&' operand */
-    | concat_chain T_Ampersand add_level { $$ = qelred::concatenation(parser, $1, $2, $3, true); }
+    | concat_chain T_Ampersand add_level { $$ = qelred::chain(parser, $1, $2, $3, qeltok::Ampersand, true); }
     ;
 
 add_level
     /* 130, 131: expr -> expr ('+' | '-') expr */
-    : add_level T_Plus mul_level { $$ = qelred::arithmetic(parser, $1, $2, $3, '+'); }
-    | add_level T_Minus mul_level { $$ = qelred::arithmetic(parser, $1, $2, $3, '-'); }
+    : add_level T_Plus mul_level { $$ = qelred::arithmetic(parser, $1, $2, $3, qeltok::Plus); }
+    | add_level T_Minus mul_level { $$ = qelred::arithmetic(parser, $1, $2, $3, qeltok::Minus); }
     | mul_level
     ;
 
 mul_level
     /* 132: expr -> expr '*' expr */
-    : mul_level T_Star unary_level { $$ = qelred::arithmetic(parser, $1, $2, $3, '*'); }
+    : mul_level T_Star unary_level { $$ = qelred::arithmetic(parser, $1, $2, $3, qeltok::Star); }
     /* 133 to 135: expr -> expr ('/' | IntegerDiv | Mod) expr */
-    | mul_level T_Slash unary_level { $$ = qelred::division(parser, $1, $2, $3, qeltok::Slash); }
-    | mul_level T_IntegerDiv unary_level { $$ = qelred::division(parser, $1, $2, $3, qeltok::IntegerDiv); }
-    | mul_level T_Mod unary_level { $$ = qelred::division(parser, $1, $2, $3, qeltok::Mod); }
+    | mul_level T_Slash unary_level { $$ = qelred::arithmetic(parser, $1, $2, $3, qeltok::Slash); }
+    | mul_level T_IntegerDiv unary_level { $$ = qelred::arithmetic(parser, $1, $2, $3, qeltok::IntegerDiv); }
+    | mul_level T_Mod unary_level { $$ = qelred::arithmetic(parser, $1, $2, $3, qeltok::Mod); }
     | unary_level
     ;
 
@@ -698,7 +698,7 @@ unary_level
 
 power_level
     /* 136: expr -> expr '^' expr */
-    : power_level T_Caret primary { $$ = qelred::division(parser, $1, $2, $3, qeltok::Caret); }
+    : power_level T_Caret primary { $$ = qelred::arithmetic(parser, $1, $2, $3, qeltok::Caret); }
     | primary
     ;
 
@@ -788,6 +788,9 @@ static int yyreport_syntax_error(const yypcontext_t* context, QelYaccClass& pars
     return 0;
 }
 
-// Syntax errors are reported by yyreport_syntax_error; bison's own messages (a stack
-// overflow) end the parse without a diagnosis of their own.
-void qelyyerror(QelYaccClass&, const char*) {}
+// Syntax errors are reported by yyreport_syntax_error; what reaches here is a failure of
+// the parser itself (its stack exhausted by too deep a nesting).
+void qelyyerror(QelYaccClass& parser, const char* message)
+{
+    parser.failParse(message);
+}

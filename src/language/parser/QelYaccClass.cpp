@@ -39,10 +39,18 @@ QelYaccClass::QelYaccClass(const std::string& source) : mLexer(source) {}
 
 QelYaccClass::~QelYaccClass() = default;
 
-void QelYaccClass::parse()
+bool QelYaccClass::parse()
 {
     resetGrammarState();
     qelyyparse(*this);
+    return mFailure.empty();
+}
+
+void QelYaccClass::failParse(const std::string& why)
+{
+    mFailure = why;
+    QelParser& parser = QelParser::getInstance();
+    parser.setErrorCount(parser.getErrorCount() + 1);
 }
 
 int32_t QelYaccClass::lex(QelYaccStackElement*& element)

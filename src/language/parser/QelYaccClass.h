@@ -49,8 +49,12 @@ public:
     QelYaccClass(const QelYaccClass&) = delete;
     QelYaccClass& operator=(const QelYaccClass&) = delete;
 
-    // Runs the parse; a CompilerError (already written and counted) ends it.
-    void parse();
+    // Runs the parse; a CompilerError (already written and counted) ends it. False when
+    // the parser itself failed (failure() tells why).
+    bool parse();
+    // The parser's own failure: counted as an error, so that nothing is written.
+    void failParse(const std::string& why);
+    const std::string& failure() const { return mFailure; }
 
     // For the grammar: the next token as an element (0 at the end of the input).
     int32_t lex(QelYaccStackElement*& element);
@@ -77,4 +81,5 @@ private:
     std::vector<std::unique_ptr<QelYaccStackElement>> mElements; // freed with the parser
     QelYaccStackElement* mCurrentElement = nullptr;
     QelLexeme mLookahead;
+    std::string mFailure;
 };

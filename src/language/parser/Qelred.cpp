@@ -10,6 +10,7 @@
 #include "language/ExprObject.h"
 #include "language/ProcNodes.h"
 #include "language/StmtNodes.h"
+#include "language/TreeProlog.h"
 #include "language/InternalError.h"
 #include "language/QelParser.h"
 #include "language/Symbol.h"
@@ -190,18 +191,14 @@ Element* memberArray(QelYaccClass& parser, Element* e0, Element* e2, Element* e5
     auto* cls = dynamic_cast<ClassSymbol*>(members->getOwner());
     if (!QEL_CHECK(cls != nullptr, "clSym"))
         return e0;
-    auto* size = dynamic_cast<ExprNode*>(e2->node);
-    if (e2->type == nullptr || !e2->type->isNumeric() || size == nullptr) {
-        parser.reportError(XMsg("INVALID_ARRAY_SIZE", xargHelper<std::string>("type", typeName(e2->type)),
-                                xargHelper<std::string>("name", name))
-                               .str());
+    ExprNode* size = expression(e2);
+    if (reportCheck(parser, checkArraySize(e2->type, name)) || size == nullptr)
         return e0;
-    }
     InitProcNode* init = cls->getInitProc() != nullptr ? cls->getInitProc()->getInitNode() : nullptr;
     if (!QEL_CHECK(init != nullptr, "initNode"))
         return e0;
-    init->getPrivateInit()->addLast(arena().make<SetNode>(
-        arena().make<DotLvalue>(arena().make<ThisExpr>(cls), array), arena().make<NewArrayExpr>(e5->type, size)));
+    init->getPrivateInit()->addLast(
+        makeArrayAllocation(arena(), arena().make<DotLvalue>(arena().make<ThisExpr>(cls), array), *array, size));
     return e0;
 }
 

@@ -43,12 +43,10 @@ Element* procedureEnd(QelYaccClass& parser, Element* e0);
 
 // Expressions.
 Element* comparison(QelYaccClass& parser, Element* e0, Element* e1, Element* e2, int32_t op);
-Element* arithmetic(QelYaccClass& parser, Element* e0, Element* e1, Element* e2, char op);
-Element* division(QelYaccClass& parser, Element* e0, Element* e1, Element* e2, int32_t op);
+Element* arithmetic(QelYaccClass& parser, Element* e0, Element* e1, Element* e2, int32_t op);
 Element* negation(QelYaccClass& parser, Element* e0, Element* e1);
 Element* logicalNot(QelYaccClass& parser, Element* e0, Element* e1);
-Element* concatenation(QelYaccClass& parser, Element* e0, Element* e1, Element* e2, bool extend);
-Element* logicalChain(QelYaccClass& parser, Element* e0, Element* e1, Element* e2, int32_t op, bool extend);
+Element* chain(QelYaccClass& parser, Element* e0, Element* e1, Element* e2, int32_t op, bool extend);
 Element* highBound(QelYaccClass& parser, Element* e0, Element* e2);
 Element* builtInCall(QelYaccClass& parser, Element* e0, const std::vector<Element*>& arguments);
 Element* memberArray(QelYaccClass& parser, Element* e0, Element* e2, Element* e5);
@@ -71,7 +69,6 @@ Element* superReference(QelYaccClass& parser, Element* e0);
 Element* newObject(QelYaccClass& parser, Element* e1, Element* args, bool withArguments);
 Element* constantReference(QelYaccClass& parser, Element* e0);
 Element* argument(QelYaccClass& parser, Element* list, Element* expr);
-void checkArgumentCount(QelYaccClass& parser, ProcSymbol& proc, ExprList* args);
 
 // Statements.
 void addStatement(QelYaccClass& parser, Element* element);

@@ -6,6 +6,7 @@
 #include "language/ProcNodes.h"
 #include "language/QelParser.h"
 #include "language/StmtNodes.h"
+#include "language/TreeProlog.h"
 #include "language/Symbol.h"
 #include "language/SymbolTable.h"
 #include "language/Types.h"
@@ -68,17 +69,10 @@ UserProcSymbol* beginProcedure(const std::string& name, TypeInfo* resultType, Ge
         self->setType(classType);
 
     ProcNode* node = proc->getNode();
-    StmtNode* prologEnd = nullptr;
-    if (auto* initNode = dynamic_cast<InitProcNode*>(node); isInit && initNode != nullptr) {
+    if (auto* initNode = dynamic_cast<InitProcNode*>(node); isInit && initNode != nullptr)
         initNode->setThisVariable(self);
-        prologEnd = arena().make<EndInitProlog>();
-        prologEnd->parent = initNode;
-    } else {
-        prologEnd = arena().make<EndProlog>();
-    }
-    VarSymbol* result = nullptr;
     if (resultType != nullptr) {
-        result = parameters->adopt(std::make_unique<VarSymbol>(name, resultType, qeltok::LocalID));
+        VarSymbol* result = parameters->adopt(std::make_unique<VarSymbol>(name, resultType, qeltok::LocalID));
         if (auto* function = dynamic_cast<FunctionNode*>(node))
             function->setResultVariable(result);
         node->label = "function";
@@ -86,18 +80,8 @@ UserProcSymbol* beginProcedure(const std::string& name, TypeInfo* resultType, Ge
         node->label = "sub";
     }
     controlStack().push(node);
-
     // The prologue takes the call's arguments into the procedure's variables.
-    BodyNode* body = node->getBody();
-    for (Symbol* symbol : parameters->symbols()) {
-        auto* variable = dynamic_cast<VarSymbol*>(symbol);
-        if (variable == nullptr || variable == result)
-            continue;
-        body->addLast(arena().make<SetNode>(arena().make<VarLvalue>(variable),
-                                            arena().make<ParamExpr>(variable->getType())));
-    }
-    body->addLast(prologEnd);
-    body->setHasStatements(false);
+    appendPrologue(arena(), *node, *parameters);
     return proc;
 }
 

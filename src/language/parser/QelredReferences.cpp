@@ -134,8 +134,15 @@ Element* thisMember(QelYaccClass& parser, Element* e0)
     parser.result(e0);
     VarSymbol* self = thisVariable();
     auto* member = dynamic_cast<VarSymbol*>(e0->symbol);
-    if (!QEL_CHECK(self != nullptr, "thisSym") || member == nullptr)
+    if (member == nullptr)
         return e0;
+    if (self == nullptr) {
+        // Outside a procedure (a member array's size) there is no object to read it from.
+        parser.reportError(message("UNDEFINED_VAR", "badsym", e0->lexeme.text));
+        e0->node = nullptr;
+        e0->type = nullptr;
+        return e0;
+    }
     self->setReferenced(true);
     auto* dot = arena().make<DotLvalue>(arena().make<VarLvalue>(self), member);
     member->setReferenced(true);
@@ -240,17 +247,6 @@ Element* procedureName(QelYaccClass& parser, Element* e0, bool isFunction)
     return e0;
 }
 
-// The argument count check of a call (productions 78 and 185).
-void checkArgumentCount(QelYaccClass& parser, ProcSymbol& proc, ExprList* args)
-{
-    const int32_t found = args != nullptr ? static_cast<int32_t>(args->size()) : 0;
-    const auto needs = static_cast<unsigned>(proc.getParameters().size());
-    if (static_cast<unsigned>(found) != needs)
-        parser.reportError(XMsg("WRONG_ARG_COUNT", xargHelper<std::string>("procname", proc.getName()),
-                                xargHelper<int32_t>("found", found), xargHelper<unsigned>("needs", needs))
-                               .str());
-}
-
 // 185: call_expr -> proc_ref args
 Element* callExpression(QelYaccClass& parser, Element* e0, Element* e1)
 {
@@ -259,7 +255,7 @@ Element* callExpression(QelYaccClass& parser, Element* e0, Element* e1)
     if (proc == nullptr)
         return e0;
     auto* args = dynamic_cast<ExprList*>(e1->node);
-    checkArgumentCount(parser, *proc, args);
+    reportCheck(parser, checkArgumentCount(*proc, args != nullptr ? args->size() : 0));
     auto* call = arena().make<FuncExpr>(proc, dynamic_cast<ExprNode*>(e0->node), args);
     e0->node = call;
     e0->type = call->getType();
@@ -391,17 +387,7 @@ Element* constantReference(QelYaccClass& parser, Element* e0)
 // 216: arg_list -> arg_list ',' expr; 217: arg_list -> expr
 Element* argument(QelYaccClass& parser, Element* list, Element* expr)
 {
-    Element* result = list != nullptr ? list : expr;
-    parser.result(result);
-    auto* value = dynamic_cast<ExprNode*>(expr->node);
-    auto* args = list != nullptr ? dynamic_cast<ExprList*>(list->node) : nullptr;
-    if (args == nullptr) {
-        args = arena().make<ExprList>();
-        result->node = args;
-    }
-    if (value != nullptr)
-        args->addFirst(value);
-    return result;
+    return extendList(parser, list, expr, true);
 }
 
 } // namespace qelred

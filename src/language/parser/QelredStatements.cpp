@@ -8,6 +8,8 @@
 #include "language/InternalError.h"
 #include "language/QelParser.h"
 #include "language/StmtNodes.h"
+#include "language/TreeChecks.h"
+#include "language/TreeProlog.h"
 #include "language/Symbol.h"
 #include "language/SymbolTable.h"
 #include "language/Types.h"
@@ -47,19 +49,9 @@ void addStatement(QelYaccClass& parser, Element* element)
     if (body == nullptr)
         return;
     parser.result(element);
-    if (statement->isSuperInitCall()) {
-        if (!body->acceptSuperInitCall()) {
-            SymbolTable* scope = scopeStack().top();
-            parser.reportError(XMsg("CANT_CALL_SUPER_INIT_HERE",
-                                    xargHelper<std::string>("class", ownerName(scope != nullptr ? scope->getParent()
-                                                                                                : nullptr)),
-                                    xargHelper<std::string>("proc", ownerName(scope)))
-                                   .str());
-        }
-    } else if (statement->isInitCall()) {
-        parser.reportError(XMsg("CANT_CALL_INIT").str());
-    }
-    body->addLast(statement);
+    SymbolTable* scope = scopeStack().top();
+    reportCheck(parser, appendStatement(*body, *statement, ownerName(scope != nullptr ? scope->getParent() : nullptr),
+                                        ownerName(scope)));
 }
 
 // 73: stmt -> EOL
@@ -86,13 +78,9 @@ Element* localDeclaration(QelYaccClass& parser, Element* e0, Element* size, Elem
     ExprNode* count = expression(size);
     if (array == nullptr)
         return e0;
-    if (size->type == nullptr || !size->type->isNumeric() || count == nullptr) {
-        parser.reportError(XMsg("INVALID_ARRAY_SIZE", xargHelper<std::string>("type", typeName(size->type)),
-                                xargHelper<std::string>("name", e0->lexeme.text))
-                               .str());
+    if (reportCheck(parser, checkArraySize(size->type, e0->lexeme.text)) || count == nullptr)
         return e0;
-    }
-    e0->node = arena().make<SetNode>(arena().make<VarLvalue>(array), arena().make<NewArrayExpr>(type->type, count));
+    e0->node = makeArrayAllocation(arena(), arena().make<VarLvalue>(array), *array, count);
     return e0;
 }
 
@@ -103,12 +91,8 @@ Element* assignment(QelYaccClass& parser, Element* e0, Element* e2)
     auto* target = dynamic_cast<LvalueExpr*>(e0->node);
     if (e0->type == nullptr || e2->type == nullptr || target == nullptr)
         return e0;
-    if (e0->type->assignableFrom(e2->type) == nullptr) {
-        parser.reportError(XMsg("INCOMPATIBLE_ASSIGNMENT", xargHelper<std::string>("lefttype", typeName(e0->type)),
-                                xargHelper<std::string>("righttype", typeName(e2->type)))
-                               .str());
+    if (reportCheck(parser, checkAssignment(e0->type, e2->type)))
         return e0;
-    }
     ExprNode* value = expression(e2);
     if (!QEL_CHECK(value != nullptr, "valueNode"))
         return e0;
@@ -124,7 +108,7 @@ Element* callStatement(QelYaccClass& parser, Element* e1, Element* e2)
     if (proc == nullptr)
         return e1;
     auto* args = e2 != nullptr ? dynamic_cast<ExprList*>(e2->node) : nullptr;
-    checkArgumentCount(parser, *proc, args);
+    reportCheck(parser, checkArgumentCount(*proc, args != nullptr ? args->size() : 0));
     e1->node = arena().make<CallNode>(FuncExpr(proc, expression(e1), args));
     return e1;
 }
@@ -134,8 +118,7 @@ Element* execStatement(QelYaccClass& parser, Element* e1)
 {
     parser.result(e1);
     auto* handler = dynamic_cast<LvalueExpr*>(e1->node);
-    if (e1->type == nullptr || !e1->type->isHandler() || handler == nullptr) {
-        parser.reportError(XMsg("INVALID_EXEC", xargHelper<std::string>("type", typeName(e1->type))).str());
+    if (reportCheck(parser, checkExec(e1->type)) || handler == nullptr) {
         e1->node = nullptr;
         return e1;
     }
@@ -147,9 +130,9 @@ Element* execStatement(QelYaccClass& parser, Element* e1)
 Element* exitStatement(QelYaccClass& parser, Element* e1)
 {
     parser.result(e1);
-    StmtNode* target = controlStack().findByLabel(e1->lexeme.text);
-    if (target == nullptr) {
-        parser.reportError(XMsg("INVALID_EXIT", xargHelper<std::string>("type", e1->lexeme.text)).str());
+    TreeCheck error;
+    StmtNode* target = findExitTarget(controlStack().nodes(), e1->lexeme.text, error);
+    if (reportCheck(parser, error) || target == nullptr) {
         e1->node = nullptr;
         return e1;
     }
@@ -252,8 +235,7 @@ Element* forHead(QelYaccClass& parser, Element* e0, Element* variable, Element* 
     if (step != nullptr) {
         if (!QEL_CHECK(increment != nullptr, "step"))
             return e0;
-        if (increment->isZero())
-            parser.reportError(XMsg("STEP_CANT_BE_ZERO").str());
+        reportCheck(parser, checkForStep(increment));
     }
     loop->setParts(target, expression(start), expression(final), increment);
     return e0;
@@ -321,17 +303,7 @@ Element* caseHead(QelYaccClass& parser, Element* result, Element* values)
 // 111: case_values -> case_values ',' expr; 112: case_values -> expr
 Element* caseValue(QelYaccClass& parser, Element* list, Element* value)
 {
-    Element* result = list != nullptr ? list : value;
-    parser.result(result);
-    ExprNode* expr = expression(value);
-    auto* values = list != nullptr ? dynamic_cast<ExprList*>(list->node) : nullptr;
-    if (values == nullptr) {
-        values = arena().make<ExprList>();
-        result->node = values;
-    }
-    if (expr != nullptr)
-        values->addLast(expr);
-    return result;
+    return extendList(parser, list, value, false);
 }
 
 // 123: cond -> expr
@@ -340,8 +312,7 @@ Element* condition(QelYaccClass& parser, Element* e0)
     parser.result(e0);
     if (!QEL_CHECK(e0->type != nullptr, "typ"))
         return e0;
-    if (!e0->type->isIntegerOrBoolean())
-        parser.reportError(XMsg("ILLEGAL_CONDITION_TYPE", xargHelper<std::string>("type", typeName(e0->type))).str());
+    reportCheck(parser, checkCondition(e0->type));
     return e0;
 }
 
