@@ -161,6 +161,19 @@ TEST_F(RunLimitsTest, EachRunStartsWithAFullBudget)
     EXPECT_EQ(Machine::instance().limits().steps, 20000u);
 }
 
+// A file without line ends (a device such as /dev/zero) once grew one line until memory ran out.
+TEST_F(RunLimitsTest, EndlessLinesAreCompileErrors)
+{
+    const std::string path = write("long.wst", std::string(MAX_LINE_BYTES + 10, '1'));
+    List read;
+    std::ostringstream messages;
+    EXPECT_FALSE(read.readFile(path, messages));
+    EXPECT_NE(messages.str().find("line longer than 1048576 bytes"), std::string::npos) << messages.str();
+    EXPECT_EQ(runText("%gen(readlist(\"/dev/zero\"));\nafter\n"), 0) << runMessages();
+    EXPECT_EQ(output(), "after\n");
+    EXPECT_NE(runMessages().find("line longer than 1048576 bytes"), std::string::npos);
+}
+
 // A line that begins with a NUL byte once emptied the lexer's line (undefined behaviour) and
 // joined two lines; it reads the same through the asset tree and through a file-system path.
 TEST_F(RunLimitsTest, NulBytesReadAlikeOnBothPaths)
