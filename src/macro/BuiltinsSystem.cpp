@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <ostream>
+#include <sstream>
 
 #include "macro/BuiltinArgs.h"
 #include "macro/Engine.h"
@@ -88,15 +89,20 @@ void writelist()
 {
     BuiltinArgs args({"filename", "list"});
     const std::string name = args.text(0);
-    // A list file must read back as written: a value too deep to print is refused whole.
-    if (nestedDeeperThan(args.value(1), kMaxNesting)) {
-        executionError("list nested deeper than %u levels cannot be written", {kMaxNesting});
+    // A list file must read back as written: a value too large or too deep to print whole is
+    // refused before the file is touched.
+    std::ostringstream text;
+    size_t written = 0;
+    const size_t limit = Machine::instance().limits().outputBytes;
+    if (!printPrettyWithin(text, args.value(1), 0, limit, written)) {
+        executionError("list larger than %zu characters or nested deeper than %u levels cannot be written",
+                       {limit, kMaxNesting});
     }
     std::ofstream out(name, std::ios::binary | std::ios::trunc);
     if (!out) {
         executionError("Can't write to file \"%s\"", {name.substr(0, 128)});
     }
-    printPretty(out, args.value(1), 0);
+    out << text.str();
     result(nullptr);
 }
 

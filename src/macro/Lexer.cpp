@@ -100,6 +100,10 @@ LineType Lexer::readLine()
         if (!e.buffer.empty() && e.buffer.back() == '\n') {
             break;
         }
+        // A file without line ends (a device, a damaged file) must not grow one line for ever.
+        if (e.buffer.size() > MAX_LINE_BYTES) {
+            compileError("line longer than %zu bytes", {MAX_LINE_BYTES});
+        }
         capacity = e.buffer.size() + LINE_BUFFER_STEP;
     }
     if (!got) {

@@ -13,6 +13,7 @@ struct Object;
 
 constexpr size_t TOKEN_MAX = 99;        // characters of one token
 constexpr size_t LINE_BUFFER_STEP = 150; // the line buffer grows by this much
+constexpr size_t MAX_LINE_BYTES = 1u << 20; // far above any template or list line
 
 enum class LineType { None, Text, Statement };
 

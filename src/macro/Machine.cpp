@@ -93,6 +93,13 @@ void Machine::checkCells(size_t cells) const
     }
 }
 
+void Machine::checkOutput(size_t pendingBytes) const
+{
+    if (mBounded && mOutputBytes + pendingBytes > mLimits.outputBytes) {
+        executionError("generated text passes the limit of %zu bytes", {mLimits.outputBytes});
+    }
+}
+
 void Machine::countOutput(size_t bytes)
 {
     mOutputBytes += bytes;

@@ -84,6 +84,8 @@ public:
     void checkString(size_t bytes, size_t totalBytes) const;
     void checkCells(size_t cells) const;
     void countOutput(size_t bytes);
+    // Text about to be generated, not counted yet.
+    void checkOutput(size_t pendingBytes) const;
 
 private:
     [[noreturn]] void stepLimitPassed() const;

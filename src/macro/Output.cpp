@@ -48,6 +48,10 @@ void appendGenerated(std::string& out, Object* value, char& last, uint32_t depth
     if (++depth > kMaxNesting) {
         executionError("value nested deeper than %u levels cannot be generated", {kMaxNesting});
     }
+    // A value that shares its parts can stand for far more text than it has cells.
+    Machine& machine = Machine::instance();
+    machine.countStep();
+    machine.checkOutput(out.size());
     value = dereference(value);
     if (value == nullptr || value->kind == Kind::None) {
         return;

@@ -1,5 +1,6 @@
 #include "macro/Printer.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <locale>
 #include <ostream>
@@ -53,9 +54,67 @@ void writeString(std::ostream& out, const std::string& s)
     }
 }
 
-void writeCompact(std::ostream& out, Object* v, uint32_t depth);
+// Counts what passes through, so the printers can answer their length, and passes at most
+// a given number of characters: past it the walk stops, so that a value that shares its
+// parts (or holds its own variable) prints in bounded time.
+class CountingBuf : public std::streambuf {
+public:
+    CountingBuf(std::streambuf* target, size_t limit) : mTarget(target), mLimit(limit) {}
+    size_t count() const { return mCount; }
+    bool full() const { return mCount >= mLimit; }
 
-void writeTagPart(std::ostream& out, Object* tag, uint32_t depth)
+protected:
+    int_type overflow(int_type c) override
+    {
+        if (traits_type::eq_int_type(c, traits_type::eof())) {
+            return traits_type::not_eof(c);
+        }
+        if (full()) {
+            return c;
+        }
+        ++mCount;
+        return mTarget->sputc(traits_type::to_char_type(c));
+    }
+    std::streamsize xsputn(const char* s, std::streamsize n) override
+    {
+        const size_t room = mLimit - mCount;
+        const size_t taken = static_cast<size_t>(n) < room ? static_cast<size_t>(n) : room;
+        mCount += taken;
+        mTarget->sputn(s, static_cast<std::streamsize>(taken));
+        return n;
+    }
+
+private:
+    std::streambuf* mTarget;
+    size_t mLimit;
+    size_t mCount = 0;
+};
+
+// One printing: where it stands and whether it had to leave something out.
+struct Walk {
+    const CountingBuf& buf;
+    uint32_t depth = 0;
+    bool cut = false;
+
+    // False (after writing "...") when the value at this level is not printed.
+    bool enter(std::ostream& out)
+    {
+        if (buf.full() || depth >= kMaxNesting) {
+            if (!buf.full()) {
+                out << "...";
+            }
+            cut = true;
+            return false;
+        }
+        ++depth;
+        return true;
+    }
+    void leave() { --depth; }
+};
+
+void writeCompact(std::ostream& out, Object* v, Walk& w);
+
+void writeTagPart(std::ostream& out, Object* tag, Walk& w)
 {
     if (tag == nullptr) {
         return;
@@ -69,19 +128,19 @@ void writeTagPart(std::ostream& out, Object* tag, uint32_t depth)
     if (bare) {
         out << tag->bytes;
     } else {
-        writeCompact(out, tag, depth);
+        writeCompact(out, tag, w);
     }
     out << " => ";
 }
 
-void writeSymbol(std::ostream& out, Object* v, uint32_t depth)
+void writeSymbol(std::ostream& out, Object* v, Walk& w)
 {
     switch (v->symType) {
     case SymType::Variable:
         out << v->bytes;
         if (Engine::instance().showVariableValues()) {
             out << " -> ";
-            writeCompact(out, v->first, depth);
+            writeCompact(out, v->first, w);
         }
         return;
     case SymType::Function: {
@@ -91,14 +150,14 @@ void writeSymbol(std::ostream& out, Object* v, uint32_t depth)
         for (; p != nullptr; p = p->next) {
             if (p->kind != Kind::Symbol) {
                 out << ") followed by bad object (";
-                writeCompact(out, p, depth);
+                writeCompact(out, p, w);
                 break;
             }
             if (!firstParam) {
                 out << ", ";
             }
             firstParam = false;
-            writeCompact(out, p, depth);
+            writeCompact(out, p, w);
         }
         out << ")";
         return;
@@ -110,12 +169,18 @@ void writeSymbol(std::ostream& out, Object* v, uint32_t depth)
     }
 }
 
-void writeCompact(std::ostream& out, Object* v, uint32_t depth)
+void writeValue(std::ostream& out, Object* v, Walk& w);
+
+void writeCompact(std::ostream& out, Object* v, Walk& w)
 {
-    if (++depth > kMaxNesting) {
-        out << "...";
-        return;
+    if (w.enter(out)) {
+        writeValue(out, v, w);
+        w.leave();
     }
+}
+
+void writeValue(std::ostream& out, Object* v, Walk& w)
+{
     if (v == nullptr) {
         out << "nil";
         return;
@@ -124,9 +189,9 @@ void writeCompact(std::ostream& out, Object* v, uint32_t depth)
     case Kind::Integer: out << v->integer; return;
     case Kind::String: writeString(out, v->bytes); return;
     case Kind::Range:
-        writeCompact(out, v->first, depth);
+        writeCompact(out, v->first, w);
         out << " .. ";
-        writeCompact(out, v->second, depth);
+        writeCompact(out, v->second, w);
         return;
     case Kind::ListCell:
         out << "(";
@@ -134,12 +199,12 @@ void writeCompact(std::ostream& out, Object* v, uint32_t depth)
             if (item != v) {
                 out << ", ";
             }
-            writeTagPart(out, item->first, depth);
-            writeCompact(out, item->second, depth);
+            writeTagPart(out, item->first, w);
+            writeCompact(out, item->second, w);
         }
         out << ")";
         return;
-    case Kind::Symbol: writeSymbol(out, v, depth); return;
+    case Kind::Symbol: writeSymbol(out, v, w); return;
     default:
         out << "<<bad object (" << static_cast<unsigned>(v->kind) << ","
             << static_cast<unsigned>(v->symType) << ")>>";
@@ -157,14 +222,13 @@ bool hasListValue(Object* list)
     return false;
 }
 
-void writePretty(std::ostream& out, Object* v, int w, uint32_t depth)
+void writePretty(std::ostream& out, Object* v, int w, Walk& walk)
 {
-    if (++depth > kMaxNesting) {
-        out << "...";
+    if (!isList(v) || !hasListValue(v)) {
+        writeCompact(out, v, walk);
         return;
     }
-    if (!isList(v) || !hasListValue(v)) {
-        writeCompact(out, v, depth);
+    if (!walk.enter(out)) {
         return;
     }
     const std::string inner(static_cast<size_t>(w) + 4, ' ');
@@ -174,63 +238,54 @@ void writePretty(std::ostream& out, Object* v, int w, uint32_t depth)
             out << ",";
         }
         out << "\n" << inner;
-        writeTagPart(out, item->first, depth);
-        writePretty(out, item->second, w + 4, depth);
+        writeTagPart(out, item->first, walk);
+        writePretty(out, item->second, w + 4, walk);
     }
     out << "\n" << std::string(static_cast<size_t>(w), ' ') << ")";
+    walk.leave();
 }
-
-// Counts what passes through, so the printers can answer their length.
-class CountingBuf : public std::streambuf {
-public:
-    explicit CountingBuf(std::streambuf* target) : mTarget(target) {}
-    size_t count() const { return mCount; }
-
-protected:
-    int_type overflow(int_type c) override
-    {
-        if (traits_type::eq_int_type(c, traits_type::eof())) {
-            return traits_type::not_eof(c);
-        }
-        ++mCount;
-        return mTarget->sputc(traits_type::to_char_type(c));
-    }
-    std::streamsize xsputn(const char* s, std::streamsize n) override
-    {
-        mCount += static_cast<size_t>(n);
-        return mTarget->sputn(s, n);
-    }
-
-private:
-    std::streambuf* mTarget;
-    size_t mCount = 0;
-};
 
 } // namespace
 
 size_t printCompact(std::ostream& out, Object* value)
 {
-    CountingBuf buf(out.rdbuf());
+    CountingBuf buf(out.rdbuf(), kMaxCompactText);
     std::ostream counted(&buf);
     counted.imbue(std::locale::classic()); // list text never takes the program's locale
-    writeCompact(counted, value, 0);
+    Walk walk{buf};
+    writeCompact(counted, value, walk);
     return buf.count();
 }
 
 size_t printPretty(std::ostream& out, Object* value, int indentation)
 {
-    CountingBuf buf(out.rdbuf());
+    size_t written = 0;
+    printPrettyWithin(out, value, indentation, SIZE_MAX, written);
+    return written;
+}
+
+bool printPrettyWithin(std::ostream& out, Object* value, int indentation, size_t maxChars, size_t& written)
+{
+    CountingBuf buf(out.rdbuf(), maxChars);
     std::ostream counted(&buf);
     counted.imbue(std::locale::classic());
-    writePretty(counted, value, indentation, 0);
-    return buf.count();
+    Walk walk{buf};
+    writePretty(counted, value, indentation, walk);
+    written = buf.count();
+    return !walk.cut && !buf.full();
 }
 
 std::string compactText(Object* value)
 {
     std::ostringstream out;
-    out.imbue(std::locale::classic());
-    writeCompact(out, value, 0);
+    CountingBuf buf(out.rdbuf(), kMaxCompactText);
+    std::ostream counted(&buf);
+    counted.imbue(std::locale::classic());
+    Walk walk{buf};
+    writeCompact(counted, value, walk);
+    if (buf.full()) {
+        out << "...";
+    }
     return out.str();
 }
 

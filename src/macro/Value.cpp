@@ -295,32 +295,6 @@ std::string textOf(Object* value)
     executionError("invalid string value %O", {value});
 }
 
-bool nestedDeeperThan(Object* value, uint32_t limit)
-{
-    std::vector<std::pair<Object*, uint32_t>> waiting{{value, 0}};
-    while (!waiting.empty()) {
-        auto [v, depth] = waiting.back();
-        waiting.pop_back();
-        v = dereference(v);
-        if (!isList(v) && !isKind(v, Kind::Range)) {
-            continue;
-        }
-        if (depth >= limit) {
-            return true;
-        }
-        if (v->kind == Kind::Range) {
-            waiting.emplace_back(v->first, depth + 1);
-            waiting.emplace_back(v->second, depth + 1);
-            continue;
-        }
-        for (Object* item = v; item != nullptr; item = item->next) {
-            waiting.emplace_back(item->first, depth + 1);
-            waiting.emplace_back(item->second, depth + 1);
-        }
-    }
-    return false;
-}
-
 namespace {
 
 int32_t compareAt(Object* a, Object* b, bool withCase, uint32_t depth);
@@ -336,6 +310,8 @@ int32_t compareAt(Object* a, Object* b, bool withCase, uint32_t depth)
     if (++depth > kMaxNesting) {
         executionError("values nested deeper than %u levels cannot be compared", {kMaxNesting});
     }
+    // Values that share their parts can take exponential time to walk: each step counts.
+    Machine::instance().countStep();
     a = dereference(a);
     b = dereference(b);
     const bool aNil = a == nullptr || a->kind == Kind::None;

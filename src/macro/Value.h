@@ -95,12 +95,10 @@ Object* firstItemOfKind(Object* list, Kind kind);
 Object* nextItemOfKind(Object* item, Kind kind);
 
 // Lists (and ranges) nested deeper than this are not walked by the recursive operations, so
-// that a value a template nested in a loop cannot exhaust the native stack: comparing or
-// generating one is an execution error, printing shows "..." in its place.
+// that a value a template nested in a loop (or that holds its own variable) cannot exhaust
+// the native stack: comparing or generating one is an execution error, printing shows "..."
+// in its place.
 constexpr uint32_t kMaxNesting = 1000;
-// True when the value holds lists or ranges nested deeper than the limit (walked without
-// recursion).
-bool nestedDeeperThan(Object* value, uint32_t limit);
 
 // -1, 0, 1, or +-2 when not comparable.
 int32_t compareValues(Object* a, Object* b, bool withCase);

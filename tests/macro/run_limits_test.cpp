@@ -3,6 +3,7 @@
 
 #include "RunnerTestSupport.h"
 #include "macro/Machine.h"
+#include "macro/Printer.h"
 
 using namespace Zumbrelo;
 
@@ -46,7 +47,7 @@ TEST_F(RunLimitsTest, RunawayTemplatesMeetTheirBounds)
 {
     // Bounds far below the defaults, so that each case ends quickly.
     RunLimits small;
-    small.steps = 20000;
+    small.steps = 200000;
     small.stringBytes = 1u << 16;
     small.totalStringBytes = 1u << 18;
     small.cells = 20000;
@@ -58,7 +59,7 @@ TEST_F(RunLimitsTest, RunawayTemplatesMeetTheirBounds)
         const char* message;
     };
     const Case cases[] = {
-        {"endless loop", "%LOOP\n%END LOOP;\n", "template run stopped after 20000 steps (the step limit)"},
+        {"endless loop", "%LOOP\n%END LOOP;\n", "template run stopped after 200000 steps (the step limit)"},
         {"string doubled", "%LOCAL s := \"x\";\n%LOOP\n%  s := s & s;\n%END LOOP;\n",
          "string of 131072 bytes is longer than the limit of 65536"},
         {"strings kept", "%LOCAL s := spaces(60000), a, b, c, d;\n%a := s & \"1\";\n%b := s & \"2\";\n"
@@ -96,7 +97,7 @@ TEST_F(RunLimitsTest, DeeplyNestedValuesAreErrorsNotCrashes)
         {"compared", nest + "%IF l = m THEN\nsame\n%END IF;\n",
          "values nested deeper than 1000 levels cannot be compared"},
         {"written", nest + "%writelist(\"" + mDir + "/deep.wst\", l);\n",
-         "list nested deeper than 1000 levels cannot be written"},
+         "nested deeper than 1000 levels cannot be written"},
         {"own variable generated", cycle + "%gen(c);\n", "value nested deeper than 1000 levels cannot be generated"},
         {"own variable in a message", cycle + "&c\n", "(a => c -> (a => c -> ...)"},
     };
@@ -115,10 +116,41 @@ TEST_F(RunLimitsTest, DeeplyNestedValuesAreErrorsNotCrashes)
     EXPECT_EQ(output(), "((()))");
 }
 
+// A list that holds another twice, sixty times over, stands for 2^60 items in 120 cells:
+// walking it once took exponential time and memory.
+TEST_F(RunLimitsTest, SharedPartsAreWalkedWithinTheBudget)
+{
+    RunLimits small;
+    small.steps = 50000;
+    small.outputBytes = 1u << 16;
+    Machine::instance().setLimits(small);
+    const std::string shared = "%LOCAL d;\n%FOR i IN 1 .. 60 LOOP\n%  d := cons(d, cons(d, nil));\n%END LOOP;\n";
+    struct Case {
+        const char* name;
+        std::string tail;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"generated", "%gen(d);\n", "generated text passes the limit of 65536 bytes"},
+        {"compared", "%IF d = 1 THEN\nyes\n%END IF;\n", "(the step limit)"},
+        {"written", "%writelist(\"" + mDir + "/shared.wst\", d);\n",
+         "list larger than 65536 characters or nested deeper than 1000 levels cannot be written"},
+        {"in a message", "%gen(1 + d);\n", "attempting to convert (((((((((((((((("},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(runText(shared + c.tail), -1);
+        EXPECT_NE(firstMessage().find(c.message), std::string::npos) << runMessages().substr(0, 300);
+        EXPECT_LE(runMessages().size(), 2u * kMaxCompactText);
+        expectEngineGoesOn();
+    }
+    EXPECT_FALSE(std::filesystem::exists(mDir + "/shared.wst")) << "a refused list writes nothing";
+}
+
 TEST_F(RunLimitsTest, EachRunStartsWithAFullBudget)
 {
     RunLimits small;
-    small.steps = 5000;
+    small.steps = 20000;
     small.outputBytes = 4000;
     Machine::instance().setLimits(small);
     const std::string path = writeGame("zmbtest/budget.zmb", "%FOR i IN 1 .. 300 LOOP\n&i\n%END LOOP;\n");
@@ -126,7 +158,20 @@ TEST_F(RunLimitsTest, EachRunStartsWithAFullBudget)
         EXPECT_EQ(runPath(path, List()), 0) << runMessages();
     }
     // Bounds hold only during runs: code executed outside one is not counted.
-    EXPECT_EQ(Machine::instance().limits().steps, 5000u);
+    EXPECT_EQ(Machine::instance().limits().steps, 20000u);
+}
+
+// A file without line ends (a device such as /dev/zero) once grew one line until memory ran out.
+TEST_F(RunLimitsTest, EndlessLinesAreCompileErrors)
+{
+    const std::string path = write("long.wst", std::string(MAX_LINE_BYTES + 10, '1'));
+    List read;
+    std::ostringstream messages;
+    EXPECT_FALSE(read.readFile(path, messages));
+    EXPECT_NE(messages.str().find("line longer than 1048576 bytes"), std::string::npos) << messages.str();
+    EXPECT_EQ(runText("%gen(readlist(\"/dev/zero\"));\nafter\n"), 0) << runMessages();
+    EXPECT_EQ(output(), "after\n");
+    EXPECT_NE(runMessages().find("line longer than 1048576 bytes"), std::string::npos);
 }
 
 // A line that begins with a NUL byte once emptied the lexer's line (undefined behaviour) and
