@@ -45,9 +45,13 @@ std::string poolSizes()
            std::to_string(s.thinking.ids.size());
 }
 
+// The pool's lines are class 'o'; callers on the hot paths test the class before they
+// build a line.
+bool poolLogOn() { return ErrorLog::isEnabled('o'); }
+
 void logPool(const std::string& text)
 {
-    if (ErrorLog::isEnabled('o'))
+    if (poolLogOn())
         ErrorLog::writeLine(text);
 }
 
@@ -63,7 +67,7 @@ int32_t registerIn(ClassPool& pool, AbstractWorldObject& object)
         s.byAddress[&object] = id;
     }
     pool.ids.insert(id);
-    if (ErrorLog::isEnabled('o'))
+    if (poolLogOn())
         logPool(std::string("ObjectPool::Register") + pool.name + " - ID=" + std::to_string(id) + poolSizes());
     return id;
 }
@@ -135,6 +139,8 @@ bool ObjectPool::MarkForDeletion(int32_t id)
 bool ObjectPool::DeleteObject(int32_t id)
 {
     const bool found = removeObject(id, true);
+    if (!poolLogOn())
+        return found;
     if (found)
         logPool("ObjectPool::DeleteObject: ObjectID " + std::to_string(id));
     else
@@ -162,7 +168,8 @@ bool ObjectPool::removeObject(int32_t id, bool deleteObject)
             s.master.remove(id);
         }
     }
-    logPool("ObjectPool::removeObject" + poolSizes());
+    if (poolLogOn())
+        logPool("ObjectPool::removeObject" + poolSizes());
     return found;
 }
 

@@ -31,6 +31,12 @@ public:
     virtual bool playAnimationByIndex(int32_t /*index*/) { return false; }
     virtual void setAnimationLoopMode(int32_t /*mode*/) {}
     virtual bool animationJustFinished(const std::string& /*name*/) { return false; }
+    // True when the primitive holds the named sub-model.
+    virtual bool setSubModelRotation(const std::string& /*subModel*/, float /*angle*/, const math::Vector& /*axis*/)
+    {
+        return false;
+    }
+    virtual void clearSubModelRotation(const std::string& /*subModel*/) {}
 
     int32_t getID() const { return mID; }
     bool isActive() const { return mActive; }

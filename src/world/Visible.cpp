@@ -76,6 +76,20 @@ bool Visible::animationJustFinished(const std::string& name)
     return false;
 }
 
+bool Visible::setSubModelRotation(const std::string& subModel, float angle, const math::Vector& axis)
+{
+    bool held = false;
+    for (const auto& p : mPrimitives.primitives())
+        held = p->setSubModelRotation(subModel, angle, axis) || held;
+    return held;
+}
+
+void Visible::clearSubModelRotation(const std::string& subModel)
+{
+    for (const auto& p : mPrimitives.primitives())
+        p->clearSubModelRotation(subModel);
+}
+
 std::unique_ptr<Visible> Visible::clone() const { return std::make_unique<Visible>(*this); }
 
 void Visible::drawPass(bool translucent)

@@ -40,6 +40,9 @@ public:
     bool playAnimationByIndex(int32_t index);
     void setAnimationLoopMode(int32_t mode);
     bool animationJustFinished(const std::string& name);
+    // True when a primitive holds the named sub-model.
+    bool setSubModelRotation(const std::string& subModel, float angle, const math::Vector& axis);
+    void clearSubModelRotation(const std::string& subModel);
 
     virtual std::unique_ptr<Visible> clone() const;
     virtual void drawOpaque();

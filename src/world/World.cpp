@@ -5,6 +5,7 @@
 #include "vm/VirtualMachine.h"
 #include "world/Arena.h"
 #include "world/ObjectPool.h"
+#include "world/TimerHandlerList.h"
 
 namespace {
 
@@ -37,6 +38,8 @@ void World::Free()
     if (ErrorLog::isEnabled('i'))
         ErrorLog::info("World::Free: \n");
     ObjectPool::cleanup();
+    // The timers hold script values: they go before the machines' registry does at exit.
+    TimerHandlerList::getInstance().clear();
     instance().reset();
 }
 

@@ -47,8 +47,10 @@ int32_t registerNew() { return ObjectPool::Register(*new Visible); }
 
 TEST_F(PoolTest, IdsCountUpAndStartAgainAfterCleanup)
 {
+    LogCapture log;
     EXPECT_EQ(registerNew(), 1);
     EXPECT_EQ(registerNew(), 2);
+    EXPECT_TRUE(log.containsLine("ObjectPool::RegisterVisible - ID=2...poolsizes(M MVT) 2, 0, 2, 0"));
     EXPECT_EQ(registerNew(), 3);
     EXPECT_TRUE(ObjectPool::DeleteObject(2));
     EXPECT_EQ(registerNew(), 4) << "IDs are not reused before the wrap";

@@ -226,3 +226,16 @@ TEST_F(ScenarioTest, GlobalPropertiesOutliveRuns)
     EXPECT_EQ(value, "3");
     EXPECT_FLOAT_EQ(world().getGravity(), 9.8f);
 }
+
+TEST_F(ScenarioTest, ArenaFallsBackWhereTheScenarioIsSilent)
+{
+    FakeArena arena;
+    EXPECT_FALSE(arena.loadScenario("Scenarios/NoSuchScenario.vmf"));
+    EXPECT_EQ(arena.getScenarioFile(), "") << "a failed load changes nothing";
+    ASSERT_TRUE(arena.loadScenario("Scenarios/WorldUntitled.vmf"));
+    EXPECT_EQ(arena.getScenarioFile(), "Scenarios/WorldUntitled.vmf");
+    EXPECT_EQ(arena.getTitle(), "No scenario title specified.");
+    EXPECT_EQ(arena.getDescription(), "No scenario description specified.");
+    std::string status;
+    EXPECT_EQ(arena.getStatus(status), "No status available.");
+}
