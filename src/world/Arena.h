@@ -34,7 +34,7 @@ public:
     // The 2D boundary lines of one room, appended in room order (room loading builds them
     // from the room's boundary faces).
     void addRoomBoundary(const LineSegmentList& boundary) { mRoomBoundaries.push_back(boundary); }
-    std::size_t getNumRoomBoundaries() const { return mRoomBoundaries.size(); }
+    const std::vector<LineSegmentList>& getRoomBoundaries() const { return mRoomBoundaries; }
     // True when the point lies inside the boundary lines of some room.
     bool isInsideArena(const math::Point& point) const;
 
