@@ -45,6 +45,14 @@ void Arena::computeVisibility()
     ObjectPool::forEachVisible(seen);
 }
 
+bool Arena::isInsideArena(const math::Point& point) const
+{
+    for (const LineSegmentList& boundary : mRoomBoundaries)
+        if (boundary.contains(point))
+            return true;
+    return false;
+}
+
 std::string& Arena::getStatus(std::string& text)
 {
     text = callString(getVM(), "getStatus", "No status available.");

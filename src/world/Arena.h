@@ -4,8 +4,11 @@
 // description and status; rooms, portals, doors, tracks and vehicles come with the arena's
 // own work, which fills in the operations marked below.
 
+#include <cstddef>
 #include <string>
+#include <vector>
 
+#include "collide/LineSegmentList.h"
 #include "world/Thinking.h"
 #include "world/Visible.h"
 
@@ -28,6 +31,13 @@ public:
     // Marks the rooms and objects seen this frame (no rooms yet: every object is seen).
     virtual void computeVisibility();
 
+    // The 2D boundary lines of one room, appended in room order (room loading builds them
+    // from the room's boundary faces).
+    void addRoomBoundary(const LineSegmentList& boundary) { mRoomBoundaries.push_back(boundary); }
+    const std::vector<LineSegmentList>& getRoomBoundaries() const { return mRoomBoundaries; }
+    // True when the point lies inside the boundary lines of some room.
+    bool isInsideArena(const math::Point& point) const;
+
     const std::string& getScenarioFile() const { return mScenarioFile; }
     const std::string& getTitle() const { return mTitle; }
     const std::string& getDescription() const { return mDescription; }
@@ -42,4 +52,5 @@ private:
     std::string mScenarioFile;
     std::string mTitle;
     std::string mDescription;
+    std::vector<LineSegmentList> mRoomBoundaries;
 };

@@ -4,6 +4,9 @@
 #include "platforms/GLEntryPoints.h"
 #include "util/ErrorLog.h"
 #include "util/math/Matrix.h"
+#include "collide/CollisionData.h"
+#include "util/console/SlowableClock.h"
+#include "world/World.h"
 #include "world/WorldLinks.h"
 
 Visible::Visible(const Visible& other)
@@ -126,7 +129,17 @@ bool Visible::CollideWithArena(Arena* arena, CollisionData&)
     return false;
 }
 
-bool Visible::collide(Visible&, CollisionData&) { return false; }
+bool Visible::collide(Visible& other, CollisionData& data)
+{
+    // This object enters as one box, the union of its enabled primitives.
+    if (!mCollisionArea.anyEnabled())
+        return false;
+    if (!other.mCollisionArea.collideWithBox(mCollisionArea.getUnionBounds(), data))
+        return false;
+    data.setTime(World::getInstance()->clock().getRealTime());
+    data.setT(0.0);
+    return true;
+}
 bool Visible::collideWithVisible(Visible&, CollisionData&) { return false; }
 bool Visible::collideWithMoving(Visible&, CollisionData&) { return false; }
 
@@ -138,11 +151,11 @@ int32_t Visible::addVisPrimitive(const VisiblePrimitive& primitive, const CoordF
     return id;
 }
 
-int32_t Visible::addColPrimitive(const CollisionPrimitive& primitive, const CoordFrame* placement)
+int32_t Visible::addColPrimitive(const CollisionPrimitive2D& primitive, const CoordFrame* placement)
 {
-    const int32_t id = mCollisionArea.add(primitive);
+    const int32_t id = mCollisionArea.addPrimitive(primitive);
     if (placement != nullptr)
-        mCollisionArea.find(id)->setPlacement(*placement);
+        mCollisionArea.findPrimitive(id)->setLocalFrame(*placement);
     return id;
 }
 
@@ -183,7 +196,7 @@ void Visible::genMatrices()
     const CoordFrame position = getPosition();
     for (const auto& p : mPrimitives.primitives())
         p->setPlacement(position);
-    mCollisionArea.setPlacement(position);
+    mCollisionArea.updatePlacement(position);
 }
 
 void Visible::drawPrimitiveBoxes()
@@ -221,8 +234,8 @@ bool Visible::setPrimitiveActiveState(int32_t primitiveID, bool active)
         p->setActive(active);
         return true;
     }
-    if (CollisionPrimitive* p = mCollisionArea.find(primitiveID)) {
-        p->setActive(active);
+    if (CollisionPrimitive2D* p = mCollisionArea.findPrimitive(primitiveID)) {
+        p->setEnabled(active);
         return true;
     }
     return false;
@@ -234,8 +247,8 @@ bool Visible::getPrimitiveActiveState(int32_t primitiveID, bool& active)
         active = p->isActive();
         return true;
     }
-    if (CollisionPrimitive* p = mCollisionArea.find(primitiveID)) {
-        active = p->isActive();
+    if (CollisionPrimitive2D* p = mCollisionArea.findPrimitive(primitiveID)) {
+        active = p->isEnabled();
         return true;
     }
     return false;

@@ -29,6 +29,7 @@ public:
     void setObjectID(int32_t id) { mObjectID = id; }
     PrimitiveList& getPrimitiveList() { return mPrimitives; }
     CollisionArea& getCollisionArea() { return mCollisionArea; }
+    const CollisionArea& getCollisionArea() const { return mCollisionArea; }
     void setVisibleThisFrame(bool visible) { mVisibleThisFrame = visible; }
     bool isVisibleThisFrame() const { return mVisibleThisFrame; }
     void setRoomIndex(int32_t room) { mRoomIndex = room; }
@@ -55,7 +56,7 @@ public:
     virtual bool collideWithMoving(Visible& other, CollisionData& data);
     // Adds clones of a visual or a collision primitive; returns the primitive's ID.
     virtual int32_t addVisPrimitive(const VisiblePrimitive& primitive, const CoordFrame* placement);
-    virtual int32_t addColPrimitive(const CollisionPrimitive& primitive, const CoordFrame* placement);
+    virtual int32_t addColPrimitive(const CollisionPrimitive2D& primitive, const CoordFrame* placement);
     // Cones are not collision shapes: 0, nothing added.
     virtual int32_t addColCone(const CoordFrame* placement);
     // The union of the primitives' boxes placed by the current frame; a box of zero size at

@@ -1,6 +1,7 @@
 // Visible world objects: damage, lifetime, copies and primitives.
 
 #include "WorldTestSupport.h"
+#include "collide/CollisionArea.h"
 #include "world/Visible.h"
 
 using worldtest::ProbeThinking;
@@ -21,11 +22,6 @@ public:
         return true;
     }
     float aged = 0.0f;
-};
-
-class LinePrimitive : public CollisionPrimitive {
-public:
-    std::unique_ptr<CollisionPrimitive> clone() const override { return std::make_unique<LinePrimitive>(*this); }
 };
 
 } // namespace
@@ -135,7 +131,7 @@ TEST_F(VisibleTest, PrimitiveStatesByIdAndDefaults)
     EXPECT_TRUE(object.isVisibleThisFrame()) << "drawn without a visibility pass";
     EXPECT_EQ(object.getRoomIndex(), -2);
     const int32_t shown = object.addVisPrimitive(BoxPrimitive(), nullptr);
-    const int32_t line = object.addColPrimitive(LinePrimitive(), nullptr);
+    const int32_t line = object.addColPrimitive(CollisionLine2D(math::Point(), math::Point(1, 0, 0)), nullptr);
     EXPECT_EQ(object.addColCone(nullptr), 0);
     EXPECT_EQ(object.getCollisionArea().size(), 1u);
 

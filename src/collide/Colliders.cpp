@@ -1,0 +1,75 @@
+#include "collide/Colliders.h"
+
+#include "collide/CollisionData.h"
+#include "collide/CollisionManager.h"
+#include "collide/CollisionMaps.h"
+#include "util/ErrorLog.h"
+#include "world/ObjectPool.h"
+
+bool testCollisionPair(Visible& a, Visible& b, CollisionData& out)
+{
+    if (!b.isCollidable() || !a.isCollidable())
+        return false;
+    if (a.getTopNode() == b.getTopNode())
+        return false;
+    return a.collide(b, out);
+}
+
+bool collideMoverWith(Moving& mover, Visible& other, bool& responded)
+{
+    responded = false;
+    CollisionData out;
+    if (!testCollisionPair(mover, other, out))
+        return false;
+    responded = mover.collideWithMoving(other, out);
+    out.setIDs(mover.getObjectID(), other.getObjectID());
+    CollisionManager::getInstance()->recordCollision(out);
+    return true;
+}
+
+void MoverAndVisiblesCollider::apply(int32_t, Visible& object)
+{
+    bool responded = false;
+    const bool hit = collideMoverWith(mMover, object, responded);
+    if (!collided && hit) {
+        collided = true;
+        mResponded = responded;
+    }
+}
+
+void MovingVisibleCollider::apply(int32_t id, Moving& mover)
+{
+    MoverAndVisiblesCollider first(id, mover);
+    ObjectPool::forEachVisible(first);
+    if (!first.collided)
+        return;
+    for (int passes = 0; passes < MAX_PASSES; ++passes) {
+        MoverAndVisiblesCollider again(id, mover);
+        ObjectPool::forEachVisible(again);
+        if (!again.hasResponded())
+            return;
+    }
+    if (ErrorLog::isEnabled('e'))
+        ErrorLog::writeLine("Too many collisions (" + std::to_string(MAX_PASSES) +
+                            ") of an object in a single frame, giving up.");
+}
+
+void MoverAndVisiblesCollisionTester::apply(int32_t, Visible& object)
+{
+    CollisionData out;
+    if (testCollisionPair(mMover, object, out))
+        mFound = true;
+}
+
+void collideWorldObjects()
+{
+    MovingVisibleCollider movers;
+    ObjectPool::forEachMoving(movers);
+    CollisionManager::getInstance()->processCollisions();
+}
+
+void clearCollisionHandlers()
+{
+    Collision1Map::getInstance()->clear();
+    Collision2Map::getInstance()->clear();
+}

@@ -1,0 +1,92 @@
+#include "collide/CollisionPrimitive2D.h"
+
+#include <cmath>
+
+#include "collide/CollisionData.h"
+#include "collide/LineProbe.h"
+#include "collide/LineSegmentList.h"
+#include "util/math/Matrix.h"
+#include "util/math/UniqueID.h"
+
+namespace {
+
+OrientedBox axisBoxBetween(const math::Point& a, const math::Point& b)
+{
+    OrientedBox box;
+    box.centre = math::Point((a.x + b.x) * 0.5f, (a.y + b.y) * 0.5f, (a.z + b.z) * 0.5f);
+    box.halfExtent0 = std::fabs(b.x - a.x) * 0.5f;
+    box.halfExtent1 = std::fabs(b.y - a.y) * 0.5f;
+    box.halfExtent2 = std::fabs(b.z - a.z) * 0.5f;
+    box.radius = box.computeRadius();
+    return box;
+}
+
+} // namespace
+
+CollisionPrimitive2D::CollisionPrimitive2D() : mID(getNextUniqueID()) {}
+
+void CollisionPrimitive2D::setLocalFrame(const CoordFrame& frame)
+{
+    mLocalFrame = frame;
+    mHasLocalFrame = true;
+}
+
+const CoordFrame& CollisionPrimitive2D::computeWorldFrame(const CoordFrame& parent)
+{
+    if (mHasLocalFrame) {
+        mWorldFrame = mLocalFrame;
+        Matrix4(parent).transformFrame(mWorldFrame);
+    } else {
+        mWorldFrame = parent;
+    }
+    return mWorldFrame;
+}
+
+CollisionBox2D::CollisionBox2D(const math::Point& a, const math::Point& b)
+    : mLocalBox(axisBoxBetween(a, b)), mWorldBox(mLocalBox)
+{
+}
+
+void CollisionBox2D::updatePlacement(const CoordFrame& parent)
+{
+    mWorldBox = mLocalBox;
+    Matrix4(computeWorldFrame(parent)).transformBox(mWorldBox);
+}
+
+bool CollisionBox2D::collideWithSegments(const LineSegmentList& obstacle, CollisionData& out)
+{
+    return obstacle.collide(LineSegmentList(mWorldBox), out);
+}
+
+bool CollisionBox2D::collideWithBox(const OrientedBox& box, CollisionData& out)
+{
+    return LineSegmentList(box).collide(LineSegmentList(mWorldBox), out);
+}
+
+OrientedBox CollisionLine2D::getBounds() const
+{
+    return axisBoxBetween(mWorldStart, mWorldEnd);
+}
+
+void CollisionLine2D::updatePlacement(const CoordFrame& parent)
+{
+    const Matrix4 placement(parent);
+    mWorldStart = mLocalStart;
+    mWorldEnd = mLocalEnd;
+    placement.transformPoint(mWorldStart);
+    placement.transformPoint(mWorldEnd);
+}
+
+bool CollisionLine2D::collideWithSegments(const LineSegmentList& obstacle, CollisionData& out)
+{
+    LineVisiblesCollider collider(LineProbe(mWorldStart, mWorldEnd), {});
+    collider.testSegments(obstacle, 0);
+    return collider.reportHit(out);
+}
+
+bool CollisionLine2D::collideWithBox(const OrientedBox& box, CollisionData& out)
+{
+    LineVisiblesCollider collider(LineProbe(mWorldStart, mWorldEnd), {});
+    collider.testBox(box, 0);
+    return collider.reportHit(out);
+}

@@ -1,0 +1,199 @@
+// Moving objects: placement, mass checks, the wall and mover responses and the arena check
+// of the finalising pass.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "collide/CollisionData.h"
+#include "world/Moving.h"
+#include "world/WorldRunSupport.h"
+
+namespace {
+
+using worldtest::WorldRunTest;
+
+// A square room outline from -10 to 10 on both axes.
+LineSegmentList squareRoom()
+{
+    LineSegmentList room;
+    room.add(LineSegment(-10, -10, -10, 10));
+    room.add(LineSegment(-10, 10, 10, 10));
+    room.add(LineSegment(10, 10, 10, -10));
+    room.add(LineSegment(10, -10, -10, -10));
+    return room;
+}
+
+CoordFrame at(float x, float y)
+{
+    return CoordFrame(x, y, 0.0f, math::Vector(1.0f, 0.0f, 0.0f), math::Vector(0.0f, 0.0f, 1.0f));
+}
+
+CollisionData contact(float x, float y, const math::Vector& normal)
+{
+    CollisionData data;
+    data.setPoint(math::Point(x, y, 0.0f));
+    data.setNormal(normal);
+    return data;
+}
+
+using MovingTest = WorldRunTest;
+
+TEST_F(MovingTest, PlacementSetsBothRecordsWithAUnitForward)
+{
+    Moving m;
+    m.setCoordFrame(CoordFrame(1, 2, 0, math::Vector(0, 3, 0), math::Vector(0, 0, 1)));
+    EXPECT_EQ(m.getKinematics().previous().frame.position, math::Point(1, 2, 0));
+    EXPECT_EQ(m.getCoordFrame().forward, math::Vector(0, 1, 0));
+    EXPECT_EQ(m.getPosition().position, math::Point(1, 2, 0));
+    EXPECT_EQ(m.getBodyMass(), 1.0f);
+    EXPECT_EQ(m.getKinematics().getMomentOfInertia(), 0.25f);
+    m.setRotationalVelocity(math::Vector(5, 5, 0.5f));
+    EXPECT_EQ(m.getKinematics().current().VRotational, 0.5f);
+}
+
+TEST_F(MovingTest, UnusableMassesAreLoggedAndReplaced)
+{
+    LogCapture log;
+    Moving m;
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        float value;
+        float body, child, moment;
+    };
+    for (const Case& c : {Case{0.0f, 0.001f, 0.0f, 0.001f}, Case{-2.0f, 0.001f, 0.0f, 0.001f},
+                          Case{nan, 0.001f, 0.0f, 0.001f}, Case{0.5f, 0.5f, 0.5f, 0.5f}}) {
+        m.setWeight(c.value);
+        m.setChildMass(c.value);
+        m.setMomentOfInertia(c.value);
+        EXPECT_EQ(m.getBodyMass(), c.body) << c.value;
+        EXPECT_EQ(m.getChildMass(), c.child) << c.value;
+        EXPECT_EQ(m.getKinematics().getMomentOfInertia(), c.moment) << c.value;
+    }
+    EXPECT_TRUE(log.contains("Moving::setWeight: 0.000000 is not a usable value, using 0.001000."));
+    // A zero mass can no longer end the game in the integration step.
+    m.setWeight(0.0f);
+    m.setChildMass(0.0f);
+    m.getKinematics().addWorldForce(math::Vector(1, 0, 0), 1.0f);
+    m.projectMotion(0.25);
+    EXPECT_TRUE(std::isfinite(m.getVelocity().x));
+}
+
+TEST_F(MovingTest, WallResponseLeavesTheContactPointAtTheLeavingSpeed)
+{
+    ErrorLog::setFilter("ewiop");
+    LogCapture log;
+    Moving box;
+    Visible wall;
+    box.setCoordFrame(at(0, 0));
+    box.setVelocity(math::Vector(2, 0, 0));
+    box.getKinematics().commit();
+    box.projectMotion(0.1);
+    box.applyProjectedPosition();
+    ASSERT_NEAR(box.getPosition().position.x, 0.2f, 1e-6);
+
+    const math::Vector normal(1, 0, 0);
+    CollisionData data = contact(1.2f, 0.5f, normal);
+    ASSERT_TRUE(box.collideWithVisible(wall, data));
+    // Impulse: j = 2 * -1.9 / (0.5^2 * 4 + 1) = -1.9; then the contact correction.
+    const KinematicsData& committed = box.getKinematics().previous();
+    EXPECT_NEAR(committed.VLinear.x, -1.975f, 1e-5);
+    EXPECT_NEAR(committed.VRotational, -3.8f, 1e-5);
+    // The contact point (1, 0.5) in the frame of the correction: v + up x P * yaw rate.
+    EXPECT_NEAR(committed.VLinear.x - 0.5f * committed.VRotational, -0.075f, 1e-5);
+    EXPECT_TRUE(log.containsLine("Vehicle moving into visible at speed 2 at time 0.1")) << log.text();
+    // The step is redone from the placement with the new velocities.
+    EXPECT_NEAR(box.getPosition().position.x, 0.2f - 0.1975f, 1e-5);
+    EXPECT_DOUBLE_EQ(box.getMotionTime(), 0.1);
+
+    // Colliding during the next tick, no longer in the one after.
+    EXPECT_TRUE(box.isColliding());
+    box.afterFinalize();
+    EXPECT_TRUE(box.isColliding());
+    box.afterFinalize();
+    EXPECT_FALSE(box.isColliding());
+}
+
+TEST_F(MovingTest, TwoMoversShareTheImpulseAndKeepTheirCounters)
+{
+    Moving a;
+    Moving b;
+    a.setCoordFrame(at(0, 0));
+    b.setCoordFrame(at(2, 0));
+    a.setVelocity(math::Vector(1, 0, 0));
+    a.getKinematics().commit();
+    a.setColliding(true);
+    CollisionData data = contact(1, 0, math::Vector(1, 0, 0));
+    ASSERT_TRUE(a.collideWithMoving(b, data));
+    // j = 1 * -1.8 / 2 = -0.9, no lever arms; they separate, so no correction.
+    EXPECT_NEAR(a.getKinematics().previous().VLinear.x, 0.1f, 1e-6);
+    EXPECT_NEAR(b.getKinematics().previous().VLinear.x, 0.9f, 1e-6);
+    a.afterFinalize();
+    EXPECT_TRUE(a.isColliding()); // still the count of the earlier wall contact
+    EXPECT_FALSE(b.isColliding());
+}
+
+TEST_F(MovingTest, NonSolidObjectsChangeNothing)
+{
+    Moving box;
+    Moving other;
+    box.setVelocity(math::Vector(1, 0, 0));
+    other.setSolid(false);
+    CollisionData data = contact(1, 0, math::Vector(1, 0, 0));
+    EXPECT_FALSE(box.collideWithVisible(other, data));
+    EXPECT_FALSE(box.collideWithMoving(other, data));
+    EXPECT_FALSE(other.collideWithMoving(box, data));
+    EXPECT_EQ(box.getVelocity(), math::Vector(1, 0, 0));
+    EXPECT_FALSE(box.isColliding());
+}
+
+TEST_F(MovingTest, ObjectLeavingTheArenaIsPutBackAtRest)
+{
+    startRun();
+    world().getArena()->addRoomBoundary(squareRoom());
+    ErrorLog::setFilter("ewiop");
+    LogCapture log;
+    auto* box = new Moving();
+    ObjectPool::Register(*box);
+    box->setCoordFrame(at(8, 0));
+    box->getKinematics().current().TickTime = world().clock().getRealTime();
+    box->getKinematics().commit();
+    box->setVelocity(math::Vector(3, 0, 0));
+    box->getKinematics().commit();
+
+    float lastInside = 8.0f;
+    for (int tick = 0; tick < 8; ++tick) {
+        gameTick();
+        const float x = box->getPosition().position.x;
+        if (x < 10.0f && box->getVelocity().x != 0.0f)
+            lastInside = x;
+    }
+    EXPECT_GT(lastInside, 8.0f);
+    EXPECT_EQ(box->getPosition().position.x, lastInside);
+    EXPECT_EQ(box->getVelocity(), math::ZERO_VECTOR);
+    EXPECT_EQ(box->getKinematics().previous().VLinear, math::ZERO_VECTOR);
+    const std::string text = log.text();
+    const std::string line = "Moving::FinalizeKinematics(): Object outside the arena - resetting.";
+    ASSERT_NE(text.find(line), std::string::npos);
+    EXPECT_EQ(text.find(line), text.rfind(line));
+}
+
+TEST_F(MovingTest, ArenaContainsPointsOfAnyRoom)
+{
+    startRun();
+    Arena& arena = *world().getArena();
+    EXPECT_FALSE(arena.isInsideArena(math::Point(0, 0, 0)));
+    arena.addRoomBoundary(squareRoom());
+    LineSegmentList annex;
+    annex.add(LineSegment(10, -2, 10, 2));
+    annex.add(LineSegment(10, 2, 14, 2));
+    annex.add(LineSegment(14, 2, 14, -2));
+    annex.add(LineSegment(14, -2, 10, -2));
+    arena.addRoomBoundary(annex);
+    EXPECT_TRUE(arena.isInsideArena(math::Point(0, 0, 0)));
+    EXPECT_TRUE(arena.isInsideArena(math::Point(12, 0, 5)));
+    EXPECT_FALSE(arena.isInsideArena(math::Point(12, 5, 0)));
+}
+
+} // namespace
