@@ -11,6 +11,9 @@ packages+=(clang)
 packages+=(flex bison)
 # The game window and OpenGL (loaded at run time; Mesa renders without a GPU).
 packages+=(libsdl2-dev libgl1 libgl1-mesa-dri)
+# Sound effects (OpenAL Soft) and MIDI music (FluidSynth with the General MIDI SoundFont).
+packages+=(libopenal-dev)
+packages+=(libfluidsynth-dev fluid-soundfont-gm)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
