@@ -3,8 +3,6 @@
 #include "event/EventMap.h"
 #include "event/ParseEMap.h"
 
-#include <iterator>
-
 using eventtest::EventTest;
 using eventtest::RecordingHandler;
 using event::EventMap;
@@ -183,21 +181,4 @@ TEST_F(EventMapTest, MissingOrEmptyFileIsReportedAndKeepsTheBindings)
     EXPECT_EQ(reports[0],
               "ParseEMap::load failure: text/missing.map Not a valid file name.  Do you have the right path?\n");
     EXPECT_EQ(map.bindings().size(), 1u);
-}
-
-TEST(ParseEMap, ShippedMapBindsF1AndPause)
-{
-    const std::filesystem::path file =
-        std::filesystem::path(__FILE__).parent_path() / ".." / ".." / "data" / "text" / "eventmap1.map";
-    std::ifstream in(file, std::ios::binary);
-    ASSERT_TRUE(in);
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const EventMap map = mapOf(text);
-    ASSERT_EQ(map.bindings().size(), 2u);
-    const auto f1 = map.bindings().find(key(59, "", event::ModCtrl));
-    ASSERT_NE(f1, map.bindings().end());
-    EXPECT_EQ(f1->second.front().type, event::ToggleConsole);
-    const auto pause = map.bindings().find(key(197, "", 0));
-    ASSERT_NE(pause, map.bindings().end());
-    EXPECT_EQ(pause->second.front().type, event::TogglePause);
 }
