@@ -1,0 +1,33 @@
+#pragma once
+// What the model hierarchy, lights and materials ask of a keyframe helper, in one place:
+// the transform and colour of the current frame, the named animations, and the binding of
+// animation targets to node paths that every kind of node shares.
+
+#include <string>
+
+#include "util/Color.h"
+#include "util/math/Matrix.h"
+
+class KeyframeHelper;
+
+namespace keyframes {
+
+Matrix4 transform(const KeyframeHelper& helper);
+Color color(const KeyframeHelper& helper);
+bool hasColorKeys(const KeyframeHelper& helper);
+void activate(KeyframeHelper& helper);
+bool play(KeyframeHelper& helper, const std::string& name);
+bool play(KeyframeHelper& helper, int index);
+std::string animationName(const KeyframeHelper& helper, int index);
+void setLoopMode(KeyframeHelper& helper, int mode);
+bool isFinished(const KeyframeHelper& helper, const std::string& name);
+
+// Enables each animation whose lower-cased target equals `path` or is empty, or ends in
+// '*' and shares its first (length - 2) characters with `path`; disables the others. With
+// `loopRule`, an enabled animation named "loop" starts playing in loop mode 1.
+void bindTargets(KeyframeHelper& helper, const std::string& path, bool loopRule);
+
+// True when the target matches the path by the rules above.
+bool targetMatches(std::string target, const std::string& path);
+
+} // namespace keyframes
