@@ -33,7 +33,7 @@ bool hasColorKeys(const KeyframeHelper&)
 }
 void activate(KeyframeHelper& helper)
 {
-    helper.setActive(true);
+    helper.activate();
 }
 bool play(KeyframeHelper&, const std::string&)
 {
