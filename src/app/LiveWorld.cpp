@@ -1,6 +1,7 @@
 #include "app/LiveWorld.h"
 
 #include "app/GameState.h"
+#include "collide/Colliders.h"
 #include "graphics/AlphaQueue.h"
 #include "graphics/TextureManager.h"
 #include "util/ErrorLog.h"
@@ -59,5 +60,7 @@ bool AppWorldLinks::getViewerMode() { return GameState::getViewerMode(); }
 void AppWorldLinks::printGLErrors(const std::string& place) { services().screens->printGLErrors(place); }
 int32_t AppWorldLinks::getNumTextures() { return TextureManager::getNumTextures(); }
 void AppWorldLinks::drawQueuedAlphaModels() { graphics::drawQueuedAlphaModels(); }
+void AppWorldLinks::clearCollisionMaps() { clearCollisionHandlers(); }
+void AppWorldLinks::collideObjects(int32_t) { collideWorldObjects(); }
 
 } // namespace app

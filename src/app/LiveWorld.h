@@ -48,6 +48,8 @@ public:
     void printGLErrors(const std::string& place) override;
     int32_t getNumTextures() override;
     void drawQueuedAlphaModels() override;
+    void clearCollisionMaps() override;
+    void collideObjects(int32_t arenaID) override;
 };
 
 } // namespace app
