@@ -131,14 +131,14 @@ private:
     bool mDetached = false;
 };
 
-inline PoolManager::BlockInfo* VmHeap::ownBlock(const VmData& value)
+[[gnu::always_inline]] inline PoolManager::BlockInfo* VmHeap::ownBlock(const VmData& value)
 {
     if (value.mVmID != mOwner.getID() || mDetached)
         return nullptr;
     return mPool.find(value.mInt);
 }
 
-inline bool VmHeap::fastCopy(const VmData& value)
+[[gnu::always_inline]] inline bool VmHeap::fastCopy(const VmData& value)
 {
     if (!value.holdsReference())
         return true;
@@ -149,7 +149,7 @@ inline bool VmHeap::fastCopy(const VmData& value)
     return true;
 }
 
-inline bool VmHeap::canFastDrop(const VmData& value)
+[[gnu::always_inline]] inline bool VmHeap::canFastDrop(const VmData& value)
 {
     if (!value.holdsReference())
         return true;
@@ -157,7 +157,7 @@ inline bool VmHeap::canFastDrop(const VmData& value)
     return block != nullptr && block->refcount > 1;
 }
 
-inline void VmHeap::fastDrop(const VmData& value)
+[[gnu::always_inline]] inline void VmHeap::fastDrop(const VmData& value)
 {
     if (value.holdsReference())
         --ownBlock(value)->refcount;
