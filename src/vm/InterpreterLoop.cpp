@@ -263,6 +263,8 @@ int32_t VirtualMachine::loop(int32_t budget)
         table[op::LDRENTRY] = &&op_LDRENTRY;
         table[op::LDRFIELD] = &&op_LDRFIELD;
         table[op::NEWOBJ] = &&op_NEWOBJ;
+        table[op::NEWSTRING] = &&op_NEWSTRING;
+        table[op::APPENDSTRING] = &&op_APPENDSTRING;
         table[op::GETIREF] = &&op_GETIREF;
         table[op::GETOREF] = &&op_GETOREF;
         table[op::GETFREF] = &&op_GETFREF;
@@ -690,6 +692,43 @@ traced:
                         cells[i].setRaw(0, VMFLOAT, 0); // the bits of 0.0f
                 }
                 TOP.setRaw(ownID, VmType(classID), made);
+                NEXT();
+            }
+            op_NEWSTRING: {
+                // A new string as makeString() makes it: n characters' room, '?' after the
+                // terminator at 0.
+                HAVE(1);
+                if (!IS_INT(TOP) || TOP.mInt < 0) [[unlikely]]
+                    goto slow;
+                const PoolReference made =
+                    heap.tryAllocateFilledString(static_cast<std::size_t>(TOP.mInt), '?');
+                if (made == 0) [[unlikely]]
+                    goto slow;
+                reinterpret_cast<char*>(heap.blockCells(made))[0] = '\0';
+                heap.setStringLength(made, 0);
+                TOP.setRaw(ownID, VMSTRING, made);
+                NEXT();
+            }
+            op_APPENDSTRING: {
+                // Appends the string on top to the one below when it has the room; the
+                // appended string's reference goes afterwards (a string: no script runs).
+                HAVE(2);
+                VmData& src = TOP;
+                VmData& dest = SECOND;
+                if (src.mType.mTypeID != VMSTRING || dest.mType.mTypeID != VMSTRING) [[unlikely]]
+                    goto slow;
+                const PoolManager::BlockInfo* into = heap.ownBlock(dest);
+                if (into == nullptr || heap.ownBlock(src) == nullptr) [[unlikely]]
+                    goto slow;
+                if (heap.stringLength(src) + heap.stringLength(dest) > 8 * into->length - 1)
+                    [[unlikely]]
+                    goto slow;
+                appendString(src, dest);
+                if (heap.canFastDrop(src))
+                    heap.fastDrop(src);
+                else
+                    heap.release(src);
+                DROP_RAW();
                 NEXT();
             }
             op_LDRFIELD: {

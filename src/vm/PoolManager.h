@@ -48,7 +48,7 @@ public:
 
     // The block a handle names, or null: the interpreter's fast paths decide with it whether
     // the general (checked, logging) path must take over. Valid until the next allocation.
-    BlockInfo* find(PoolReference pr)
+    [[gnu::always_inline]] BlockInfo* find(PoolReference pr)
     {
         if (pr <= 0 || pr > mRefTableSize)
             return nullptr;

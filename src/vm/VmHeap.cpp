@@ -69,14 +69,35 @@ PoolReference VmHeap::allocateChars(std::size_t length, char*& chars)
     VM_CHECK(!mDetached);
     if (length > static_cast<std::size_t>(mSize) * sizeof(VmData))
         throwVmInternalError(__FILE__, __LINE__, "length fits in the heap");
-    const auto cells = static_cast<int32_t>((length + 1) / 8 + 1);
-    const PoolReference pr = mPool.allocate(cells);
-    const int32_t offset = mPool.getOffset(pr);
-    chars = reinterpret_cast<char*>(&mCells[offset]);
-    // Only what lies beyond the text is zeroed: the caller writes the text itself.
-    std::memset(chars + length, 0, static_cast<std::size_t>(cells) * sizeof(VmData) - length);
-    markString(pr, true);
+    const PoolReference pr = mPool.allocate(stringCells(length));
+    const int32_t offset = mPool.getOffset(pr); // a failed allocation (0) raises here
+    chars = prepareChars(pr, offset, length);
     return pr;
+}
+
+PoolReference VmHeap::tryAllocateFilledString(std::size_t length, char fill)
+{
+    if (mDetached || length > static_cast<std::size_t>(mSize) * sizeof(VmData))
+        return 0;
+    const PoolReference pr = mPool.tryAllocate(stringCells(length));
+    if (pr != 0)
+        std::memset(prepareChars(pr, mPool.getOffset(pr), length), fill, length);
+    return pr;
+}
+
+int32_t VmHeap::stringCells(std::size_t length)
+{
+    return static_cast<int32_t>((length + 1) / 8 + 1);
+}
+
+char* VmHeap::prepareChars(PoolReference pr, int32_t offset, std::size_t length)
+{
+    char* chars = reinterpret_cast<char*>(&mCells[offset]);
+    // Only what lies beyond the text is zeroed: the caller writes the text itself.
+    std::memset(chars + length, 0,
+                static_cast<std::size_t>(stringCells(length)) * sizeof(VmData) - length);
+    markString(pr, true);
+    return chars;
 }
 
 void VmHeap::markString(PoolReference pr, bool isString)

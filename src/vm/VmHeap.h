@@ -29,6 +29,8 @@ public:
     }
     // A string block whose first length characters are fill.
     PoolReference allocateFilledString(std::size_t length, char fill);
+    // The same, or 0 (nothing logged, nothing changed) when it cannot be had.
+    PoolReference tryAllocateFilledString(std::size_t length, char fill);
 
     void addRef(const VmData& value);
     // Drops one reference of the value's block; frees the block with its contents
@@ -79,10 +81,11 @@ public:
     // its characters are written again. Every block ends in a zero byte that no write
     // reaches, so the text never runs past the block.
     int32_t stringLength(const VmData& value);
-    void setStringLength(const VmData& value, int32_t length)
+    void setStringLength(const VmData& value, int32_t length) { setStringLength(value.mInt, length); }
+    void setStringLength(PoolReference pr, int32_t length)
     {
-        if (isString(value.mInt))
-            mStringLengths[static_cast<std::size_t>(value.mInt)] = length;
+        if (isString(pr))
+            mStringLengths[static_cast<std::size_t>(pr)] = length;
     }
     void forgetStringLength(const VmData& value)
     {
@@ -112,6 +115,8 @@ private:
     bool isString(PoolReference pr) const;
     // A string block for length characters, zero beyond them; chars points at its first.
     PoolReference allocateChars(std::size_t length, char*& chars);
+    static int32_t stringCells(std::size_t length);
+    char* prepareChars(PoolReference pr, int32_t offset, std::size_t length);
     void zeroChars(int32_t offset, int32_t length);
 
     VmMachine& mOwner;
@@ -131,14 +136,14 @@ private:
     bool mDetached = false;
 };
 
-inline PoolManager::BlockInfo* VmHeap::ownBlock(const VmData& value)
+[[gnu::always_inline]] inline PoolManager::BlockInfo* VmHeap::ownBlock(const VmData& value)
 {
     if (value.mVmID != mOwner.getID() || mDetached)
         return nullptr;
     return mPool.find(value.mInt);
 }
 
-inline bool VmHeap::fastCopy(const VmData& value)
+[[gnu::always_inline]] inline bool VmHeap::fastCopy(const VmData& value)
 {
     if (!value.holdsReference())
         return true;
@@ -149,7 +154,7 @@ inline bool VmHeap::fastCopy(const VmData& value)
     return true;
 }
 
-inline bool VmHeap::canFastDrop(const VmData& value)
+[[gnu::always_inline]] inline bool VmHeap::canFastDrop(const VmData& value)
 {
     if (!value.holdsReference())
         return true;
@@ -157,7 +162,7 @@ inline bool VmHeap::canFastDrop(const VmData& value)
     return block != nullptr && block->refcount > 1;
 }
 
-inline void VmHeap::fastDrop(const VmData& value)
+[[gnu::always_inline]] inline void VmHeap::fastDrop(const VmData& value)
 {
     if (value.holdsReference())
         --ownBlock(value)->refcount;

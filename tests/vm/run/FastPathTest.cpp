@@ -388,3 +388,30 @@ TEST_F(RunTest, ObjectsMadeInPlaceOrNot)
     EXPECT_EQ(AbortCount::count(), 1);
     EXPECT_EQ(vm->getHeap().getUsed(), used);
 }
+
+// A compiled concatenation: a new string of the total length, both parts appended; the old
+// string goes when its last reference does.
+TEST_F(RunTest, ConcatenationsFreeWhatTheyReplace)
+{
+    mBuilder.code().getStringConstants() = {"xy"};
+    VmClass& cls = mBuilder.addClass("Concat");
+    // grow(s, n): n times s = s & "xy"; answers s.
+    mBuilder.addMethod(cls, "grow", {
+        SETFRAME, SWAP,                                                          // 0  [s n]
+        DUP, IFEQ, lo(23), hi(23), SWAP,                                         // 2  [n s]
+        LDSC1, 0, DUP, STRINGLENGTH, BUBBLE, 2, SWAP, RDUP, 1, STRINGLENGTH,     // 7
+        IADD, NEWSTRING, SWAP, APPENDSTRING, SWAP, APPENDSTRING,                 // 17
+        SWAP, LDICONST_1, ISUB, GOTO, lo(-27), hi(-27),                          // 23 -> 2
+        POP, RETURN});                                                           // 29
+    mBuilder.finish();
+    auto vm = machineFor(cls);
+    const int32_t used = vm->getHeap().getUsed();
+    {
+        Qelfunc<std::string> grow(vm.get(), nullptr, "");
+        grow.pushInt(3);
+        grow.pushString("ab");
+        EXPECT_TRUE(grow.call("grow"));
+        EXPECT_EQ(grow.result(), "abxyxyxy");
+    }
+    EXPECT_EQ(vm->getHeap().getUsed(), used);
+}
