@@ -380,6 +380,8 @@ TEST_F(ParserTest, StatementAndReferenceErrors)
     const Case cases[] = {
         {"  n as integer\n  n = \"text\"\n", "[INCOMPATIBLE_ASSIGNMENT]"},
         {"  call f(1, 2)\n", "[WRONG_ARG_COUNT]"},
+        {"  call f(\"one\")\n", "[INCOMPATIBLE_ASSIGNMENT] 'lefttype'=Integer 'righttype'=String"},
+        {"  o as B\n  o = new B(\"one\")\n", "[INCOMPATIBLE_ASSIGNMENT]"},
         {"  n as integer\n  exec n\n", "[INVALID_EXEC]"},
         {"  k as integer\n  for k = 1 to 3 step 0\n\n  next\n", "[STEP_CANT_BE_ZERO]"},
         {"  exit for\n", "[INVALID_EXIT]"},

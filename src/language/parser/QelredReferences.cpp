@@ -255,7 +255,7 @@ Element* callExpression(QelYaccClass& parser, Element* e0, Element* e1)
     if (proc == nullptr)
         return e0;
     auto* args = dynamic_cast<ExprList*>(e1->node);
-    reportCheck(parser, checkArgumentCount(*proc, args != nullptr ? args->size() : 0));
+    checkArguments(parser, *proc, args);
     auto* call = arena().make<FuncExpr>(proc, dynamic_cast<ExprNode*>(e0->node), args);
     e0->node = call;
     e0->type = call->getType();
@@ -350,6 +350,7 @@ Element* newObject(QelYaccClass& parser, Element* e1, Element* args, bool withAr
                                 xargHelper<unsigned>("needs", needs))
                                .str());
     } else if (init != nullptr) {
+        checkArguments(parser, *init, list);
         init->setReferenced(true);
         call = arena().make<FuncExpr>(init, arena().make<DupExpr>(cls->getType(), static_cast<uint8_t>(found)),
                                       list);

@@ -108,7 +108,7 @@ Element* callStatement(QelYaccClass& parser, Element* e1, Element* e2)
     if (proc == nullptr)
         return e1;
     auto* args = e2 != nullptr ? dynamic_cast<ExprList*>(e2->node) : nullptr;
-    reportCheck(parser, checkArgumentCount(*proc, args != nullptr ? args->size() : 0));
+    checkArguments(parser, *proc, args);
     e1->node = arena().make<CallNode>(FuncExpr(proc, expression(e1), args));
     return e1;
 }

@@ -8,6 +8,7 @@
 #include "language/TreeArena.h"
 #include "language/TreeNode.h"
 #include "language/QelParser.h"
+#include "language/Symbol.h"
 #include "language/TreeChecks.h"
 #include "language/Types.h"
 #include "language/parser/QelYaccClass.h"
@@ -58,6 +59,20 @@ inline bool reportCheck(QelYaccClass& parser, const TreeCheck& check)
     }
     parser.reportError(text);
     return true;
+}
+
+// The argument count of a call, then each argument's type against its parameter's (an
+// argument is assigned to its parameter); arguments are stored last first.
+inline void checkArguments(QelYaccClass& parser, const ProcSymbol& proc, const ExprList* args)
+{
+    if (reportCheck(parser, checkArgumentCount(proc, args != nullptr ? args->size() : 0)) || args == nullptr)
+        return;
+    auto argument = args->exprs().rbegin();
+    for (const VarSymbol* parameter : proc.getParameters()) {
+        if (*argument != nullptr)
+            reportCheck(parser, checkAssignment(parameter->getType(), (*argument)->getType()));
+        ++argument;
+    }
 }
 
 // Appends (or, for argument lists, which are kept last first, prepends) the expression of
