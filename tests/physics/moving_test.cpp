@@ -40,6 +40,18 @@ CollisionData contact(float x, float y, const math::Vector& normal)
 
 using MovingTest = WorldRunTest;
 
+// A visual part whose box gives the object a bounding radius of sqrt(3).
+class UnitShape : public VisiblePrimitive {
+public:
+    std::unique_ptr<VisiblePrimitive> clone() const override { return std::make_unique<UnitShape>(*this); }
+    void draw() override {}
+    bool getBox(OrientedBox& box) const override
+    {
+        box = OrientedBox();
+        return true;
+    }
+};
+
 TEST_F(MovingTest, PlacementSetsBothRecordsWithAUnitForward)
 {
     Moving m;
@@ -113,6 +125,42 @@ TEST_F(MovingTest, WallResponseLeavesTheContactPointAtTheLeavingSpeed)
     EXPECT_TRUE(box.isColliding());
     box.afterFinalize();
     EXPECT_FALSE(box.isColliding());
+}
+
+TEST_F(MovingTest, ContactsNearTheAxisArePushedOutToTheRadius)
+{
+    struct Case {
+        float x, y;
+        float yawRate;
+    };
+    // (0.01, 0.01): squared distance 0.0002, pushed out to radius sqrt(3), lever r = sqrt(1.5),
+    // j = -1.9 / (1.5 * 4 + 1), yaw rate r * j * 4; (0.000005, 0): stays, no lever.
+    for (const Case& c : {Case{0.01f, 0.01f, -1.3297f}, Case{0.000005f, 0.0f, 0.0f}}) {
+        Moving box;
+        Visible wall;
+        box.addVisPrimitive(UnitShape(), nullptr);
+        box.setVelocity(math::Vector(1, 0, 0));
+        box.getKinematics().commit();
+        CollisionData data = contact(c.x, c.y, math::Vector(1, 0, 0));
+        ASSERT_TRUE(box.collideWithVisible(wall, data));
+        EXPECT_NEAR(box.getKinematics().previous().VRotational, c.yawRate, 1e-4) << c.x;
+    }
+}
+
+TEST_F(MovingTest, ClonesCarryTheMotionState)
+{
+    Moving box;
+    box.setCoordFrame(at(3, 4));
+    box.setVelocity(math::Vector(1, 2, 0));
+    box.setColliding(true);
+    box.getKinematics().addTorque(math::Vector(0, 0, 1), 2.0f);
+    const std::unique_ptr<Visible> copy = box.clone();
+    auto* moving = dynamic_cast<Moving*>(copy.get());
+    ASSERT_NE(moving, nullptr);
+    EXPECT_EQ(moving->getVelocity(), math::Vector(1, 2, 0));
+    EXPECT_EQ(moving->getPosition().position, math::Point(3, 4, 0));
+    EXPECT_TRUE(moving->isColliding());
+    EXPECT_EQ(moving->getKinematics().getTorque().z, 2.0f);
 }
 
 TEST_F(MovingTest, TwoMoversShareTheImpulseAndKeepTheirCounters)
