@@ -58,6 +58,10 @@ void Machine::beginRun()
     mBounded = true;
     mSteps = 0;
     mOutputBytes = 0;
+    // What earlier runs left (globals, values that hold their own variable) is not this run's.
+    const CellPool& pool = CellPool::instance();
+    mCellBase = pool.liveCells();
+    mStringBase = pool.stringBytes();
 }
 
 void Machine::stepLimitPassed() const
@@ -81,6 +85,7 @@ void Machine::checkString(size_t bytes, size_t totalBytes) const
     if (bytes > mLimits.stringBytes) {
         executionError("string of %zu bytes is longer than the limit of %zu", {bytes, mLimits.stringBytes});
     }
+    totalBytes = totalBytes > mStringBase ? totalBytes - mStringBase : 0;
     if (totalBytes > mLimits.totalStringBytes) {
         executionError("strings of %zu bytes in all pass the limit of %zu", {totalBytes, mLimits.totalStringBytes});
     }
@@ -88,6 +93,7 @@ void Machine::checkString(size_t bytes, size_t totalBytes) const
 
 void Machine::checkCells(size_t cells) const
 {
+    cells = cells > mCellBase ? cells - mCellBase : 0;
     if (mBounded && cells > mLimits.cells) {
         executionError("%zu value cells pass the limit of %zu", {cells, mLimits.cells});
     }

@@ -99,6 +99,8 @@ private:
     bool mBounded = false;
     uint64_t mSteps = 0;
     size_t mOutputBytes = 0;
+    size_t mCellBase = 0;   // live cells when the run began
+    size_t mStringBase = 0; // live string bytes when the run began
 };
 
 // A variable takes a new value (the old one is released).

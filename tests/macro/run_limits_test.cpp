@@ -157,8 +157,16 @@ TEST_F(RunLimitsTest, EachRunStartsWithAFullBudget)
     for (int run = 0; run < 5; ++run) {
         EXPECT_EQ(runPath(path, List()), 0) << runMessages();
     }
-    // Bounds hold only during runs: code executed outside one is not counted.
     EXPECT_EQ(Machine::instance().limits().steps, 20000u);
+
+    // Cells that outlive a run (a global's value) do not count against the next run.
+    small.cells = 2500;
+    small.steps = 1000000;
+    Machine::instance().setLimits(small);
+    const std::string fill = "%FOR i IN 1 .. 1000 LOOP\n%  x := cons(i, x);\n%END LOOP;\n";
+    EXPECT_EQ(runText("%GLOBAL x;\n" + fill), 0) << runMessages();
+    EXPECT_EQ(runText("%GLOBAL y;\n%y := 1;\n%LOCAL x;\n" + fill), 0) << runMessages();
+    EXPECT_EQ(runText("%GLOBAL x;\n%x := nil;\n"), 0) << runMessages();
 }
 
 // A file without line ends (a device such as /dev/zero) once grew one line until memory ran out.
