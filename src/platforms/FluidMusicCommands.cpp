@@ -169,56 +169,49 @@ uint32_t FluidMusicCommands::play(int32_t deviceId, bool notify, int32_t, int32_
     return fluid_player_play(sequence->player) == FLUID_OK ? 0 : MCIERR_INVALID_FILE;
 }
 
-uint32_t FluidMusicCommands::stop(int32_t deviceId)
+template <class Action>
+uint32_t FluidMusicCommands::forEachSequence(int32_t deviceId, bool silence, Action action)
 {
     const std::lock_guard<std::mutex> guard(mLock);
     Impl& s = *mImpl;
     bool found = false;
     for (auto& [id, sequence] : s.sequences) {
-        if (deviceId != MCI_ALL_DEVICE_ID && id != deviceId)
-            continue;
-        found = true;
-        sequence.notify = false;
-        fluid_player_stop(sequence.player);
+        if (deviceId == MCI_ALL_DEVICE_ID || id == deviceId) {
+            found = true;
+            action(sequence.player, sequence.notify, sequence.paused);
+        }
     }
-    if (found && s.synth != nullptr)
+    if (found && silence && s.synth != nullptr)
         fluid_synth_all_notes_off(s.synth, -1);
     return found || deviceId == MCI_ALL_DEVICE_ID ? 0 : MCIERR_INVALID_DEVICE_ID;
+}
+
+uint32_t FluidMusicCommands::stop(int32_t deviceId)
+{
+    return forEachSequence(deviceId, true, [](fluid_player_t* player, bool& notify, bool&) {
+        notify = false;
+        fluid_player_stop(player);
+    });
 }
 
 uint32_t FluidMusicCommands::pause(int32_t deviceId)
 {
-    const std::lock_guard<std::mutex> guard(mLock);
-    Impl& s = *mImpl;
-    bool found = false;
-    for (auto& [id, sequence] : s.sequences) {
-        if (deviceId != MCI_ALL_DEVICE_ID && id != deviceId)
-            continue;
-        found = true;
-        if (fluid_player_get_status(sequence.player) == FLUID_PLAYER_PLAYING) {
-            sequence.paused = true; // the player stops where it is; its end is not reached
-            fluid_player_stop(sequence.player);
+    return forEachSequence(deviceId, true, [](fluid_player_t* player, bool&, bool& paused) {
+        if (fluid_player_get_status(player) == FLUID_PLAYER_PLAYING) {
+            paused = true; // the player stops where it is; its end is not reached
+            fluid_player_stop(player);
         }
-    }
-    if (found && s.synth != nullptr)
-        fluid_synth_all_notes_off(s.synth, -1);
-    return found || deviceId == MCI_ALL_DEVICE_ID ? 0 : MCIERR_INVALID_DEVICE_ID;
+    });
 }
 
 uint32_t FluidMusicCommands::resume(int32_t deviceId)
 {
-    const std::lock_guard<std::mutex> guard(mLock);
-    bool found = false;
-    for (auto& [id, sequence] : mImpl->sequences) {
-        if (deviceId != MCI_ALL_DEVICE_ID && id != deviceId)
-            continue;
-        found = true;
-        if (sequence.paused) {
-            sequence.paused = false;
-            fluid_player_play(sequence.player);
+    return forEachSequence(deviceId, false, [](fluid_player_t* player, bool&, bool& paused) {
+        if (paused) {
+            paused = false;
+            fluid_player_play(player);
         }
-    }
-    return found || deviceId == MCI_ALL_DEVICE_ID ? 0 : MCIERR_INVALID_DEVICE_ID;
+    });
 }
 
 uint32_t FluidMusicCommands::close(int32_t deviceId)

@@ -43,6 +43,10 @@ private:
     struct Impl;
     bool ensureSynth();
     void noticeEnds(); // the lock held
+    // Runs action(player, notify, paused) on the sequence of the id (or every one for
+    // MCI_ALL_DEVICE_ID) under the lock; silences the synthesizer after when asked.
+    template <class Action>
+    uint32_t forEachSequence(int32_t deviceId, bool silence, Action action);
 
     std::mutex mLock;
     std::unique_ptr<Impl> mImpl;
