@@ -66,7 +66,7 @@ FluidMusicCommands::~FluidMusicCommands()
         delete_fluid_audio_driver(s.driver); // the output thread ends before anything else goes
     const std::lock_guard<std::mutex> guard(mLock);
     if (s.synth != nullptr)
-        setOutputGainApplier(OutputLine::Music, {});
+        setOutputGainApplier(OutputLine::Music, nullptr, nullptr);
     for (auto& [id, sequence] : s.sequences) {
         fluid_player_stop(sequence.player);
         delete_fluid_player(sequence.player);
@@ -112,8 +112,10 @@ bool FluidMusicCommands::ensureSynth()
         s.synth = nullptr;
         return false;
     }
-    fluid_synth_t* synth = s.synth;
-    setOutputGainApplier(OutputLine::Music, [synth](float gain) { fluid_synth_set_gain(synth, BaseGain * gain); });
+    setOutputGainApplier(
+        OutputLine::Music,
+        [](void* synth, float gain) { fluid_synth_set_gain(static_cast<fluid_synth_t*>(synth), BaseGain * gain); },
+        s.synth);
     s.synthFailed = false;
     return true;
 }
