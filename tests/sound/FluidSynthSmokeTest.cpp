@@ -9,6 +9,7 @@
 #include "SoundTestSupport.h"
 #include "platforms/FluidMusicCommands.h"
 #include "platforms/MessagePump.h"
+#include "platforms/MusicNotices.h"
 #include "sound/CDAudio.h"
 
 namespace {
@@ -29,6 +30,10 @@ TEST(FluidSynthSmoke, AMidiFilePlaysToItsEndAndTheNoticeReachesThePump)
     soundtest::TempFolder folder;
     soundtest::writeFile(folder.path() + "/Music/Note.mid", oneNoteMidi());
     soundtest::ScopedSetting tracks("user/audio/midiTracks", folder.path() + "\\MUSIC\\note.MID");
+
+    int32_t flags = 0, device = 0;
+    while (takeMusicNotice(flags, device)) {
+    } // none left over from other tests
 
     FluidMusicCommands commands(false);
     FakeMixer mixer;
@@ -78,7 +83,7 @@ TEST(FluidSynthSmoke, MissingAndBrokenFilesAreRefused)
     EXPECT_EQ(count, 0u);
     const uint32_t junk = commands.openSequencer(folder.path() + "/junk.mid", id);
     if (junk == 0) { // FluidSynth reads files lazily: the broken one must then fail to play through
-        commands.play(id, true, 0, 0);
+        commands.play(id, false, 0, 0);
         for (int i = 0; i < 10 && !commands.isDone(id); ++i)
             commands.render(4410);
         EXPECT_TRUE(commands.isDone(id));

@@ -12,12 +12,7 @@ namespace {
 
 class MusicDeviceTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        soundtest::programDirectory();
-        ErrorLog::setFilter("ews");
-    }
-    void TearDown() override { ErrorLog::setFilter("e"); }
+    void SetUp() override { soundtest::programDirectory(); }
 
     // The file the sequencer was last opened on.
     std::string lastFile() const
@@ -28,6 +23,7 @@ protected:
         return {};
     }
 
+    soundtest::ScopedLogFilter filter{"ews"};
     FakeMusicCommands commands;
     FakeMixer mixer;
 };
@@ -197,7 +193,7 @@ TEST_F(MusicDeviceTest, CDPathsOnAFakeDrive)
     FakeMusicCommands other;
     other.cdDevices = 2;
     CDAudio wrongDisc(other, mixer);
-    ErrorLog::setFilter("e5");
+    soundtest::ScopedLogFilter discCheck("e5");
     LogCapture log;
     EXPECT_EQ(wrongDisc.openDiscDrive(1), -2);
     EXPECT_TRUE(log.contains("T5=66051"));
