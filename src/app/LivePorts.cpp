@@ -5,6 +5,7 @@
 #include "app/GameHandler.h"
 #include "app/GameMain.h"
 #include "app/GameState.h"
+#include "app/LiveAudio.h"
 #include "app/LiveWorld.h"
 #include "app/Overdraw.h"
 #include "app/StandIns.h"
@@ -146,7 +147,7 @@ LivePorts::LivePorts()
       mEvents(std::make_unique<LiveEvents>()),
       mWorld(std::make_unique<LiveWorld>()),
       mGraphics(std::make_unique<StandInGraphics>()),
-      mAudio(std::make_unique<StandInAudio>()),
+      mAudio(std::make_unique<LiveAudio>()),
       mScreens(std::make_unique<StandInScreens>()),
       mCore(std::make_unique<LiveCore>()),
       mWorldLinks(std::make_unique<AppWorldLinks>())

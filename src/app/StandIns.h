@@ -1,8 +1,7 @@
 #pragma once
 // The least that start-up and the main loop need of subsystems that are not built yet:
-// graphics and audio do nothing visible
-// or audible, the screens draw through the game state's frame drawer. Each is replaced
-// by its subsystem's own port when that subsystem exists.
+// graphics does nothing visible, the screens draw through the game state's frame drawer.
+// Each is replaced by its subsystem's own port when that subsystem exists.
 
 #include "app/Services.h"
 
@@ -19,23 +18,6 @@ public:
     void drawSplashScreen(const std::string& text, float progress) override;
     void loadRoomModel(const std::string&) override {}
     void clearRoomModel() override {}
-};
-
-// Silent sound output and no music device.
-class StandInAudio : public AudioPort {
-public:
-    bool initSound(int32_t, int32_t) override { return true; }
-    void closeSound() override {}
-    void updateListener(const CoordFrame&) override {}
-    void openMusic() override {}
-    bool isGameDisc() override { return true; }
-    void pauseMusic() override {}
-    void resumeMusic() override {}
-    void closeMusic() override {}
-    bool musicNotify(uint64_t, int64_t) override { return false; }
-    void playOpeningTrack() override {}
-    void playNextTrack() override {}
-    void createSoundEffects(const std::string&) override {}
 };
 
 class StandInScreens : public ScreensPort {

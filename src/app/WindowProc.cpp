@@ -101,6 +101,8 @@ app::WndMessage toWndMessage(const WindowMessage& message)
         return {WM_SIZE, 0, static_cast<int64_t>((message.height & 0xFFFF) << 16 | (message.width & 0xFFFF))};
     case WindowMessageType::Paint:
         return {WM_PAINT, 0, 0};
+    case WindowMessageType::MusicNotify:
+        return {MM_MCINOTIFY, static_cast<uint64_t>(static_cast<uint32_t>(message.notifyFlags)), message.deviceId};
     }
     return {};
 }

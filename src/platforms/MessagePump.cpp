@@ -4,6 +4,7 @@
 
 #include <optional>
 
+#include "platforms/MusicNotices.h"
 #include "platforms/SdlInput.h"
 
 namespace {
@@ -84,6 +85,10 @@ bool pumpMessages(int32_t* exitCode)
             }
         }
     }
+    WindowMessage notice;
+    notice.type = WindowMessageType::MusicNotify;
+    while (takeMusicNotice(notice.notifyFlags, notice.deviceId))
+        sendWindowMessage(notice);
     if (!pump().quit)
         return true;
     if (exitCode != nullptr)

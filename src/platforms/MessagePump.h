@@ -13,6 +13,7 @@ enum class WindowMessageType {
     Destroy,  // the window is being destroyed (also when the display manager re-creates it)
     Size,     // the client area changed (`width`, `height`, `minimized`)
     Paint,    // the window needs repainting
+    MusicNotify, // a music device's notice (`notifyFlags`, `deviceId`; MusicNotices.h)
 };
 
 // WindowMessage::activation of an Activate message.
@@ -28,6 +29,8 @@ struct WindowMessage {
     int32_t width = 0;
     int32_t height = 0;
     bool minimized = false;
+    int32_t notifyFlags = 0;
+    int32_t deviceId = 0;
 };
 
 // Answers whether the message was handled.
@@ -40,7 +43,7 @@ void setWindowProcedure(WindowProcedure procedure);
 // unhandled Close (a Destroy message); answers the procedure's result.
 bool sendWindowMessage(const WindowMessage& message);
 
-// Delivers every pending message and input event. False when a quit message was taken:
+// Delivers every pending message and input event, then the music devices' notices. False when a quit message was taken:
 // one posted with postQuitMessage, or the system's request to end the program (the
 // exit code then 0); `exitCode` receives its code.
 bool pumpMessages(int32_t* exitCode = nullptr);

@@ -74,7 +74,7 @@ bool OpenALSoundDevice::openSession(int32_t sampleRate, int32_t channels)
     }
     s.wantedChannels = channels;
     alListenerf(AL_GAIN, outputGain(OutputLine::Sound));
-    setOutputGainApplier(OutputLine::Sound, [](float gain) { alListenerf(AL_GAIN, gain); });
+    setOutputGainApplier(OutputLine::Sound, [](void*, float gain) { alListenerf(AL_GAIN, gain); }, nullptr);
     return true;
 }
 
@@ -82,7 +82,7 @@ void OpenALSoundDevice::closeSession()
 {
     Impl& s = *mImpl;
     if (s.context != nullptr) {
-        setOutputGainApplier(OutputLine::Sound, {});
+        setOutputGainApplier(OutputLine::Sound, nullptr, nullptr);
         for (Impl::Channel& c : s.channels) {
             alSourceStop(c.source);
             alDeleteSources(1, &c.source);

@@ -5,15 +5,14 @@
 namespace {
 
 struct Gain {
-    float value = 1.0f;
-    std::function<void(float)> apply;
+    float value;
+    OutputGainApplier apply;
+    void* device;
 };
 
-Gain& gain(OutputLine line)
-{
-    static Gain gains[2];
-    return gains[line == OutputLine::Sound ? 0 : 1];
-}
+Gain gains[2] = {{1.0f, nullptr, nullptr}, {1.0f, nullptr, nullptr}};
+
+Gain& gain(OutputLine line) { return gains[line == OutputLine::Sound ? 0 : 1]; }
 
 } // namespace
 
@@ -23,11 +22,12 @@ void setOutputGain(OutputLine line, float value)
 {
     Gain& g = gain(line);
     g.value = value >= 0.0f ? std::min(value, 1.0f) : 0.0f;
-    if (g.apply)
-        g.apply(g.value);
+    if (g.apply != nullptr)
+        g.apply(g.device, g.value);
 }
 
-void setOutputGainApplier(OutputLine line, std::function<void(float)> apply)
+void setOutputGainApplier(OutputLine line, OutputGainApplier apply, void* device)
 {
-    gain(line).apply = std::move(apply);
+    gain(line).apply = apply;
+    gain(line).device = device;
 }

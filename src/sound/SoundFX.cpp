@@ -1,12 +1,10 @@
 #include "sound/SoundFX.h"
 
-#include <algorithm>
-#include <cstdint>
-#include <cstdlib>
 #include <vector>
 
 #include "event/EventQueue.h"
 #include "event/EventTypes.h"
+#include "sound/AtoiClamped.h"
 #include "sound/SoundInterface.h"
 #include "util/ErrorLog.h"
 #include "util/StringUtil.h"
@@ -100,12 +98,7 @@ void SoundFX::addSound(const std::vector<std::string>& tokens, int32_t type, int
         return;
     }
     mActions.insert({type, {id, kind}});
-    float volume = 1.0f;
-    if (tokens.size() == 4) {
-        // atoi's reading, with out-of-range numbers held at the int range.
-        const long percent = std::strtol(tokens[3].c_str(), nullptr, 10);
-        volume = static_cast<float>(std::clamp<long>(percent, INT32_MIN, INT32_MAX)) * 0.01f;
-    }
+    const float volume = tokens.size() == 4 ? static_cast<float>(atoiClamped(tokens[3])) * 0.01f : 1.0f;
     SoundProperties properties = mSound.getSoundProperties(id);
     properties.setVolume(volume);
     if (looping)

@@ -89,6 +89,18 @@ TEST_F(WindowProcTest, DestroySizeAndMusicNotices)
               "postQuitMessage\nreshape(640,480)\nmusicNotify\nmusicNotify\nplayNextTrack\n");
 }
 
+TEST(WindowMessages, AMusicNoticeIsTheMciNotifyMessage)
+{
+    WindowMessage notice;
+    notice.type = WindowMessageType::MusicNotify;
+    notice.notifyFlags = 1;
+    notice.deviceId = 7;
+    const app::WndMessage message = toWndMessage(notice);
+    EXPECT_EQ(message.message, MM_MCINOTIFY);
+    EXPECT_EQ(message.wParam, 1u);
+    EXPECT_EQ(message.lParam, 7);
+}
+
 class MouseLookTest : public WindowProcTest {
 protected:
     MouseLookTest()

@@ -73,7 +73,7 @@ TEST(QSoundInit, FailuresAndBadSettings)
         {0, -5, true, 0, true, "openSession(22050, 16)", "channel count 0 is not positive; using 16"},
         {8, 0, true, 0, true, "openSession(22050, 8)", "sample rate 0 is not positive; using 22050"},
     };
-    ErrorLog::setFilter("ews");
+    soundtest::ScopedLogFilter filter("ew");
     for (const Case& c : cases) {
         RecordingSoundDevice device;
         device.sessionOpens = c.sessionOpens;
@@ -210,6 +210,17 @@ TEST(QSoundChannels, PropertiesPlaceAndScaleTheSound)
         ASSERT_TRUE(sound.playSound(id));
         EXPECT_EQ(device.calls, c.expected) << "type " << c.type << " volume " << c.volume;
     }
+}
+
+TEST_F(QSoundTest, AFrequencyTheDeviceRefusesIsLogged)
+{
+    const int32_t id = load("a.wav");
+    SoundProperties p = sound.getSoundProperties(id);
+    p.setFrequency(0);
+    sound.setSoundProperties(id, p);
+    LogCapture log;
+    EXPECT_TRUE(sound.playSound(id));
+    EXPECT_TRUE(log.contains("QSound::setChannelProperties(): QMDX_SetFrequency of 0 failed."));
 }
 
 TEST_F(QSoundTest, DistanceMappingIsAppliedEvenWhenInverted)

@@ -56,7 +56,6 @@ protected:
     void SetUp() override
     {
         soundtest::writeFile(soundtest::programDirectory() + "/sounds/sounds.map", fixtureMap());
-        ErrorLog::setFilter("ew");
         device.missing.insert("sounds\\missing.wav");
         ASSERT_TRUE(sound.init(8, 22050));
     }
@@ -65,6 +64,7 @@ protected:
     void dispatch(const char* name) { EventQueue::processEvent(event::Event(eventTypeFromName(name))); }
     int plays() const { return device.count("play("); }
 
+    soundtest::ScopedLogFilter filter{"ew"};
     RecordingSoundDevice device;
     QSound sound{device};
 };

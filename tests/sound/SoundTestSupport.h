@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "util/ErrorLog.h"
 #include "util/GameVariables.h"
 #include "util/RegistryMap.h"
 
@@ -60,6 +61,15 @@ inline const std::string& programDirectory()
     }
     return program.path();
 }
+
+// Switches the log's classes for one scope ("e" again afterwards).
+class ScopedLogFilter {
+public:
+    explicit ScopedLogFilter(const std::string& filter) { ErrorLog::setFilter(filter); }
+    ~ScopedLogFilter() { ErrorLog::setFilter("e"); }
+    ScopedLogFilter(const ScopedLogFilter&) = delete;
+    ScopedLogFilter& operator=(const ScopedLogFilter&) = delete;
+};
 
 // Sets a user settings value for one test; every user setting is gone afterwards.
 class ScopedSetting {

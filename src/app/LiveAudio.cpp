@@ -1,0 +1,85 @@
+#include "app/LiveAudio.h"
+
+#include <memory>
+
+#include "app/GameState.h"
+#include "sound/CDAudio.h"
+#include "sound/CDManager.h"
+#include "sound/SoundFX.h"
+#include "sound/SoundInterface.h"
+#include "util/ErrorLog.h"
+#include "world/ObjectIDException.h"
+#include "world/ObjectPool.h"
+#include "world/Visible.h"
+
+namespace app {
+
+namespace {
+
+// Where the world objects that sounds follow are now.
+class WorldSoundFunctor : public SoundPositionFunctor {
+public:
+    bool getObjectPosition(int32_t objectId, math::Point& position) override
+    {
+        try {
+            position = ObjectPool::getVisible(objectId).getPosition().position;
+            return true;
+        } catch (const ObjectIDException&) {
+            ErrorLog::warning("WorldSoundFunctor::getObjectPosition(): Couldn't get visible from object id (%d)\n",
+                              objectId);
+            return false;
+        }
+    }
+};
+
+// The sound event map lives for the rest of the run: it stays in the event handler chain.
+std::unique_ptr<SoundFX>& soundEffects()
+{
+    static std::unique_ptr<SoundFX> effects;
+    return effects;
+}
+
+constexpr CDAudio::Window GameWindow = 1;
+
+} // namespace
+
+LiveAudio::LiveAudio() { CDManager::setMusicSource(GameState::getCdAudio); }
+
+LiveAudio::~LiveAudio() = default;
+
+bool LiveAudio::initSound(int32_t channels, int32_t sampleRate)
+{
+    return SoundInterface::getInstance()->init(channels, sampleRate);
+}
+
+void LiveAudio::closeSound() { SoundInterface::getInstance()->close(); }
+
+void LiveAudio::updateListener(const CoordFrame& listener)
+{
+    SoundInterface* sound = SoundInterface::getInstance();
+    WorldSoundFunctor positions;
+    sound->update(positions);
+    sound->setListener(listener);
+}
+
+void LiveAudio::openMusic() { MIDIAudio::getInstance()->open(GameWindow, 0); }
+bool LiveAudio::isGameDisc() { return MIDIAudio::getInstance()->isGameDisc(); }
+void LiveAudio::pauseMusic() { MIDIAudio::getInstance()->pause(); }
+void LiveAudio::resumeMusic() { MIDIAudio::getInstance()->resume(); }
+void LiveAudio::closeMusic() { MIDIAudio::getInstance()->close(); }
+
+bool LiveAudio::musicNotify(uint64_t wParam, int64_t lParam)
+{
+    return MIDIAudio::getInstance()->mciNotify(static_cast<int32_t>(wParam), static_cast<int32_t>(lParam));
+}
+
+void LiveAudio::playOpeningTrack() { CDManager::getInstance()->playOpeningTrack(); }
+void LiveAudio::playNextTrack() { CDManager::getInstance()->playNextTrack(); }
+
+void LiveAudio::createSoundEffects(const std::string& mapFile)
+{
+    if (!soundEffects())
+        soundEffects() = std::make_unique<SoundFX>(mapFile);
+}
+
+} // namespace app

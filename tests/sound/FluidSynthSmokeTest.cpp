@@ -1,0 +1,97 @@
+// FluidSynth for real, with the General MIDI SoundFont and no audio driver: a one-note MIDI
+// file written here plays as track 1, the test renders until the player ends, and one
+// notice of that device reaches the main loop's message pump.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "FakeMixer.h"
+#include "SoundTestSupport.h"
+#include "platforms/FluidMusicCommands.h"
+#include "platforms/MessagePump.h"
+#include "platforms/MusicNotices.h"
+#include "sound/CDAudio.h"
+
+namespace {
+
+std::string oneNoteMidi()
+{
+    const std::string track = std::string("\x00\xC0\x00", 3)         // piano
+                              + std::string("\x00\x90\x3C\x64", 4)   // note on, middle C
+                              + std::string("\x30\x80\x3C\x00", 4)   // off after 48 ticks
+                              + std::string("\x00\xFF\x2F\x00", 4);  // end of track
+    std::string file = std::string("MThd\x00\x00\x00\x06\x00\x00\x00\x01\x00\x60", 14) + "MTrk";
+    file += std::string("\x00\x00\x00", 3) + static_cast<char>(track.size());
+    return file + track;
+}
+
+TEST(FluidSynthSmoke, AMidiFilePlaysToItsEndAndTheNoticeReachesThePump)
+{
+    soundtest::TempFolder folder;
+    soundtest::writeFile(folder.path() + "/Music/Note.mid", oneNoteMidi());
+    soundtest::ScopedSetting tracks("user/audio/midiTracks", folder.path() + "\\MUSIC\\note.MID");
+
+    int32_t flags = 0, device = 0;
+    while (takeMusicNotice(flags, device)) {
+    } // none left over from other tests
+
+    FluidMusicCommands commands(false);
+    FakeMixer mixer;
+    MIDIAudio midi(commands, mixer);
+    EXPECT_TRUE(midi.open(1, 0)); // no CD drive: the open fails, and says so by going on
+    ASSERT_TRUE(midi.playTrack(1, true));
+    const int32_t id = midi.getDeviceId();
+    EXPECT_GT(id, 0);
+
+    int32_t rendered = 0;
+    while (!commands.isDone(id) && rendered < 44100 * 10) {
+        ASSERT_TRUE(commands.render(4410));
+        rendered += 4410;
+    }
+    EXPECT_TRUE(commands.isDone(id));
+    EXPECT_GT(rendered, 44100 / 8); // the note lasts a quarter of a second
+
+    std::vector<WindowMessage> notices;
+    setWindowProcedure([&](const WindowMessage& message) {
+        if (message.type == WindowMessageType::MusicNotify)
+            notices.push_back(message);
+        return true;
+    });
+    EXPECT_TRUE(pumpMessages());
+    commands.render(4410); // no second notice for the same end
+    EXPECT_TRUE(pumpMessages());
+    setWindowProcedure({});
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices[0].notifyFlags, 1);
+    EXPECT_EQ(notices[0].deviceId, id);
+    EXPECT_TRUE(midi.mciNotify(notices[0].notifyFlags, notices[0].deviceId));
+    EXPECT_TRUE(midi.stop());
+}
+
+TEST(FluidSynthSmoke, MissingAndBrokenFilesAreRefused)
+{
+    soundtest::TempFolder folder;
+    soundtest::writeFile(folder.path() + "/junk.mid", "MThd junk");
+    FluidMusicCommands commands(false);
+    int32_t id = 0;
+    EXPECT_EQ(commands.openSequencer(folder.path() + "/none.mid", id), MCIERR_FILE_NOT_FOUND);
+    EXPECT_EQ(commands.play(5, true, 0, 0), MCIERR_INVALID_DEVICE_ID);
+    int32_t cd = 0;
+    EXPECT_EQ(commands.openCdAudio(0, cd), MCIERR_INVALID_DEVICE_NAME);
+    uint32_t count = 7;
+    EXPECT_EQ(commands.countCdAudioDevices(count), 0u);
+    EXPECT_EQ(count, 0u);
+    const uint32_t junk = commands.openSequencer(folder.path() + "/junk.mid", id);
+    if (junk == 0) { // FluidSynth reads files lazily: the broken one must then fail to play through
+        commands.play(id, false, 0, 0);
+        for (int i = 0; i < 10 && !commands.isDone(id); ++i)
+            commands.render(4410);
+        EXPECT_TRUE(commands.isDone(id));
+        EXPECT_EQ(commands.close(id), 0u);
+    } else {
+        EXPECT_EQ(junk, MCIERR_INVALID_FILE);
+    }
+    EXPECT_EQ(commands.pause(MCI_ALL_DEVICE_ID), 0u);
+}
+
+} // namespace
