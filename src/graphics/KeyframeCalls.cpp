@@ -52,6 +52,12 @@ bool isFinished(const KeyframeHelper&, const std::string&)
 {
     return false;
 }
+KeyframeHelper* makeHelper(const std::vector<CobKey>&, const std::string&)
+{
+    return nullptr;
+}
 void bindTargets(KeyframeHelper&, const std::string&, bool) {}
+void setExtraRotation(KeyframeHelper&, float, const math::Vector&) {}
+void clearExtraRotation(KeyframeHelper&) {}
 
 } // namespace keyframes

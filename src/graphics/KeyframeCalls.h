@@ -4,11 +4,13 @@
 // animation targets to node paths that every kind of node shares.
 
 #include <string>
+#include <vector>
 
 #include "util/Color.h"
 #include "util/math/Matrix.h"
 
 class KeyframeHelper;
+struct CobKey;
 
 namespace keyframes {
 
@@ -21,6 +23,8 @@ bool play(KeyframeHelper& helper, int index);
 std::string animationName(const KeyframeHelper& helper, int index);
 void setLoopMode(KeyframeHelper& helper, int mode);
 bool isFinished(const KeyframeHelper& helper, const std::string& name);
+void setExtraRotation(KeyframeHelper& helper, float angle, const math::Vector& axis);
+void clearExtraRotation(KeyframeHelper& helper);
 
 // Enables each animation whose lower-cased target equals `path` or is empty, or ends in
 // '*' and shares its first (length - 2) characters with `path`; disables the others. With
@@ -29,5 +33,9 @@ void bindTargets(KeyframeHelper& helper, const std::string& path, bool loopRule)
 
 // True when the target matches the path by the rules above.
 bool targetMatches(std::string target, const std::string& path);
+
+// A new helper of the world's list holding the keys, completed and with the animations of
+// `animFile`; null when no helper can be made.
+KeyframeHelper* makeHelper(const std::vector<CobKey>& keys, const std::string& animFile);
 
 } // namespace keyframes

@@ -29,6 +29,8 @@ public:
     void setColor(Color colour);
     void setSpotParameters(float a, float b);
     void setFalloff(int falloff) { mFalloff = falloff; }
+    // The frame the light registers with (its local axes from the model file).
+    void setFrame(const CoordFrame& frame) { mFrame = frame; }
     // Creates the shared record.
     void registerLight();
 

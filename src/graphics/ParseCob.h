@@ -15,16 +15,13 @@
 #include <vector>
 
 #include "graphics/Material.h"
+#include "graphics/Structure.h"
 #include "util/Color.h"
 #include "util/math/CoordFrame.h"
 #include "util/math/Matrix.h"
 #include "util/math/Vector.h"
 
 class PhysicsData;
-
-namespace graphics {
-class Structure;
-}
 
 // A broken file: the message names what was wrong; the load fails with it.
 class CobError : public std::runtime_error {
@@ -96,6 +93,10 @@ public:
     // CobError for a refused header ("header") or a broken file.
     void readAll(const uint8_t* data, std::size_t size, PhysicsData* physicsData);
 
+    // The animation file of a model file: lower-cased, ".cob" replaced by ".anim" (a name
+    // with another ending is logged and its last four characters replaced all the same).
+    static std::string animationFileName(const std::string& fileName);
+
     bool isStandardHeader() const { return mStandardHeader; }
     const std::vector<CobGroup>& groups() const { return mGroups; }
     const std::vector<CobMesh>& meshes() const { return mMeshes; }
@@ -135,9 +136,13 @@ private:
     void addAttachPointSet(const CobMesh& mesh, PhysicsData& physicsData);
 
     // Joining the records (ParseCobLoad.cpp).
+    void buildNodes();
     void attachAnimations(const std::string& fileName);
-    void assignMaterials(const std::string& fileName);
+    bool assignMaterials(const std::string& fileName);
     void buildHierarchy(graphics::Structure& structure);
+    void attachChildren(int32_t id, graphics::Structure& structure);
+    template <class Node>
+    void addToID(const Node& node, int32_t id, graphics::Structure& structure);
 
     const uint8_t* mData = nullptr;
     std::size_t mSize = 0;
@@ -149,4 +154,9 @@ private:
     std::vector<CobLight> mLights;
     std::vector<CobMaterial> mMaterials;
     std::map<int32_t, std::vector<CobKey>> mKeys;
+    // The nodes made from the records, parallel to them.
+    std::vector<graphics::Group> mBuiltGroups;
+    std::vector<graphics::Model> mBuiltModels;
+    std::vector<LightHandle> mBuiltLights;
+    std::vector<int32_t> mAttaching; // IDs whose children are being attached
 };
