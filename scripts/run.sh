@@ -2,6 +2,8 @@
 # Installs what is missing, builds the game (optimised) and starts it on its bundled data.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# Paths below the checkout are hashed relative to it, so a fresh clone reuses the compiler cache.
+export CCACHE_BASEDIR="$PWD"
 bash scripts/install-deps.sh
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOMBRIX_TESTS=OFF
 cmake --build build/release --target ombrix game_data

@@ -3,6 +3,8 @@
 # then builds the benchmarks in an optimised configuration (they are not run here).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# Paths below the checkout are hashed relative to it, so a fresh clone reuses the compiler cache.
+export CCACHE_BASEDIR="$PWD"
 bash scripts/install-deps.sh
 jobs=$(nproc)
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DOMBRIX_SANITIZE=ON -DOMBRIX_TESTS=ON
