@@ -74,7 +74,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     fuzz::writeFile(fuzz::programDirectory() + "/" + gamePath, text);
     // OPTIONS last for the engine's life; each input starts from the defaults, so that it
     // runs the same way alone as after others.
-    Zumbrelo::Engine::instance().lexer().options() = Zumbrelo::LexOptions();
+    Zumbrelo::Engine& engine = Zumbrelo::Engine::instance();
+    engine.lexer().options() = Zumbrelo::LexOptions();
+    // Globals too keep their values for the engine's life.
+    engine.globals().forEach([](Zumbrelo::Object* s) {
+        if (Zumbrelo::isSymbol(s, Zumbrelo::SymType::Variable))
+            Zumbrelo::setVariable(s, nullptr);
+    });
     {
         TemplateRunner runner;
         std::ostringstream out;
