@@ -394,6 +394,15 @@ TEST_F(ParserTest, StatementAndReferenceErrors)
         {"  unknown = 1\n", "[UNDEFINED_VAR]"},
         {"  call super.init(1)\n", "[CANT_CALL_SUPER_INIT_HERE] 'class'=C 'proc'=run"},
         {"  h as handler\n  h = init\n", "[CANT_CALL_INIT]"},
+        {"  x(1) = 2\n", "[UNDEFINED_VAR] 'badsym'=x"},
+        {"  a(run()) as integer\n", "[INVALID_ARRAY_SIZE] 'name'=a 'type'=none"},
+        // Ill-typed code the machine could not run is refused here.
+        {"  s as string\n  s = \"a\" & 1\n", "[INCOMPATIBLE_TYPES] 'operator'=&"},
+        {"  s as string\n  for s = 1 to 3\n\n  next\n", "[INCOMPATIBLE_TYPES] 'operator'=for"},
+        {"  k as integer\n  For k = 1 to \"x\"\n\n  next\n", "[INCOMPATIBLE_TYPES] 'operator'=For"},
+        {"  k as integer\n  for k = 1 to 3 step \"x\"\n\n  next\n", "[INCOMPATIBLE_TYPES] 'operator'=for"},
+        {"  k as integer\n  select case k\n    case 1, \"a\"\n\n  end select\n", "[INCOMPATIBLE_TYPES] 'operator'=CASE"},
+        {"  k as integer\n  k = hbound(k)\n", "[INCOMPATIBLE_TYPES] 'operator'=hbound"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.body);
