@@ -142,6 +142,9 @@ TEST_F(ParserTest, TheSyntaxErrorMessageChoice)
         {"n = f(= 1)", "[UNDECLARED_VARIABLE] 'filename'="},
         // ")" is valid, something else was found.
         {"n = f(1 2)", "[MISSING_expectRParen] 'filename'="},
+        // A line that ends after a variable or a procedure's call written without CALL.
+        {"n", "[MISSING_CALL] 'filename'="},
+        {"run(1)", "[MISSING_CALL] 'filename'="},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.statement);
