@@ -8,6 +8,7 @@
 #include <string>
 
 #include "../data/ShippedData.h"
+#include "ProbeSource.h"
 #include "language/QelCompiler.h"
 #include "language/QelParser.h"
 #include "util/StringUtil.h"
@@ -59,24 +60,10 @@ protected:
     std::string mDir;
 };
 
-// A statement body inside "sub run()" of class Probe, whose base B has a private member p,
-// an init(a as integer), a sub destroy and a function f(x as integer) as integer.
+// A statement body inside "sub run()" of class Probe (ProbeSource.h), on line 12.
 std::string inRun(const std::string& body)
 {
-    return "class B\n"
-           "  private p as integer\n"
-           "  sub init(a as integer)\n"
-           "  end sub\n"
-           "  sub destroy()\n"
-           "  end sub\n"
-           "  function f(x as integer) as integer\n"
-           "  end function\n"
-           "end class\n"
-           "class Probe extends B\n"
-           "  sub init(a as integer)\n"
-           "  end sub\n"
-           "  sub run()\n" +
-           body + "  end sub\nend class\n";
+    return inRunOf("Probe", body);
 }
 
 TEST_F(CompileErrorTexts, EachKeyInTheWordsOfTheMessageFile)
@@ -91,20 +78,20 @@ TEST_F(CompileErrorTexts, EachKeyInTheWordsOfTheMessageFile)
         {"class Part\n  x as integer\nend class\nclass Probe\n  public part as Part\nend class\n",
          "Probe: the public member part uses the class Part, which only this file can see.\n"},
         {inRun("    n as integer\n    n = f(= 1)\n"),
-         "@/Probe.qel line 15: the name before '=' is not declared. Declare the variable first.\n"},
+         "@/Probe.qel line 13: the name before '=' is not declared. Declare the variable first.\n"},
         {inRun("    n as integer\n    n\n"),
-         "@/Probe.qel line 15: the line ends where an equals sign was expected. To run a procedure on a line of its own, start the line with call.\n"},
+         "@/Probe.qel line 13: the line ends where an equals sign was expected. To run a procedure on a line of its own, start the line with call.\n"},
         {inRun("    n as integer\n    n = f(1 2)\n"),
-         "@/Probe.qel line 15: found '2' where a closing parenthesis belongs.\n"},
+         "@/Probe.qel line 13: found '2' where a closing parenthesis belongs.\n"},
         {"declare 5\n",
          "@/Probe.qel line 1: found '5' where ID belongs.\n"
          "@/Probe.qel holds no class named Probe. A program file must define the class it is named after.\n"},
         {"class Probe\n  x as integer\n  x as float\nend class\n",
          "@/Probe.qel line 3: found 'x' where one of these belongs: EOL, ID, END, SUB, FUNCTION, PUBLIC, PRIVATE\n"},
         {inRun("    call super.init(1)\n"),
-         "@/Probe.qel line 14, near 'init': In Probe.run: the init of the base class can be called only as the first statement of an init procedure.\n"},
+         "@/Probe.qel line 12, near 'init': In Probe.run: the init of the base class can be called only as the first statement of an init procedure.\n"},
         {inRun("    h as handler\n    h = init\n"),
-         "@/Probe.qel line 15, near 'init': An init procedure runs only when its object is made with new. It cannot be called here.\n"},
+         "@/Probe.qel line 13, near 'init': An init procedure runs only when its object is made with new. It cannot be called here.\n"},
         {"class Probe\nend class\nclass probe\nend class\n",
          "@/Probe.qel line 3, near 'probe': Class probe is already defined. A class is written in one piece.\n"},
         {"class Probe extends Probe\nend class\n",
@@ -113,43 +100,43 @@ TEST_F(CompileErrorTexts, EachKeyInTheWordsOfTheMessageFile)
         {"class Probe\n  sub go()\n  end sub\n  sub go()\n  end sub\nend class\n",
          "@/Probe.qel line 4, near 'go': The name go is already in use here. Pick another name.\n"},
         {inRun("    a(\"x\") as integer\n"),
-         "@/Probe.qel line 14, near 'a': The size of the array a must be a number, not of the type String.\n"},
+         "@/Probe.qel line 12, near 'a': The size of the array a must be a number, not of the type String.\n"},
         {"class Probe\n  w as Nowhere\nend class\n",
          "@/Probe.qel line 2, near 'Nowhere': There is no class named Nowhere.\n"},
         {inRun("    unknown = 1\n"),
-         "@/Probe.qel line 14, near 'unknown': There is no variable named unknown.\n"},
+         "@/Probe.qel line 12, near 'unknown': There is no variable named unknown.\n"},
         {inRun("    n as integer\n    n = \"text\"\n"),
-         "@/Probe.qel line 15, near 'n': A value of the type String cannot be used where the type Integer is needed.\n"},
+         "@/Probe.qel line 13, near 'n': A value of the type String cannot be used where the type Integer is needed.\n"},
         {inRun("    call f(1, 2)\n"),
-         "@/Probe.qel line 14, near 'f': f takes 1 argument(s), but 2 were given.\n"},
+         "@/Probe.qel line 12, near 'f': f takes 1 argument(s), but 2 were given.\n"},
         {inRun("    o as B\n    o = new B(1, 2)\n"),
-         "@/Probe.qel line 15, near 'B': INIT takes 1 argument(s), but 2 were given.\n"},
+         "@/Probe.qel line 13, near 'B': INIT takes 1 argument(s), but 2 were given.\n"},
         {inRun("    n as integer\n    exec n\n"),
-         "@/Probe.qel line 15, near 'n': exec runs a handler, but this is of the type Integer.\n"},
+         "@/Probe.qel line 13, near 'n': exec runs a handler, but this is of the type Integer.\n"},
         {inRun("    k as integer\n    for k = 1 to 3 step 0\n    next\n"),
-         "@/Probe.qel line 15, near 'for': The step of a for loop cannot be zero: the loop would never end.\n"},
+         "@/Probe.qel line 13, near 'for': The step of a for loop cannot be zero: the loop would never end.\n"},
         {inRun("    exit for\n"),
-         "@/Probe.qel line 14, near 'for': exit for is not inside a block that it can leave.\n"},
+         "@/Probe.qel line 12, near 'for': exit for is not inside a block that it can leave.\n"},
         {inRun("    if \"s\" then\n    end if\n"),
-         "@/Probe.qel line 14, near 's': A condition must be a boolean or an integer, not of the type String.\n"},
+         "@/Probe.qel line 12, near 's': A condition must be a boolean or an integer, not of the type String.\n"},
         {inRun("    s as string\n    s = \"a\" & 1\n"),
-         "@/Probe.qel line 15, near 'a': The operator & cannot combine values of these types.\n"},
+         "@/Probe.qel line 13, near 'a': The operator & cannot combine values of these types.\n"},
         {inRun("    s as string\n    s = -\"a\"\n"),
-         "@/Probe.qel line 15, near '-': This constant cannot take a minus sign.\n"},
+         "@/Probe.qel line 13, near '-': This constant cannot take a minus sign.\n"},
         {inRun("    a(3) as integer\n    a(\"x\") = 1\n"),
-         "@/Probe.qel line 15, near 'a': The index of the array a must be a number, not of the type String.\n"
-         "@/Probe.qel line 15, near 'a': A value of the type Integer cannot be used where the type Array is needed.\n"},
+         "@/Probe.qel line 13, near 'a': The index of the array a must be a number, not of the type String.\n"
+         "@/Probe.qel line 13, near 'a': A value of the type Integer cannot be used where the type Array is needed.\n"},
         {inRun("    m as integer\n    m(1) = 2\n"),
-         "@/Probe.qel line 15, near 'm': m is not an array, so it takes no index.\n"},
+         "@/Probe.qel line 13, near 'm': m is not an array, so it takes no index.\n"},
         {inRun("    o as B\n    o.p = 1\n"),
-         "@/Probe.qel line 15, near 'p': p is private to its class and cannot be used from here.\n"},
+         "@/Probe.qel line 13, near 'p': p is private to its class and cannot be used from here.\n"},
         {"class Probe\n  function g() as integer\n    g = super.f(1)\n  end function\nend class\n",
          "@/Probe.qel line 3, near 'super': Class Probe extends no other class, so it has no super.\n"
          "@/Probe.qel line 3: found 'f' where one of these belongs: SubID, FuncID, VarID\n"},
         {inRun("    o as B\n    o = new B\n"),
-         "@/Probe.qel line 15, near 'B': The init of class B needs arguments: give them after new B.\n"},
+         "@/Probe.qel line 13, near 'B': The init of class B needs arguments: give them after new B.\n"},
         {inRun("    call destroy()\n"),
-         "@/Probe.qel line 14, near 'destroy': Destroy cannot be called: an object is destroyed when nothing refers to it any more.\n"},
+         "@/Probe.qel line 12, near 'destroy': Destroy cannot be called: an object is destroyed when nothing refers to it any more.\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.source);

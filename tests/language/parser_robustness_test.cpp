@@ -74,6 +74,18 @@ void compile(const std::string& text)
     code.writeVMF(out, *run, compilation.getClassTable(), compilation.getSearchPath());
 }
 
+// Compiles a damaged source: internal checks may fire only after a compile error left a
+// construct incomplete.
+void compileDamaged(const std::string& text)
+{
+    SCOPED_TRACE(text);
+    const uint32_t before = internalErrorCount();
+    compile(text);
+    if (QelParser::getInstance().getErrorCount() == 0) {
+        EXPECT_EQ(internalErrorCount(), before);
+    }
+}
+
 TEST(ParserRobustness, TheSampleCompiles)
 {
     QelParser::reset();
@@ -104,13 +116,7 @@ TEST(ParserRobustness, RandomEditsEndInErrorsOrAClass)
             default: text[at] = static_cast<char>(random() % 128); break;
             }
         }
-        SCOPED_TRACE(text);
-        const uint32_t before = internalErrorCount();
-        compile(text);
-        // Internal checks may fire only after a compile error left a construct incomplete.
-        if (QelParser::getInstance().getErrorCount() == 0) {
-            EXPECT_EQ(internalErrorCount(), before);
-        }
+        compileDamaged(text);
     }
     ErrorLog::setFilter("e");
     QelParser::reset();
@@ -147,12 +153,7 @@ TEST(ParserRobustness, RandomSourcesEndInErrorsOrAClass)
             if (random() % 2 == 0)
                 text += "\n  end sub\nend class\n";
         }
-        SCOPED_TRACE(text);
-        const uint32_t before = internalErrorCount();
-        compile(text);
-        if (QelParser::getInstance().getErrorCount() == 0) {
-            EXPECT_EQ(internalErrorCount(), before);
-        }
+        compileDamaged(text);
     }
     ErrorLog::setFilter("e");
     QelParser::reset();

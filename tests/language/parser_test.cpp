@@ -4,6 +4,7 @@
 #include <string>
 
 #include "LogCapture.h"
+#include "ProbeSource.h"
 #include "language/CompilerError.h"
 #include "language/QelParser.h"
 #include "language/ProcNodes.h"
@@ -378,8 +379,7 @@ TEST_F(ParserTest, StatementAndReferenceErrors)
         const char* body;
         const char* key;
     };
-    // Each inside "sub run()" of class C, whose base B has a private member p, a sub
-    // destroy, an init(a as integer) and a function f(x as integer) as integer.
+    // Each inside "sub run()" of class C (ProbeSource.h).
     const Case cases[] = {
         {"  n as integer\n  n = \"text\"\n", "[INCOMPATIBLE_ASSIGNMENT]"},
         {"  call f(1, 2)\n", "[WRONG_ARG_COUNT]"},
@@ -410,20 +410,7 @@ TEST_F(ParserTest, StatementAndReferenceErrors)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.body);
         QelParser::reset();
-        const std::string errorText = parse(std::string("class B\n"
-                                                        "  private p as integer\n"
-                                                        "  sub init(a as integer)\n"
-                                                        "  end sub\n"
-                                                        "  sub destroy()\n"
-                                                        "  end sub\n"
-                                                        "  function f(x as integer) as integer\n"
-                                                        "  end function\n"
-                                                        "end class\n"
-                                                        "class C extends B\n"
-                                                        "  sub run()\n") +
-                                            c.body +
-                                            "  end sub\n"
-                                            "end class\n");
+        const std::string errorText = parse(inRunOf("C", c.body));
         EXPECT_NE(errorText.find(c.key), std::string::npos) << errorText;
         EXPECT_EQ(errors(), 1) << errorText;
     }
