@@ -8,12 +8,12 @@
 #include "language/TreeArena.h"
 #include "language/Types.h"
 
-namespace {
-
-std::string nameOf(const TypeInfo* type)
+std::string typeNameOf(const TypeInfo* type)
 {
-    return type != nullptr ? type->getName() : std::string();
+    return type != nullptr ? type->getName() : std::string("none");
 }
+
+namespace {
 
 TreeError incompatibleTypes(const std::string& operatorText)
 {
@@ -44,7 +44,7 @@ TreeCheck checkAssignment(TypeInfo* targetType, TypeInfo* valueType)
 {
     if (targetType != nullptr && targetType->assignableFrom(valueType) != nullptr)
         return std::nullopt;
-    return TreeError{"INCOMPATIBLE_ASSIGNMENT", {{"lefttype", nameOf(targetType)}, {"righttype", nameOf(valueType)}}};
+    return TreeError{"INCOMPATIBLE_ASSIGNMENT", {{"lefttype", typeNameOf(targetType)}, {"righttype", typeNameOf(valueType)}}};
 }
 
 TreeCheck checkArgumentCount(const ProcSymbol& proc, size_t found)
@@ -60,14 +60,14 @@ TreeCheck checkExec(TypeInfo* handlerType)
 {
     if (handlerType != nullptr && handlerType->isHandler())
         return std::nullopt;
-    return TreeError{"INVALID_EXEC", {{"type", nameOf(handlerType)}}};
+    return TreeError{"INVALID_EXEC", {{"type", typeNameOf(handlerType)}}};
 }
 
 TreeCheck checkArraySize(TypeInfo* sizeType, const std::string& arrayName)
 {
     if (isNumeric(sizeType))
         return std::nullopt;
-    return TreeError{"INVALID_ARRAY_SIZE", {{"type", nameOf(sizeType)}, {"name", arrayName}}};
+    return TreeError{"INVALID_ARRAY_SIZE", {{"type", typeNameOf(sizeType)}, {"name", arrayName}}};
 }
 
 TreeCheck checkForStep(const ExprNode* step)
@@ -77,11 +77,33 @@ TreeCheck checkForStep(const ExprNode* step)
     return std::nullopt;
 }
 
+TreeCheck checkForParts(TypeInfo* variable, TypeInfo* start, TypeInfo* final, const ExprNode* step,
+                        const std::string& forText)
+{
+    if (isNumeric(variable) && isNumeric(start) && isNumeric(final) && (step == nullptr || isNumeric(step->getType())))
+        return std::nullopt;
+    return incompatibleTypes(forText);
+}
+
+TreeCheck checkCaseValue(TypeInfo* selectorType, TypeInfo* valueType, const std::string& caseText)
+{
+    if (selectorType != nullptr && selectorType->comparableWith(valueType) != nullptr)
+        return std::nullopt;
+    return incompatibleTypes(caseText);
+}
+
+TreeCheck checkHighBound(TypeInfo* operandType, const std::string& hboundText)
+{
+    if (operandType != nullptr && operandType->isArray())
+        return std::nullopt;
+    return incompatibleTypes(hboundText);
+}
+
 TreeCheck checkCondition(TypeInfo* conditionType)
 {
     if (conditionType != nullptr && conditionType->isIntegerOrBoolean())
         return std::nullopt;
-    return TreeError{"ILLEGAL_CONDITION_TYPE", {{"type", nameOf(conditionType)}}};
+    return TreeError{"ILLEGAL_CONDITION_TYPE", {{"type", typeNameOf(conditionType)}}};
 }
 
 TreeCheck appendStatement(BodyNode& body, StmtNode& statement, const std::string& className,
@@ -199,7 +221,9 @@ TypedNode startChain(TreeArena& arena, Chain op, const std::string& operatorText
 {
     TypeInfo* leftType = left->getType();
     if (op == Chain::Concat) {
-        if (leftType == nullptr || leftType->arithmeticResult(right->getType()) == nullptr)
+        // The machine's concatenation reads string lengths: any other operand would fail at run time.
+        const TypeInfo* rightType = right->getType();
+        if (leftType == nullptr || !leftType->isString() || rightType == nullptr || !rightType->isString())
             return refused(left, operatorText);
         auto* concat = arena.make<ConcatExpr>();
         concat->addOperand(left);

@@ -22,6 +22,10 @@ struct TreeError {
 };
 using TreeCheck = std::optional<TreeError>;
 
+// A type's name as the messages print it; "none" for a value without a type (a SUB's call,
+// or an operand refused earlier), so that no message reads "not a .".
+std::string typeNameOf(const TypeInfo* type);
+
 // Statements --------------------------------------------------------------------------
 
 // INCOMPATIBLE_ASSIGNMENT (lefttype, righttype) unless the target's type accepts the value's.
@@ -34,6 +38,15 @@ TreeCheck checkExec(TypeInfo* handlerType);
 TreeCheck checkArraySize(TypeInfo* sizeType, const std::string& arrayName);
 // STEP_CANT_BE_ZERO when the step is a constant zero.
 TreeCheck checkForStep(const ExprNode* step);
+// INCOMPATIBLE_TYPES (operator: the FOR keyword as written) unless the variable, the start,
+// the final value and the step (null when absent) are all numeric.
+TreeCheck checkForParts(TypeInfo* variable, TypeInfo* start, TypeInfo* final, const ExprNode* step,
+                        const std::string& forText);
+// INCOMPATIBLE_TYPES (operator: the CASE keyword as written) unless the value can be
+// compared with the SELECT's selector.
+TreeCheck checkCaseValue(TypeInfo* selectorType, TypeInfo* valueType, const std::string& caseText);
+// INCOMPATIBLE_TYPES (operator: the HBOUND keyword as written) unless the operand is an array.
+TreeCheck checkHighBound(TypeInfo* operandType, const std::string& hboundText);
 // ILLEGAL_CONDITION_TYPE (type) unless the condition is an Integer or a Boolean.
 TreeCheck checkCondition(TypeInfo* conditionType);
 // Appends the statement to the open body in every case; CANT_CALL_SUPER_INIT_HERE (class,
@@ -70,7 +83,8 @@ TypedNode buildNegation(TreeArena& arena, ExprNode* operand);
 TypedNode buildNot(TreeArena& arena, const std::string& operatorText, ExprNode* operand);
 TypedNode buildComparison(TreeArena& arena, Comparison op, const std::string& operatorText, ExprNode* left,
                           ExprNode* right);
-// The first two operands of an AND, OR, XOR or & chain.
+// The first two operands of an AND, OR, XOR or & chain; & joins strings only (a number
+// is turned into one with STR first).
 TypedNode startChain(TreeArena& arena, Chain op, const std::string& operatorText, ExprNode* left, ExprNode* right);
 // A further operand appended to a chain that startChain built.
 TreeCheck extendChain(ExprNode* chain, TypeInfo* chainType, const std::string& operatorText, ExprNode* operand);

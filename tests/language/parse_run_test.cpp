@@ -138,4 +138,151 @@ TEST_F(ParseAndRun, StatementsAndExpressions)
     EXPECT_GE(callInt("text"), 7);
 }
 
+// One behaviour each: the source of class Run (with any classes it needs before it) and
+// the Integer that its function "check" must give.
+TEST_F(ParseAndRun, CompiledClassesGiveTheRightResults)
+{
+    struct Case {
+        const char* what;
+        const char* source;
+        int32_t expected;
+    };
+    const Case cases[] = {
+        {"FOR sum with a step",
+         "class Run\n"
+         "  function check() as integer\n"
+         "    i as integer\n"
+         "    check = 0\n"
+         "    for i = 10 to 1 step -3\n"
+         "      check = check + i\n"
+         "    next\n"
+         "  end function\n"
+         "end class\n",
+         10 + 7 + 4 + 1},
+        {"DO with EXIT DO",
+         "class Run\n"
+         "  function check() as integer\n"
+         "    n as integer\n"
+         "    n = 0\n"
+         "    do\n"
+         "      n = n + 1\n"
+         "      if n = 6 then\n"
+         "        exit do\n"
+         "      end if\n"
+         "    loop\n"
+         "    check = n\n"
+         "  end function\n"
+         "end class\n",
+         6},
+        {"SELECT on strings",
+         "class Run\n"
+         "  function pick(s as string) as integer\n"
+         "    select case s\n"
+         "      case \"x\", \"y\"\n"
+         "        pick = 1\n"
+         "      case \"z\"\n"
+         "        pick = 2\n"
+         "      case else\n"
+         "        pick = 3\n"
+         "    end select\n"
+         "  end function\n"
+         "  function check() as integer\n"
+         "    check = pick(\"y\") * 100 + pick(\"z\") * 10 + pick(\"w\")\n"
+         "  end function\n"
+         "end class\n",
+         123},
+        {"string building and comparison",
+         "class Run\n"
+         "  function check() as integer\n"
+         "    s as string\n"
+         "    i as integer\n"
+         "    s = \"\"\n"
+         "    for i = 1 to 3\n"
+         "      s = s & str(i) & \",\"\n"
+         "    next\n"
+         "    check = 0\n"
+         "    if s = \"1,2,3,\" then\n"
+         "      check = check + 1\n"
+         "    end if\n"
+         "    if \"a\" < \"b\" then\n"
+         "      check = check + 10\n"
+         "    end if\n"
+         "    if \"b\" < \"a\" then\n"
+         "      check = check + 100\n"
+         "    end if\n"
+         "  end function\n"
+         "end class\n",
+         11},
+        {"NEW with init arguments",
+         "class Pair\n"
+         "  public a as integer\n"
+         "  public b as integer\n"
+         "  sub init(x as integer, y as integer)\n"
+         "    a = x\n"
+         "    b = y\n"
+         "  end sub\n"
+         "end class\n"
+         "class Run\n"
+         "  function check() as integer\n"
+         "    p as Pair\n"
+         "    p = new Pair(4, 7)\n"
+         "    check = p.a * 10 + p.b\n"
+         "  end function\n"
+         "end class\n",
+         47},
+        {"inheritance with super.init",
+         "class Base\n"
+         "  public level as integer\n"
+         "  sub init(n as integer)\n"
+         "    level = n\n"
+         "  end sub\n"
+         "  function worth() as integer\n"
+         "    worth = level\n"
+         "  end function\n"
+         "end class\n"
+         "class Derived extends Base\n"
+         "  sub init(n as integer)\n"
+         "    call super.init(n)\n"
+         "    level = level + 1\n"
+         "  end sub\n"
+         "  function worth() as integer\n"
+         "    worth = super.worth() * 10\n"
+         "  end function\n"
+         "end class\n"
+         "class Run\n"
+         "  function check() as integer\n"
+         "    b as Base\n"
+         "    b = new Derived(5)\n"
+         "    check = b.worth()\n"
+         "  end function\n"
+         "end class\n",
+         60},
+        {"handlers",
+         "class Run\n"
+         "  hits as integer\n"
+         "  sub hit()\n"
+         "    hits = hits + 1\n"
+         "  end sub\n"
+         "  function check() as integer\n"
+         "    h as handler\n"
+         "    hits = 0\n"
+         "    h = hit\n"
+         "    exec h\n"
+         "    exec h\n"
+         "    check = hits\n"
+         "  end function\n"
+         "end class\n",
+         2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        mVM.reset();
+        QelParser::reset();
+        if (manager().hasEntry("Run"))
+            manager().erase("Run");
+        ASSERT_TRUE(build(c.source)) << mErrors;
+        EXPECT_EQ(callInt("check"), c.expected);
+    }
+}
+
 } // namespace

@@ -74,6 +74,18 @@ void compile(const std::string& text)
     code.writeVMF(out, *run, compilation.getClassTable(), compilation.getSearchPath());
 }
 
+// Compiles a damaged source: internal checks may fire only after a compile error left a
+// construct incomplete.
+void compileDamaged(const std::string& text)
+{
+    SCOPED_TRACE(text);
+    const uint32_t before = internalErrorCount();
+    compile(text);
+    if (QelParser::getInstance().getErrorCount() == 0) {
+        EXPECT_EQ(internalErrorCount(), before);
+    }
+}
+
 TEST(ParserRobustness, TheSampleCompiles)
 {
     QelParser::reset();
@@ -91,7 +103,8 @@ TEST(ParserRobustness, RandomEditsEndInErrorsOrAClass)
     std::mt19937 random(1234);
     const std::string source = kSource;
     const std::string pieces[] = {"(", ")", ".", "\n", "end", "if", "next", "loop", "=", ",", "\"", "super",
-                                  "this", "new", "case", "as", "-", "not", "x", "k", "init", "destroy", "0"};
+                                  "this", "new", "case", "as", "-", "not", "x", "k", "init", "destroy", "0",
+                                  "&", "hbound(", "step", "exec h", "str(", "\"a\"", "for", "select", "1.5"};
     for (int round = 0; round < 400; ++round) {
         std::string text = source;
         const int edits = 1 + static_cast<int>(random() % 3);
@@ -103,13 +116,44 @@ TEST(ParserRobustness, RandomEditsEndInErrorsOrAClass)
             default: text[at] = static_cast<char>(random() % 128); break;
             }
         }
-        SCOPED_TRACE(text);
-        const uint32_t before = internalErrorCount();
-        compile(text);
-        // Internal checks may fire only after a compile error left a construct incomplete.
-        if (QelParser::getInstance().getErrorCount() == 0) {
-            EXPECT_EQ(internalErrorCount(), before);
+        compileDamaged(text);
+    }
+    ErrorLog::setFilter("e");
+    QelParser::reset();
+}
+
+// Sources made of random tokens of the language, mostly plausible at the start of a line,
+// and random bytes: each ends in errors or a class, never in a crash or an internal error
+// without a compile error.
+TEST(ParserRobustness, RandomSourcesEndInErrorsOrAClass)
+{
+    ErrorLog::setFilter("");
+    std::mt19937 random(99);
+    const std::string words[] = {
+        "class Run", "class Base", "extends Base", "end class", "sub go(", "function f(", "end sub", "end function",
+        "k as integer", "s as string", "x as float", "list(3) as integer", "b as Base", "h as handler", "k",
+        "s", "x", "list(1)", "b", "h", "=", "+", "-", "*", "/", "\\", "^", "mod", "&", "and", "or", "xor", "not",
+        "<", ">", "<=", ">=", "<>", "(", ")", ",", ".", "1", "0", "2.5", "\"t\"", "true", "false", "null", "if",
+        "then", "elseif", "else", "end if", "for", "to", "step", "next", "do", "while", "until", "loop", "exit for",
+        "exit do", "exit sub", "select case", "case", "case else", "end select", "call", "exec", "new Base", "this",
+        "super", "init", "destroy", "hbound(list)", "len(s)", "str(k)", "left(s, 1)", "sqrt(x)", "const C = 4",
+        "public", "private", "declare", "'", "\n", "\n", "\n", "\n"};
+    const size_t wordCount = sizeof words / sizeof words[0];
+    for (int round = 0; round < 300; ++round) {
+        std::string text;
+        if (round % 5 == 4) {
+            const size_t length = random() % 200;
+            for (size_t i = 0; i < length; ++i)
+                text.push_back(static_cast<char>(random() % 256));
+        } else {
+            text = "class Run\n  sub go(k as integer)\n";
+            const int count = static_cast<int>(random() % 60);
+            for (int i = 0; i < count; ++i)
+                text += std::string(words[random() % wordCount]) + " ";
+            if (random() % 2 == 0)
+                text += "\n  end sub\nend class\n";
         }
+        compileDamaged(text);
     }
     ErrorLog::setFilter("e");
     QelParser::reset();

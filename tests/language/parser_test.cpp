@@ -4,6 +4,7 @@
 #include <string>
 
 #include "LogCapture.h"
+#include "ProbeSource.h"
 #include "language/CompilerError.h"
 #include "language/QelParser.h"
 #include "language/ProcNodes.h"
@@ -142,6 +143,9 @@ TEST_F(ParserTest, TheSyntaxErrorMessageChoice)
         {"n = f(= 1)", "[UNDECLARED_VARIABLE] 'filename'="},
         // ")" is valid, something else was found.
         {"n = f(1 2)", "[MISSING_expectRParen] 'filename'="},
+        // A line that ends after a variable or a procedure's call written without CALL.
+        {"n", "[MISSING_CALL] 'filename'="},
+        {"run(1)", "[MISSING_CALL] 'filename'="},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.statement);
@@ -375,8 +379,7 @@ TEST_F(ParserTest, StatementAndReferenceErrors)
         const char* body;
         const char* key;
     };
-    // Each inside "sub run()" of class C, whose base B has a private member p, a sub
-    // destroy, an init(a as integer) and a function f(x as integer) as integer.
+    // Each inside "sub run()" of class C (ProbeSource.h).
     const Case cases[] = {
         {"  n as integer\n  n = \"text\"\n", "[INCOMPATIBLE_ASSIGNMENT]"},
         {"  call f(1, 2)\n", "[WRONG_ARG_COUNT]"},
@@ -394,24 +397,20 @@ TEST_F(ParserTest, StatementAndReferenceErrors)
         {"  unknown = 1\n", "[UNDEFINED_VAR]"},
         {"  call super.init(1)\n", "[CANT_CALL_SUPER_INIT_HERE] 'class'=C 'proc'=run"},
         {"  h as handler\n  h = init\n", "[CANT_CALL_INIT]"},
+        {"  x(1) = 2\n", "[UNDEFINED_VAR] 'badsym'=x"},
+        {"  a(run()) as integer\n", "[INVALID_ARRAY_SIZE] 'name'=a 'type'=none"},
+        // Ill-typed code the machine could not run is refused here.
+        {"  s as string\n  s = \"a\" & 1\n", "[INCOMPATIBLE_TYPES] 'operator'=&"},
+        {"  s as string\n  for s = 1 to 3\n\n  next\n", "[INCOMPATIBLE_TYPES] 'operator'=for"},
+        {"  k as integer\n  For k = 1 to \"x\"\n\n  next\n", "[INCOMPATIBLE_TYPES] 'operator'=For"},
+        {"  k as integer\n  for k = 1 to 3 step \"x\"\n\n  next\n", "[INCOMPATIBLE_TYPES] 'operator'=for"},
+        {"  k as integer\n  select case k\n    case 1, \"a\"\n\n  end select\n", "[INCOMPATIBLE_TYPES] 'operator'=CASE"},
+        {"  k as integer\n  k = hbound(k)\n", "[INCOMPATIBLE_TYPES] 'operator'=hbound"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.body);
         QelParser::reset();
-        const std::string errorText = parse(std::string("class B\n"
-                                                        "  private p as integer\n"
-                                                        "  sub init(a as integer)\n"
-                                                        "  end sub\n"
-                                                        "  sub destroy()\n"
-                                                        "  end sub\n"
-                                                        "  function f(x as integer) as integer\n"
-                                                        "  end function\n"
-                                                        "end class\n"
-                                                        "class C extends B\n"
-                                                        "  sub run()\n") +
-                                            c.body +
-                                            "  end sub\n"
-                                            "end class\n");
+        const std::string errorText = parse(inRunOf("C", c.body));
         EXPECT_NE(errorText.find(c.key), std::string::npos) << errorText;
         EXPECT_EQ(errors(), 1) << errorText;
     }

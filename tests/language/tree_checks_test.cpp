@@ -166,11 +166,14 @@ TEST_F(TreeChecks, ComparisonsAndChains)
     EXPECT_EQ(keyOf(extendChain(chain.node, chain.type, "OR", text("x"))), "INCOMPATIBLE_TYPES");
     EXPECT_EQ(static_cast<OrExpr*>(chain.node)->operands().size(), 3u) << "the refused operand is not added";
 
-    TypedNode numbers = startChain(arena, Chain::Concat, "&", integer(1), integer(2));
-    EXPECT_NE(dynamic_cast<ConcatExpr*>(numbers.node), nullptr);
-    EXPECT_EQ(numbers.type, TypeList::stringType());
-    EXPECT_EQ(keyOf(extendChain(numbers.node, numbers.type, "&", integer(5))), "INCOMPATIBLE_TYPES");
-    EXPECT_EQ(keyOf(extendChain(numbers.node, numbers.type, "&", text("s"))), "ok");
+    // & joins strings only: a number must go through STR first, or the machine's
+    // concatenation would fail at run time.
+    EXPECT_EQ(keyOf(startChain(arena, Chain::Concat, "&", integer(1), integer(2)).error), "INCOMPATIBLE_TYPES");
+    TypedNode texts = startChain(arena, Chain::Concat, "&", text("a"), text("b"));
+    EXPECT_NE(dynamic_cast<ConcatExpr*>(texts.node), nullptr);
+    EXPECT_EQ(texts.type, TypeList::stringType());
+    EXPECT_EQ(keyOf(extendChain(texts.node, texts.type, "&", integer(5))), "INCOMPATIBLE_TYPES");
+    EXPECT_EQ(keyOf(extendChain(texts.node, texts.type, "&", text("s"))), "ok");
     EXPECT_EQ(keyOf(startChain(arena, Chain::Concat, "&", text("a"), integer(1)).error), "INCOMPATIBLE_TYPES");
 }
 

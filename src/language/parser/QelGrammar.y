@@ -314,6 +314,9 @@ local_decl
 assignment
     /* 77: assignment -> lvalue '=' expr */
     : lvalue T_Equal expr { $$ = qelred::assignment(parser, $1, $3); }
+    /* An element of an undeclared array: at the line's start "x(1)" reads as the head of an
+       array declaration, so the name is reported here as an undefined variable. */
+    | T_ID T_LParen expr T_RParen T_Equal expr { $$ = qelred::undefinedVariable(parser, $1); }
     ;
 
 call_stmt

@@ -65,7 +65,12 @@ void QelYaccClass::error(const std::vector<int32_t>& expected)
 {
     std::string expectedText;
     bool rightParenValid = false;
+    // Only the tokens that continue a reference ("=", "(", "."): the line names a variable
+    // or calls a procedure without CALL.
+    bool referenceOnly = !expected.empty();
     for (int32_t token : expected) {
+        referenceOnly = referenceOnly &&
+                        (token == qeltok::Equal || token == qeltok::LParen || token == qeltok::Dot);
         if (!expectedText.empty())
             expectedText += ", ";
         expectedText += tokenToConstChar(token);
@@ -82,7 +87,7 @@ void QelYaccClass::error(const std::vector<int32_t>& expected)
     std::string message;
     if (rightParenValid && found == "=")
         message = XMsg("UNDECLARED_VARIABLE", fileArg, foundArg, lineArg).str();
-    else if (atLineEnd && expectedText == "=")
+    else if (atLineEnd && referenceOnly)
         message = XMsg("MISSING_CALL", fileArg, foundArg, lineArg).str();
     else if (rightParenValid)
         message = XMsg("MISSING_expectRParen", fileArg, foundArg, lineArg).str();

@@ -133,6 +133,7 @@ Element* highBound(QelYaccClass& parser, Element* e0, Element* e2)
     ExprNode* array = expression(e2);
     if (!QEL_CHECK(array != nullptr, "expr"))
         return e0;
+    reportCheck(parser, checkHighBound(array->getType(), e0->lexeme.text));
     e0->node = arena().make<HboundExpr>(array);
     e0->type = TypeList::integerType();
     return e0;

@@ -8,6 +8,7 @@
 #include "language/ExprObject.h"
 #include "language/InternalError.h"
 #include "language/QelParser.h"
+#include "language/TreeChecks.h"
 #include "language/Symbol.h"
 #include "language/SymbolTable.h"
 #include "language/Types.h"
@@ -85,7 +86,7 @@ namespace {
 Element* element(QelYaccClass& parser, Element* e0, ArraySymbol& array, Element* e2)
 {
     if (e2->type == nullptr || !e2->type->isNumeric()) {
-        parser.reportError(XMsg("INVALID_INDEX_TYPE", xargHelper<std::string>("type", typeName(e2->type)),
+        parser.reportError(XMsg("INVALID_INDEX_TYPE", xargHelper<std::string>("type", typeNameOf(e2->type)),
                                 xargHelper<std::string>("name", e0->lexeme.text))
                                .str());
         return e0;

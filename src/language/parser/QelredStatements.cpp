@@ -237,6 +237,7 @@ Element* forHead(QelYaccClass& parser, Element* e0, Element* variable, Element* 
             return e0;
         reportCheck(parser, checkForStep(increment));
     }
+    reportCheck(parser, checkForParts(target->getType(), start->type, final->type, increment, e0->lexeme.text));
     loop->setParts(target, expression(start), expression(final), increment);
     return e0;
 }
@@ -264,8 +265,13 @@ Element* selectStatement(QelYaccClass& parser, Element* head, Element* cases)
     parser.result(cases);
     auto* node = dynamic_cast<SelectNode*>(cases->node);
     ExprNode* selector = expression(head);
-    if (QEL_CHECK(node != nullptr, "selNode") && QEL_CHECK(selector != nullptr, "exprNode"))
-        node->setSelector(selector);
+    if (!QEL_CHECK(node != nullptr, "selNode") || !QEL_CHECK(selector != nullptr, "exprNode"))
+        return cases;
+    node->setSelector(selector);
+    for (CaseClause* arm : node->cases())
+        if (ExprList* values = arm->getValues())
+            for (ExprNode* value : values->exprs())
+                reportCheck(parser, checkCaseValue(selector->getType(), value->getType(), "CASE"));
     return cases;
 }
 

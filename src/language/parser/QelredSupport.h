@@ -28,11 +28,6 @@ inline ExprNode* expression(QelYaccStackElement* element)
     return element != nullptr ? dynamic_cast<ExprNode*>(element->node) : nullptr;
 }
 
-inline std::string typeName(const TypeInfo* type)
-{
-    return type != nullptr ? type->getName() : std::string();
-}
-
 // The text of a message with one text argument.
 inline std::string message(const char* key, const char* argument, const std::string& value)
 {
