@@ -1,6 +1,8 @@
 #include "app/LiveWorld.h"
 
 #include "app/GameState.h"
+#include "graphics/AlphaQueue.h"
+#include "graphics/TextureManager.h"
 #include "util/ErrorLog.h"
 #include "util/console/SlowableClock.h"
 #include "world/World.h"
@@ -34,30 +36,16 @@ void LiveWorld::free() { World::Free(); }
 
 void LiveWorld::setCamera(const CameraSpec& spec, float nearClip, float farClip)
 {
-    Camera camera;
-    camera.frame = spec.frame;
-    camera.fieldOfView = spec.fieldOfView;
-    camera.aspect = spec.aspect;
-    camera.width = spec.width;
-    camera.height = spec.height;
-    camera.nearPlane = nearClip;
-    camera.farPlane = farClip;
-    world().setCamera(camera);
+    world().setCamera(Camera(spec.frame, spec.frame.up, spec.fieldOfView, spec.aspect, nearClip, farClip));
 }
 
 CoordFrame LiveWorld::getCameraFrame() { return cameraFrame(); }
-void LiveWorld::pitchCamera(float angle) { cameraFrame().pitch(angle); }
-void LiveWorld::turnCamera(float azimuth, float polar) { cameraFrame().rotateAngles(azimuth, polar); }
-void LiveWorld::moveCameraForward(float distance) { cameraFrame().moveAlong(cameraFrame().forward, distance); }
-void LiveWorld::moveCameraBackward(float distance) { cameraFrame().moveAlong(cameraFrame().forward, -distance); }
-
-void LiveWorld::slideCameraSideways(float distance)
-{
-    CoordFrame& frame = cameraFrame();
-    frame.moveAlong(math::cross(frame.up, frame.forward), -distance);
-}
-
-void LiveWorld::moveCameraUp(float distance) { cameraFrame().moveAlong(cameraFrame().up, distance); }
+void LiveWorld::pitchCamera(float angle) { world().getCamera().pitch(angle); }
+void LiveWorld::turnCamera(float azimuth, float polar) { world().getCamera().rotateAngles(azimuth, polar); }
+void LiveWorld::moveCameraForward(float distance) { world().getCamera().moveForward(distance); }
+void LiveWorld::moveCameraBackward(float distance) { world().getCamera().moveBackward(distance); }
+void LiveWorld::slideCameraSideways(float distance) { world().getCamera().moveRight(distance); }
+void LiveWorld::moveCameraUp(float distance) { world().getCamera().moveUp(distance); }
 
 int32_t LiveWorld::addViewerModel(const std::string& modelFile)
 {
@@ -69,5 +57,7 @@ int32_t AppWorldLinks::getGameMode() { return GameState::getGameMode(); }
 void AppWorldLinks::setGameMode(int32_t mode) { GameState::setGameMode(mode); }
 bool AppWorldLinks::getViewerMode() { return GameState::getViewerMode(); }
 void AppWorldLinks::printGLErrors(const std::string& place) { services().screens->printGLErrors(place); }
+int32_t AppWorldLinks::getNumTextures() { return TextureManager::getNumTextures(); }
+void AppWorldLinks::drawQueuedAlphaModels() { graphics::drawQueuedAlphaModels(); }
 
 } // namespace app

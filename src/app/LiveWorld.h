@@ -46,6 +46,8 @@ public:
     void setGameMode(int32_t mode) override;
     bool getViewerMode() override;
     void printGLErrors(const std::string& place) override;
+    int32_t getNumTextures() override;
+    void drawQueuedAlphaModels() override;
 };
 
 } // namespace app

@@ -102,8 +102,9 @@ bool World::setGlobalProperty(const std::string& key, const std::string& value)
 
 KeyframeHelper* World::newKeyframeHelper(const KeyframeHelper& source)
 {
-    mKeyframeHelpers.push_back(source.cloneHelper());
-    return mKeyframeHelpers.back().get();
+    auto* helper = new KeyframeHelper(source);
+    mKeyframeHelpers.emplace_back(helper);
+    return helper;
 }
 
 void World::resetClock() { clock().resetClocks(); }

@@ -77,7 +77,8 @@ public:
     bool getGlobalProperty(const std::string& key, std::string& value) const;
     bool setGlobalProperty(const std::string& key, const std::string& value);
     HandlerRegistry& getCleanupHandlers() { return mCleanupHandlers; }
-    // A copy of the helper, kept and advanced by the World.
+    // A copy of the helper, held and advanced by the World (nodes that use it take their
+    // own reference).
     KeyframeHelper* newKeyframeHelper(const KeyframeHelper& source);
     std::size_t keyframeHelperCount() const { return mKeyframeHelpers.size(); }
 
@@ -112,7 +113,8 @@ private:
     int32_t mArenaID = 0;
     Camera mCamera;
     std::string mScenarioName;
-    std::vector<std::unique_ptr<KeyframeHelper>> mKeyframeHelpers;
+    // Shared with the model nodes that animate through them.
+    std::vector<RCPtr<KeyframeHelper>> mKeyframeHelpers;
     int32_t mBaseHelperCount = -1;
     bool mScenarioRunning = false;
     HandlerRegistry mCleanupHandlers;

@@ -167,8 +167,11 @@ void World::reset()
     if (mBaseHelperCount == -1) {
         mBaseHelperCount = static_cast<int32_t>(mKeyframeHelpers.size());
     } else {
-        while (mKeyframeHelpers.size() > static_cast<std::size_t>(mBaseHelperCount))
-            mKeyframeHelpers.pop_back();
+        // Helpers made during the run go, last first; one that a cached structure still
+        // holds stays alive and ticking with it.
+        for (std::size_t i = mKeyframeHelpers.size(); i > static_cast<std::size_t>(mBaseHelperCount); --i)
+            if (mKeyframeHelpers[i - 1]->refCount() <= 1)
+                mKeyframeHelpers.erase(mKeyframeHelpers.begin() + static_cast<std::ptrdiff_t>(i - 1));
     }
 }
 

@@ -1,4 +1,5 @@
 // The World's passes over the world objects, once per physics tick, and its drawing pass.
+#include "graphics/AlphaQueue.h"
 #include "platforms/GLConstants.h"
 #include "platforms/GLEntryPoints.h"
 #include "util/ErrorLog.h"
@@ -128,5 +129,8 @@ void World::DrawObjects()
         links.drawQueuedAlphaModels();
         gl.glDepthMask(GL_TRUE);
         links.printGLErrors("WorldTick.cpp line 132");
+    } else {
+        // The queued models may not outlive this frame: drop them undrawn.
+        graphics::clearQueuedAlphaModels();
     }
 }

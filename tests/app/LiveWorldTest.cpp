@@ -68,7 +68,7 @@ TEST_F(LiveWorldTest, CameraAndGameModeGoThroughTheWorld)
     live.setCamera(spec, 0.1f, 100.0f);
     live.moveCameraForward(2.0f);
     EXPECT_FLOAT_EQ(live.getCameraFrame().position.x, 3.0f);
-    EXPECT_FLOAT_EQ(World::getInstance()->getCamera().farPlane, 100.0f);
+    EXPECT_FLOAT_EQ(World::getInstance()->getCamera().getFarClip(), 100.0f);
     GameState::setGameMode(GameState::InConsole);
     EXPECT_EQ(worldLinks().getGameMode(), WorldLinks::InConsole);
 }

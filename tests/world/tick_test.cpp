@@ -1,5 +1,6 @@
 // The World's tick passes and its drawing pass.
 
+#include "graphics/AlphaQueue.h"
 #include "WorldRunSupport.h"
 #include "platforms/RecordingGL.h"
 #include "world/ParentedVisible.h"
@@ -130,10 +131,16 @@ TEST_F(TickTest, DrawingFollowsTheAlphaSwitch)
                                                          "glColor3f(0.5, 0, 0)", "glDepthMask(1)"}));
     EXPECT_EQ(gl.count("glPushMatrix"), gl.count("glPopMatrix"));
 
+    struct Queued : graphics::QueuedAlphaModel {
+        Matrix4 getWorldMatrix() const override { return Matrix4(); }
+        void draw() override { ADD_FAILURE() << "drawn with alpha drawing off"; }
+    } queued;
+    graphics::queueAlphaModel(&queued);
     World::toggleAlphaDrawing();
     gl.clear();
     world().DrawObjects();
     World::toggleAlphaDrawing();
+    EXPECT_EQ(graphics::queuedAlphaModelCount(), 0u) << "the queue never outlives its frame";
     EXPECT_EQ(depthMasks(gl), (std::vector<std::string>{"glDepthMask(1)", "glColor3f(1, 0, 0)"}));
 
     mLinks.setViewerMode(true);
@@ -145,21 +152,27 @@ TEST_F(TickTest, DrawingFollowsTheAlphaSwitch)
 
 TEST_F(TickTest, KeyframeHelpersOfARunDieWithIt)
 {
-    struct Counting : KeyframeHelper {
-        std::unique_ptr<KeyframeHelper> cloneHelper() const override { return std::make_unique<Counting>(*this); }
-        void update(float deltaT) override { advanced += deltaT; }
-        float advanced = 0.0f;
-    };
-    auto* lasting = static_cast<Counting*>(world().newKeyframeHelper(Counting()));
+    KeyframeHelper source;
+    source.setPositionKey(0, math::Vector(0.0f, 0.0f, 0.0f));
+    source.setPositionKey(100, math::Vector(100.0f, 0.0f, 0.0f));
+    source.completeKeyframes();
+    KeyframeHelper* lasting = world().newKeyframeHelper(source);
     world().reset();
-    world().newKeyframeHelper(Counting());
-    world().newKeyframeHelper(Counting());
-    EXPECT_EQ(world().keyframeHelperCount(), 3u);
+    world().newKeyframeHelper(source);
+    // A structure kept in the bank still holds this one: it outlives the run.
+    RCPtr<KeyframeHelper> held(world().newKeyframeHelper(source));
+    world().newKeyframeHelper(source);
+    EXPECT_EQ(world().keyframeHelperCount(), 4u);
+    assettest::writeFile(worldtest::programDirectory() + "/Models/tick.anim", "go startFrame = 0 endFrame = 100\n");
+    ASSERT_TRUE(lasting->importAnims("Models/tick.anim"));
+    ASSERT_TRUE(lasting->playAnimation("go"));
     runClock();
     world().projectMotion();
-    EXPECT_FLOAT_EQ(lasting->advanced, 0.25f);
+    EXPECT_FLOAT_EQ(lasting->getCurrentFrame(), 30.0f * world().clock().getPhysicsDeltaT());
     world().reset();
-    EXPECT_EQ(world().keyframeHelperCount(), 1u);
+    EXPECT_EQ(world().keyframeHelperCount(), 2u);
+    EXPECT_EQ(held->refCount(), 2);
     world().reset();
-    EXPECT_EQ(world().keyframeHelperCount(), 1u);
+    EXPECT_EQ(world().keyframeHelperCount(), 2u);
+    EXPECT_EQ(lasting->refCount(), 1);
 }
