@@ -8,7 +8,6 @@
 #include "util/math/CoordFrame.h"
 #include "util/math/Matrix.h"
 
-class KeyframeHelper;
 void lightsToModel(const Matrix4& world);
 
 class CollisionHelper {
@@ -33,9 +32,9 @@ public:
         mInverseLocalMatrix = mLocalMatrix;
         mInverseLocalMatrix.invert();
     }
-    void loadModelMatrix(bool force, KeyframeHelper* helper)
+    void loadModelMatrix(bool force)
     {
-        if (!force && !helper)
+        if (!force && !hasKeyframeHelper())
             return;
         GLFunctionTable& gl = glTable();
         gl.glPushMatrix();
@@ -50,6 +49,8 @@ public:
     const Matrix4& getInverseLocalMatrix() const { return mInverseLocalMatrix; }
 
 protected:
+    virtual bool hasKeyframeHelper() const { return false; }
+
     OrientedBox mCollisionBox;
     int mBoxStamp = -1;
     Matrix4 mWorldMatrix;

@@ -70,6 +70,7 @@ public:
     virtual void print(int indent) const;
 
 protected:
+    bool hasKeyframeHelper() const override { return static_cast<bool>(mKeyframeHelper); }
     // Models, then sub-groups, moving the lights back into this node's space after
     // every keyframed child.
     void drawChildren();

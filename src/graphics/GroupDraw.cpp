@@ -27,7 +27,7 @@ void Group::draw()
 {
     if (!mVisible)
         return; // hides the whole subtree
-    loadModelMatrix(false, mKeyframeHelper.get());
+    loadModelMatrix(false);
     drawChildren();
     if (mKeyframeHelper)
         glTable().glPopMatrix();
@@ -36,7 +36,7 @@ void Group::draw()
 void Structure::draw()
 {
     GLStateCache::setMatrixMode(GL_MODELVIEW);
-    loadModelMatrix(true, getKeyframeHelper());
+    loadModelMatrix(true);
     drawContents();
     glTable().glPopMatrix();
 }

@@ -108,6 +108,9 @@ public:
     static FaceCounters& counters();
     static void resetDrawCounters() { counters() = FaceCounters(); }
 
+protected:
+    bool hasKeyframeHelper() const override { return static_cast<bool>(mKeyframeHelper); }
+
 private:
     void applyTextureTransform();
     void drawNow();
