@@ -71,6 +71,8 @@ public:
 
 protected:
     bool hasKeyframeHelper() const override { return static_cast<bool>(mKeyframeHelper); }
+    // The node's line ("<kind>: Name: ...") and its models and sub-groups one tab deeper.
+    void printTree(const char* kind, int indent) const;
     // Models, then sub-groups, moving the lights back into this node's space after
     // every keyframed child.
     void drawChildren();

@@ -5,7 +5,6 @@
 #include "graphics/LightManager.h"
 #include "graphics/Structure.h"
 #include "platforms/GLEntryPoints.h"
-#include "util/ErrorLog.h"
 
 namespace graphics {
 
@@ -48,13 +47,7 @@ void Structure::drawContents()
 
 void Structure::print(int indent) const
 {
-    std::string tabs(static_cast<std::size_t>(indent > 0 ? indent : 0), '\t');
-    ErrorLog::info("%sStructure: Name: '%s', SubModels: %d, SubGroups: %d\n", tabs.c_str(), getName().c_str(),
-                   static_cast<int>(getModels().size()), static_cast<int>(getSubGroups().size()));
-    for (const Model& model : getModels())
-        model.print(indent + 1);
-    for (const Group& group : getSubGroups())
-        group.print(indent + 1);
+    printTree("Structure", indent);
 }
 
 } // namespace graphics
