@@ -5,6 +5,7 @@
 #include "app/FrameDrawer.h"
 #include "app/GameHandler.h"
 #include "app/GameState.h"
+#include "graphics/TextureManager.h"
 #include "platforms/GLDisplayManagerWin.h"
 #include "platforms/GLEntryPoints.h"
 #include "util/ErrorLog.h"
@@ -17,6 +18,10 @@
 #include "vm/VmCodeManager.h"
 
 namespace app {
+
+void StandInGraphics::loadUserFilterSettings() { TextureManager::loadUserFilterSettings(); }
+void StandInGraphics::cacheAllTextures() { TextureManager::cacheAllTextures(); }
+void StandInGraphics::uncacheAllTextures() { TextureManager::uncacheAllTextures(); }
 
 void StandInGraphics::drawSplashScreen(const std::string& text, float progress)
 {

@@ -10,9 +10,10 @@ namespace app {
 
 class StandInGraphics : public GraphicsPort {
 public:
-    void loadUserFilterSettings() override {}
-    void cacheAllTextures() override {}
-    void uncacheAllTextures() override {}
+    // The texture manager's.
+    void loadUserFilterSettings() override;
+    void cacheAllTextures() override;
+    void uncacheAllTextures() override;
     void updateLights() override {}
     void buildRoomLightTables() override {}
     // Logs the progress (class "i").
