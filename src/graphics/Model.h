@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "graphics/AlphaQueue.h"
-#include "graphics/CollisionHelperStandIn.h"
+#include "graphics/CollisionHelper.h"
 #include "graphics/KeyframeHelper.h"
 #include "graphics/Material.h"
 #include "graphics/R3Polygon.h"

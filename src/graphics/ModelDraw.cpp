@@ -6,11 +6,6 @@
 #include "graphics/Model.h"
 #include "platforms/GLEntryPoints.h"
 
-void lightsToModel(const Matrix4& world)
-{
-    LightManager::instance().transformLightsToModel(world);
-}
-
 namespace graphics {
 
 void Model::draw()
