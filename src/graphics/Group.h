@@ -51,6 +51,8 @@ public:
     bool updateHasRelief();
 
     void draw();
+    // Collision boxes of the subtree: blue with relief, yellow and wide without.
+    void drawDebugBoxes() const;
 
     bool playAnimation(const std::string& name);
     bool playAnimationByIndex(int index);

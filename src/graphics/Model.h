@@ -104,6 +104,8 @@ public:
 
     bool containsPointXY(float x, float y) const;
     void print(int indent) const;
+    // The collision box: green with relief, yellow and wide without.
+    void drawDebugBox() const;
 
     static FaceCounters& counters();
     static void resetDrawCounters() { counters() = FaceCounters(); }
