@@ -226,6 +226,19 @@ TEST(CobReader, PhysicsChunkFillsTheRecord)
     EXPECT_TRUE(thinLog.contains("AttachPointSet::setXWidth(0): width is not above 0"));
     EXPECT_EQ(thinPhysics.getAPGridList().getNumGrids(), 1);
 
+    // A patch of more than a million cells would make the grid walk without end: refused.
+    CobWriter huge;
+    CobWriter::Mesh wide = CobWriter::quad();
+    wide.matrix[0] = 1e6f;
+    wide.matrix[5] = 1e6f;
+    huge.mesh(9, 0, "AP", wide);
+    huge.end();
+    PhysicsData hugePhysics;
+    LogCapture hugeLog;
+    readBytes(huge.bytes(), &hugePhysics);
+    EXPECT_TRUE(hugeLog.contains("attach-point mesh of 1e+06 x 1e+06 ignored"));
+    EXPECT_EQ(hugePhysics.getAPGridList().getNumGrids(), 0);
+
     // Without a record the physics chunk is skipped and "AP" meshes add nothing.
     ParseCob plain = readBytes(w.bytes());
     EXPECT_EQ(plain.meshes().size(), 1u);
