@@ -274,3 +274,21 @@ TEST_F(LoaderTest, AnimatedNodesGetHelpersAndReadTheAnimFile)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(LoaderTest, GroupsThatAreTheirOwnAncestorsAreCut)
+{
+    CobWriter w;
+    w.group(1, 0, "Root");
+    w.group(1, 1, "Again"); // a duplicate ID under itself
+    mesh(w, 3, 1, "Body");
+    w.end();
+    Structure s;
+    LogCapture log;
+    ASSERT_TRUE(load("loop.cob", w, s));
+    EXPECT_TRUE(log.contains("group ID 1 is its own ancestor; the loop is cut"));
+    EXPECT_FALSE(s.getModels().empty() && s.getSubGroups().empty());
+}
+
+} // namespace
