@@ -214,30 +214,28 @@ TEST(CobReader, PhysicsChunkFillsTheRecord)
     EXPECT_EQ(set.getCenter().x, 0.5f);
     EXPECT_EQ(set.getCenter().z, 0.5f);
 
-    // A zero-width attach-point mesh is an error line, and its set is kept as it is.
-    CobWriter thin;
-    CobWriter::Mesh line = CobWriter::quad();
-    line.positions = {0, 0, 1, 0, 1, 1, 0, 2, 1, 0, 3, 1};
-    thin.mesh(8, 0, "Ap", line);
-    thin.end();
-    PhysicsData thinPhysics;
-    LogCapture thinLog;
-    readBytes(thin.bytes(), &thinPhysics);
-    EXPECT_TRUE(thinLog.contains("AttachPointSet::setXWidth(0): width is not above 0"));
-    EXPECT_EQ(thinPhysics.getAPGridList().getNumGrids(), 1);
-
-    // A patch of more than a million cells would make the grid walk without end: refused.
-    CobWriter huge;
+    // Broken attach-point meshes: a zero width is an error line and the set is kept; a
+    // patch of more than a million cells (a grid walk without end) is refused.
+    CobWriter::Mesh thin = CobWriter::quad();
+    thin.positions = {0, 0, 1, 0, 1, 1, 0, 2, 1, 0, 3, 1};
     CobWriter::Mesh wide = CobWriter::quad();
-    wide.matrix[0] = 1e6f;
-    wide.matrix[5] = 1e6f;
-    huge.mesh(9, 0, "AP", wide);
-    huge.end();
-    PhysicsData hugePhysics;
-    LogCapture hugeLog;
-    readBytes(huge.bytes(), &hugePhysics);
-    EXPECT_TRUE(hugeLog.contains("attach-point mesh of 1e+06 x 1e+06 ignored"));
-    EXPECT_EQ(hugePhysics.getAPGridList().getNumGrids(), 0);
+    wide.matrix[0] = wide.matrix[5] = 1e6f;
+    struct Case {
+        CobWriter::Mesh mesh;
+        const char* line;
+        int grids;
+    } cases[] = {{thin, "AttachPointSet::setXWidth(0): width is not above 0", 1},
+                 {wide, "attach-point mesh of 1e+06 x 1e+06 ignored", 0}};
+    for (const Case& c : cases) {
+        CobWriter broken;
+        broken.mesh(8, 0, "Ap", c.mesh);
+        broken.end();
+        PhysicsData data;
+        LogCapture caseLog;
+        readBytes(broken.bytes(), &data);
+        EXPECT_TRUE(caseLog.contains(c.line)) << c.line;
+        EXPECT_EQ(data.getAPGridList().getNumGrids(), c.grids) << c.line;
+    }
 
     // Without a record the physics chunk is skipped and "AP" meshes add nothing.
     ParseCob plain = readBytes(w.bytes());
