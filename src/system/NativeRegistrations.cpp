@@ -19,30 +19,30 @@ const NativeRegistration kNativeRegistrations[] = {
     {"printIntToLog", 0x001, "text as string, num as integer", "", "", nativeStandIn}, // 4
     {"getAllocatedHeapSize", 0x001, "", "as integer", "", nativeStandIn}, // 5
     {"getAllocatedPoolSize", 0x001, "", "as integer", "", nativeStandIn}, // 6
-    {"registerUpdateHandler", 0x018, "updateHandler as handler", "", "", nativeStandIn}, // 7
-    {"unregisterUpdateHandler", 0x018, "updateHandler as handler", "", "", nativeStandIn}, // 8
-    {"registerTimerHandler", 0x018, "tickHandler as handler, deltaT as float, repeat as boolean", "as integer", "", nativeStandIn}, // 9
-    {"pauseTimer", 0x018, "timerID as integer, pause as boolean", "as boolean", "", nativeStandIn}, // 10
-    {"unregisterTimerHandler", 0x018, "timerID as integer", "as boolean", "", nativeStandIn}, // 11
-    {"registerCollisionHandler", 0x008, "objectID as integer, collisionHandler as handler", "", "", nativeStandIn}, // 12
-    {"unregisterCollisionHandler", 0x154, "parentID as integer, collisionHandler as handler", "", "", nativeStandIn}, // 13
-    {"registerNamedHandler", 0x001, "handlerType as string, parentID as integer, h as handler", "", "", nativeStandIn}, // 14
-    {"unregisterNamedHandler", 0x001, "handlerType as string, parentID as integer, h as handler", "", "", nativeStandIn}, // 15
-    {"registerCollision2Handler", 0x008, "obj1 as integer, obj2 as integer, notify as handler", "", "", nativeStandIn}, // 16
-    {"unregisterCollision2Handler", 0x008, "obj1 as integer, obj2 as integer, notify as handler", "", "", nativeStandIn}, // 17
+    {"registerUpdateHandler", 0x018, "updateHandler as handler", "", "", SystemGeneral::sys_registerUpdateHandler}, // 7
+    {"unregisterUpdateHandler", 0x018, "updateHandler as handler", "", "", SystemGeneral::sys_unregisterUpdateHandler}, // 8
+    {"registerTimerHandler", 0x018, "tickHandler as handler, deltaT as float, repeat as boolean", "as integer", "", SystemGeneral::sys_registerTimerHandler}, // 9
+    {"pauseTimer", 0x018, "timerID as integer, pause as boolean", "as boolean", "", SystemGeneral::sys_pauseTimer}, // 10
+    {"unregisterTimerHandler", 0x018, "timerID as integer", "as boolean", "", SystemGeneral::sys_unregisterTimerHandler}, // 11
+    {"registerCollisionHandler", 0x008, "objectID as integer, collisionHandler as handler", "", "", SystemGeneral::sys_registerCollisionHandler}, // 12
+    {"unregisterCollisionHandler", 0x154, "parentID as integer, collisionHandler as handler", "", "", SystemGeneral::sys_unregisterCollisionHandler}, // 13
+    {"registerNamedHandler", 0x001, "handlerType as string, parentID as integer, h as handler", "", "", SystemGeneral::sys_registerNamedHandler}, // 14
+    {"unregisterNamedHandler", 0x001, "handlerType as string, parentID as integer, h as handler", "", "", SystemGeneral::sys_unregisterNamedHandler}, // 15
+    {"registerCollision2Handler", 0x008, "obj1 as integer, obj2 as integer, notify as handler", "", "", SystemGeneral::sys_registerCollision2Handler}, // 16
+    {"unregisterCollision2Handler", 0x008, "obj1 as integer, obj2 as integer, notify as handler", "", "", SystemGeneral::sys_unregisterCollision2Handler}, // 17
     {"displayString", 0x001, "ID as integer, message as string, color as integer", "as integer", "Create, alter or delete a HUD message during a running scenario\nTo create a HUD message:\nsavedID as integer\nsavedID = system.displayString(0, \"initial message text\", colorNum)\nTo change a HUD message:\ncall system.displayString(savedID, \"updated message text\", newColor)\nTo destroy a HUD message:\ncall system.displayString(savedID, \"\", -1)\n", nativeStandIn}, // 18
-    {"getObjectAbsolutePosition", 0x008, "", "as Position", "", nativeStandIn}, // 19
-    {"getObjectLinearVelocity", 0x008, "", "as Vector", "", nativeStandIn}, // 20
-    {"setObjectLinearVelocity", 0x008, "objectID as integer, vel as Vector", "as boolean", "", nativeStandIn}, // 21
-    {"getObjectLinearVelocityAt", 0x008, "myPos as Point", "as Vector", "", nativeStandIn}, // 22
-    {"highlightObject", 0x008, "objectID as integer, color as integer", "as boolean", "", nativeStandIn}, // 23
+    {"getObjectAbsolutePosition", 0x008, "", "as Position", "", SystemGeneral::sys_getObjectAbsolutePosition}, // 19
+    {"getObjectLinearVelocity", 0x008, "", "as Vector", "", SystemGeneral::sys_getObjectLinearVelocity}, // 20
+    {"setObjectLinearVelocity", 0x008, "objectID as integer, vel as Vector", "as boolean", "", SystemGeneral::sys_setObjectLinearVelocity}, // 21
+    {"getObjectLinearVelocityAt", 0x008, "myPos as Point", "as Vector", "", SystemGeneral::sys_getObjectLinearVelocityAt}, // 22
+    {"highlightObject", 0x008, "objectID as integer, color as integer", "as boolean", "", SystemGeneral::sys_highlightObject}, // 23
     {"getGlobalProperty", 0x001, "propName as string", "as string", "", nativeStandIn}, // 24
     {"setGlobalProperty", 0x050, "propName as string, value as string", "", "", nativeStandIn}, // 25
     {"getNamedData", 0x001, "className as string, objectName as string, scope as integer", "as NamedData", "Allow 'common' data between Qel objects which don't directly reference\neach other.\nclassName specifies a class which must be a subclass of NamedData. The first\ncall for an object with the specified objectName in the specified scope\nwill implicitly instantiate an object of the specified className.  For subsequent\ncalls, className is ignored.\nobjectName is a unique string that allows other callers to gain access to the\nsame object.\nscope specifies one of three pools where objectName can be looked up:\nscope > 0:  objectName is local to the calling vehicle\nscope = 0:  objectName is global (found in the scenario's pool)\nscope < 0:  objectName is in a special pool shared by this vehicle's teammates", nativeStandIn}, // 26
     {"getTeamNamedData", 0x010, "className as string, objectName as string, teamNum as integer", "as NamedData", "Allow a scenario to communicate with shared data for any team.\nLike getNamedData(), but scope is always team-local, and teamNum specifies\nwhich team's pool to search.", nativeStandIn}, // 27
     {"getVehicleNamedData", 0x010, "className as string, objectName as string, objectID as integer", "as NamedData", "Allow a scenario to communicate with shared data for any vehicle.\nLike getNamedData(), but scope is always vehicle-local, and objectID specifies\nwhich vehicle's pool to search.", nativeStandIn}, // 28
-    {"playAnimation", 0x008, "objectID as integer, animationName as string, playbackMode as integer", "as boolean", "", nativeStandIn}, // 29
-    {"animationJustFinished", 0x008, "objectID as integer, animationName as string", "as boolean", "", nativeStandIn}, // 30
+    {"playAnimation", 0x008, "objectID as integer, animationName as string, playbackMode as integer", "as boolean", "", SystemGeneral::sys_playAnimation}, // 29
+    {"animationJustFinished", 0x008, "objectID as integer, animationName as string", "as boolean", "", SystemGeneral::sys_animationJustFinished}, // 30
     {"createParticleSystem", 0x008, "", "as integer", "", nativeStandIn}, // 31
     {"deleteParticleSystem", 0x008, "ps as integer", "as boolean", "", nativeStandIn}, // 32
     {"setGenerator", 0x008, "ps as integer, generatorName as string", "", "", nativeStandIn}, // 33
@@ -119,30 +119,30 @@ const NativeRegistration kNativeRegistrations[] = {
     {"setupCamera", 0x010, "camPos as Position", "", "", nativeStandIn}, // 104
     {"deleteObject", 0x018, "objectID as integer", "as boolean", "", nativeStandIn}, // 105
     {"grantNewChassis", 0x010, "chassis as string", "as boolean", "", nativeStandIn}, // 106
-    {"getCurrentTime", 0x008, "", "as float", "", nativeStandIn}, // 107
-    {"getElapsedTime", 0x008, "", "as float", "", nativeStandIn}, // 108
+    {"getCurrentTime", 0x008, "", "as float", "", SystemLogical::sys_getCurrentTime}, // 107
+    {"getElapsedTime", 0x008, "", "as float", "", SystemLogical::sys_getElapsedTime}, // 108
     {"scanRadar", 0x020, "worldPos as Point, coneAngle as float, scanRadius as float, scanWidth as float, me as integer", "as integer", "", nativeStandIn}, // 109
     {"radarGetNextID", 0x020, "", "as integer", "", nativeStandIn}, // 110
-    {"isOnTrack", 0x008, "worldPos as Point", "as boolean", "Tells you whether the specified Point is or isn't on the 'track'\n(if any) loaded in the current scenario", nativeStandIn}, // 111
-    {"applyLocalForce", 0x020, "forceNormal as Vector, magnitude as float, pointOfForce as Point", "as boolean", "", nativeStandIn}, // 112
+    {"isOnTrack", 0x008, "worldPos as Point", "as boolean", "Tells you whether the specified Point is or isn't on the 'track'\n(if any) loaded in the current scenario", SystemLogical::sys_isOnTrack}, // 111
+    {"applyLocalForce", 0x020, "forceNormal as Vector, magnitude as float, pointOfForce as Point", "as boolean", "", SystemLogical::sys_applyLocalForce}, // 112
     {"drawDebugPoint", 0x008, "xPos as float, yPos as float, colorEnum as integer", "", "", nativeStandIn}, // 113
     {"drawDebugVector", 0x008, "basePos as Point, direction as Vector, colorEnum as integer", "", "", nativeStandIn}, // 114
-    {"setMaxTurningAngle", 0x120, "angleInDegrees as float", "as boolean", "", nativeStandIn}, // 115
-    {"setTurnRate", 0x120, "angleInDegrees as float", "as boolean", "", nativeStandIn}, // 116
-    {"setDesiredSteeringAngle", 0x020, "angleInDegrees as float", "as boolean", "", nativeStandIn}, // 117
-    {"getActualSteeringAngle", 0x020, "", "as float", "", nativeStandIn}, // 118
-    {"setMaxAcceleration", 0x120, "maxAccel as float", "as boolean", "", nativeStandIn}, // 119
-    {"setMaxTreadAcceleration", 0x120, "maxTreadAccel as float", "as boolean", "", nativeStandIn}, // 120
-    {"setMaxTreadSpeed", 0x120, "maxSpeed as float", "as boolean", "", nativeStandIn}, // 121
-    {"setLeftTreadThrottle", 0x020, "percent as float", "as boolean", "", nativeStandIn}, // 122
-    {"setRightTreadThrottle", 0x020, "percent as float", "as boolean", "", nativeStandIn}, // 123
-    {"setThrottle", 0x020, "percent as float", "as boolean", "", nativeStandIn}, // 124
-    {"getThrottle", 0x020, "", "as integer", "", nativeStandIn}, // 125
-    {"getLastKeyHit", 0x080, "", "as integer", "", nativeStandIn}, // 126
-    {"setLastKeyHit", 0x080, "lastKeyHit as integer", "", "", nativeStandIn}, // 127
-    {"addLocalLinearForce", 0x100, "direction as Vector, magnitude as float", "", "", nativeStandIn}, // 128
-    {"addWorldLinearForce", 0x100, "direction as Vector, magnitude as float", "", "", nativeStandIn}, // 129
-    {"addTorque", 0x100, "axis as Vector, magnitude as float", "", "", nativeStandIn}, // 130
+    {"setMaxTurningAngle", 0x120, "angleInDegrees as float", "as boolean", "", SystemLogical::sys_setMaxTurningAngle}, // 115
+    {"setTurnRate", 0x120, "angleInDegrees as float", "as boolean", "", SystemLogical::sys_setTurnRate}, // 116
+    {"setDesiredSteeringAngle", 0x020, "angleInDegrees as float", "as boolean", "", SystemLogical::sys_setDesiredSteeringAngle}, // 117
+    {"getActualSteeringAngle", 0x020, "", "as float", "", SystemLogical::sys_getActualSteeringAngle}, // 118
+    {"setMaxAcceleration", 0x120, "maxAccel as float", "as boolean", "", SystemLogical::sys_setMaxAcceleration}, // 119
+    {"setMaxTreadAcceleration", 0x120, "maxTreadAccel as float", "as boolean", "", SystemLogical::sys_setMaxTreadAcceleration}, // 120
+    {"setMaxTreadSpeed", 0x120, "maxSpeed as float", "as boolean", "", SystemLogical::sys_setMaxTreadSpeed}, // 121
+    {"setLeftTreadThrottle", 0x020, "percent as float", "as boolean", "", SystemLogical::sys_setLeftTreadThrottle}, // 122
+    {"setRightTreadThrottle", 0x020, "percent as float", "as boolean", "", SystemLogical::sys_setRightTreadThrottle}, // 123
+    {"setThrottle", 0x020, "percent as float", "as boolean", "", SystemLogical::sys_setThrottle}, // 124
+    {"getThrottle", 0x020, "", "as integer", "", SystemLogical::sys_getThrottle}, // 125
+    {"getLastKeyHit", 0x080, "", "as integer", "", SystemLogical::sys_getLastKeyHit}, // 126
+    {"setLastKeyHit", 0x080, "lastKeyHit as integer", "", "", SystemLogical::sys_setLastKeyHit}, // 127
+    {"addLocalLinearForce", 0x100, "direction as Vector, magnitude as float", "", "", SystemLogical::sys_addLocalLinearForce}, // 128
+    {"addWorldLinearForce", 0x100, "direction as Vector, magnitude as float", "", "", SystemLogical::sys_addWorldLinearForce}, // 129
+    {"addTorque", 0x100, "axis as Vector, magnitude as float", "", "", SystemLogical::sys_addTorque}, // 130
     {"createRoot", 0x002, "rootName as string", "", "", nativeStandIn}, // 131
     {"createNonMouseRoot", 0x002, "rootName as string", "", "", nativeStandIn}, // 132
     {"finalizeRoot", 0x002, "", "", "", nativeStandIn}, // 133

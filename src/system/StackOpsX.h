@@ -31,6 +31,7 @@ public:
         mStackOps.popData(value);
         return value;
     }
+    void pushData(const VmData& value) { mStackOps.pushData(value); }
     void pushInt(int32_t i) { mStackOps.pushInt(i); }
     void pushBool(bool b) { mStackOps.pushBool(b); }
     void pushFloat(float f) { mStackOps.pushFloat(f); }
