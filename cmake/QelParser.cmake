@@ -18,4 +18,4 @@ set_source_files_properties(${BISON_QelGrammar_OUTPUTS} PROPERTIES COMPILE_OPTIO
 
 # qelc: the command-line compiler on the same library (compiles the game's own Qel sources).
 add_executable(qelc ${CMAKE_SOURCE_DIR}/tools/qelc.cpp)
-target_link_libraries(qelc PRIVATE ombrix_language)
+target_link_libraries(qelc PRIVATE ombrix_language ombrix_system)

@@ -9,6 +9,7 @@
 #include "graphics/TextureManager.h"
 #include "platforms/GLDisplayManagerWin.h"
 #include "platforms/GLEntryPoints.h"
+#include "system/SystemObject.h"
 #include "util/ErrorLog.h"
 #include "util/RandomStd.h"
 #include "util/Singleton.h"
@@ -73,10 +74,15 @@ void LiveCore::seedRandom()
 
 void LiveCore::resetClocks() { SlowableClock::getInstance()->resetClocks(); }
 
-void LiveCore::generateHeaders()
+void LiveCore::setupNatives()
 {
-    ErrorLog::info("No system classes are registered; no script headers written.\n");
+    // Builds the registry (the class manager binds system classes against it from now on);
+    // its master list is needed only by header generation, which has run by now.
+    SystemObject::getInstance()->clearFunctionList();
 }
+
+// Into the working directory, the program directory at this point.
+void LiveCore::generateHeaders() { SystemObject::getInstance()->generateHeaders(); }
 
 void LiveCore::runGraphicsHandlers() { GraphicsTick::instance()->callHandlers(); }
 void LiveCore::updateClassStatistics() { VmCodeManager::getInstance()->updateStatistics(); }

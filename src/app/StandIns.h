@@ -47,7 +47,7 @@ public:
     bool loadMessages() override;
     void seedRandom() override;
     void resetClocks() override;
-    void setupNatives() override {}
+    void setupNatives() override;
     void generateHeaders() override;
     void runGraphicsHandlers() override;
     void updateClassStatistics() override;

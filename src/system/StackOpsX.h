@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "system/ScriptRecords.h"
+#include "util/Color.h"
 #include "util/math/CoordFrame.h"
 #include "util/math/Vector.h"
 #include "vm/StackOps.h"
@@ -29,6 +31,7 @@ public:
         mStackOps.popData(value);
         return value;
     }
+    void pushData(const VmData& value) { mStackOps.pushData(value); }
     void pushInt(int32_t i) { mStackOps.pushInt(i); }
     void pushBool(bool b) { mStackOps.pushBool(b); }
     void pushFloat(float f) { mStackOps.pushFloat(f); }
@@ -43,14 +46,30 @@ public:
     // A "Position" object; any other value is logged and gives the default frame. Never raises.
     CoordFrame popPosition();
 
+    // "Cone", "Box", "Line" and "VisualProperties" objects. Another value, or a record
+    // with fewer members than its class has, is logged and gives the default record.
+    Cone2D popCone2D();
+    Line2D popBox2D();
+    Line2D popLine();
+    VisualProperties popVisualProperties();
+    // True, and the colour filled, when the value is a "Color" object with four members.
+    static bool readColor(Color& color, const VmData& value);
+
     // Each leaves one new object on the stack and answers true; false (and the stack as it
     // was) when the object cannot be created.
     bool pushPoint(float x, float y, float z);
     bool pushPoint(const math::Point& point) { return pushPoint(point.x, point.y, point.z); }
     bool pushVector(const math::Vector& vector);
     bool pushPosition(const CoordFrame& frame);
+    // Failures are logged; the stack is then as it was.
+    void pushBox2D(const Line2D& box);
+    void pushEntityDescription(const EntityDescription& description);
 
 private:
+    // The popped record object of the class, or a null value after the operation's lines.
+    VmData popRecord(const char* operation, const char* className, const char* noun, int32_t members);
+    // A new object of the class on top of the stack with at least n members.
+    bool pushRecord(const char* className, int32_t members);
     bool pushTriple(const char* className, const math::Triple& value);
 
     StackOps& mStackOps;

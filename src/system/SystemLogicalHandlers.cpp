@@ -1,0 +1,240 @@
+// Logical-component natives: chassis controls, forces and torque on the calling vehicle,
+// the last key, the clock and the track test.
+//
+// No vehicle kind exists in the world yet, so every chassis lookup ends at "not a
+// vehicle": the control natives log their lines and answer their failure values.
+
+#include "app/GameState.h"
+#include "system/NativeSupport.h"
+#include "system/Natives.h"
+#include "util/ErrorLog.h"
+#include "util/console/SlowableClock.h"
+#include "vm/VirtualMachine.h"
+#include "world/Moving.h"
+#include "world/Visible.h"
+#include "world/World.h"
+
+using natives::findAs;
+using natives::popThisOwner;
+using natives::SysReturnValue;
+
+class Chassis;
+
+namespace SystemLogical {
+
+Visible* getVisible(int32_t id)
+{
+    Visible* visible = findAs<Visible>(id);
+    if (visible == nullptr)
+        ErrorLog::error("SystemLogical::getVisible(): GetVisible(%d) failed.\n", id);
+    return visible;
+}
+
+Moving* getMoving(int32_t id)
+{
+    Moving* moving = findAs<Moving>(id);
+    if (moving == nullptr)
+        ErrorLog::error("SystemLogical::getMoving(): GetMoving(%d) failed.\n", id);
+    return moving;
+}
+
+// The chassis of a vehicle object; the world has no vehicles yet, so none.
+Chassis* getChassis(int32_t id)
+{
+    getVisible(id);
+    ErrorLog::error("SystemLogical::getChassis(): Visible is not a vehicle.\n");
+    return nullptr;
+}
+
+bool hasFourWheel(int32_t id)
+{
+    if (getChassis(id) == nullptr) {
+        ErrorLog::error("SystemLogical::getFourWheel(): Vehicle doesn't have a four wheeled chassis.\n");
+        return false;
+    }
+    return false;
+}
+
+bool hasTreads(int32_t id)
+{
+    if (getChassis(id) == nullptr) {
+        ErrorLog::error("SystemLogical::getTreads(): Vehicle doesn't have a treaded chassis.\n");
+        return false;
+    }
+    return false;
+}
+
+namespace {
+
+// A control native with one float argument and a boolean result.
+template <bool (*Lookup)(int32_t)>
+void control(VirtualMachine& machine, const char* failureLine, bool withValue = false, bool warningOnly = false)
+{
+    StackOpsX ops(machine.getStackOps());
+    const int32_t owner = popThisOwner(machine, ops);
+    const float value = ops.popFloat();
+    SysReturnValue<bool> result(ops, false);
+    if (Lookup(owner))
+        return; // the chassis operations arrive with the vehicles
+    if (warningOnly) {
+        if (ErrorLog::isEnabled('w'))
+            ErrorLog::writeRaw(failureLine);
+    } else if (withValue) {
+        ErrorLog::error(failureLine, static_cast<double>(value));
+    } else {
+        ErrorLog::error("%s", failureLine);
+    }
+}
+
+void linearForce(VirtualMachine& machine, bool local)
+{
+    StackOpsX ops(machine.getStackOps());
+    const int32_t owner = popThisOwner(machine, ops);
+    math::Vector direction = ops.popVector();
+    const float magnitude = ops.popFloat();
+    Moving* moving = getMoving(owner);
+    if (moving == nullptr) {
+        ErrorLog::error("SystemLogical::sys_addLinearForce(): VehicleID %d isn't a moving object.\n", owner);
+        return;
+    }
+    // A direction without length has no unit vector to scale.
+    if (direction.lengthSquared() < 1e-12f) {
+        ErrorLog::error("SystemLogical::sys_addLinearForce(): The force direction has no length, no force added.\n");
+        return;
+    }
+    direction.normalize();
+    if (local)
+        moving->getKinematics().addLocalForce(direction, magnitude);
+    else
+        moving->getKinematics().addWorldForce(direction, magnitude);
+}
+
+} // namespace
+
+void sys_setMaxTurningAngle(VirtualMachine& machine)
+{
+    control<hasFourWheel>(machine, "SystemLogical::sys_setMaxTurningAngle: Chassis is NULL or isn't a four wheel, couldn't set max turning angle.\n");
+}
+void sys_setTurnRate(VirtualMachine& machine)
+{
+    control<hasFourWheel>(machine, "SystemLogical::sys_setTurnRate: Chassis is NULL or isn't a four wheel, couldn't set turn rate.\n");
+}
+void sys_setDesiredSteeringAngle(VirtualMachine& machine)
+{
+    control<hasFourWheel>(machine, "SystemLogical::sys_setSteeringAngle(%f): Chassis is NULL or isn't a four wheel.  Couldn't set steering angle.\n", true);
+}
+void sys_setMaxAcceleration(VirtualMachine& machine)
+{
+    control<hasFourWheel>(machine, "SystemLogical::sys_setMaxAcceleration: Chassis is NULL or not a four wheel.\n");
+}
+void sys_setThrottle(VirtualMachine& machine)
+{
+    control<hasFourWheel>(machine, "SystemLogical::sys_setThrottle(): Chassis is NULL or isn't four wheeled, can't set throttle.\n", false, true);
+}
+void sys_setMaxTreadAcceleration(VirtualMachine& machine)
+{
+    control<hasTreads>(machine, "SystemLogical::sys_setMaxTreadAcceleration: Chassis is NULL or not a treaded chassis.\n");
+}
+void sys_setMaxTreadSpeed(VirtualMachine& machine)
+{
+    control<hasTreads>(machine, "SystemLogical::sys_setMaxTreadSpeed: Chassis is NULL or not a treaded chassis.\n");
+}
+void sys_setLeftTreadThrottle(VirtualMachine& machine)
+{
+    control<hasTreads>(machine, "SystemLogical::sys_setLeftTreadThrottle: Chassis is NULL or not a treaded chassis.\n");
+}
+void sys_setRightTreadThrottle(VirtualMachine& machine)
+{
+    control<hasTreads>(machine, "SystemLogical::sys_setRightTreadThrottle: Chassis is NULL or not a treaded chassis.\n");
+}
+
+void sys_getActualSteeringAngle(VirtualMachine& machine)
+{
+    StackOpsX ops(machine.getStackOps());
+    const int32_t owner = popThisOwner(machine, ops);
+    SysReturnValue<float> result(ops, 0.0f);
+    if (!hasFourWheel(owner))
+        ErrorLog::error("SystemLogical::sys_getSteeringAngle(): Chassis is NULL or isn't a four wheel, couldn't get steering angle.\n");
+}
+
+void sys_getThrottle(VirtualMachine& machine)
+{
+    StackOpsX ops(machine.getStackOps());
+    const int32_t owner = popThisOwner(machine, ops);
+    SysReturnValue<int32_t> result(ops, 0);
+    if (!hasFourWheel(owner))
+        ErrorLog::error("SystemLogical::sys_getThrottle(): Chassis is NULL or isn't four wheeled, can't get throttle.\n");
+}
+
+void sys_addLocalLinearForce(VirtualMachine& machine) { linearForce(machine, true); }
+void sys_addWorldLinearForce(VirtualMachine& machine) { linearForce(machine, false); }
+
+void sys_addTorque(VirtualMachine& machine)
+{
+    StackOpsX ops(machine.getStackOps());
+    const int32_t owner = popThisOwner(machine, ops);
+    const math::Vector axis = ops.popVector();
+    const float magnitude = ops.popFloat();
+    Moving* moving = getMoving(owner);
+    if (moving == nullptr) {
+        ErrorLog::error("SystemLogical::sys_addTorque(): VehicleID %d isn't a moving object.\n", owner);
+        return;
+    }
+    const float squared = axis.lengthSquared();
+    if (squared < 0.98f || squared > 1.02f)
+        ErrorLog::error("SystemLogical::sys_addTorque(): Warning, torqueAxis isn't normalized, so we may not be applying the correct amount of torque.\n");
+    moving->getKinematics().addTorque(axis, magnitude);
+}
+
+void sys_getLastKeyHit(VirtualMachine& machine)
+{
+    StackOpsX ops(machine.getStackOps());
+    ops.popDiscard();
+    ops.pushInt(GameState::getLastKeyHit());
+}
+
+void sys_setLastKeyHit(VirtualMachine& machine)
+{
+    StackOpsX ops(machine.getStackOps());
+    ops.popDiscard();
+    GameState::setLastKeyHit(ops.popInt());
+}
+
+void sys_getCurrentTime(VirtualMachine& machine)
+{
+    StackOpsX ops(machine.getStackOps());
+    ops.popDiscard();
+    ops.pushFloat(SlowableClock::getInstance()->getRealTime());
+}
+
+void sys_getElapsedTime(VirtualMachine& machine)
+{
+    StackOpsX ops(machine.getStackOps());
+    ops.popDiscard();
+    ops.pushFloat(SlowableClock::getInstance()->getPhysicsDeltaT());
+}
+
+void sys_applyLocalForce(VirtualMachine& machine)
+{
+    StackOpsX ops(machine.getStackOps());
+    const int32_t owner = popThisOwner(machine, ops);
+    const math::Vector normal = ops.popVector();
+    const float magnitude = ops.popFloat();
+    const math::Point point = ops.popPoint();
+    SysReturnValue<bool> result(ops, false); // always false
+    if (Moving* moving = findAs<Moving>(owner))
+        moving->applyLocalForce(normal, magnitude, point);
+    else
+        ErrorLog::error("SystemVehicle::sys_applyLocalForce: ObjectID %d is not a moving object.\n", owner);
+}
+
+void sys_isOnTrack(VirtualMachine& machine)
+{
+    StackOpsX ops(machine.getStackOps());
+    ops.popDiscard();
+    ops.popPoint();
+    // Without an arena there is no track; the arena's track models arrive with its rooms.
+    ops.pushBool(false);
+}
+
+} // namespace SystemLogical
