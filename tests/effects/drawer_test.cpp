@@ -171,3 +171,24 @@ TEST_F(DrawerTest, CornersFaceTheCameraWhateverItsRoll)
     }
     World::getInstance()->getCamera().frame = CoordFrame();
 }
+
+TEST_F(DrawerTest, FramesWithoutAPhysicsTickStillKillForgeAndDraw)
+{
+    FountainGenerator fountain;
+    fountain.buildFromString("FountainGenerator 40 0.2 0 0 2 1");
+    TimeForger forger;
+    forger.buildFromString("TimeForger 0 1 (1 1 1 1) (0 0 0 1) 1 3");
+    ParticleSystem& system = *ParticleSystemManager::getInstance().createSystem(
+        DefaultMover(), TimeKiller(5.0f), fountain, texturedDrawer(), forger);
+    step(system, 0.1f);
+    const int emitted = system.getNumParticles();
+    ASSERT_EQ(emitted, 4);
+    int count = 0;
+    const math::Point first = system.getParticles(count)[0].position;
+    system.getParticles(count)[1].position.z = -1.0f; // below ground: the killer takes it
+    gl.clear();
+    system.update(); // elapsed 0
+    EXPECT_EQ(system.getNumParticles(), emitted - 1) << "nothing emitted, one killed";
+    EXPECT_EQ(system.getParticles(count)[0].position, first) << "nothing moved";
+    EXPECT_EQ(gl.count("glDrawArrays"), emitted - 1) << "the rest drawn";
+}
