@@ -2,6 +2,7 @@
 // Forgers recolour and resize live particles by age, height or elapsed time. Colours blend
 // channel by channel as fractions; g is the weight of the start colour and size.
 
+#include "effects/Particle.h"
 #include "effects/ParticleComponents.h"
 #include "util/Color.h"
 
@@ -27,7 +28,7 @@ public:
 protected:
     // "<keyword> %f %f (%f %f %f %f) (%f %f %f %f) %f %f".
     void readRange(const std::string& description, const char* keyword);
-    void blend(struct Particle& p, float g) const;
+    void blend(Particle& p, float g) const;
 
     float mStartValue = 0.0f;
     float mEndValue = 0.0f;
