@@ -2,6 +2,7 @@
 
 #include "app/GameState.h"
 #include "collide/Colliders.h"
+#include "effects/ParticleSystemManager.h"
 #include "graphics/AlphaQueue.h"
 #include "graphics/KeyframeCalls.h"
 #include "graphics/LightManager.h"
@@ -88,6 +89,11 @@ bool AppWorldLinks::getViewerMode() { return GameState::getViewerMode(); }
 void AppWorldLinks::printGLErrors(const std::string& place) { services().screens->printGLErrors(place); }
 int32_t AppWorldLinks::getNumTextures() { return TextureManager::getNumTextures(); }
 void AppWorldLinks::drawQueuedAlphaModels() { graphics::drawQueuedAlphaModels(); }
+void AppWorldLinks::deleteAllParticleSystems() { ParticleSystemManager::getInstance().deleteAllSystems(); }
+void AppWorldLinks::stopParticleSystemsAttachedTo(int32_t objectID)
+{
+    ParticleSystemManager::getInstance().stopSystemsAttachedTo(objectID);
+}
 void AppWorldLinks::clearCollisionMaps() { clearCollisionHandlers(); }
 void AppWorldLinks::collideObjects(int32_t) { collideWorldObjects(); }
 

@@ -41,8 +41,8 @@ public:
     int32_t addViewerModel(const std::string& modelFile) override;
 };
 
-// Game mode, viewer mode and GL error reports from the game state and the screens; the
-// parts of later subsystems do nothing yet.
+// Game mode, viewer mode and GL error reports from the game state and the screens, the
+// particle systems from their manager; the parts of later subsystems do nothing yet.
 class AppWorldLinks : public StandInWorldLinks {
 public:
     // Model files make their keyframe helpers in the World's list, and lights find the
@@ -58,6 +58,8 @@ public:
     void printGLErrors(const std::string& place) override;
     int32_t getNumTextures() override;
     void drawQueuedAlphaModels() override;
+    void deleteAllParticleSystems() override;
+    void stopParticleSystemsAttachedTo(int32_t objectID) override;
     void clearCollisionMaps() override;
     void collideObjects(int32_t arenaID) override;
     void setCurrentLightRoom(int32_t roomIndex) override;

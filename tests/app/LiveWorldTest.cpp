@@ -6,6 +6,12 @@
 #include "app/GameMain.h"
 #include "app/LiveWorld.h"
 #include "app/StartupRoutines.h"
+#include "effects/FountainGenerator.h"
+#include "effects/OpenGLDrawer.h"
+#include "effects/ParticleForgers.h"
+#include "effects/ParticleKillers.h"
+#include "effects/ParticleMovers.h"
+#include "effects/ParticleSystemManager.h"
 #include "util/console/SlowableClock.h"
 #include "world/ObjectPool.h"
 #include "world/Visible.h"
@@ -71,4 +77,23 @@ TEST_F(LiveWorldTest, CameraAndGameModeGoThroughTheWorld)
     EXPECT_FLOAT_EQ(World::getInstance()->getCamera().getFarClip(), 100.0f);
     GameState::setGameMode(GameState::InConsole);
     EXPECT_EQ(worldLinks().getGameMode(), WorldLinks::InConsole);
+}
+
+TEST_F(LiveWorldTest, ParticleSystemsFollowTheWorld)
+{
+    auto& manager = ParticleSystemManager::getInstance();
+    manager.deleteAllSystems();
+    auto* repaired = new Visible;
+    const int32_t id = ObjectPool::Register(*repaired);
+    repaired->setDamageCapacity(10.0f);
+    ParticleSystem* attached =
+        manager.createSystem(DefaultMover(), FloorKiller(), FountainGenerator(), OpenGLDrawer(), DefaultForger());
+    ParticleSystem* free =
+        manager.createSystem(DefaultMover(), FloorKiller(), FountainGenerator(), OpenGLDrawer(), DefaultForger());
+    attached->attachToObject(id);
+    repaired->setHitPoints(10.0f);
+    EXPECT_FALSE(attached->isOn()) << "a fully repaired object's damage effects end";
+    EXPECT_TRUE(free->isOn());
+    links.deleteAllParticleSystems();
+    EXPECT_EQ(manager.size(), 0u);
 }
