@@ -150,9 +150,12 @@ LivePorts::LivePorts()
       mAudio(std::make_unique<LiveAudio>()),
       mScreens(std::make_unique<StandInScreens>()),
       mCore(std::make_unique<LiveCore>()),
-      mWorldLinks(std::make_unique<AppWorldLinks>())
+      mWorldLinks(std::make_unique<AppWorldLinks>()),
+      mRailWorld(std::make_unique<LiveRailWorld>())
 {
     mPreviousLinks = installWorldLinks(mWorldLinks.get());
+    mPreviousRailWorld = CameraRailer::setWorld(mRailWorld.get());
+    registerCameraRailCommands();
     mPrevious = installServices({mDisplay.get(), mInput.get(), mEvents.get(), mWorld.get(), mGraphics.get(),
                                  mAudio.get(), mScreens.get(), mCore.get()});
 }
@@ -160,6 +163,7 @@ LivePorts::LivePorts()
 LivePorts::~LivePorts()
 {
     installWorldLinks(mPreviousLinks);
+    CameraRailer::setWorld(mPreviousRailWorld);
     installServices(mPrevious);
 }
 

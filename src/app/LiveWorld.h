@@ -3,6 +3,7 @@
 // links to the game state and the screens.
 
 #include "app/Services.h"
+#include "camera/CameraRailer.h"
 #include "world/WorldLinks.h"
 
 namespace app {
@@ -47,9 +48,18 @@ public:
     bool getViewerMode() override;
     void printGLErrors(const std::string& place) override;
     int32_t getNumTextures() override;
+    // The camera rail records into a file named after the scenario.
+    void setRailFile(const std::string& scenarioName) override;
     void drawQueuedAlphaModels() override;
     void clearCollisionMaps() override;
     void collideObjects(int32_t arenaID) override;
+};
+
+// The World's camera and scenario name, for the camera rails.
+class LiveRailWorld : public RailWorld {
+public:
+    Camera& getCamera() override;
+    std::string getScenarioName() override;
 };
 
 } // namespace app
