@@ -11,6 +11,7 @@
 #include "app/StandIns.h"
 #include "app/WindowProc.h"
 #include "event/EventMap.h"
+#include "graphics/Screenshot.h"
 #include "event/EventQueue.h"
 #include "event/Keyboard.h"
 #include "platforms/GLDisplayManagerWin.h"
@@ -156,6 +157,7 @@ LivePorts::LivePorts()
     mPreviousLinks = installWorldLinks(mWorldLinks.get());
     mPreviousRailWorld = CameraRailer::setWorld(mRailWorld.get());
     registerCameraRailCommands();
+    graphics::registerScreenshotCommands();
     mPrevious = installServices({mDisplay.get(), mInput.get(), mEvents.get(), mWorld.get(), mGraphics.get(),
                                  mAudio.get(), mScreens.get(), mCore.get()});
 }
