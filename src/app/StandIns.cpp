@@ -5,6 +5,7 @@
 #include "app/FrameDrawer.h"
 #include "app/GameHandler.h"
 #include "app/GameState.h"
+#include "graphics/Splash.h"
 #include "platforms/GLDisplayManagerWin.h"
 #include "platforms/GLEntryPoints.h"
 #include "util/ErrorLog.h"
@@ -21,6 +22,7 @@ namespace app {
 void StandInGraphics::drawSplashScreen(const std::string& text, float progress)
 {
     ErrorLog::info("Splash screen: %s %.1f\n", text.c_str(), static_cast<double>(progress));
+    graphics::drawSplashScreen(text, progress);
 }
 
 void StandInScreens::createConsole()
