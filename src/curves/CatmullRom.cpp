@@ -88,12 +88,8 @@ void CatmullRom::rebuild()
     }
 
     mSegments.resize(n - 1);
-    for (std::size_t i = 0; i + 1 < n; ++i) {
-        mSegments[i].addControlPoint(p[i]);
-        mSegments[i].addControlPoint(out[i]);
-        mSegments[i].addControlPoint(in[i + 1]);
-        mSegments[i].addControlPoint(p[i + 1]);
-    }
+    for (std::size_t i = 0; i + 1 < n; ++i)
+        mSegments[i].setControlPoints({p[i], std::move(out[i]), std::move(in[i + 1]), p[i + 1]});
 }
 
 bool CatmullRom::isOnCurve(float t) const
