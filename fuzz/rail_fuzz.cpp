@@ -8,32 +8,14 @@
 
 #include "FuzzSupport.h"
 #include "camera/CameraRailer.h"
-#include "util/console/SlowableClock.h"
-
-namespace {
-
-class FuzzClock : public SlowableClock {
-public:
-    FuzzClock() : SlowableClock([] { return 0u; }, ClockSettings{}) {}
-    float getFrameTime() override { return frameTime; }
-    float frameTime = 0.0f;
-};
-
-class FuzzWorld : public RailWorld {
-public:
-    Camera& getCamera() override { return camera; }
-    std::string getScenarioName() override { return "rails/fuzz"; }
-    Camera camera;
-};
-
-} // namespace
+#include "camera/RailFakes.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     fuzz::initialise();
     fuzz::nextInput();
-    static FuzzClock clock;
-    static FuzzWorld world;
+    static railtest::FrameClock clock;
+    static railtest::CameraWorld world;
     CameraRailer::setClock(&clock);
     CameraRailer::setWorld(&world);
     fuzz::writeFile(fuzz::programDirectory() + "/rails/fuzz.rail",

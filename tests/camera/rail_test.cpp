@@ -1,5 +1,6 @@
 // Camera rails: loading .rail files, playback on a test clock, recording, and the five
-// console commands with their replies.
+// console commands with their replies. Rails live in the untracked folder "rails" of the
+// program directory, so files written during a test are found by the next load.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -7,47 +8,13 @@
 #include <sstream>
 #include <unistd.h>
 
+#include "graphics/GraphicsTestSupport.h"
 #include "LogCapture.h"
+#include "RailFakes.h"
 #include "camera/CameraRailer.h"
-#include "util/GameVariables.h"
-#include "util/assets/AssetTree.h"
-#include "util/assets/asset_test_support.h"
-#include "util/console/ConsoleCommand.h"
-#include "util/console/SlowableClock.h"
+#include "util/console/CommandProcessor.h"
 
 namespace {
-
-class TestClock : public SlowableClock {
-public:
-    TestClock() : SlowableClock([] { return 0u; }, ClockSettings{}) {}
-    float getFrameTime() override { return frameTime; }
-    float frameTime = 0.0f;
-};
-
-class TestWorld : public RailWorld {
-public:
-    Camera& getCamera() override { return camera; }
-    std::string getScenarioName() override { return scenario; }
-    Camera camera;
-    std::string scenario = "rails/My Scenario";
-};
-
-// The program directory of the asset tree, made once; rails live in its untracked folder
-// "rails", so files written during a test are found by the next load.
-const std::string& programDirectory()
-{
-    static assettest::TempDir settings;
-    static assettest::TempDir program;
-    static bool made = false;
-    if (!made) {
-        made = true;
-        ::setenv("OMBRIX_SETTINGS_DIR", settings.path().c_str(), 1);
-        GameVariables::setString("homeDirectory", program.path());
-        std::filesystem::create_directories(program / "rails");
-        AssetTree::getInstance();
-    }
-    return program.path();
-}
 
 std::string line(float time, float x, float y, float z, const char* orientation = "1 0 0", const char* up = "0 0 1")
 {
@@ -62,10 +29,10 @@ protected:
     void SetUp() override
     {
         ErrorLog::setFilter("ew");
-        std::filesystem::remove_all(programDirectory() + "/rails");
-        std::filesystem::create_directories(programDirectory() + "/rails");
+        std::filesystem::remove_all(gfxtest::programDirectory() + "/rails");
+        std::filesystem::create_directories(gfxtest::programDirectory() + "/rails");
         mOldDirectory = std::filesystem::current_path();
-        std::filesystem::current_path(programDirectory());
+        std::filesystem::current_path(gfxtest::programDirectory());
         registerCameraRailCommands();
         CameraRailer::setInstance(CameraRailer());
         CameraRailer::setClock(&clock);
@@ -80,23 +47,16 @@ protected:
     }
     static void writeRail(const std::string& name, const std::string& text)
     {
-        assettest::writeFile(programDirectory() + "/" + name, text);
+        assettest::writeFile(gfxtest::programDirectory() + "/" + name, text);
     }
     static std::string readFile(const std::string& name)
     {
-        std::ifstream in(programDirectory() + "/" + name, std::ios::binary);
+        std::ifstream in(gfxtest::programDirectory() + "/" + name, std::ios::binary);
         std::ostringstream out;
         out << in.rdbuf();
         return out.str();
     }
-    static std::string command(const std::string& text)
-    {
-        std::istringstream in(text);
-        ConsoleCommand::Tokens tokens;
-        for (std::string token; in >> token;)
-            tokens.push_back(token);
-        return ConsoleCommand::execute(tokens[0], tokens);
-    }
+    static std::string command(const std::string& line) { return CommandProcessor::getInstance()->executeLine(line); }
     CameraRailer& railer() { return *CameraRailer::getInstance(); }
     math::Point eyeAt(float frameTime)
     {
@@ -105,8 +65,8 @@ protected:
         return world.camera.frame.position;
     }
 
-    TestClock clock;
-    TestWorld world;
+    railtest::FrameClock clock;
+    railtest::CameraWorld world;
     RailWorld* mPreviousWorld = nullptr;
     std::filesystem::path mOldDirectory;
 };

@@ -13,7 +13,7 @@
 #include "platforms/PlatformTestSupport.h"
 #include "platforms/RecordingGL.h"
 #include "util/assets/asset_test_support.h"
-#include "util/console/ConsoleCommand.h"
+#include "util/console/CommandProcessor.h"
 
 namespace {
 
@@ -25,14 +25,7 @@ std::string readFile(const std::string& name)
     return out.str();
 }
 
-std::string command(const std::string& text)
-{
-    std::istringstream in(text);
-    ConsoleCommand::Tokens tokens;
-    for (std::string token; in >> token;)
-        tokens.push_back(token);
-    return ConsoleCommand::execute(tokens[0], tokens);
-}
+std::string command(const std::string& line) { return CommandProcessor::getInstance()->executeLine(line); }
 
 // Runs in a fresh working directory, where screenshots land.
 class ScreenshotTest : public ::testing::Test {
