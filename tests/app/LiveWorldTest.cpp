@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "AppFakes.h"
+#include "app/FrameDrawer.h"
 #include "app/GameMain.h"
 #include "app/LiveWorld.h"
 #include "app/StartupRoutines.h"
@@ -71,4 +72,19 @@ TEST_F(LiveWorldTest, CameraAndGameModeGoThroughTheWorld)
     EXPECT_FLOAT_EQ(World::getInstance()->getCamera().getFarClip(), 100.0f);
     GameState::setGameMode(GameState::InConsole);
     EXPECT_EQ(worldLinks().getGameMode(), WorldLinks::InConsole);
+}
+
+TEST_F(LiveWorldTest, CameraRailsNameTheirFileAfterTheScenarioAndDriveTheWorldsCamera)
+{
+    worldLinks().setRailFile("Race One");
+    EXPECT_EQ(CameraRailer::getInstance()->getRailFileName(), "Race_One.rail");
+
+    app::LiveRailWorld railWorld;
+    RailWorld* previous = CameraRailer::setWorld(&railWorld);
+    World::getInstance()->getCamera().frame.position = math::Point(7, 8, 9);
+    EXPECT_EQ(&CameraRailer::getWorld()->getCamera(), &World::getInstance()->getCamera());
+    GameFrameDrawer().draw(); // no rail loaded: the camera stays
+    EXPECT_FLOAT_EQ(World::getInstance()->getCamera().frame.position.x, 7.0f);
+    CameraRailer::setWorld(previous);
+    CameraRailer::setInstance(CameraRailer());
 }

@@ -186,4 +186,23 @@ TEST_F(RailTest, ASingleKeyframeLoadsButPlaysNothing)
     EXPECT_EQ(eyeAt(0.0f).x, 9.0f);
 }
 
+TEST_F(RailTest, OrientationsStayInOneHemisphere)
+{
+    // Turning through 180 degrees about +Z: the third keyframe's quaternion is taken
+    // negated, next to the second's, so the rail turns the short way.
+    writeRail("rails/turn.rail", line(0, 0, 0, 0, "1 0 0") + line(1, 0, 0, 0, "-1 0.01 0") +
+                                     line(2, 0, 0, 0, "-1 -0.01 0"));
+    ASSERT_TRUE(railer().loadRail("rails/turn.rail"));
+    const CatmullRom& curve = railer().getOrientationCurve();
+    ASSERT_EQ(curve.getCount(), 3);
+    const SizableVector& second = curve.getPoint(1);
+    const SizableVector& third = curve.getPoint(2);
+    float dot = 0.0f;
+    for (int i = 0; i < 4; ++i)
+        dot += second[i] * third[i];
+    EXPECT_GT(dot, 0.9f);
+    eyeAt(1.5f);
+    EXPECT_LT(world.camera.frame.forward.x, -0.98f) << "the long way would pass through +X";
+}
+
 } // namespace
