@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "util/ErrorLog.h"
+#include "util/assets/DiskPath.h"
 #include "util/assets/PackedFile.h"
 #include "util/console/SlowableClock.h"
 #include "util/math/Matrix.h"
@@ -78,11 +79,17 @@ float CameraRailer::frameTime()
 
 void CameraRailer::openRailFile(const char* mode)
 {
+    mRailFile.reset();
+    // The name comes from scenario data: it stays below the working directory.
+    if (mRailFileName.empty())
+        return;
+    if (mRailFileName[0] == '/' || assets::hasParentComponent(mRailFileName)) {
+        ErrorLog::error("CameraRailer: refusing to write rail file \"%s\".\n", mRailFileName.c_str());
+        return;
+    }
     std::FILE* file = std::fopen(mRailFileName.c_str(), mode);
     if (file != nullptr)
         mRailFile = std::shared_ptr<std::FILE>(file, std::fclose);
-    else
-        mRailFile.reset();
 }
 
 bool CameraRailer::loadRail(const std::string& name)

@@ -166,6 +166,16 @@ TEST_F(RailTest, RecordingWritesKeyframesAndLoadingItAppends)
     EXPECT_EQ(readFile("rails/My_Scenario.rail"), "");
 }
 
+TEST_F(RailTest, RailFilesAreNotWrittenOutsideTheWorkingDirectory)
+{
+    LogCapture log;
+    railer().setRailFile("rails/../../escape");
+    EXPECT_EQ(command("writecameratorail"), "Wrote camera position to rail file.\n");
+    EXPECT_FALSE(railer().isRecording());
+    EXPECT_FALSE(std::filesystem::exists(gfxtest::programDirectory() + "/../escape.rail"));
+    EXPECT_TRUE(log.contains("CameraRailer: refusing to write rail file \"rails/../../escape.rail\".\n"));
+}
+
 TEST_F(RailTest, WrongArgumentCountsReplyTheHelpText)
 {
     writeRail("rails/a.rail", line(0, 0, 0, 0) + line(1, 1, 0, 0));
