@@ -12,6 +12,7 @@
 #include "app/WindowProc.h"
 #include "event/EventMap.h"
 #include "graphics/GLSetup.h"
+#include "graphics/Screenshot.h"
 #include "event/EventQueue.h"
 #include "event/Keyboard.h"
 #include "platforms/GLDisplayManagerWin.h"
@@ -152,9 +153,13 @@ LivePorts::LivePorts()
       mAudio(std::make_unique<LiveAudio>()),
       mScreens(std::make_unique<StandInScreens>()),
       mCore(std::make_unique<LiveCore>()),
-      mWorldLinks(std::make_unique<AppWorldLinks>())
+      mWorldLinks(std::make_unique<AppWorldLinks>()),
+      mRailWorld(std::make_unique<LiveRailWorld>())
 {
     mPreviousLinks = installWorldLinks(mWorldLinks.get());
+    mPreviousRailWorld = CameraRailer::setWorld(mRailWorld.get());
+    registerCameraRailCommands();
+    graphics::registerScreenshotCommands();
     mPrevious = installServices({mDisplay.get(), mInput.get(), mEvents.get(), mWorld.get(), mGraphics.get(),
                                  mAudio.get(), mScreens.get(), mCore.get()});
 }
@@ -162,6 +167,7 @@ LivePorts::LivePorts()
 LivePorts::~LivePorts()
 {
     installWorldLinks(mPreviousLinks);
+    CameraRailer::setWorld(mPreviousRailWorld);
     installServices(mPrevious);
 }
 

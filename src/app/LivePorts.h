@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "app/Services.h"
+#include "camera/CameraRailer.h"
 #include "world/WorldLinks.h"
 
 namespace app {
@@ -27,8 +28,10 @@ private:
     std::unique_ptr<ScreensPort> mScreens;
     std::unique_ptr<CorePort> mCore;
     std::unique_ptr<WorldLinks> mWorldLinks;
+    std::unique_ptr<RailWorld> mRailWorld;
     Services mPrevious;
     WorldLinks* mPreviousLinks = nullptr;
+    RailWorld* mPreviousRailWorld = nullptr;
 };
 
 // Opens a web page or document with the desktop's handler ("xdg-open", started directly

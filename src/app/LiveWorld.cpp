@@ -87,6 +87,10 @@ int32_t AppWorldLinks::getGameMode() { return GameState::getGameMode(); }
 void AppWorldLinks::setGameMode(int32_t mode) { GameState::setGameMode(mode); }
 bool AppWorldLinks::getViewerMode() { return GameState::getViewerMode(); }
 void AppWorldLinks::printGLErrors(const std::string& place) { services().screens->printGLErrors(place); }
+void AppWorldLinks::setRailFile(const std::string& scenarioName)
+{
+    CameraRailer::getInstance()->setRailFile(scenarioName);
+}
 int32_t AppWorldLinks::getNumTextures() { return TextureManager::getNumTextures(); }
 void AppWorldLinks::drawQueuedAlphaModels() { graphics::drawQueuedAlphaModels(); }
 void AppWorldLinks::deleteAllParticleSystems() { ParticleSystemManager::getInstance().deleteAllSystems(); }
@@ -96,5 +100,8 @@ void AppWorldLinks::stopParticleSystemsAttachedTo(int32_t objectID)
 }
 void AppWorldLinks::clearCollisionMaps() { clearCollisionHandlers(); }
 void AppWorldLinks::collideObjects(int32_t) { collideWorldObjects(); }
+
+Camera& LiveRailWorld::getCamera() { return world().getCamera(); }
+std::string LiveRailWorld::getScenarioName() { return world().getScenarioName(); }
 
 } // namespace app

@@ -6,6 +6,7 @@
 
 #include "app/Services.h"
 #include "graphics/LightManager.h"
+#include "camera/CameraRailer.h"
 #include "world/WorldLinks.h"
 
 namespace app {
@@ -57,6 +58,8 @@ public:
     bool getViewerMode() override;
     void printGLErrors(const std::string& place) override;
     int32_t getNumTextures() override;
+    // The camera rail records into a file named after the scenario.
+    void setRailFile(const std::string& scenarioName) override;
     void drawQueuedAlphaModels() override;
     void deleteAllParticleSystems() override;
     void stopParticleSystemsAttachedTo(int32_t objectID) override;
@@ -66,6 +69,13 @@ public:
 
 private:
     std::unique_ptr<LightRooms> mRooms;
+};
+
+// The World's camera and scenario name, for the camera rails.
+class LiveRailWorld : public RailWorld {
+public:
+    Camera& getCamera() override;
+    std::string getScenarioName() override;
 };
 
 } // namespace app

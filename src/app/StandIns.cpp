@@ -7,6 +7,7 @@
 #include "app/GameState.h"
 #include "graphics/LightManager.h"
 #include "graphics/TextureManager.h"
+#include "graphics/Splash.h"
 #include "platforms/GLDisplayManagerWin.h"
 #include "platforms/GLEntryPoints.h"
 #include "system/SystemObject.h"
@@ -30,6 +31,7 @@ void StandInGraphics::buildRoomLightTables() { LightManager::instance().buildRoo
 void StandInGraphics::drawSplashScreen(const std::string& text, float progress)
 {
     ErrorLog::info("Splash screen: %s %.1f\n", text.c_str(), static_cast<double>(progress));
+    graphics::drawSplashScreen(text, progress);
 }
 
 void StandInScreens::createConsole()

@@ -16,7 +16,7 @@ public:
     // The light manager's.
     void updateLights() override;
     void buildRoomLightTables() override;
-    // Logs the progress (class "i").
+    // Logs the progress (class "i") and draws the splash screen.
     void drawSplashScreen(const std::string& text, float progress) override;
     void loadRoomModel(const std::string&) override {}
     void clearRoomModel() override {}

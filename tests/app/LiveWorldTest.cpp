@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "AppFakes.h"
+#include "app/FrameDrawer.h"
 #include "app/GameMain.h"
 #include "app/LiveWorld.h"
 #include "app/StartupRoutines.h"
@@ -96,4 +97,19 @@ TEST_F(LiveWorldTest, ParticleSystemsFollowTheWorld)
     EXPECT_TRUE(free->isOn());
     links.deleteAllParticleSystems();
     EXPECT_EQ(manager.size(), 0u);
+}
+
+TEST_F(LiveWorldTest, CameraRailsNameTheirFileAfterTheScenarioAndDriveTheWorldsCamera)
+{
+    worldLinks().setRailFile("Race One");
+    EXPECT_EQ(CameraRailer::getInstance()->getRailFileName(), "Race_One.rail");
+
+    app::LiveRailWorld railWorld;
+    RailWorld* previous = CameraRailer::setWorld(&railWorld);
+    World::getInstance()->getCamera().frame.position = math::Point(7, 8, 9);
+    EXPECT_EQ(&CameraRailer::getWorld()->getCamera(), &World::getInstance()->getCamera());
+    GameFrameDrawer().draw(); // no rail loaded: the camera stays
+    EXPECT_FLOAT_EQ(World::getInstance()->getCamera().frame.position.x, 7.0f);
+    CameraRailer::setWorld(previous);
+    CameraRailer::setInstance(CameraRailer());
 }
