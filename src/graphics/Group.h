@@ -36,7 +36,7 @@ public:
     std::vector<Group>& getSubGroups() { return mSubGroups; }
     const std::vector<Group>& getSubGroups() const { return mSubGroups; }
     std::vector<LightHandle>& getLights() { return mLights; }
-    KeyframeHelper* getKeyframeHelper() const { return mKeyframeHelper; }
+    KeyframeHelper* getKeyframeHelper() const { return mKeyframeHelper.get(); }
     void setKeyframeHelper(KeyframeHelper* helper) { mKeyframeHelper = helper; }
     OrientedBox& getBoundingBox() override { return mBoundingBox; }
     const OrientedBox& getBoundingBox() const override { return mBoundingBox; }
@@ -75,7 +75,7 @@ protected:
     void drawChildren();
 
 private:
-    KeyframeHelper* mKeyframeHelper = nullptr; // not owned, shared by copies
+    RCPtr<KeyframeHelper> mKeyframeHelper; // shared by copies and the world's list
     std::string mName;
     std::vector<Model> mModels;
     std::vector<Group> mSubGroups;

@@ -27,7 +27,7 @@ void Group::draw()
 {
     if (!mVisible)
         return; // hides the whole subtree
-    loadModelMatrix(false, mKeyframeHelper);
+    loadModelMatrix(false, mKeyframeHelper.get());
     drawChildren();
     if (mKeyframeHelper)
         glTable().glPopMatrix();

@@ -13,6 +13,7 @@
 
 #include "graphics/AlphaQueue.h"
 #include "graphics/CollisionHelperStandIn.h"
+#include "graphics/KeyframeHelper.h"
 #include "graphics/Material.h"
 #include "graphics/R3Polygon.h"
 #include "util/math/Box.h"
@@ -72,7 +73,7 @@ public:
     OrientedBox& getBoundingBox() override { return mBoundingBox; }
     const OrientedBox& getBoundingBox() const override { return mBoundingBox; }
     Material* getMaterial() const { return mMaterial; }
-    KeyframeHelper* getKeyframeHelper() const { return mKeyframeHelper; }
+    KeyframeHelper* getKeyframeHelper() const { return mKeyframeHelper.get(); }
     void setKeyframeHelper(KeyframeHelper* helper) { mKeyframeHelper = helper; }
 
     // Takes the table entry and applies its texture transform.
@@ -111,7 +112,7 @@ private:
     void applyTextureTransform();
     void drawNow();
 
-    KeyframeHelper* mKeyframeHelper = nullptr; // not owned, shared by copies
+    RCPtr<KeyframeHelper> mKeyframeHelper; // shared by copies and the world's list
     std::string mName;
     OrientedBox mBoundingBox;
     std::vector<math::Point> mPositions;

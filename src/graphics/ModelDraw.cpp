@@ -17,7 +17,7 @@ void Model::draw()
 {
     if (!mMaterial || !mMaterial->hasTexture || !mVisible)
         return;
-    loadModelMatrix(false, mKeyframeHelper);
+    loadModelMatrix(false, mKeyframeHelper.get());
     GLFunctionTable& gl = glTable();
     if (!((!mTranslucent && mAlpha >= 0.999f) || blendingActive)) {
         queueAlphaModel(this); // drawn after the opaque scene, alpha kept for then
