@@ -7,6 +7,7 @@
 #include "collide/CollisionData.h"
 #include "util/console/SlowableClock.h"
 #include "world/World.h"
+#include "world/ModelPrimitive.h"
 #include "world/WorldLinks.h"
 
 Visible::Visible(const Visible& other)
@@ -102,7 +103,7 @@ void Visible::drawPass(bool translucent)
     worldLinks().setCurrentLightRoom(mRoomIndex);
     GLFunctionTable& gl = glTable();
     for (const auto& p : mPrimitives.primitives()) {
-        if (!p->isActive() || p->isTranslucent() != translucent)
+        if (!p->isDrawn() || p->isTranslucent() != translucent)
             continue;
         gl.glPushMatrix();
         p->draw();
@@ -147,8 +148,15 @@ int32_t Visible::addVisPrimitive(const VisiblePrimitive& primitive, const CoordF
 {
     const int32_t id = mPrimitives.add(primitive);
     if (placement != nullptr)
-        mPrimitives.find(id)->setPlacement(*placement);
+        mPrimitives.find(id)->setLocalFrame(*placement);
     return id;
+}
+
+int32_t Visible::addModel(const graphics::Group& group) { return mPrimitives.add(ModelPrimitive(group)); }
+
+int32_t Visible::addVisModel(const std::string& modelFile, const CoordFrame* placement)
+{
+    return mPrimitives.add(ModelPrimitive(modelFile, nullptr, placement, nullptr));
 }
 
 int32_t Visible::addColPrimitive(const CollisionPrimitive2D& primitive, const CoordFrame* placement)
