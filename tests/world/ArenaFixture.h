@@ -159,7 +159,6 @@ inline void writeScenario(const std::string& gamePath, const std::string& classN
 // An arena whose room codes come from the test's table and whose limits are recorded.
 class TestArena : public Arena {
 public:
-    TestArena() { createVM(); }
     std::map<std::string, std::string> codes{{"CA", "models/ca.cob"}, {"HY", "models/hy.cob"}, {"KN", "models/kn.cob"}};
     std::vector<std::string> skyBoxes;
     int32_t points = -1;
