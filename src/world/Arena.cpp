@@ -11,15 +11,6 @@
 #include "world/UnaryObjectFunctor.h"
 #include "world/WorldLinks.h"
 
-namespace {
-
-class SeenFunctor : public UnaryObjectFunctor<Visible> {
-public:
-    void apply(int32_t, Visible& object) override { object.setVisibleThisFrame(true); }
-};
-
-} // namespace
-
 namespace arenacall {
 
 bool callString(VirtualMachine* vm, const char* method, std::string& out)
@@ -105,12 +96,6 @@ void Arena::outputRoomOutlines()
     out->endCollisionPolys();
 }
 
-void Arena::computeVisibility()
-{
-    SeenFunctor seen;
-    ObjectPool::forEachVisible(seen);
-}
-
 void Arena::genMatrices()
 {
     const CoordFrame frame = getPosition();
@@ -140,6 +125,7 @@ void Arena::unloadArena()
     mRoomBoundaries.clear();
     mEnabledPortalNames.clear();
     mDoors.clear();
+    mCurrentClipVolume = graphics::ClipVolume();
     mCurrentRoom = -1;
     mCamera = Camera();
     clearSkyBox();

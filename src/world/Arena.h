@@ -5,7 +5,8 @@
 // and the natives, and keeps the vehicle registry of the run.
 //
 // Sections: Arena.cpp (scenario, lookups, registry, drawing, unloading); ArenaSetUp.cpp
-// (set-up from the scenario script: rooms, tracks, portals and doors).
+// (set-up from the scenario script: rooms, tracks, portals and doors); ArenaVisibility.cpp
+// (the per-frame pass over rooms and portals).
 
 #include <cstddef>
 #include <map>
@@ -15,11 +16,13 @@
 
 #include "camera/Camera.h"
 #include "collide/LineSegmentList.h"
+#include "graphics/ClipVolume.h"
 #include "graphics/Portal.h"
 #include "graphics/Room.h"
 #include "graphics/Structure.h"
 #include "world/Door.h"
 #include "world/Thinking.h"
+#include "world/UnaryObjectFunctor.h"
 #include "world/Visible.h"
 
 class Arena : public Visible, public Thinking {
@@ -46,8 +49,19 @@ public:
     virtual bool loadComponents();
     // The room outlines to the geometry debug output.
     virtual void outputRoomOutlines();
-    // Marks the rooms and objects seen this frame.
+    // Marks the rooms, room geometry and objects seen this frame, from the room holding the
+    // camera through the enabled portals.
     virtual void computeVisibility();
+    // One room reached through `fromPortal` (-1: the camera's room) under `volume`.
+    void doVisForRoom(const math::Point& eye, const graphics::ClipVolume& volume, int room, int fromPortal,
+                      UnaryObjectFunctorBase& functor);
+    void markRoomVisibility(int room, const graphics::ClipVolume& volume);
+    void markTrackVisibility(int room, const graphics::ClipVolume& volume);
+    const graphics::ClipVolume& getCurrentClipVolume() const { return mCurrentClipVolume; }
+    int getCurrentRoom() const { return mCurrentRoom; }
+    // The room the camera was last found in, kept across frames and arenas (-1: never).
+    static int getLastCameraRoom() { return sLastCameraRoom; }
+    static void setLastCameraRoom(int room) { sLastCameraRoom = room; }
     // Drops rooms, portals, doors, tracks, camera, sky box and scenario texts.
     void unloadArena();
 
@@ -121,7 +135,9 @@ private:
     std::vector<LineSegmentList> mRoomBoundaries;
     std::vector<std::string> mEnabledPortalNames;
     std::vector<Door> mDoors;
+    graphics::ClipVolume mCurrentClipVolume;
     int mCurrentRoom = -1;
+    std::vector<char> mOnPath; // rooms on the current portal path of the visibility pass
     Camera mCamera;
     std::string mScenarioFile;
     std::string mTitle;
@@ -130,4 +146,6 @@ private:
     bool mVehiclesLoaded = true;
     std::vector<graphics::Structure> mTracks;
     std::vector<int> mTrackRooms;
+
+    static inline int sLastCameraRoom = -1;
 };
