@@ -115,6 +115,14 @@ inline void writeArenaModels()
     notDoors.mesh(root, "P_CA_HY_1", wall(10.0f));
     notDoors.write("models/gates.cob");
 
+    // Three portals closing a ring CA - HY - KN - CA, seen one behind the other from CA.
+    ModelFile ring;
+    ring.group(0, "portals", &root);
+    ring.mesh(root, "P_CA_HY_1", wall(10.0f));
+    ring.mesh(root, "P_HY_KN_2", wall(20.0f));
+    ring.mesh(root, "P_KN_CA_1", wall(30.0f));
+    ring.write("models/ring.cob");
+
     ModelFile track;
     track.group(0, "track", &root);
     track.mesh(root, "lane", rect(12, 2, 14, 4));
