@@ -20,12 +20,13 @@
 #include "graphics/Portal.h"
 #include "graphics/Room.h"
 #include "graphics/Structure.h"
+#include "world/ComponentHolder.h"
 #include "world/Door.h"
 #include "world/Thinking.h"
 #include "world/UnaryObjectFunctor.h"
 #include "world/Visible.h"
 
-class Arena : public Visible, public Thinking {
+class Arena : public Visible, public Thinking, public ComponentHolder {
 public:
     // A vehicle of the run: its team and slot, component point cost and weight (x 1000).
     struct VehicleEntry {
