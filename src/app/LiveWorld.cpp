@@ -61,6 +61,6 @@ void AppWorldLinks::printGLErrors(const std::string& place) { services().screens
 int32_t AppWorldLinks::getNumTextures() { return TextureManager::getNumTextures(); }
 void AppWorldLinks::drawQueuedAlphaModels() { graphics::drawQueuedAlphaModels(); }
 void AppWorldLinks::clearCollisionMaps() { clearCollisionHandlers(); }
-void AppWorldLinks::collideObjects(int32_t) { collideWorldObjects(); }
+void AppWorldLinks::collideObjects(int32_t arenaID) { collideWorldObjects(arenaID); }
 
 } // namespace app

@@ -7,7 +7,9 @@
 #include "collide/CollisionData.h"
 #include "util/console/SlowableClock.h"
 #include "world/World.h"
+#include "world/Arena.h"
 #include "world/ModelPrimitive.h"
+#include "world/Moving.h"
 #include "world/WorldLinks.h"
 
 Visible::Visible(const Visible& other)
@@ -121,13 +123,30 @@ void Visible::drawAlpha()
     worldLinks().printGLErrors("Visible.cpp line 100");
 }
 
-bool Visible::CollideWithArena(Arena* arena, CollisionData&)
+bool Visible::CollideWithArena(Arena* arena, CollisionData& data)
 {
     if (arena == nullptr) {
         ErrorLog::suspend(__FILE__, __LINE__, "arena");
         return false;
     }
-    return false;
+    if (mRoomIndex == -2)
+        return false; // objects without a room do not meet the walls
+    if (arena->getRoom(mRoomIndex) == nullptr ||
+        static_cast<std::size_t>(mRoomIndex) >= arena->getRoomBoundaries().size()) {
+        if (dynamic_cast<Moving*>(this) != nullptr && ErrorLog::isEnabled('p')) {
+            const CoordFrame& frame = getCoordFrame();
+            ErrorLog::writeLine("Visible::CollideWithArena(): Failed to get our containing room. Visible " +
+                                std::to_string(mObjectID) + " @ (" + std::to_string(frame.position.x) + "," +
+                                std::to_string(frame.position.y) + ")");
+        }
+        return false;
+    }
+    // The room's wall edges were built once, when the room was loaded.
+    if (!mCollisionArea.collideWithSegments(arena->getRoomBoundaries()[static_cast<std::size_t>(mRoomIndex)], data))
+        return false;
+    data.setTime(World::getInstance()->clock().getRealTime());
+    data.setT(0.0);
+    return true;
 }
 
 bool Visible::collide(Visible& other, CollisionData& data)
