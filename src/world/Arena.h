@@ -73,6 +73,10 @@ public:
 
     // Rooms, tracks, portals and doors.
     void loadRoom(const std::string& modelFile, const std::string& code);
+    // Appends a room with the boundary lines of its "boundary" part; its index.
+    int addRoom(const graphics::Room& room);
+    // Appends an enabled portal and files its handle under both its rooms; the handle.
+    int addPortal(const graphics::Portal& portal);
     void addTrack(const std::string& modelFile);
     bool enablePortal(const std::string& name);
     bool addEnabledPortals(const std::string& modelFile);

@@ -77,8 +77,25 @@ void Arena::loadRoom(const std::string& modelFile, const std::string& code)
     structure.updateHasRelief();
     graphics::Room room(structure);
     room.setCode(code);
-    mRooms.push_back(std::move(room));
+    addRoom(room);
+}
+
+int Arena::addRoom(const graphics::Room& room)
+{
+    mRooms.push_back(room);
     mRoomBoundaries.push_back(arena::boundaryLines(mRooms.back().getBoundaryGroup()));
+    return getNumRooms() - 1;
+}
+
+int Arena::addPortal(const graphics::Portal& portal)
+{
+    const int handle = static_cast<int>(mPortals.size());
+    mPortals.push_back(portal);
+    mPortals.back().setEnabled(true);
+    for (int room : {portal.getRoomA(), portal.getRoomB()})
+        if (graphics::Room* r = getRoom(room))
+            r->addPortalHandle(handle);
+    return handle;
 }
 
 void Arena::addTrack(const std::string& modelFile)
@@ -148,13 +165,9 @@ bool Arena::parsePortalsFromGroup(const graphics::Group& group)
             enabled = enabled || name == n;
         if (!enabled)
             continue;
-        const int handle = static_cast<int>(mPortals.size());
         graphics::Portal portal(model, a, b);
-        portal.setEnabled(true);
         portal.setName(n);
-        mPortals.push_back(std::move(portal));
-        mRooms[static_cast<std::size_t>(a)].addPortalHandle(handle);
-        mRooms[static_cast<std::size_t>(b)].addPortalHandle(handle);
+        addPortal(portal);
     }
     for (const graphics::Group& sub : group.getSubGroups())
         parsePortalsFromGroup(sub);
