@@ -153,6 +153,7 @@ LivePorts::LivePorts()
       mWorldLinks(std::make_unique<AppWorldLinks>())
 {
     mPreviousLinks = installWorldLinks(mWorldLinks.get());
+    mPreviousArenaFactory = World::setArenaFactory([] { return std::make_unique<GameArena>(); });
     mPrevious = installServices({mDisplay.get(), mInput.get(), mEvents.get(), mWorld.get(), mGraphics.get(),
                                  mAudio.get(), mScreens.get(), mCore.get()});
 }
@@ -160,6 +161,7 @@ LivePorts::LivePorts()
 LivePorts::~LivePorts()
 {
     installWorldLinks(mPreviousLinks);
+    World::setArenaFactory(std::move(mPreviousArenaFactory));
     installServices(mPrevious);
 }
 

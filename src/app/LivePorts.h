@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "app/Services.h"
+#include "world/World.h"
 #include "world/WorldLinks.h"
 
 namespace app {
@@ -29,6 +30,7 @@ private:
     std::unique_ptr<WorldLinks> mWorldLinks;
     Services mPrevious;
     WorldLinks* mPreviousLinks = nullptr;
+    World::ArenaFactory mPreviousArenaFactory;
 };
 
 // Opens a web page or document with the desktop's handler ("xdg-open", started directly

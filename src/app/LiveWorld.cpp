@@ -63,4 +63,8 @@ void AppWorldLinks::drawQueuedAlphaModels() { graphics::drawQueuedAlphaModels();
 void AppWorldLinks::clearCollisionMaps() { clearCollisionHandlers(); }
 void AppWorldLinks::collideObjects(int32_t arenaID) { collideWorldObjects(arenaID); }
 
+std::string GameArena::roomModelName(const std::string& code) const { return GameState::getRoomModelName(code); }
+void GameArena::loadSkyBox(const std::string& modelFile) { GameState::loadRoomModel(modelFile); }
+void GameArena::clearSkyBox() { GameState::clearRoomModel(); }
+
 } // namespace app

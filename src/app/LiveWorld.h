@@ -3,6 +3,7 @@
 // links to the game state and the screens.
 
 #include "app/Services.h"
+#include "world/Arena.h"
 #include "world/WorldLinks.h"
 
 namespace app {
@@ -50,6 +51,15 @@ public:
     void drawQueuedAlphaModels() override;
     void clearCollisionMaps() override;
     void collideObjects(int32_t arenaID) override;
+};
+
+// The game's arena: room codes through "text/RoomCodes.txt" and the sky box through the
+// game state.
+class GameArena : public Arena {
+protected:
+    std::string roomModelName(const std::string& code) const override;
+    void loadSkyBox(const std::string& modelFile) override;
+    void clearSkyBox() override;
 };
 
 } // namespace app
