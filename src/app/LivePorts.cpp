@@ -160,6 +160,7 @@ LivePorts::LivePorts()
     mPreviousRailWorld = CameraRailer::setWorld(mRailWorld.get());
     registerCameraRailCommands();
     graphics::registerScreenshotCommands();
+    mPreviousArenaFactory = World::setArenaFactory([] { return std::make_unique<GameArena>(); });
     mPrevious = installServices({mDisplay.get(), mInput.get(), mEvents.get(), mWorld.get(), mGraphics.get(),
                                  mAudio.get(), mScreens.get(), mCore.get()});
 }
@@ -168,6 +169,7 @@ LivePorts::~LivePorts()
 {
     installWorldLinks(mPreviousLinks);
     CameraRailer::setWorld(mPreviousRailWorld);
+    World::setArenaFactory(std::move(mPreviousArenaFactory));
     installServices(mPrevious);
 }
 

@@ -7,6 +7,7 @@
 
 #include "app/Services.h"
 #include "camera/CameraRailer.h"
+#include "world/World.h"
 #include "world/WorldLinks.h"
 
 namespace app {
@@ -32,6 +33,7 @@ private:
     Services mPrevious;
     WorldLinks* mPreviousLinks = nullptr;
     RailWorld* mPreviousRailWorld = nullptr;
+    World::ArenaFactory mPreviousArenaFactory;
 };
 
 // Opens a web page or document with the desktop's handler ("xdg-open", started directly

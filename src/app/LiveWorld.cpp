@@ -99,7 +99,11 @@ void AppWorldLinks::stopParticleSystemsAttachedTo(int32_t objectID)
     ParticleSystemManager::getInstance().stopSystemsAttachedTo(objectID);
 }
 void AppWorldLinks::clearCollisionMaps() { clearCollisionHandlers(); }
-void AppWorldLinks::collideObjects(int32_t) { collideWorldObjects(); }
+void AppWorldLinks::collideObjects(int32_t arenaID) { collideWorldObjects(arenaID); }
+
+std::string GameArena::roomModelName(const std::string& code) const { return GameState::getRoomModelName(code); }
+void GameArena::loadSkyBox(const std::string& modelFile) { GameState::loadRoomModel(modelFile); }
+void GameArena::clearSkyBox() { GameState::clearRoomModel(); }
 
 Camera& LiveRailWorld::getCamera() { return world().getCamera(); }
 std::string LiveRailWorld::getScenarioName() { return world().getScenarioName(); }

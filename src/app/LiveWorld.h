@@ -7,6 +7,7 @@
 #include "app/Services.h"
 #include "graphics/LightManager.h"
 #include "camera/CameraRailer.h"
+#include "world/Arena.h"
 #include "world/WorldLinks.h"
 
 namespace app {
@@ -76,6 +77,15 @@ class LiveRailWorld : public RailWorld {
 public:
     Camera& getCamera() override;
     std::string getScenarioName() override;
+};
+
+// The game's arena: room codes through "text/RoomCodes.txt" and the sky box through the
+// game state.
+class GameArena : public Arena {
+protected:
+    std::string roomModelName(const std::string& code) const override;
+    void loadSkyBox(const std::string& modelFile) override;
+    void clearSkyBox() override;
 };
 
 } // namespace app

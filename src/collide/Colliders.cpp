@@ -4,6 +4,8 @@
 #include "collide/CollisionManager.h"
 #include "collide/CollisionMaps.h"
 #include "util/ErrorLog.h"
+#include "world/Arena.h"
+#include "world/ObjectIDException.h"
 #include "world/ObjectPool.h"
 
 bool testCollisionPair(Visible& a, Visible& b, CollisionData& out)
@@ -61,8 +63,40 @@ void MoverAndVisiblesCollisionTester::apply(int32_t, Visible& object)
         mFound = true;
 }
 
-void collideWorldObjects()
+VisibleArenaCollider::VisibleArenaCollider(int32_t arenaID) : mArenaID(arenaID)
 {
+    // The World hands in its own arena's ID: a wrong one is a fault of the program.
+    Visible* visible = nullptr;
+    try {
+        visible = &ObjectPool::getVisible(arenaID);
+    } catch (const ObjectIDException&) {
+        fatalError("VisibleArenaCollider::VisibleArenaCollider(): Tried to collide with an arena that wasn't even a "
+                   "Visible object!\n");
+    }
+    mArena = dynamic_cast<Arena*>(visible);
+    if (mArena == nullptr)
+        fatalError("VisibleArenaCollider::VisibleArenaCollider(): Tried to collide with an arena that didn't "
+                   "exist!\n");
+}
+
+void VisibleArenaCollider::apply(int32_t id, Visible& object)
+{
+    CollisionData out;
+    if (!object.isCollidable() || !mArena->isCollidable())
+        return;
+    if (!object.CollideWithArena(mArena, out))
+        return;
+    out.setIDs(id, mArenaID);
+    object.collideWithVisible(*mArena, out);
+    CollisionManager::getInstance()->recordCollision(out);
+}
+
+void collideWorldObjects(int32_t arenaID)
+{
+    if (arenaID != 0) {
+        VisibleArenaCollider walls(arenaID);
+        ObjectPool::forEachVisible(walls);
+    }
     MovingVisibleCollider movers;
     ObjectPool::forEachMoving(movers);
     CollisionManager::getInstance()->processCollisions();

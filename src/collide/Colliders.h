@@ -50,7 +50,22 @@ private:
     Moving& mMover;
 };
 
-// The collision step of one tick: movers against visibles, then the records to the scripts.
-void collideWorldObjects();
+class Arena;
+
+// Every collidable visible against the walls of the room it is in; a mover responds.
+class VisibleArenaCollider : public UnaryObjectFunctor<Visible> {
+public:
+    // The program ends when the ID names no arena.
+    explicit VisibleArenaCollider(int32_t arenaID);
+    void apply(int32_t id, Visible& object) override;
+
+private:
+    int32_t mArenaID;
+    Arena* mArena = nullptr;
+};
+
+// The collision step of one tick: visibles against the arena's walls (when there is an
+// arena), movers against visibles, then the records to the scripts.
+void collideWorldObjects(int32_t arenaID = 0);
 // Forgets every script collision handler (a new scenario run).
 void clearCollisionHandlers();

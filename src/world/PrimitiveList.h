@@ -1,57 +1,13 @@
 #pragma once
-// What a world object shows: visual primitives (models, cones, lines) with an ID, an on/off
-// state, a bounding box and a per-tick update. The list holds and owns clones. The model,
-// cone and line primitives come with the visible-primitives work; this is their common face.
+// The visual primitives of one world object: the list holds and owns clones, and a copy of
+// the list clones every primitive.
 
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "util/math/Box.h"
-#include "util/math/CoordFrame.h"
-#include "util/math/UniqueID.h"
-
-class VisiblePrimitive {
-public:
-    VisiblePrimitive() : mID(getNextUniqueID()) {}
-    virtual ~VisiblePrimitive() = default;
-    // A clone keeps the ID of its source.
-    virtual std::unique_ptr<VisiblePrimitive> clone() const = 0;
-    virtual void draw() = 0;
-    // Translucent primitives draw in the alpha pass, the others in the opaque pass.
-    virtual bool isTranslucent() const { return false; }
-    virtual void update(float /*elapsed*/) {}
-    virtual void genBox() {}
-    // The primitive's box in object coordinates; false when it has none.
-    virtual bool getBox(OrientedBox& /*box*/) const { return false; }
-    virtual void setPlacement(const CoordFrame& frame) { mPlacement = frame; }
-    virtual void drawBoxes() {}
-    virtual bool playAnimation(const std::string& /*name*/) { return false; }
-    virtual bool playAnimationByIndex(int32_t /*index*/) { return false; }
-    virtual void setAnimationLoopMode(int32_t /*mode*/) {}
-    virtual bool animationJustFinished(const std::string& /*name*/) { return false; }
-    // True when the primitive holds the named sub-model.
-    virtual bool setSubModelRotation(const std::string& /*subModel*/, float /*angle*/, const math::Vector& /*axis*/)
-    {
-        return false;
-    }
-    virtual void clearSubModelRotation(const std::string& /*subModel*/) {}
-
-    int32_t getID() const { return mID; }
-    bool isActive() const { return mActive; }
-    void setActive(bool active) { mActive = active; }
-    const CoordFrame& getPlacement() const { return mPlacement; }
-
-protected:
-    VisiblePrimitive(const VisiblePrimitive&) = default;
-    VisiblePrimitive& operator=(const VisiblePrimitive&) = default;
-
-private:
-    int32_t mID;
-    bool mActive = true;
-    CoordFrame mPlacement;
-};
+#include "world/VisiblePrimitive.h"
 
 class PrimitiveList {
 public:
@@ -72,12 +28,23 @@ public:
         mPrimitives.push_back(primitive.clone());
         return mPrimitives.back()->getID();
     }
+    // The last primitive with the ID, or null.
     VisiblePrimitive* find(int32_t id) const
     {
-        for (const auto& p : mPrimitives)
-            if (p->getID() == id)
-                return p.get();
+        for (auto it = mPrimitives.rbegin(); it != mPrimitives.rend(); ++it)
+            if ((*it)->getID() == id)
+                return it->get();
         return nullptr;
+    }
+    // Removes the first primitive with the ID; false when none has it.
+    bool remove(int32_t id)
+    {
+        for (auto it = mPrimitives.begin(); it != mPrimitives.end(); ++it)
+            if ((*it)->getID() == id) {
+                mPrimitives.erase(it);
+                return true;
+            }
+        return false;
     }
     const std::vector<std::unique_ptr<VisiblePrimitive>>& primitives() const { return mPrimitives; }
     bool empty() const { return mPrimitives.empty(); }

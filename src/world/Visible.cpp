@@ -7,6 +7,9 @@
 #include "collide/CollisionData.h"
 #include "util/console/SlowableClock.h"
 #include "world/World.h"
+#include "world/Arena.h"
+#include "world/ModelPrimitive.h"
+#include "world/Moving.h"
 #include "world/WorldLinks.h"
 
 Visible::Visible(const Visible& other)
@@ -102,7 +105,7 @@ void Visible::drawPass(bool translucent)
     worldLinks().setCurrentLightRoom(mRoomIndex);
     GLFunctionTable& gl = glTable();
     for (const auto& p : mPrimitives.primitives()) {
-        if (!p->isActive() || p->isTranslucent() != translucent)
+        if (!p->isDrawn() || p->isTranslucent() != translucent)
             continue;
         gl.glPushMatrix();
         p->draw();
@@ -120,13 +123,30 @@ void Visible::drawAlpha()
     worldLinks().printGLErrors("Visible.cpp line 100");
 }
 
-bool Visible::CollideWithArena(Arena* arena, CollisionData&)
+bool Visible::CollideWithArena(Arena* arena, CollisionData& data)
 {
     if (arena == nullptr) {
         ErrorLog::suspend(__FILE__, __LINE__, "arena");
         return false;
     }
-    return false;
+    if (mRoomIndex == -2)
+        return false; // objects without a room do not meet the walls
+    if (arena->getRoom(mRoomIndex) == nullptr ||
+        static_cast<std::size_t>(mRoomIndex) >= arena->getRoomBoundaries().size()) {
+        if (dynamic_cast<Moving*>(this) != nullptr && ErrorLog::isEnabled('p')) {
+            const CoordFrame& frame = getCoordFrame();
+            ErrorLog::writeLine("Visible::CollideWithArena(): Failed to get our containing room. Visible " +
+                                std::to_string(mObjectID) + " @ (" + std::to_string(frame.position.x) + "," +
+                                std::to_string(frame.position.y) + ")");
+        }
+        return false;
+    }
+    // The room's wall edges were built once, when the room was loaded.
+    if (!mCollisionArea.collideWithSegments(arena->getRoomBoundaries()[static_cast<std::size_t>(mRoomIndex)], data))
+        return false;
+    data.setTime(World::getInstance()->clock().getRealTime());
+    data.setT(0.0);
+    return true;
 }
 
 bool Visible::collide(Visible& other, CollisionData& data)
@@ -147,8 +167,15 @@ int32_t Visible::addVisPrimitive(const VisiblePrimitive& primitive, const CoordF
 {
     const int32_t id = mPrimitives.add(primitive);
     if (placement != nullptr)
-        mPrimitives.find(id)->setPlacement(*placement);
+        mPrimitives.find(id)->setLocalFrame(*placement);
     return id;
+}
+
+int32_t Visible::addModel(const graphics::Group& group) { return mPrimitives.add(ModelPrimitive(group)); }
+
+int32_t Visible::addVisModel(const std::string& modelFile, const CoordFrame* placement)
+{
+    return mPrimitives.add(ModelPrimitive(modelFile, nullptr, placement, nullptr));
 }
 
 int32_t Visible::addColPrimitive(const CollisionPrimitive2D& primitive, const CoordFrame* placement)

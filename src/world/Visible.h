@@ -14,6 +14,9 @@
 #include "world/PrimitiveList.h"
 
 class Arena;
+namespace graphics {
+class Group;
+}
 class CollisionData;
 
 class Visible : public virtual AbstractWorldObject {
@@ -56,6 +59,11 @@ public:
     virtual bool collideWithMoving(Visible& other, CollisionData& data);
     // Adds clones of a visual or a collision primitive; returns the primitive's ID.
     virtual int32_t addVisPrimitive(const VisiblePrimitive& primitive, const CoordFrame* placement);
+    // A model primitive copied from a model hierarchy; its primitive ID.
+    int32_t addModel(const graphics::Group& group);
+    // A model primitive loaded from a model file (an empty model, logged, when it cannot be
+    // read), at `placement` under the object's frame when given; its primitive ID.
+    int32_t addVisModel(const std::string& modelFile, const CoordFrame* placement = nullptr);
     virtual int32_t addColPrimitive(const CollisionPrimitive2D& primitive, const CoordFrame* placement);
     // Cones are not collision shapes: 0, nothing added.
     virtual int32_t addColCone(const CoordFrame* placement);

@@ -52,7 +52,8 @@ TEST_F(ScenarioTest, LoadScenarioSelectsItOnTheConsole)
 {
     EXPECT_EQ(command({"loadscenario", "Scenarios/WorldScenario.vmf"}),
               "Category is Race\nScenario Scenarios/WorldScenario.vmf loaded.\n");
-    EXPECT_EQ(mEvents.drain(), (std::vector<std::string>{"DoSelectItem>RaceRadioMenu:Big Race",
+    // The arena's set-up names the (empty) preview rail before the console hears of it.
+    EXPECT_EQ(mEvents.drain(), (std::vector<std::string>{"SetCurrentPreviewRail", "DoSelectItem>RaceRadioMenu:Big Race",
                                                          "SetConsoleMode:RaceScenarioMode", "GoManagerChangeNotify"}));
     EXPECT_NE(messages().find("LoadScenario: Scenarios/WorldScenario.vmf\n"), std::string::npos);
     EXPECT_EQ(world().getScenarioName(), "Scenarios/WorldScenario.vmf");
@@ -80,7 +81,8 @@ TEST_F(ScenarioTest, ScenariosWithoutCategoryOrTitleAreRefused)
         LogCapture log;
         EXPECT_EQ(command({"loadscenario", c.name}), std::string("Couldn't load scenario ") + c.name + "\n");
         EXPECT_TRUE(log.contains(c.line)) << c.name;
-        EXPECT_TRUE(mEvents.drain().empty()) << c.name;
+        // Only the set-up of the arena that replaces the refused one is heard of.
+        EXPECT_EQ(mEvents.drain(), std::vector<std::string>{"SetCurrentPreviewRail"}) << c.name;
     }
 }
 
@@ -148,7 +150,7 @@ TEST_F(ScenarioTest, StartPausesCommandsAndEndResumesThem)
     EXPECT_NE(world().getArena(), nullptr) << "the scenario stays selected";
     EXPECT_TRUE(world().clock().isPaused());
     EXPECT_EQ(mEvents.events.size(), 1u) << "OpenConsole is dispatched at once";
-    EXPECT_EQ(mEvents.drain(), std::vector<std::string>{"OpenConsole"});
+    EXPECT_EQ(mEvents.drain(), (std::vector<std::string>{"OpenConsole", "SetCurrentPreviewRail"}));
 }
 
 TEST_F(ScenarioTest, FailedVehicleLoadingAbortsTheStart)
