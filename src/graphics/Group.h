@@ -36,7 +36,7 @@ public:
     std::vector<Group>& getSubGroups() { return mSubGroups; }
     const std::vector<Group>& getSubGroups() const { return mSubGroups; }
     std::vector<LightHandle>& getLights() { return mLights; }
-    KeyframeHelper* getKeyframeHelper() const { return mKeyframeHelper; }
+    KeyframeHelper* getKeyframeHelper() const { return mKeyframeHelper.get(); }
     void setKeyframeHelper(KeyframeHelper* helper) { mKeyframeHelper = helper; }
     OrientedBox& getBoundingBox() override { return mBoundingBox; }
     const OrientedBox& getBoundingBox() const override { return mBoundingBox; }
@@ -51,6 +51,8 @@ public:
     bool updateHasRelief();
 
     void draw();
+    // Collision boxes of the subtree: blue with relief, yellow and wide without.
+    void drawDebugBoxes() const;
 
     bool playAnimation(const std::string& name);
     bool playAnimationByIndex(int index);
@@ -70,12 +72,15 @@ public:
     virtual void print(int indent) const;
 
 protected:
+    bool hasKeyframeHelper() const override { return static_cast<bool>(mKeyframeHelper); }
+    // The node's line ("<kind>: Name: ...") and its models and sub-groups one tab deeper.
+    void printTree(const char* kind, int indent) const;
     // Models, then sub-groups, moving the lights back into this node's space after
     // every keyframed child.
     void drawChildren();
 
 private:
-    KeyframeHelper* mKeyframeHelper = nullptr; // not owned, shared by copies
+    RCPtr<KeyframeHelper> mKeyframeHelper; // shared by copies and the world's list
     std::string mName;
     std::vector<Model> mModels;
     std::vector<Group> mSubGroups;

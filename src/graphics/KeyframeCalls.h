@@ -20,7 +20,7 @@ bool hasColorKeys(const KeyframeHelper& helper);
 void activate(KeyframeHelper& helper);
 bool play(KeyframeHelper& helper, const std::string& name);
 bool play(KeyframeHelper& helper, int index);
-std::string animationName(const KeyframeHelper& helper, int index);
+std::string animationName(KeyframeHelper& helper, int index);
 void setLoopMode(KeyframeHelper& helper, int mode);
 bool isFinished(const KeyframeHelper& helper, const std::string& name);
 void setExtraRotation(KeyframeHelper& helper, float angle, const math::Vector& axis);
@@ -33,6 +33,11 @@ void bindTargets(KeyframeHelper& helper, const std::string& path, bool loopRule)
 
 // True when the target matches the path by the rules above.
 bool targetMatches(std::string target, const std::string& path);
+
+// Makes a helper of the world's list as a copy of the source (World::newKeyframeHelper);
+// until one is installed, helpers are kept by the graphics module until exit.
+using HelperMaker = KeyframeHelper* (*)(const KeyframeHelper& source);
+void setHelperMaker(HelperMaker maker);
 
 // A new helper of the world's list holding the keys, completed and with the animations of
 // `animFile`; null when no helper can be made.

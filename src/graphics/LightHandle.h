@@ -4,12 +4,12 @@
 
 #include <string>
 
+#include "graphics/KeyframeHelper.h"
 #include "graphics/LightManager.h"
+#include "util/RCObject.h"
 #include "util/Color.h"
 #include "util/math/CoordFrame.h"
 #include "util/math/Matrix.h"
-
-class KeyframeHelper;
 
 class LightHandle {
 public:
@@ -35,7 +35,7 @@ public:
     void registerLight();
 
     void setAnimationHelper(KeyframeHelper* helper);
-    KeyframeHelper* getAnimationHelper() const { return mAnimation; }
+    KeyframeHelper* getAnimationHelper() const { return mAnimation.get(); }
     void bindAnimations(const std::string& path);
     bool playAnimation(const std::string& name);
     bool playAnimation(int index);
@@ -56,7 +56,7 @@ public:
 private:
     void copyFields(const LightHandle& other);
 
-    KeyframeHelper* mAnimation = nullptr; // not owned
+    RCPtr<KeyframeHelper> mAnimation; // shared with the world's list
     Matrix4 mLocalMatrix;
     Matrix4 mWorldMatrix;
     Matrix4 mPivot;

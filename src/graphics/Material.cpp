@@ -14,5 +14,5 @@ bool Material::equals(const Material& o) const
         return false;
     if (shadingType != o.shadingType || facetType != o.facetType || autofacetAngle != o.autofacetAngle)
         return false;
-    return animation == o.animation;
+    return animation.get() == o.animation.get();
 }

@@ -6,9 +6,9 @@
 #include <memory>
 #include <string>
 
+#include "graphics/KeyframeHelper.h"
 #include "util/Color.h"
-
-class KeyframeHelper;
+#include "util/RCObject.h"
 
 namespace graphics {
 class Texture;
@@ -36,7 +36,7 @@ public:
     Color currentColor() const;
 
     void setAnimationHelper(KeyframeHelper* helper);
-    KeyframeHelper* getAnimationHelper() const { return animation; }
+    KeyframeHelper* getAnimationHelper() const { return animation.get(); }
     // Enables the helper's animations whose target is this name (see the loader).
     void bindAnimations(const std::string& targetName);
     bool playAnimation(const std::string& name);
@@ -61,6 +61,6 @@ public:
     float offsetV = 0.0f;
     float repeatU = 1.0f;
     float repeatV = 1.0f;
-    KeyframeHelper* animation = nullptr;   // not owned
+    RCPtr<KeyframeHelper> animation;       // shared with the world's list
     graphics::Texture* texture = nullptr;  // not owned; set by prepare
 };

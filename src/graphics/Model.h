@@ -12,7 +12,8 @@
 #include <vector>
 
 #include "graphics/AlphaQueue.h"
-#include "graphics/CollisionHelperStandIn.h"
+#include "graphics/CollisionHelper.h"
+#include "graphics/KeyframeHelper.h"
 #include "graphics/Material.h"
 #include "graphics/R3Polygon.h"
 #include "util/math/Box.h"
@@ -72,7 +73,7 @@ public:
     OrientedBox& getBoundingBox() override { return mBoundingBox; }
     const OrientedBox& getBoundingBox() const override { return mBoundingBox; }
     Material* getMaterial() const { return mMaterial; }
-    KeyframeHelper* getKeyframeHelper() const { return mKeyframeHelper; }
+    KeyframeHelper* getKeyframeHelper() const { return mKeyframeHelper.get(); }
     void setKeyframeHelper(KeyframeHelper* helper) { mKeyframeHelper = helper; }
 
     // Takes the table entry and applies its texture transform.
@@ -103,15 +104,20 @@ public:
 
     bool containsPointXY(float x, float y) const;
     void print(int indent) const;
+    // The collision box: green with relief, yellow and wide without.
+    void drawDebugBox() const;
 
     static FaceCounters& counters();
     static void resetDrawCounters() { counters() = FaceCounters(); }
+
+protected:
+    bool hasKeyframeHelper() const override { return static_cast<bool>(mKeyframeHelper); }
 
 private:
     void applyTextureTransform();
     void drawNow();
 
-    KeyframeHelper* mKeyframeHelper = nullptr; // not owned, shared by copies
+    RCPtr<KeyframeHelper> mKeyframeHelper; // shared by copies and the world's list
     std::string mName;
     OrientedBox mBoundingBox;
     std::vector<math::Point> mPositions;

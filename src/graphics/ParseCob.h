@@ -97,6 +97,10 @@ public:
     // with another ending is logged and its last four characters replaced all the same).
     static std::string animationFileName(const std::string& fileName);
 
+    // After readAll: makes the nodes and joins them into the structure (which starts
+    // empty); false, logged, when a mesh has no material.
+    bool buildStructure(const std::string& fileName, graphics::Structure& structure);
+
     bool isStandardHeader() const { return mStandardHeader; }
     const std::vector<CobGroup>& groups() const { return mGroups; }
     const std::vector<CobMesh>& meshes() const { return mMeshes; }

@@ -74,6 +74,11 @@ bool ParseCob::load(const std::string& fileName, graphics::Structure& structure,
             ErrorLog::error("CORRUPTED ASSET?: '%s' chunk %s: %s\n", fileName.c_str(), mChunkType.c_str(), e.what());
         return false;
     }
+    return buildStructure(fileName, structure);
+}
+
+bool ParseCob::buildStructure(const std::string& fileName, graphics::Structure& structure)
+{
     for (const CobGroup& group : mGroups)
         if (group.parent == 0)
             structure.setName(group.name);

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "collide/CollisionHelper.h"
+#include "graphics/CollisionHelper.h"
 #include "graphics/GLStateCache.h"
 #include "platforms/RecordingGL.h"
 

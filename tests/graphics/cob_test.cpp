@@ -214,6 +214,18 @@ TEST(CobReader, PhysicsChunkFillsTheRecord)
     EXPECT_EQ(set.getCenter().x, 0.5f);
     EXPECT_EQ(set.getCenter().z, 0.5f);
 
+    // A zero-width attach-point mesh is an error line, and its set is kept as it is.
+    CobWriter thin;
+    CobWriter::Mesh line = CobWriter::quad();
+    line.positions = {0, 0, 1, 0, 1, 1, 0, 2, 1, 0, 3, 1};
+    thin.mesh(8, 0, "Ap", line);
+    thin.end();
+    PhysicsData thinPhysics;
+    LogCapture thinLog;
+    readBytes(thin.bytes(), &thinPhysics);
+    EXPECT_TRUE(thinLog.contains("AttachPointSet::setXWidth(0): width is not above 0"));
+    EXPECT_EQ(thinPhysics.getAPGridList().getNumGrids(), 1);
+
     // Without a record the physics chunk is skipped and "AP" meshes add nothing.
     ParseCob plain = readBytes(w.bytes());
     EXPECT_EQ(plain.meshes().size(), 1u);

@@ -1,4 +1,4 @@
-#include "collide/CollisionHelper.h"
+#include "graphics/CollisionHelper.h"
 
 #include "graphics/AlphaQueue.h"
 #include "graphics/GLStateCache.h"
