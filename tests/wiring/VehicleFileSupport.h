@@ -16,13 +16,25 @@
 
 namespace vehicletest {
 
-inline std::string makeScratch(const char* pattern)
-{
-    std::string path = pattern;
-    if (::mkdtemp(path.data()) == nullptr)
-        return {};
-    return path;
-}
+// A temporary folder removed when the process ends.
+class ScratchDir {
+public:
+    explicit ScratchDir(const char* pattern) : mPath(pattern)
+    {
+        if (::mkdtemp(mPath.data()) == nullptr)
+            mPath.clear();
+    }
+    ~ScratchDir()
+    {
+        std::error_code ignored;
+        if (!mPath.empty())
+            std::filesystem::remove_all(mPath, ignored);
+    }
+    const std::string& path() const { return mPath; }
+
+private:
+    std::string mPath;
+};
 
 // The source tree's game data.
 inline std::filesystem::path dataDirectory()
@@ -33,8 +45,10 @@ inline std::filesystem::path dataDirectory()
 // The process's program directory, made once, with "text/english.txt" from the tree's data.
 inline const std::string& programDirectory()
 {
-    static const std::string settings = makeScratch("/tmp/ombrix_wiring_set_XXXXXX");
-    static const std::string program = makeScratch("/tmp/ombrix_wiring_prog_XXXXXX");
+    static const ScratchDir settingsDir("/tmp/ombrix_wiring_set_XXXXXX");
+    static const ScratchDir programDir("/tmp/ombrix_wiring_prog_XXXXXX");
+    const std::string& settings = settingsDir.path();
+    static const std::string program = programDir.path();
     static bool made = false;
     if (!made) {
         made = true;
