@@ -3,6 +3,7 @@
 #include "LogCapture.h"
 #include "VehicleFileSupport.h"
 #include "WiringTestSupport.h"
+#include "util/XMsg.h"
 
 using designtest::DesignTest;
 using vehicletest::programDirectory;
