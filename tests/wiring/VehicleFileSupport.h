@@ -18,17 +18,14 @@ inline std::filesystem::path dataDirectory()
     return std::filesystem::weakly_canonical(std::filesystem::path(__FILE__).parent_path() / ".." / ".." / "data");
 }
 
-// The process's program directory (shared with the script machine's tests), with
-// "text/english.txt" from the tree's data and "Ann" as the current user.
+// The process's program directory (shared with the script machine's tests), with "Ann" as
+// the current user.
 inline const std::string& programDirectory()
 {
     static bool made = false;
     const std::string& program = vmtest::programDirectory();
     if (!made) {
         made = true;
-        std::filesystem::create_directories(program + "/text");
-        std::filesystem::copy_file(dataDirectory() / "text" / "english.txt", program + "/text/english.txt",
-                                   std::filesystem::copy_options::overwrite_existing);
         WiringState::setFileContext({[] { return std::string("Ann"); }, [] { return vmtest::programDirectory(); }});
     }
     return program;

@@ -17,7 +17,8 @@ protected:
     {
         DesignTest::SetUp();
         programDirectory();
-        vehicletest::installTemplate("class &.name extends &.extends\n");
+        // Substitution options carry over between runs: the template sets its own.
+        vehicletest::installTemplate("%OPTIONS SUBFLAG(\"&\");\nclass &.name extends &.extends\n");
         std::filesystem::remove_all(programDirectory() + "/Vehicles");
         APGridList grids;
         grids.addAttachPointSet(AttachPointSet(0.8f, 0.4f, math::Point(0.0f, 0.0f, 0.1f)));
@@ -102,9 +103,14 @@ TEST_F(VehicleFilesTest, UnwritableStateFileKeepsOldFilesAndDirty)
     std::filesystem::create_directories(base() + ".wst/keep");
     LogCapture log;
     std::ostringstream failed;
+    // The message texts only for this test: the others read keys.
+    const std::string messages = programDirectory() + "/text/english.txt";
+    std::filesystem::copy_file(vehicletest::dataDirectory() / "text" / "english.txt", messages,
+                               std::filesystem::copy_options::overwrite_existing);
     ASSERT_TRUE(XMsg::loadMessages());
     EXPECT_FALSE(state->save(failed));
-    XMsg::unloadMessages(); // the other tests read keys, not texts
+    XMsg::unloadMessages();
+    std::filesystem::remove(messages);
     EXPECT_NE(failed.str().find("The vehicle could not be saved: " + base() + ".wst"), std::string::npos)
         << failed.str();
     EXPECT_TRUE(log.contains("WiringState::save() can't save to " + base() + ".wst"));
