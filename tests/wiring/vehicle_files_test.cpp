@@ -11,6 +11,14 @@ using vehicletest::readFile;
 
 namespace {
 
+// The asset tree is built once per process, on first use: its program directory must be
+// named before any test (of any suite, in any order) touches it.
+class ProgramDirectoryFirst : public ::testing::Environment {
+public:
+    void SetUp() override { programDirectory(); }
+};
+const auto* const kProgramDirectoryFirst = ::testing::AddGlobalTestEnvironment(new ProgramDirectoryFirst);
+
 class VehicleFilesTest : public DesignTest {
 protected:
     void SetUp() override
