@@ -2,6 +2,8 @@
 // against fixture base classes and run.
 #include "CodegenSupport.h"
 #include "LogCapture.h"
+
+#include <functional>
 #include "WiringTestSupport.h"
 #include "vm/Qelfunc.h"
 #include "vm/VirtualMachine.h"
@@ -114,3 +116,93 @@ TEST_F(CodegenTest, GeneratedClassLoadsPlacesAndWires)
     EXPECT_EQ(partLog(1), "speed=0;label=hello;label=engine1.label;label=engine1.label;speed=9;|");
 }
 
+
+// Each design's generated source equals its golden file and compiles against the fixtures.
+TEST_F(CodegenTest, GoldenSources)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> build;
+    };
+    auto timerWire = [&](const ComponentProxy& source, const ComponentProxy& dest, char type, const std::string& name,
+                         const std::string& value) {
+        LogicalWire& w = wire(source, dest, type, name);
+        w.setSourceEvent("tick");
+        w.setDestProp("speed");
+        if (type == 'c')
+            w.setSourceProp("a");
+        w.setValue(value);
+        return &w;
+    };
+    const Case cases[] = {
+        {"trigger", [&] {
+             PhysicalProxy& engine = place("engine1", 0.0f, 0.0f);
+             LogicalWire& w = wire(state->addLogicalProxy(timerProxy("t")), engine, 's', "fire");
+             w.setSourceEvent("tick");
+             w.setDestProp("fire");
+         }},
+        {"copy", [&] {
+             PhysicalProxy& engine = place("engine1", 0.0f, 0.0f, 'e');
+             timerWire(state->addLogicalProxy(timerProxy("t")), engine, 'c', "copy", "");
+         }},
+        {"coloured", [&] {
+             PhysicalProxy& engine = place("engine1", 0.0f, 0.0f);
+             timerWire(state->addLogicalProxy(timerProxy("t")), engine, 's', "red", "1")->setWireColor(3);
+         }},
+        {"quoted_value", [&] {
+             PhysicalProxy& engine = place("engine1", 0.0f, 0.0f);
+             state->setDescription("The \"best\" one");
+             timerWire(state->addLogicalProxy(timerProxy("t")), engine, 's', "say", "a \"b\" " + std::string(120, 'x'));
+         }},
+        {"missing_part", [&] {
+             PhysicalProxy& engine = place("engine1", 0.0f, 0.0f);
+             LogicalWire& w = state->newWire(engine.getId(), 424242, 's');
+             w.setName("lost");
+         }},
+        {"no_parts", [&] {}},
+        {"hostile_name", [&] {
+             // A state file can carry any name: only its legal characters become code.
+             LogicalProxy& timer = state->addLogicalProxy(timerProxy("t"));
+             timer.setName("t()\n  end function\n' x");
+             LogicalWire& w = state->newWire(timer.getId(), timer.getId(), 's');
+             w.setName("w\nend class");
+             w.setSourceEvent("tick");
+             w.setDestProp("a");
+         }},
+        {"case_names", [&] {
+             state->addLogicalProxy(timerProxy("clock"));
+             state->addLogicalProxy(timerProxy("Clock"));
+         }},
+        {"many", [&] {
+             std::vector<int32_t> ids;
+             for (int i = 0; i < 20; ++i)
+                 ids.push_back(state->addLogicalProxy(timerProxy("part" + std::to_string(i))).getId());
+             for (int j = 0; j < 30; ++j) {
+                 LogicalWire& w = state->newWire(ids[j % 20], ids[(j + 1) % 20], 's');
+                 w.setName("w" + std::to_string(j));
+                 w.setSourceEvent("tick");
+                 w.setDestProp("a");
+                 w.setValue(std::to_string(j));
+             }
+         }},
+    };
+    std::string errors;
+    ASSERT_TRUE(vehicletest::compileFixtureBases(errors)) << errors;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        state = RCPtr<WiringState>(new WiringState);
+        SetUp();
+        c.build();
+        int32_t result = -2;
+        std::string messages;
+        const std::string source = vehicletest::generate(state->toList(), &result, &messages);
+        EXPECT_EQ(result, 0) << messages;
+        const std::string golden =
+            (std::filesystem::path(__FILE__).parent_path() / "golden" / (std::string("codegen_") + c.name + ".qel")).string();
+        if (std::getenv("OMBRIX_UPDATE_GOLDEN") != nullptr)
+            vehicletest::writeFile(golden, source);
+        EXPECT_EQ(source, vehicletest::readFile(golden));
+        EXPECT_TRUE(vehicletest::compileClass("Ann_HoverL", source, errors)) << errors << source;
+        VmCodeManager::getInstance()->erase("Ann_HoverL");
+    }
+}
