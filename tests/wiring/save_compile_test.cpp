@@ -137,3 +137,34 @@ TEST_F(SaveCompileTest, SavesSucceedAfterARunThatWarned)
     vehicletest::installTemplate(readFile((vehicletest::dataDirectory() / "text" / "codegen.zmb").string()));
     EXPECT_TRUE(state->saveAndCompile(errors)) << errors.str();
 }
+
+TEST_F(SaveCompileTest, RenameBuildsTheNewFilesBeforeDeletingTheOld)
+{
+    std::ostringstream errors;
+    ASSERT_TRUE(state->saveAndCompile(errors)) << errors.str();
+    const std::string folder = programDirectory() + "/Vehicles/Ann/";
+
+    // A failed rebuild keeps the old name and files.
+    vehicletest::installTemplate("%OPTIONS SUBFLAG(\"&\");\nclass &.name\n  x as Nope\nend class\n");
+    EXPECT_FALSE(state->renameVehicle("Ann_Broken"));
+    EXPECT_EQ(state->getName(), "Ann_HoverL");
+    for (const char* extension : {".wst", ".qel", ".vmf"})
+        EXPECT_TRUE(std::filesystem::exists(folder + "Ann_HoverL" + extension)) << extension;
+
+    vehicletest::installTemplate(readFile((vehicletest::dataDirectory() / "text" / "codegen.zmb").string()));
+    std::filesystem::remove(folder + "Ann_HoverL.vmf"); // a missing old file is fine
+    ASSERT_TRUE(state->renameVehicle("Ann_Fast"));
+    EXPECT_EQ(state->getName(), "Ann_Fast");
+    for (const char* extension : {".wst", ".qel", ".vmf"}) {
+        EXPECT_FALSE(std::filesystem::exists(folder + "Ann_HoverL" + extension)) << extension;
+        EXPECT_TRUE(std::filesystem::exists(folder + "Ann_Fast" + extension)) << extension;
+    }
+    VmCodeManager::getInstance()->erase("Ann_Fast");
+
+    ASSERT_TRUE(state->copyVehicle("Ann_Copy"));
+    EXPECT_TRUE(std::filesystem::exists(folder + "Ann_Copy.vmf"));
+    EXPECT_TRUE(std::filesystem::exists(folder + "Ann_Fast.vmf"));
+    VmCodeManager::getInstance()->erase("Ann_Copy");
+
+    EXPECT_EQ(state->makeUniqueVehicleName({"Ann_Copy1"}, "Ann_Copy"), "Ann_Copy2");
+}
