@@ -12,7 +12,7 @@
 #include <string>
 #include <unistd.h>
 
-#include "attachgrid/ProxyFinder.h"
+#include "../tests/wiring/WiringCatalogue.h"
 #include "language/QelCompiler.h"
 #include "language/QelParser.h"
 #include "macro/TemplateRunner.h"
@@ -26,30 +26,6 @@
 #endif
 
 namespace {
-
-class Catalogue : public ProxyFinder {
-public:
-    Catalogue()
-    {
-        mEngine.setClassName("Engine");
-        mEngine.setPropertiesFromString("speed/f/s/0/0/5 fire/n/n label/s/t/hello");
-        mEngine.setEventsFromString("start stop");
-        mEngine.setAttachPointSet(AttachPointSet(0.1f, 0.1f, math::Point()));
-        mTimer.setClassName("Timer");
-        mTimer.setPropertiesFromString("a/i/s/1/0/10 b/i/s/2/0/10");
-        mTimer.setEventsFromString("tick alarm");
-    }
-    const ComponentProxy* findProxy(const std::string& name) override
-    {
-        return name == "Engine" ? static_cast<const ComponentProxy*>(&mEngine) : name == "Timer" ? &mTimer : nullptr;
-    }
-    const PhysicalProxy* findPhysicalProxy(const std::string& name) override
-    {
-        return name == "Engine" ? &mEngine : nullptr;
-    }
-    PhysicalProxy mEngine;
-    LogicalProxy mTimer;
-};
 
 const char* const kBases[][2] = {
     {"Component", "class Component\n  sub setProperty(p as string, v as string)\n  end sub\n"
@@ -115,7 +91,7 @@ private:
         mState->newVehicle("HoverL", "Bench_HoverL", "A typical design");
         std::vector<int32_t> ids;
         for (int i = 0; i < 6; ++i) {
-            PhysicalProxy engine(mCatalogue.mEngine);
+            PhysicalProxy engine(mCatalogue.engine);
             engine.setName("engine" + std::to_string(i));
             engine.assignNewId();
             const float x = i < 4 ? -0.3f + 0.2f * static_cast<float>(i) : 1.0f;
@@ -124,7 +100,7 @@ private:
             ids.push_back(engine.getId());
         }
         for (int i = 0; i < 6; ++i) {
-            LogicalProxy timer(mCatalogue.mTimer);
+            LogicalProxy timer(mCatalogue.timer);
             timer.setName("timer" + std::to_string(i));
             timer.assignNewId();
             ids.push_back(mState->addLogicalProxy(timer).getId());
@@ -142,7 +118,7 @@ private:
     }
 
     std::string mDir;
-    Catalogue mCatalogue;
+    wiringtest::SmallCatalogue mCatalogue;
     RCPtr<WiringState> mState;
 };
 

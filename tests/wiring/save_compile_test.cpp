@@ -15,16 +15,6 @@ using vehicletest::readFile;
 
 namespace {
 
-class Recorder : public event::EventHandler {
-public:
-    bool handleEvent(const Event& e) override
-    {
-        seen.push_back(e);
-        return false;
-    }
-    std::vector<Event> seen;
-};
-
 class SaveCompileTest : public DesignTest {
 protected:
     void SetUp() override
@@ -75,7 +65,7 @@ protected:
 
     std::string base() const { return programDirectory() + "/Vehicles/Ann/Ann_HoverL"; }
 
-    Recorder recorder;
+    wiringtest::Recorder recorder;
     RCPtr<WiringState> state{new WiringState};
 };
 
