@@ -6,11 +6,23 @@
 #include <vector>
 
 #include "attachgrid/DesignTestSupport.h"
+#include "event/EventHandler.h"
 #include "wiring/LogicalWire.h"
 #include "wiring/WireMatchers.h"
 #include "wiring/WireOwner.h"
 
 namespace wiringtest {
+
+// Keeps every event it is offered, handling none.
+class Recorder : public event::EventHandler {
+public:
+    bool handleEvent(const Event& e) override
+    {
+        seen.push_back(e);
+        return false;
+    }
+    std::vector<Event> seen;
+};
 
 class TestOwner : public WireOwner {
 public:

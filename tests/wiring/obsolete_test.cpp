@@ -9,20 +9,6 @@
 
 using designtest::DesignTest;
 
-namespace {
-
-class Recorder : public event::EventHandler {
-public:
-    bool handleEvent(const Event& e) override
-    {
-        seen.push_back(e);
-        return false;
-    }
-    std::vector<Event> seen;
-};
-
-} // namespace
-
 class ObsoleteTest : public DesignTest {
 protected:
     void SetUp() override
@@ -47,7 +33,7 @@ protected:
 
     wiringtest::TestOwner owner;
     Obsolete obsolete;
-    Recorder recorder;
+    wiringtest::Recorder recorder;
     ComponentProxy* engine = nullptr;
     ComponentProxy* timer = nullptr;
 };

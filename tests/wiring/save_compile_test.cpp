@@ -1,0 +1,160 @@
+// Saving and compiling a design with the shipped template and the real compiler: the three
+// files, the events that announce them, compile errors, and a save after a warning.
+#include <regex>
+
+#include "CodegenSupport.h"
+#include "LogCapture.h"
+#include "WiringTestSupport.h"
+#include "event/EventHandler.h"
+#include "event/EventQueue.h"
+#include "vm/VmCodeManager.h"
+
+using designtest::DesignTest;
+using vehicletest::programDirectory;
+using vehicletest::readFile;
+
+namespace {
+
+class SaveCompileTest : public DesignTest {
+protected:
+    void SetUp() override
+    {
+        DesignTest::SetUp();
+        programDirectory();
+        std::filesystem::remove_all(programDirectory() + "/Vehicles/Ann");
+        std::string errors;
+        ASSERT_TRUE(vehicletest::compileFixtureBases(errors)) << errors;
+        vehicletest::installTemplate(readFile((vehicletest::dataDirectory() / "text" / "codegen.zmb").string()));
+        EventQueue::clear();
+        EventQueue::registerHandler(&recorder, 2);
+
+        APGridList grids;
+        grids.addAttachPointSet(AttachPointSet(0.8f, 0.4f, math::Point(0.0f, 0.0f, 0.1f)));
+        state->setGridList(grids);
+        state->newVehicle("HoverL", "Ann_HoverL", "A hover");
+        PhysicalProxy engine = engineProxy("engine1");
+        state->addGridComponent(0.0f, 0.0f, engine);
+        const int32_t timerId = state->addLogicalProxy(timerProxy("Timer")).getId();
+        LogicalWire& wire = state->newWire(timerId, engine.getId(), 's');
+        wire.setName("pulse");
+        wire.setSourceEvent("tick");
+        wire.setDestProp("speed");
+        wire.setValue("2.5");
+    }
+    void TearDown() override
+    {
+        EventQueue::clear();
+        VmCodeManager& manager = *VmCodeManager::getInstance();
+        for (const char* name : {"Ann_HoverL", "Component", "VehicleSystemObject", "BaseVehicle"})
+            if (manager.hasEntry(name))
+                manager.erase(name);
+        DesignTest::TearDown();
+    }
+
+    // The events posted so far, dispatched: "type text" each.
+    std::vector<std::string> drain()
+    {
+        while (EventQueue::processDueEvents() > 0) {
+        }
+        std::vector<std::string> out;
+        for (const Event& e : recorder.seen)
+            out.push_back(std::to_string(e.type) + " " + e.sender + " " + e.s);
+        recorder.seen.clear();
+        return out;
+    }
+
+    std::string base() const { return programDirectory() + "/Vehicles/Ann/Ann_HoverL"; }
+
+    wiringtest::Recorder recorder;
+    RCPtr<WiringState> state{new WiringState};
+};
+
+// Ids come from the process-wide counter: they are masked for the comparison.
+std::string maskIds(const std::string& text)
+{
+    static const std::regex ids("(id|ID) => [0-9]+");
+    return std::regex_replace(text, ids, "$1 => #");
+}
+
+} // namespace
+
+TEST_F(SaveCompileTest, FirstSaveAnnouncesTheNewVehicleThenTheClass)
+{
+    std::ostringstream errors;
+    ASSERT_TRUE(state->saveAndCompile(errors)) << errors.str() << readFile(base() + ".qel");
+    EXPECT_EQ(errors.str(), base() + ".qel: compiled OK.");
+    EXPECT_TRUE(std::filesystem::exists(base() + ".vmf"));
+    EXPECT_EQ(drain(), (std::vector<std::string>{"127  ", "98  Vehicles/Ann/Ann_HoverL.vmf"}));
+    EXPECT_EQ(state->getDirty(), 1);
+    const std::string golden = (std::filesystem::path(__FILE__).parent_path() / "golden" / "Ann_HoverL.wst").string();
+    if (std::getenv("OMBRIX_UPDATE_GOLDEN") != nullptr)
+        vehicletest::writeFile(golden, maskIds(readFile(base() + ".wst")));
+    EXPECT_EQ(maskIds(readFile(base() + ".wst")), readFile(golden));
+
+    // Not dirty: nothing happens; changed: only the class is announced.
+    EXPECT_TRUE(state->saveIfDirty(errors));
+    EXPECT_TRUE(drain().empty());
+    state->setDescription("Faster");
+    ASSERT_TRUE(state->saveIfDirty(errors));
+    EXPECT_EQ(drain(), (std::vector<std::string>{"98  Vehicles/Ann/Ann_HoverL.vmf"}));
+}
+
+TEST_F(SaveCompileTest, CompileErrorIsReportedAndSavingTriesAgain)
+{
+    vehicletest::installTemplate("%OPTIONS SUBFLAG(\"&\");\nclass &.name\n  x as Nope\nend class\n");
+    LogCapture log;
+    std::ostringstream errors;
+    EXPECT_FALSE(state->saveAndCompile(errors));
+    EXPECT_FALSE(errors.str().empty());
+    EXPECT_EQ(drain(), (std::vector<std::string>{"127  ", "80 Error CompileError"}));
+    EXPECT_TRUE(log.contains("WiringState::save() got errors trying to compile " + base() + ".qel:"));
+    EXPECT_TRUE(log.contains("WiringState::save(): end compile errors"));
+    EXPECT_EQ(state->getDirty(), 2);
+    EXPECT_FALSE(std::filesystem::exists(base() + ".vmf"));
+
+    // The next save tries again and, with a good template, succeeds.
+    vehicletest::installTemplate(readFile((vehicletest::dataDirectory() / "text" / "codegen.zmb").string()));
+    EXPECT_TRUE(state->saveIfDirty(errors)) << errors.str();
+    EXPECT_EQ(state->getDirty(), 1);
+}
+
+TEST_F(SaveCompileTest, SavesSucceedAfterARunThatWarned)
+{
+    vehicletest::installTemplate("%warning(2, \"careful\");\n");
+    std::ostringstream errors;
+    EXPECT_FALSE(state->saveAndCompile(errors));
+    EXPECT_EQ(state->getDirty(), 2);
+    vehicletest::installTemplate(readFile((vehicletest::dataDirectory() / "text" / "codegen.zmb").string()));
+    EXPECT_TRUE(state->saveAndCompile(errors)) << errors.str();
+}
+
+TEST_F(SaveCompileTest, RenameBuildsTheNewFilesBeforeDeletingTheOld)
+{
+    std::ostringstream errors;
+    ASSERT_TRUE(state->saveAndCompile(errors)) << errors.str();
+    const std::string folder = programDirectory() + "/Vehicles/Ann/";
+
+    // A failed rebuild keeps the old name and files.
+    vehicletest::installTemplate("%OPTIONS SUBFLAG(\"&\");\nclass &.name\n  x as Nope\nend class\n");
+    EXPECT_FALSE(state->renameVehicle("Ann_Broken"));
+    EXPECT_EQ(state->getName(), "Ann_HoverL");
+    for (const char* extension : {".wst", ".qel", ".vmf"})
+        EXPECT_TRUE(std::filesystem::exists(folder + "Ann_HoverL" + extension)) << extension;
+
+    vehicletest::installTemplate(readFile((vehicletest::dataDirectory() / "text" / "codegen.zmb").string()));
+    std::filesystem::remove(folder + "Ann_HoverL.vmf"); // a missing old file is fine
+    ASSERT_TRUE(state->renameVehicle("Ann_Fast"));
+    EXPECT_EQ(state->getName(), "Ann_Fast");
+    for (const char* extension : {".wst", ".qel", ".vmf"}) {
+        EXPECT_FALSE(std::filesystem::exists(folder + "Ann_HoverL" + extension)) << extension;
+        EXPECT_TRUE(std::filesystem::exists(folder + "Ann_Fast" + extension)) << extension;
+    }
+    VmCodeManager::getInstance()->erase("Ann_Fast");
+
+    ASSERT_TRUE(state->copyVehicle("Ann_Copy"));
+    EXPECT_TRUE(std::filesystem::exists(folder + "Ann_Copy.vmf"));
+    EXPECT_TRUE(std::filesystem::exists(folder + "Ann_Fast.vmf"));
+    VmCodeManager::getInstance()->erase("Ann_Copy");
+
+    EXPECT_EQ(state->makeUniqueVehicleName({"Ann_Copy1"}, "Ann_Copy"), "Ann_Copy2");
+}
