@@ -142,11 +142,13 @@ bool Targa::writeTarga(const std::string& path, const ImageData& image)
         ErrorLog::error("Couldn't open file %s for writing.\n", path.c_str());
         return false;
     }
-    writeHeader(file, image);
-    writeData(file, image);
-    if (std::fclose(file) != 0)
+    // A short write (a full disk) is a failed write, never a saved picture.
+    bool written = writeHeader(file, image) && writeData(file, image);
+    if (std::fclose(file) != 0) {
         ErrorLog::error("Targa::writeTarga: Error closing file.\n");
-    return true;
+        written = false;
+    }
+    return written;
 }
 
 bool Targa::writeHeader(std::FILE* file, const ImageData& image)

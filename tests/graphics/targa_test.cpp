@@ -1,4 +1,5 @@
 // Reading and writing TGA images, with fixtures from the writer in GraphicsTestSupport.h.
+#include <filesystem>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -191,6 +192,11 @@ TEST_F(TargaTest, WriterFailures)
     const std::string path = dir / "missing/folder/x.tga";
     EXPECT_FALSE(Targa().writeTarga(path, image));
     EXPECT_TRUE(log.contains("Couldn't open file " + path + " for writing.\n"));
+
+    // A device that takes no bytes: the short write is a failure, not a saved picture.
+    if (std::filesystem::exists("/dev/full")) {
+        EXPECT_FALSE(Targa().writeTarga("/dev/full", image));
+    }
 }
 
 } // namespace
