@@ -164,6 +164,8 @@ void WiringState::fromList(const Zumbrelo::List& record)
                 mWires.push_back(std::move(wire));
         }
     }
+    // The wires hold their owner; a stale reference to this state must not outlive it.
+    WireOwner::setCurrent(nullptr);
 }
 
 void WiringState::renumberIds()
