@@ -18,6 +18,8 @@
 #include "util/XMsg.h"
 #include "util/assets/AssetTree.h"
 #include "util/math/UniqueID.h"
+#include "vm/Qelfunc.h"
+#include "vm/VirtualMachine.h"
 #include "vm/VmCodeManager.h"
 #include "wiring/Obsolete.h"
 #include "wiring/WiringState.h"
@@ -164,6 +166,8 @@ void WiringState::fromList(const Zumbrelo::List& record)
                 mWires.push_back(std::move(wire));
         }
     }
+    // The wires hold their owner; a stale reference to this state must not outlive it.
+    WireOwner::setCurrent(nullptr);
 }
 
 void WiringState::renumberIds()
@@ -202,6 +206,32 @@ bool WiringState::load(const std::string& basePath, std::ostream& errors)
     ErrorLog::info("WiringState::load() successfully loaded %s\n", path.c_str());
     renumberIds();
     return true;
+}
+
+bool WiringState::loadFromVehicle(VirtualMachine& vm)
+{
+    mName = vm.getName();
+    // The chassis is what the generated class answers (the class extends BaseVehicle).
+    Qelfunc<std::string> chassis(&vm, nullptr, std::string());
+    if (chassis.call("getChassisName"))
+        mExtends = chassis.result();
+    mDebugging = false;
+    Qelfunc<std::string> description(&vm, nullptr, std::string());
+    if (description.call("getDescription"))
+        mDescription = description.result();
+    const std::string path = vm.getLoadedClassName();
+    if (path.empty() || path.back() == ')') {
+        mDirty = 0; // not one of the user's class files
+        return false;
+    }
+    std::filesystem::path base(path);
+    base.replace_extension();
+    const std::string basePath =
+        base.is_absolute() ? base.string() : rootDirectory() + "/" + base.generic_string();
+    std::ostringstream discarded;
+    const bool loaded = load(basePath, discarded);
+    mDirty = loaded ? 1 : 0;
+    return loaded;
 }
 
 bool WiringState::writeUserFile(const std::string& path, const std::string& text, std::ostream& errors)

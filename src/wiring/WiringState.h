@@ -22,6 +22,8 @@
 #include "wiring/WireOwner.h"
 
 // The placement side: grids and physical components.
+class VirtualMachine;
+
 class CSSWiringState {
 public:
     virtual ~CSSWiringState() = default;
@@ -126,6 +128,8 @@ public:
     bool anyWire(const WirePredicate& predicate) const override;
 
     // The design's own operations.
+    // Fills the state from a loaded vehicle class (its machine) and its state file.
+    virtual bool loadFromVehicle(VirtualMachine& vm);
     virtual bool newVehicle(const std::string& extends, const std::string& name, const std::string& description);
     virtual std::string makeUniqueVehicleName(const std::set<std::string>& takenNames, const std::string& base) const;
     virtual bool renameVehicle(const std::string& newName);

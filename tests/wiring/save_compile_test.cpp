@@ -7,6 +7,7 @@
 #include "WiringTestSupport.h"
 #include "event/EventHandler.h"
 #include "event/EventQueue.h"
+#include "vm/VirtualMachine.h"
 #include "vm/VmCodeManager.h"
 
 using designtest::DesignTest;
@@ -45,7 +46,7 @@ protected:
     {
         EventQueue::clear();
         VmCodeManager& manager = *VmCodeManager::getInstance();
-        for (const char* name : {"Ann_HoverL", "Component", "VehicleSystemObject", "BaseVehicle"})
+        for (const char* name : {"Ann_HoverL", "Component", "VehicleSystemObject", "BaseVehicle", "ShadowVehicleSystemObject"})
             if (manager.hasEntry(name))
                 manager.erase(name);
         DesignTest::TearDown();
@@ -157,4 +158,36 @@ TEST_F(SaveCompileTest, RenameBuildsTheNewFilesBeforeDeletingTheOld)
     VmCodeManager::getInstance()->erase("Ann_Copy");
 
     EXPECT_EQ(state->makeUniqueVehicleName({"Ann_Copy1"}, "Ann_Copy"), "Ann_Copy2");
+}
+
+TEST_F(SaveCompileTest, LoadFromVehicleReadsTheClassAndItsStateFile)
+{
+    std::ostringstream errors;
+    ASSERT_TRUE(state->saveAndCompile(errors)) << errors.str();
+    VmCodeManager::getInstance()->erase("Ann_HoverL");
+    // The machine makes the system object handed to init from its shadow class.
+    std::string compileErrors;
+    ASSERT_TRUE(vehicletest::compileClass("ShadowVehicleSystemObject",
+                                          "class ShadowVehicleSystemObject extends VehicleSystemObject\nend class\n",
+                                          compileErrors))
+        << compileErrors;
+    VirtualMachine vm;
+    LogCapture log;
+    ASSERT_TRUE(vm.loadVMF("Vehicles/Ann/Ann_HoverL.vmf", true, "VehicleSystemObject")) << log.text();
+    RCPtr<WiringState> loaded(new WiringState);
+    ASSERT_TRUE(loaded->loadFromVehicle(vm));
+    EXPECT_EQ(loaded->getDirty(), 1);
+    EXPECT_EQ(loaded->getName(), "Ann_HoverL");
+    EXPECT_EQ(loaded->getExtends(), "HoverL");
+    EXPECT_EQ(loaded->getDescription(), "A hover");
+    EXPECT_EQ(loaded->getNumProxies(), 2);
+    EXPECT_EQ(loaded->getNumWires(), 1);
+
+    // A class without a state file beside it: nothing stands behind the design.
+    VirtualMachine base;
+    ASSERT_TRUE(base.loadClass("BaseVehicle", ""));
+    RCPtr<WiringState> other(new WiringState);
+    other->setDirty(2);
+    EXPECT_FALSE(other->loadFromVehicle(base));
+    EXPECT_EQ(other->getDirty(), 0);
 }

@@ -77,6 +77,7 @@ TEST_F(VehicleFilesTest, SaveWritesStateAndSourceThenLoadGivesFreshIds)
     RCPtr<WiringState> loaded(new WiringState);
     ASSERT_TRUE(loaded->load(base(), errors)) << errors.str();
     EXPECT_EQ(loaded->getDirty(), 2); // the renumbering goes through the modifiable accessors
+    EXPECT_EQ(WireOwner::getCurrent(), nullptr); // cleared once the wires are read
     EXPECT_EQ(loaded->getName(), "Ann_HoverL");
     EXPECT_EQ(loaded->getExtends(), "HoverL");
     const WiringState& view = *loaded;
