@@ -44,7 +44,7 @@ Arena& buildChain(int rooms)
     for (int r = 0; r < rooms; ++r) {
         const float x0 = 10.0f * static_cast<float>(r);
         graphics::Structure structure;
-        structure.setName("R" + std::to_string(r));
+        structure.setName(std::to_string(r));
         structure.addModel(quad("floor", {{x0, 0, 0}, {x0 + 10, 0, 0}, {x0 + 10, 10, 0}, {x0, 10, 0}}));
         structure.addGroup(part("shadow", x0));
         structure.addGroup(part("boundary", x0));
