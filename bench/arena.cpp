@@ -44,7 +44,7 @@ Arena& buildChain(int rooms)
     for (int r = 0; r < rooms; ++r) {
         const float x0 = 10.0f * static_cast<float>(r);
         graphics::Structure structure;
-        structure.setName("R" + std::to_string(r));
+        structure.setName(std::to_string(r));
         structure.addModel(quad("floor", {{x0, 0, 0}, {x0 + 10, 0, 0}, {x0 + 10, 10, 0}, {x0, 10, 0}}));
         structure.addGroup(part("shadow", x0));
         structure.addGroup(part("boundary", x0));
@@ -72,15 +72,21 @@ void populate(int64_t count, int rooms)
     }
 }
 
-void BM_ComputeVisibility(benchmark::State& state)
+// A chain of `rooms` rooms with 1,000 visibles spread over them, seen from the first room.
+Arena& scene(int rooms)
 {
     ErrorLog::setFilter("");
     ObjectPool::cleanup();
-    const int rooms = static_cast<int>(state.range(0));
     Arena& arena = buildChain(rooms);
     populate(1000, rooms);
     World::getInstance()->getCamera().frame =
         CoordFrame(math::Point(1, 5, 2.5f), math::Vector(1, 0, 0), math::Vector(0, 0, 1));
+    return arena;
+}
+
+void BM_ComputeVisibility(benchmark::State& state)
+{
+    Arena& arena = scene(static_cast<int>(state.range(0)));
     for (auto _ : state)
         arena.computeVisibility();
     state.SetLabel("us per frame, 1000 visibles");
@@ -90,13 +96,7 @@ BENCHMARK(BM_ComputeVisibility)->Arg(4)->Arg(16)->Unit(benchmark::kMicrosecond);
 
 void BM_ArenaCollisionPass(benchmark::State& state)
 {
-    ErrorLog::setFilter("");
-    ObjectPool::cleanup();
-    const int rooms = static_cast<int>(state.range(0));
-    Arena& arena = buildChain(rooms);
-    populate(1000, rooms);
-    World::getInstance()->getCamera().frame =
-        CoordFrame(math::Point(1, 5, 2.5f), math::Vector(1, 0, 0), math::Vector(0, 0, 1));
+    Arena& arena = scene(static_cast<int>(state.range(0)));
     arena.computeVisibility(); // files every object under its room
     for (auto _ : state) {
         VisibleArenaCollider walls(arena.getObjectID());

@@ -80,9 +80,10 @@ public:
 };
 
 // The game's arena: room codes through "text/RoomCodes.txt" and the sky box through the
-// game state.
+// game state, the scenario's limits to the point and weight manager.
 class GameArena : public Arena {
 protected:
+    void setLimits(int32_t points, int32_t weight) override;
     std::string roomModelName(const std::string& code) const override;
     void loadSkyBox(const std::string& modelFile) override;
     void clearSkyBox() override;

@@ -195,20 +195,11 @@ int32_t Arena::getTeam(int32_t vehicleID) const
     return found == mTeams.end() ? 0 : found->second.team;
 }
 
-int32_t Arena::getTeamPoints(int32_t team) const
+int32_t Arena::sumOverTeam(int32_t team, int32_t VehicleEntry::*field) const
 {
     int32_t sum = 0;
     for (const auto& [id, entry] : mTeams)
         if (entry.team == team)
-            sum += entry.points;
-    return sum;
-}
-
-int32_t Arena::getTeamWeight(int32_t team) const
-{
-    int32_t sum = 0;
-    for (const auto& [id, entry] : mTeams)
-        if (entry.team == team)
-            sum += entry.weight;
+            sum += entry.*field;
     return sum;
 }

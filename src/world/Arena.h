@@ -107,8 +107,8 @@ public:
     // The vehicle registry.
     void registerVehicle(int32_t vehicleID, const VehicleEntry& entry) { mTeams[vehicleID] = entry; }
     int32_t getTeam(int32_t vehicleID) const;
-    int32_t getTeamPoints(int32_t team) const;
-    int32_t getTeamWeight(int32_t team) const;
+    int32_t getTeamPoints(int32_t team) const { return sumOverTeam(team, &VehicleEntry::points); }
+    int32_t getTeamWeight(int32_t team) const { return sumOverTeam(team, &VehicleEntry::weight); }
     void removeVehicle(const Visible& vehicle) { mTeams.erase(vehicle.getObjectID()); }
     void setVehiclesLoaded(bool loaded) { mVehiclesLoaded = loaded; }
 
@@ -135,6 +135,8 @@ protected:
     virtual void setLimits(int32_t /*points*/, int32_t /*weight*/) {}
 
 private:
+    int32_t sumOverTeam(int32_t team, int32_t VehicleEntry::*field) const;
+
     std::vector<graphics::Portal> mPortals;
     std::vector<graphics::Room> mRooms;
     std::vector<LineSegmentList> mRoomBoundaries;

@@ -146,6 +146,9 @@ bool ComponentHolder::placePhysicalComponent(const VmData& component, float x, f
                         modelName.c_str());
         return false;
     }
+    // The grid knows only the four facings; any other character faces north, as the part does.
+    if (facing != 's' && facing != 'e' && facing != 'w')
+        facing = 'n';
     PhysicalProxy proxy;
     proxy.setFacing(facing);
     proxy.setAttachPointSet(data->getAPGridList().getFirstAttachPointSet());

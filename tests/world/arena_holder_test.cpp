@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "ArenaFixture.h"
+#include "vm/Opcode.h"
 #include "world/ComponentHolder.h"
+#include "world/ObjectPool.h"
+#include "world/ParentedVisible.h"
 #include "world/StructureBank.h"
 
 using namespace arenatest;
@@ -11,6 +14,12 @@ using namespace arenatest;
 namespace {
 
 class HeldVisible : public Visible, public ComponentHolder {};
+
+// A scripted object whose own script object is a physical component.
+class EngineThinking : public Thinking {
+public:
+    EngineThinking() { LoadVm("Vehicles/HolderEngine.vmf", ""); }
+};
 
 class HolderTest : public worldtest::WorldTest {
 protected:
@@ -28,6 +37,29 @@ protected:
             chassis.mesh(root, "AP", rect(-0.2f, -0.1f, 0.2f, 0.1f, 0.5f));
             chassis.mesh(root, "AP", rect(0.4f, -0.1f, 0.6f, 0.1f, 0.5f));
             chassis.write("models/chassis.cob");
+
+            // A part whose footprint is one attach cell.
+            ModelFile part;
+            part.group(0, "part", &root);
+            part.mesh(root, "block", rect(-0.025f, -0.025f, 0.025f, 0.025f));
+            part.mesh(root, "AP", rect(-0.025f, -0.025f, 0.025f, 0.025f));
+            part.write("models/part.cob");
+
+            // Component <- PhysicalComponent <- HolderEngine, weighing 250 and costing 1.
+            using namespace op;
+            const vmtest::TypePair kInt{VMINT, 0};
+            const vmtest::TypePair kString{VMSTRING, 0};
+            vmtest::ClassFileBuilder kit;
+            kit.defineClass(1, "Component", 0, {0, 0}, {0, 2}, vmtest::ClassFileBuilder::CLASS_USED_AS_BASE)
+                .method(0, "getWeight", 0, kInt)
+                .method(1, "getPointCost", 4, kInt)
+                .defineClass(2, "PhysicalComponent", 1, {0, 0}, {2, 3}, vmtest::ClassFileBuilder::CLASS_USED_AS_BASE)
+                .method(2, "getModelName", 7, kString)
+                .defineClass(3, "HolderEngine", 2, {0, 0}, {3, 3})
+                .intConstants({0}, {250})
+                .strings({{0, "models/part.cob"}})
+                .code({SETFRAME, LDIC1, 0, RETURN, SETFRAME, LDICONST_1, RETURN, SETFRAME, LDSC1, 0, RETURN});
+            worldtest::writeClassFile("Vehicles/HolderEngine.vmf", kit);
         }
     }
 };
@@ -76,6 +108,63 @@ TEST_F(HolderTest, ValuesThatAreNoComponentsOfThisMachineAreRefused)
     EXPECT_TRUE(log.contains("Component isn't an added positional or physical component."));
     EXPECT_EQ(nowhere.position, math::Point(0, 0, 0));
     EXPECT_EQ(nowhere.forward, math::Vector(1, 0, 0));
+}
+
+TEST_F(HolderTest, ComponentsCountOnceAndPlacedPartsRideOnTheHolder)
+{
+    EngineThinking engine;
+    const VmData component = engine.getVM()->getThis();
+    ASSERT_EQ(component.getClassName(), "HolderEngine");
+
+    auto* holder = new HeldVisible;
+    ObjectPool::Register(*holder);
+    LogCapture log;
+    EXPECT_TRUE(holder->addComponent(component));
+    EXPECT_TRUE(holder->addComponent(component));
+    const std::string text = log.text();
+    const std::string warning = "Component already in master list.";
+    EXPECT_NE(text.find(warning), std::string::npos);
+    EXPECT_EQ(text.find(warning), text.rfind(warning)) << "warned once";
+    EXPECT_EQ(holder->getComponents().size(), 1u);
+    EXPECT_FLOAT_EQ(holder->getWeight(), 0.25f);
+    EXPECT_EQ(holder->getPointCost(), 1);
+    EXPECT_FALSE(holder->allPhysicalComponentsPlaced());
+    EXPECT_TRUE(log.contains("physical component HolderEngine not placed"));
+
+    holder->setPhysicsData(*StructureBank::getInstance()->getPhysicsData("models/chassis.cob"));
+    ASSERT_TRUE(holder->placePhysicalComponent(component, -0.175f, -0.075f, 'e'));
+    EXPECT_TRUE(holder->allPhysicalComponentsPlaced());
+    const int32_t partID = holder->getPlacedID(component);
+    ASSERT_NE(partID, 0);
+    auto& part = dynamic_cast<ParentedVisible&>(ObjectPool::getVisible(partID));
+    EXPECT_EQ(part.getParentID(), holder->getObjectID());
+    EXPECT_EQ(part.getLocalFrame().forward, math::Vector(0, -1, 0));
+    EXPECT_FLOAT_EQ(part.getLocalFrame().position.z, 0.5f);
+
+    // The holder moves; the part follows.
+    holder->setCoordFrame(CoordFrame(math::Point(10, 0, 0), math::Vector(1, 0, 0), math::Vector(0, 0, 1)));
+    EXPECT_NEAR(holder->getComponentPosition(component).position.x, 10.0f + part.getLocalFrame().position.x, 1e-4);
+
+    // The same attach points again: taken.
+    EXPECT_FALSE(holder->placePhysicalComponent(component, -0.175f, -0.075f, 'n'));
+    EXPECT_TRUE(log.contains("AP location isn't valid or APs are occupied."));
+    EXPECT_EQ(holder->getPlacedID(component), partID);
+
+    // Any other facing character faces north.
+    HeldVisible other;
+    ObjectPool::Register(other);
+    EngineThinking second;
+    const VmData secondComponent = second.getVM()->getThis();
+    other.setPhysicsData(*StructureBank::getInstance()->getPhysicsData("models/chassis.cob"));
+    ASSERT_TRUE(other.placePhysicalComponent(secondComponent, 0.025f, 0.025f, 'x'));
+    auto& north = dynamic_cast<ParentedVisible&>(ObjectPool::getVisible(other.getPlacedID(secondComponent)));
+    EXPECT_EQ(north.getLocalFrame().forward, math::Vector(1, 0, 0));
+    ObjectPool::removeObject(other.getObjectID(), false);
+
+    // The holder's end marks its parts dead.
+    EXPECT_FALSE(part.isDead());
+    ObjectPool::DeleteObject(holder->getObjectID());
+    EXPECT_TRUE(part.isDead());
 }
 
 TEST_F(HolderTest, WeightsAndCostsAreAccumulated)

@@ -1,0 +1,24 @@
+#pragma once
+// The point and weight limits of the scenario being played, as its arena reads them; a
+// limit of 0 means none. The scenario screens read them to check the player's vehicles.
+
+#include <cstdint>
+
+#include "util/Singleton.h"
+
+class PointWeightManager : public Singleton<PointWeightManager> {
+public:
+    static PointWeightManager* getInstance() { return instance(); }
+
+    void init(int32_t pointLimit, int32_t weightLimit)
+    {
+        mPointLimit = pointLimit;
+        mWeightLimit = weightLimit;
+    }
+    int32_t getPointLimit() const { return mPointLimit; }
+    int32_t getWeightLimit() const { return mWeightLimit; }
+
+private:
+    int32_t mPointLimit = 0;
+    int32_t mWeightLimit = 0;
+};

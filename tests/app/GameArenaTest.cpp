@@ -1,0 +1,27 @@
+// The game's arena hands the scenario's limits to the point and weight manager.
+
+#include <gtest/gtest.h>
+
+#include "LogCapture.h"
+#include "app/LiveWorld.h"
+#include "app/PointWeightManager.h"
+
+namespace {
+
+class LimitProbe : public app::GameArena {
+public:
+    using app::GameArena::setLimits;
+};
+
+TEST(GameArena, LimitsReachThePointAndWeightManager)
+{
+    LogCapture log; // the arena's machine finds no placeholder class here
+    LimitProbe arena;
+    arena.setLimits(120, 3000);
+    EXPECT_EQ(PointWeightManager::getInstance()->getPointLimit(), 120);
+    EXPECT_EQ(PointWeightManager::getInstance()->getWeightLimit(), 3000);
+    arena.setLimits(0, 0);
+    EXPECT_EQ(PointWeightManager::getInstance()->getPointLimit(), 0) << "no limit";
+}
+
+} // namespace
