@@ -15,6 +15,7 @@
 #include "graphics/GLStateCache.h"
 #include "graphics/GraphicsTestSupport.h"
 #include "platforms/GLDisplayManager.h"
+#include "platforms/InputFixture.h"
 #include "platforms/RecordingGL.h"
 #include "util/GameVariables.h"
 #include "util/assets/AssetTree.h"
@@ -22,15 +23,19 @@
 
 namespace consoletest {
 
-// A font texture: white glyph cells on a transparent ground, so each glyph leaves pixels.
-inline std::string fontTga(int size)
+// A font texture: a dotted pattern in every glyph cell but the space's, which stays
+// transparent. Rows are written bottom-up, as the file's origin is the lower left.
+inline std::string fontTga(int size, int cellW, int cellH)
 {
     std::vector<uint8_t> bgra;
-    for (int y = 0; y < size; ++y)
+    for (int fileRow = 0; fileRow < size; ++fileRow) {
+        const int y = size - 1 - fileRow;
         for (int x = 0; x < size; ++x) {
-            const uint8_t a = ((x + y) % 3 == 0) ? 255 : 0;
+            const bool space = x / cellW == 10 && y / cellH == 8;
+            const uint8_t a = (!space && (x + y) % 3 == 0) ? 255 : 0;
             bgra.insert(bgra.end(), {255, 255, 255, a});
         }
+    }
     gfxtest::TgaSpec s;
     s.width = size;
     s.height = size;
@@ -52,37 +57,18 @@ inline const std::string& programDirectory()
         auto put = [](const std::string& name, const std::string& bytes) {
             assettest::writeFile(program / name, bytes, 100);
         };
-        put("textures/font_small2.tga", fontTga(128));
-        put("textures/font_medium2.tga", fontTga(128));
-        put("textures/font_large2.tga", fontTga(256));
+        put("textures/font_small2.tga", fontTga(128, 9, 10));
+        put("textures/font_medium2.tga", fontTga(128, 10, 12));
+        put("textures/font_large2.tga", fontTga(256, 13, 16));
         put("textures/txbs_outline.tga", gfxtest::solidTga(8, 8, 4, {255, 255, 255, 255}));
         AssetTree::getInstance();
     }
     return program.path();
 }
 
-class SizedDisplay : public GLDisplayManager {
-public:
-    void setSize(int32_t width, int32_t height)
-    {
-        mMode.width = width;
-        mMode.height = height;
-    }
-    bool initWindow() override { return false; }
-    int32_t changeToResolution(const DisplayMode&, uint32_t) override { return 0; }
-    int32_t tryToChangeResolution(const DisplayMode&) override { return 0; }
-    void swapBuffers() override {}
-};
-
-class Recorder : public event::EventHandler {
-public:
-    bool handleEvent(const event::Event& e) override
-    {
-        seen.push_back(e);
-        return true;
-    }
-    std::vector<event::Event> seen;
-};
+// The input tests' sized display and recording handler serve here too.
+using ::SizedDisplay;
+using ::Recorder;
 
 class ConsoleTest : public ::testing::Test {
 protected:

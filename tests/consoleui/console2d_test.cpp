@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "ConsoleTestSupport.h"
+#include "graphics/CobWriter.h"
 #include "camera/Camera.h"
 #include "consoleui/MouseCursor.h"
 #include "graphics/AlphaQueue.h"
@@ -171,4 +172,29 @@ TEST_F(CursorTest, AFailingSettingGivesTheTriangleAndAHiddenCursorDrawsNothing)
     gl.clear();
     cursor.draw();
     EXPECT_TRUE(gl.calls().empty());
+}
+
+TEST_F(CursorTest, ALoadedModelIsDrawnAtThePointerInsteadOfTheTriangle)
+{
+    CobWriter w;
+    w.mesh(1, 0, "Arrow", CobWriter::quad());
+    CobWriter::Mat material;
+    material.texture = "";
+    w.material(2, 1, 0, material);
+    w.end();
+    const std::vector<uint8_t> bytes = w.bytes();
+    assettest::writeFile(consoletest::programDirectory() + "/models/arrow.cob", std::string(bytes.begin(), bytes.end()),
+                         100);
+    util::RegistryMap::instance()->get("user/daruzeviv/world/mouseCursor").setString("models/arrow.cob");
+
+    MouseCursor& cursor = MouseCursor::getInstance();
+    ASSERT_TRUE(cursor.isModelLoaded());
+    LightManager::instance().enableLighting();
+    gl.clear();
+    cursor.draw();
+    EXPECT_TRUE(hasLine(gl, "glTranslatef(100, 200, 0)"));
+    EXPECT_EQ(gl.count("glColor3f"), 0);
+    EXPECT_TRUE(LightManager::instance().isLightingEnabled());
+    EXPECT_FALSE(graphics::blendingActive);
+    EXPECT_EQ(gl.lines().back(), "glEnable(2929)");
 }

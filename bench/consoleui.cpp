@@ -1,0 +1,100 @@
+// Costs of console drawing on the null GL table: 10,000 glyphs queued and flushed per
+// frame (the queues keep their capacity, so frames after the first allocate nothing),
+// line-drawer strips of 100 points, and drawWith over 500 components.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <vector>
+
+#include "consoleui/Alphabet.h"
+#include "consoleui/Console2D.h"
+#include "consoleui/ConsoleComponent.h"
+#include "consoleui/GuiDrawer.h"
+#include "platforms/GLDisplayManager.h"
+#include "platforms/NullGL.h"
+#include "util/ErrorLog.h"
+#include "util/GameVariables.h"
+
+namespace {
+
+class BenchDisplay : public GLDisplayManager {
+public:
+    BenchDisplay()
+    {
+        mMode.width = 1024;
+        mMode.height = 768;
+    }
+    bool initWindow() override { return false; }
+    int32_t changeToResolution(const DisplayMode&, uint32_t) override { return 0; }
+    int32_t tryToChangeResolution(const DisplayMode&) override { return 0; }
+    void swapBuffers() override {}
+};
+
+void prepare()
+{
+    static bool made = false;
+    static BenchDisplay display;
+    if (made)
+        return;
+    made = true;
+    ErrorLog::setFilter("");
+    GameVariables::setString("homeDirectory",
+                             (std::filesystem::temp_directory_path() / "ombrix-bench-consoleui").string());
+    GameVariables::setBool("drawFontBG", false);
+    installGLTable(&nullGLTable());
+    setConsoleDisplay(&display);
+}
+
+void BM_QueueAndFlushGlyphs(benchmark::State& state)
+{
+    prepare();
+    Alphabet& alphabet = Alphabet::getInstance();
+    const std::string line(100, 'W');
+    for (auto _ : state) {
+        for (int row = 0; row < 100; ++row)
+            alphabet.drawTextAtPixel(line, 0, row * 9, Color(8), 1.0f, Alphabet::Small);
+        alphabet.flush();
+    }
+    state.SetItemsProcessed(state.iterations() * 10000);
+}
+BENCHMARK(BM_QueueAndFlushGlyphs);
+
+void BM_GuiDrawerStrip(benchmark::State& state)
+{
+    prepare();
+    std::vector<math::Point> points;
+    for (int i = 0; i < 100; ++i)
+        points.emplace_back(static_cast<float>(i * 50), 0.0f, static_cast<float>((i % 2) * 80));
+    GuiDrawer drawer;
+    for (auto _ : state)
+        drawer.drawLinesPixelWidth(points, Color(13), false, 3, true, nullptr);
+    state.SetItemsProcessed(state.iterations() * 100);
+}
+BENCHMARK(BM_GuiDrawerStrip);
+
+class Leaf : public ConsoleComponent {
+public:
+    RCOBJECT_DELETE_SELF()
+    void drawSelf() override { benchmark::DoNotOptimize(this); }
+    bool handleComponentEvent(const event::Event&) override { return false; }
+};
+
+void BM_DrawWithComponents(benchmark::State& state)
+{
+    prepare();
+    std::vector<RCPtr<Leaf>> leaves;
+    for (int i = 0; i < 500; ++i) {
+        RCPtr<Leaf> leaf(new Leaf);
+        leaf->setPosition(CoordFrame(static_cast<float>(i * 10), 0.0f, static_cast<float>(i), math::Vector(1, 0, 0),
+                                     math::Vector(0, 0, 1)));
+        leaf->setAlpha(1.0f);
+        leaves.push_back(leaf);
+    }
+    for (auto _ : state)
+        for (const RCPtr<Leaf>& leaf : leaves)
+            leaf->draw();
+    state.SetItemsProcessed(state.iterations() * 500);
+}
+BENCHMARK(BM_DrawWithComponents);
+
+} // namespace

@@ -1,0 +1,68 @@
+// Text on the real GL under SDL's offscreen driver (Mesa): a glyph of each font leaves
+// pixels, the space none.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "ConsoleTestSupport.h"
+#include "graphics/GLSetup.h"
+#include "graphics/TextureManager.h"
+#include "platforms/GLDisplayManagerWin.h"
+#include "platforms/PlatformData.h"
+#include "platforms/PlatformTestSupport.h"
+#include "platforms/RendererLibrary.h"
+
+namespace {
+
+// Lit pixels in the box of w x h window pixels whose top left corner is (x, y).
+int litPixels(GLDisplayManager& display, int x, int y, int w, int h)
+{
+    std::vector<GLubyte> pixels(static_cast<std::size_t>(w * h * 4));
+    glTable().glReadPixels(x, display.getHeight() - y - h, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    int lit = 0;
+    for (std::size_t i = 0; i < pixels.size(); i += 4)
+        lit += pixels[i] > 128 ? 1 : 0;
+    return lit;
+}
+
+TEST(OffscreenText, EachFontDrawsGlyphsAndLeavesTheSpaceEmpty)
+{
+    ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    consoletest::programDirectory();
+    ScopedSettings settings;
+    settings.world("fullscreen", "0");
+    TextureManager::clear();
+    Alphabet::reset();
+
+    GLDisplayManager_WIN manager(makeSdlDisplayBackend(), RendererLibrary::instance());
+    DisplayHooks hooks = manager.hooks();
+    hooks.initGLState = graphics::initGLState;
+    manager.setHooks(hooks);
+    manager.readSettings();
+    ASSERT_TRUE(manager.setupRenderer());
+    ASSERT_TRUE(manager.initWindow());
+    setConsoleDisplay(&manager);
+
+    GLFunctionTable& gl = glTable();
+    Alphabet& alphabet = Alphabet::getInstance();
+    for (int size = 0; size < Alphabet::FONT_COUNT; ++size) {
+        gl.glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        gl.glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        alphabet.drawTextAtPixel("A", 10, 10, Color(8), 1.0f, size);
+        alphabet.drawTextAtPixel(" ", 100, 10, Color(8), 1.0f, size);
+        alphabet.flush();
+        const int w = Alphabet::charWidth(size);
+        const int h = Alphabet::charHeight(size);
+        EXPECT_GT(litPixels(manager, 10, 10, w, h), 0) << Alphabet::fontInfo(size).name;
+        EXPECT_EQ(litPixels(manager, 100, 10, w, h), 0) << Alphabet::fontInfo(size).name;
+    }
+    EXPECT_EQ(gl.glGetError(), 0u);
+
+    setConsoleDisplay(nullptr);
+    Alphabet::reset();
+    TextureManager::uncacheAllTextures();
+    EXPECT_TRUE(manager.destroyWindow(true));
+    TextureManager::clear();
+}
+
+} // namespace
