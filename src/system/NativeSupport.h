@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <exception>
 #include <string>
+#include <type_traits>
 
 #include "system/StackOpsX.h"
 #include "world/ObjectPool.h"

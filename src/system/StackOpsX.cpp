@@ -1,5 +1,7 @@
 #include "system/StackOpsX.h"
 
+#include "system/RecordCells.h"
+
 #include "util/ErrorLog.h"
 #include "vm/VmClass.h"
 #include "vm/VmException.h"
@@ -12,19 +14,8 @@ namespace {
     throw VmInvalidType(__FILE__, line, condition);
 }
 
-// A float member; any other value is logged and its stored bits are used as they are.
-float readFloat(const VmData& cell)
-{
-    if (!cell.isa(VMFLOAT))
-        ErrorLog::error("Bad operator cast to float in VmData.cpp\n");
-    return cell.getFloat();
-}
-
-// An object with a block of at least n members (a null or class-only value has none).
-bool hasMembers(const VmData& value, int32_t n)
-{
-    return value.getType().isObject() && value.holdsReference() && value.size() >= n;
-}
+using records::hasMembers;
+using records::readFloat;
 
 // Members 0, 1, 2 of a Point or Vector object; false when the value is no such object.
 bool readTriple(const VmData& object, math::Triple& out)

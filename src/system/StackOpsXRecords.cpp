@@ -2,6 +2,8 @@
 
 #include "system/StackOpsX.h"
 
+#include "system/RecordCells.h"
+
 #include "util/ErrorLog.h"
 #include "vm/VmException.h"
 
@@ -9,24 +11,9 @@ namespace {
 
 constexpr int32_t kMaxConePoints = 360;
 
-float readFloat(const VmData& cell)
-{
-    if (!cell.isa(VMFLOAT))
-        ErrorLog::error("Bad operator cast to float in VmData.cpp\n");
-    return cell.getFloat();
-}
-
-int32_t readInt(const VmData& cell)
-{
-    if (!cell.isa(VMINT))
-        ErrorLog::error("Bad operator cast to integer in VmData.cpp\n");
-    return cell.getInt();
-}
-
-bool hasMembers(const VmData& value, int32_t n)
-{
-    return value.getType().isObject() && value.holdsReference() && value.size() >= n;
-}
+using records::hasMembers;
+using records::readFloat;
+using records::readInt;
 
 // The x, y, z of a Point (or Vector) member; false when the member holds no such object.
 bool readPoint(const VmData& member, math::Point& out)

@@ -46,21 +46,18 @@ Chassis* getChassis(int32_t id)
     return nullptr;
 }
 
+// Whether the object has a four-wheeled chassis; with no chassis kinds built, never.
 bool hasFourWheel(int32_t id)
 {
-    if (getChassis(id) == nullptr) {
+    if (getChassis(id) == nullptr)
         ErrorLog::error("SystemLogical::getFourWheel(): Vehicle doesn't have a four wheeled chassis.\n");
-        return false;
-    }
     return false;
 }
 
 bool hasTreads(int32_t id)
 {
-    if (getChassis(id) == nullptr) {
+    if (getChassis(id) == nullptr)
         ErrorLog::error("SystemLogical::getTreads(): Vehicle doesn't have a treaded chassis.\n");
-        return false;
-    }
     return false;
 }
 

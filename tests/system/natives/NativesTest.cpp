@@ -325,22 +325,17 @@ TEST_F(NativesTest, EveryNativeOnAnEmptyOrWrongStackEndsTheRunOrAnswers)
         {data(VmData()), data(VmData()), data(VmData()), data(VmData()), data(VmData()), data(VmData())},
     };
     ErrorLog::setFilter("");
-    for (const SystemFunction& native : SystemObject::getInstance()->tableAt(6)) { // Scenario: the largest
+    ASSERT_EQ(SystemObject::getInstance()->getFunctionList().size(), 228u);
+    // A native of a later group ends the run whatever the stack holds.
+    const SystemFunction& standIn = SystemObject::getInstance()->getFunctionList().at(30);
+    ASSERT_EQ(standIn.name, "createParticleSystem");
+    EXPECT_FALSE(call(standIn.handler, {}));
+    for (const SystemFunction& native : SystemObject::getInstance()->getFunctionList()) {
         for (const auto& args : stacks) {
             stack().popToSize(0);
             const bool returned = call(native.handler, args);
             if (returned && !native.result.empty()) {
                 EXPECT_GE(stack().size(), 1u) << native.name;
-            }
-        }
-    }
-    for (const char* name : {"setThrottle", "addTorque", "addLocalLinearForce", "applyLocalForce", "getLastKeyHit"}) {
-        for (const SystemFunction& native : SystemObject::getInstance()->tableAt(5)) {
-            if (native.name != name)
-                continue;
-            for (const auto& args : stacks) {
-                stack().popToSize(0);
-                call(native.handler, args);
             }
         }
     }
