@@ -359,9 +359,12 @@ Alphabet::FONTSIZE Alphabet::getFontToFitConsole(int boxWidth, int boxHeight, in
     ErrorLog::error("Alphabet::getFontToFitConsole: can't put %dx%d chars into %dx%d space\n", columns, rows,
                     boxWidth, boxHeight);
     for (FONTSIZE size : {Small, Medium, Large}) {
-        int fitColumns = 0;
-        while (static_cast<float>(textWidth(fitColumns + 1, size)) <= pixelWidth)
-            ++fitColumns;
+        // The most n with textWidth(n) within the width, without counting up to it.
+        const FontInfo& font = kFonts[size];
+        const int fitColumns = pixelWidth < static_cast<float>(font.glyphWidth)
+                                   ? 0
+                                   : static_cast<int>((pixelWidth - static_cast<float>(font.glyphWidth)) /
+                                                      static_cast<float>(font.advance)) + 1;
         const int fitRows = static_cast<int>(pixelHeight / static_cast<float>(charHeight(size)));
         ErrorLog::error("For %s font, try %dx%d chars, or %dx%d box\n", kFonts[size].name, fitColumns, fitRows,
                         static_cast<int>(textWidthConsole(columns, size)),

@@ -177,6 +177,12 @@ TEST_F(ConsoleTest, TheLargestFittingFontIsChosenAndAMissLogsSuggestions)
     EXPECT_TRUE(log.contains("Alphabet::getFontToFitConsole: can't put 40x3 chars into 10x10 space"));
     EXPECT_TRUE(log.contains("For Small font, try 0x0 chars, or "));
     EXPECT_TRUE(log.contains("For Large font, try 0x0 chars, or "));
+
+    // A wide, flat box: the suggestions count the columns that fit (8000 units = 1024 pixels).
+    LogCapture wide;
+    EXPECT_EQ(Alphabet::getFontToFitConsole(8000, 10, 10, 1), Alphabet::Small);
+    EXPECT_TRUE(wide.contains("For Small font, try 170x0 chars"));
+    EXPECT_TRUE(wide.contains("For Large font, try 113x0 chars"));
 }
 
 TEST_F(ConsoleTest, TheCursorSitsBeforeItsColumn)

@@ -2,15 +2,8 @@
 // pixels, the space none.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
 #include "ConsoleTestSupport.h"
-#include "graphics/GLSetup.h"
-#include "graphics/TextureManager.h"
-#include "platforms/GLDisplayManagerWin.h"
-#include "platforms/PlatformData.h"
-#include "platforms/PlatformTestSupport.h"
-#include "platforms/RendererLibrary.h"
+#include "graphics/OffscreenWindow.h"
 
 namespace {
 
@@ -27,20 +20,11 @@ int litPixels(GLDisplayManager& display, int x, int y, int w, int h)
 
 TEST(OffscreenText, EachFontDrawsGlyphsAndLeavesTheSpaceEmpty)
 {
-    ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
     consoletest::programDirectory();
-    ScopedSettings settings;
-    settings.world("fullscreen", "0");
-    TextureManager::clear();
     Alphabet::reset();
-
-    GLDisplayManager_WIN manager(makeSdlDisplayBackend(), RendererLibrary::instance());
-    DisplayHooks hooks = manager.hooks();
-    hooks.initGLState = graphics::initGLState;
-    manager.setHooks(hooks);
-    manager.readSettings();
-    ASSERT_TRUE(manager.setupRenderer());
-    ASSERT_TRUE(manager.initWindow());
+    OffscreenWindow window;
+    GLDisplayManager_WIN& manager = window.manager;
+    ASSERT_TRUE(window.open());
     setConsoleDisplay(&manager);
 
     GLFunctionTable& gl = glTable();

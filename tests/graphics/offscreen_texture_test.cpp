@@ -5,31 +5,17 @@
 #include <cstdlib>
 
 #include "GraphicsTestSupport.h"
-#include "graphics/GLSetup.h"
+#include "OffscreenWindow.h"
 #include "graphics/GLStateCache.h"
-#include "graphics/TextureManager.h"
-#include "platforms/GLDisplayManagerWin.h"
-#include "platforms/PlatformData.h"
-#include "platforms/PlatformTestSupport.h"
-#include "platforms/RendererLibrary.h"
 
 namespace {
 
 TEST(OffscreenTexture, TexturedQuadReadsBackItsTexel)
 {
-    ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
     gfxtest::programDirectory();
-    ScopedSettings settings;
-    settings.world("fullscreen", "0");
-    TextureManager::clear();
-
-    GLDisplayManager_WIN manager(makeSdlDisplayBackend(), RendererLibrary::instance());
-    DisplayHooks hooks = manager.hooks();
-    hooks.initGLState = graphics::initGLState;
-    manager.setHooks(hooks);
-    manager.readSettings();
-    ASSERT_TRUE(manager.setupRenderer());
-    ASSERT_TRUE(manager.initWindow());
+    OffscreenWindow window;
+    GLDisplayManager_WIN& manager = window.manager;
+    ASSERT_TRUE(window.open());
     EXPECT_TRUE(hasClampToEdge()) << "Mesa offers GL 1.2 or later";
 
     graphics::Texture& texture = *TextureManager::getTexture(TextureManager::loadTexture("Models/Quad.TGA"));
