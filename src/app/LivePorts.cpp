@@ -11,6 +11,7 @@
 #include "app/StandIns.h"
 #include "app/WindowProc.h"
 #include "event/EventMap.h"
+#include "graphics/GLSetup.h"
 #include "event/EventQueue.h"
 #include "event/Keyboard.h"
 #include "platforms/GLDisplayManagerWin.h"
@@ -37,6 +38,7 @@ public:
     LiveDisplay()
     {
         DisplayHooks hooks = displayManager().hooks();
+        hooks.initGLState = graphics::initGLState;
         hooks.onGLContextCreated = onGLContextCreated;
         hooks.onGLContextReleasing = onGLContextReleasing;
         hooks.initInputDevices = initInputDevices;

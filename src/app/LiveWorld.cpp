@@ -4,6 +4,8 @@
 #include "app/PointWeightManager.h"
 #include "collide/Colliders.h"
 #include "graphics/AlphaQueue.h"
+#include "graphics/KeyframeCalls.h"
+#include "graphics/LightManager.h"
 #include "graphics/TextureManager.h"
 #include "util/ErrorLog.h"
 #include "util/console/SlowableClock.h"
@@ -14,6 +16,17 @@ namespace app {
 namespace {
 
 World& world() { return *World::getInstance(); }
+
+KeyframeHelper* newWorldKeyframeHelper(const KeyframeHelper& source) { return world().newKeyframeHelper(source); }
+
+// The World's arena as the lights see it. Arena rooms come with the arena's own work:
+// until then an arena has no rooms and every light is outside them (slot 0).
+class WorldLightRooms : public LightRooms {
+public:
+    bool hasArena() override { return world().getArenaID() != 0; }
+    int getNumRooms() override { return 0; }
+    int findRoomContaining(const math::Point&) override { return -1; }
+};
 CoordFrame& cameraFrame() { return world().getCamera().frame; }
 
 } // namespace
@@ -54,6 +67,21 @@ int32_t LiveWorld::addViewerModel(const std::string& modelFile)
     ErrorLog::error("BuildViewer: models can't be loaded yet; %s is not shown.\n", modelFile.c_str());
     return 0;
 }
+
+AppWorldLinks::AppWorldLinks() : mRooms(std::make_unique<WorldLightRooms>())
+{
+    keyframes::setHelperMaker(newWorldKeyframeHelper);
+    LightManager::instance().setRooms(mRooms.get());
+}
+
+AppWorldLinks::~AppWorldLinks()
+{
+    keyframes::setHelperMaker(nullptr);
+    if (LightManager::instance().getRooms() == mRooms.get())
+        LightManager::instance().setRooms(nullptr);
+}
+
+void AppWorldLinks::setCurrentLightRoom(int32_t roomIndex) { LightManager::instance().setCurrentRoom(roomIndex); }
 
 int32_t AppWorldLinks::getGameMode() { return GameState::getGameMode(); }
 void AppWorldLinks::setGameMode(int32_t mode) { GameState::setGameMode(mode); }

@@ -2,7 +2,10 @@
 // The world's port over the World: its tick passes, clock and camera; and the world's
 // links to the game state and the screens.
 
+#include <memory>
+
 #include "app/Services.h"
+#include "graphics/LightManager.h"
 #include "world/Arena.h"
 #include "world/WorldLinks.h"
 
@@ -43,6 +46,13 @@ public:
 // parts of later subsystems do nothing yet.
 class AppWorldLinks : public StandInWorldLinks {
 public:
+    // Model files make their keyframe helpers in the World's list, and lights find the
+    // World's arena, while the links are installed.
+    AppWorldLinks();
+    ~AppWorldLinks() override;
+    AppWorldLinks(const AppWorldLinks&) = delete;
+    AppWorldLinks& operator=(const AppWorldLinks&) = delete;
+
     int32_t getGameMode() override;
     void setGameMode(int32_t mode) override;
     bool getViewerMode() override;
@@ -51,6 +61,10 @@ public:
     void drawQueuedAlphaModels() override;
     void clearCollisionMaps() override;
     void collideObjects(int32_t arenaID) override;
+    void setCurrentLightRoom(int32_t roomIndex) override;
+
+private:
+    std::unique_ptr<LightRooms> mRooms;
 };
 
 // The game's arena: room codes through "text/RoomCodes.txt" and the sky box through the

@@ -5,6 +5,8 @@
 #include "app/FrameDrawer.h"
 #include "app/GameHandler.h"
 #include "app/GameState.h"
+#include "graphics/LightManager.h"
+#include "graphics/TextureManager.h"
 #include "platforms/GLDisplayManagerWin.h"
 #include "platforms/GLEntryPoints.h"
 #include "util/ErrorLog.h"
@@ -17,6 +19,12 @@
 #include "vm/VmCodeManager.h"
 
 namespace app {
+
+void StandInGraphics::loadUserFilterSettings() { TextureManager::loadUserFilterSettings(); }
+void StandInGraphics::cacheAllTextures() { TextureManager::cacheAllTextures(); }
+void StandInGraphics::uncacheAllTextures() { TextureManager::uncacheAllTextures(); }
+void StandInGraphics::updateLights() { LightManager::instance().updateLights(); }
+void StandInGraphics::buildRoomLightTables() { LightManager::instance().buildRoomLightTables(); }
 
 void StandInGraphics::drawSplashScreen(const std::string& text, float progress)
 {

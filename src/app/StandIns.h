@@ -9,11 +9,13 @@ namespace app {
 
 class StandInGraphics : public GraphicsPort {
 public:
-    void loadUserFilterSettings() override {}
-    void cacheAllTextures() override {}
-    void uncacheAllTextures() override {}
-    void updateLights() override {}
-    void buildRoomLightTables() override {}
+    // The texture manager's.
+    void loadUserFilterSettings() override;
+    void cacheAllTextures() override;
+    void uncacheAllTextures() override;
+    // The light manager's.
+    void updateLights() override;
+    void buildRoomLightTables() override;
     // Logs the progress (class "i").
     void drawSplashScreen(const std::string& text, float progress) override;
     void loadRoomModel(const std::string&) override {}

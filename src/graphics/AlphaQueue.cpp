@@ -27,9 +27,9 @@ Queue& queue()
     return q;
 }
 
-AlphaQueueLights*& lights()
+ModelLights*& lights()
 {
-    static AlphaQueueLights* installed = nullptr;
+    static ModelLights* installed = nullptr;
     return installed;
 }
 
@@ -48,7 +48,8 @@ bool drawAlphaGeometry()
 
 } // namespace
 
-void setAlphaQueueLights(AlphaQueueLights* installed) { lights() = installed; }
+void setModelLights(ModelLights* installed) { lights() = installed; }
+ModelLights* modelLights() { return lights(); }
 
 void queueAlphaModel(QueuedAlphaModel* model)
 {

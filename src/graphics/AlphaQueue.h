@@ -18,16 +18,17 @@ public:
     virtual void draw() = 0;
 };
 
-// The light manager's part of the queue (the current room, the lights moved into a
-// model's space); none installed: rooms stay -1 and lights are left alone.
-class AlphaQueueLights {
+// What model drawing needs of the light manager (the current room, the lights moved into
+// a model's space); none installed: rooms stay -1 and lights are left alone.
+class ModelLights {
 public:
-    virtual ~AlphaQueueLights() = default;
+    virtual ~ModelLights() = default;
     virtual int getCurrentRoom() = 0;
     virtual void setCurrentRoom(int room) = 0;
     virtual void transformLightsToModel(const Matrix4& worldMatrix) = 0;
 };
-void setAlphaQueueLights(AlphaQueueLights* lights);
+void setModelLights(ModelLights* lights);
+ModelLights* modelLights();
 
 // Set while queued models are drawn and while any other pass draws translucent models
 // immediately (console 2-D pass, cursor model).

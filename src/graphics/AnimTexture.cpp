@@ -18,14 +18,6 @@ SlowableClock*& clockOverride()
     return clock;
 }
 
-bool validSize(int size)
-{
-    for (int s = 1; s <= 256; s *= 2)
-        if (size == s)
-            return true;
-    return false;
-}
-
 } // namespace
 
 AnimTexture::AnimTexture(std::vector<std::string> frameNames, int frameRate, int playMode)
@@ -58,13 +50,13 @@ void AnimTexture::cache()
             components = !bad && image.bytesPerPixel == 4 ? 4 : 3;
             mWidth = bad ? 32 : image.width;
             mHeight = bad ? 32 : image.height;
-            if (!validSize(mWidth)) {
+            if (!isValidSize(mWidth)) {
                 ErrorLog::error("CORRUPTED ASSET?: Texture %s has invalid width.\n", path.c_str());
                 bad = true;
                 mWidth = mHeight = 32;
                 components = 3;
             }
-            if (!validSize(mHeight)) {
+            if (!isValidSize(mHeight)) {
                 ErrorLog::error("CORRUPTED ASSET?: Texture %s has invalid height.\n", path.c_str());
                 bad = true;
                 mWidth = mHeight = 32;

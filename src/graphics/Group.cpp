@@ -285,8 +285,13 @@ bool Group::findSpecialPoint(const std::string& name, OrientedBox& outBox, bool 
 
 void Group::print(int indent) const
 {
+    printTree("Group", indent);
+}
+
+void Group::printTree(const char* kind, int indent) const
+{
     std::string tabs(static_cast<std::size_t>(std::max(0, indent)), '\t');
-    ErrorLog::info("%sGroup: Name: '%s', SubModels: %d, SubGroups: %d\n", tabs.c_str(), mName.c_str(),
+    ErrorLog::info("%s%s: Name: '%s', SubModels: %d, SubGroups: %d\n", tabs.c_str(), kind, mName.c_str(),
                    static_cast<int>(mModels.size()), static_cast<int>(mSubGroups.size()));
     for (const Model& model : mModels)
         model.print(indent + 1);

@@ -51,6 +51,8 @@ public:
     bool updateHasRelief();
 
     void draw();
+    // Collision boxes of the subtree: blue with relief, yellow and wide without.
+    void drawDebugBoxes() const;
 
     bool playAnimation(const std::string& name);
     bool playAnimationByIndex(int index);
@@ -70,6 +72,9 @@ public:
     virtual void print(int indent) const;
 
 protected:
+    bool hasKeyframeHelper() const override { return static_cast<bool>(mKeyframeHelper); }
+    // The node's line ("<kind>: Name: ...") and its models and sub-groups one tab deeper.
+    void printTree(const char* kind, int indent) const;
     // Models, then sub-groups, moving the lights back into this node's space after
     // every keyframed child.
     void drawChildren();

@@ -1,11 +1,12 @@
 // Drawing a hierarchy: one matrix load for a structure, a push only for keyframed nodes,
 // and the room lights moved back into a node's space after each keyframed child.
 
+#include "graphics/GLErrors.h"
 #include "graphics/GLStateCache.h"
+#include "graphics/GraphicsDebug.h"
 #include "graphics/LightManager.h"
 #include "graphics/Structure.h"
 #include "platforms/GLEntryPoints.h"
-#include "util/ErrorLog.h"
 
 namespace graphics {
 
@@ -27,16 +28,52 @@ void Group::draw()
 {
     if (!mVisible)
         return; // hides the whole subtree
-    loadModelMatrix(false, mKeyframeHelper.get());
+    loadModelMatrix(false);
     drawChildren();
     if (mKeyframeHelper)
         glTable().glPopMatrix();
 }
 
+namespace {
+
+// A box without relief is drawn with wide lines, then the width restored.
+void drawBox(const OrientedBox& box, bool relief, const Color& reliefColour)
+{
+    if (relief) {
+        drawDebugBox(box, reliefColour);
+        return;
+    }
+    glTable().glLineWidth(5.0f);
+    drawDebugBox(box, Color(255, 255, 0));
+    glTable().glLineWidth(1.0f);
+}
+
+} // namespace
+
+void Model::drawDebugBox() const
+{
+    drawBox(mCollisionBox, mHasRelief, Color(0, 255, 0));
+}
+
+void Group::drawDebugBoxes() const
+{
+    drawBox(mCollisionBox, mHasRelief, Color(0, 0, 255));
+    if (mHasRelief)
+        printGLErrors("graphics/Group line 1");
+    for (const Model& model : mModels) {
+        model.drawDebugBox();
+        printGLErrors("graphics/Group line 2");
+    }
+    for (const Group& group : mSubGroups) {
+        group.drawDebugBoxes();
+        printGLErrors("graphics/Group line 3");
+    }
+}
+
 void Structure::draw()
 {
     GLStateCache::setMatrixMode(GL_MODELVIEW);
-    loadModelMatrix(true, getKeyframeHelper());
+    loadModelMatrix(true);
     drawContents();
     glTable().glPopMatrix();
 }
@@ -48,13 +85,7 @@ void Structure::drawContents()
 
 void Structure::print(int indent) const
 {
-    std::string tabs(static_cast<std::size_t>(indent > 0 ? indent : 0), '\t');
-    ErrorLog::info("%sStructure: Name: '%s', SubModels: %d, SubGroups: %d\n", tabs.c_str(), getName().c_str(),
-                   static_cast<int>(getModels().size()), static_cast<int>(getSubGroups().size()));
-    for (const Model& model : getModels())
-        model.print(indent + 1);
-    for (const Group& group : getSubGroups())
-        group.print(indent + 1);
+    printTree("Structure", indent);
 }
 
 } // namespace graphics

@@ -24,7 +24,7 @@ LightManager& LightManager::instance()
 
 LightManager::LightManager()
 {
-    graphics::setAlphaQueueLights(this);
+    graphics::setModelLights(this);
 }
 
 void LightManager::reset()

@@ -45,7 +45,7 @@ public:
     virtual int findRoomContaining(const math::Point& p) = 0;
 };
 
-class LightManager : public graphics::AlphaQueueLights {
+class LightManager : public graphics::ModelLights {
 public:
     static LightManager& instance();
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "graphics/AlphaQueue.h"
-#include "graphics/CollisionHelperStandIn.h"
+#include "graphics/CollisionHelper.h"
 #include "graphics/KeyframeHelper.h"
 #include "graphics/Material.h"
 #include "graphics/R3Polygon.h"
@@ -104,9 +104,14 @@ public:
 
     bool containsPointXY(float x, float y) const;
     void print(int indent) const;
+    // The collision box: green with relief, yellow and wide without.
+    void drawDebugBox() const;
 
     static FaceCounters& counters();
     static void resetDrawCounters() { counters() = FaceCounters(); }
+
+protected:
+    bool hasKeyframeHelper() const override { return static_cast<bool>(mKeyframeHelper); }
 
 private:
     void applyTextureTransform();

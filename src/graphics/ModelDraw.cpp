@@ -6,18 +6,13 @@
 #include "graphics/Model.h"
 #include "platforms/GLEntryPoints.h"
 
-void lightsToModel(const Matrix4& world)
-{
-    LightManager::instance().transformLightsToModel(world);
-}
-
 namespace graphics {
 
 void Model::draw()
 {
     if (!mMaterial || !mMaterial->hasTexture || !mVisible)
         return;
-    loadModelMatrix(false, mKeyframeHelper.get());
+    loadModelMatrix(false);
     GLFunctionTable& gl = glTable();
     if (!((!mTranslucent && mAlpha >= 0.999f) || blendingActive)) {
         queueAlphaModel(this); // drawn after the opaque scene, alpha kept for then

@@ -37,6 +37,10 @@ bool keyFrame(float value, int& frame)
     return true;
 }
 
+// The largest attach-point patch a model file may describe: a million cells of 0.05 units,
+// 50 x 50 units of chassis.
+constexpr double MAX_ATTACH_CELLS = 1e6;
+
 } // namespace
 
 void ParseCob::readGROU()
@@ -103,6 +107,8 @@ void ParseCob::readMAT1()
     mMaterials.push_back(std::move(record));
 }
 
+// A broken file is logged, never reported in a dialog: the messages that let reading go on
+// are error lines.
 void ParseCob::readPOLH(PhysicsData* physicsData)
 {
     int32_t count = 0;
@@ -177,11 +183,11 @@ void ParseCob::readPOLH(PhysicsData* physicsData)
         uint8_t tag[3] = {0, 0, 0};
         readChars(tag, 2, count);
         if (tag[0] != 'l' || tag[1] != ':')
-            showError("Error: expecting \"l:\", got %s", reinterpret_cast<const char*>(tag));
+            ErrorLog::error("Error: expecting \"l:\", got %s\n", reinterpret_cast<const char*>(tag));
         readInt(count);
     }
     if (count != header.size)
-        showError("ERROR: Amount read != size of PolH chunk!!\n");
+        ErrorLog::error("ERROR: Amount read != size of PolH chunk!!\n");
 
     // Bake the position matrix into the merged positions.
     for (math::Point& p : mesh.positions) {
@@ -209,6 +215,17 @@ void ParseCob::addAttachPointSet(const CobMesh& mesh, PhysicsData& physicsData)
         maxY = std::max(maxY, p.y);
     }
     math::Point centre((minX + maxX) / 2.0f, (minY + maxY) / 2.0f, mesh.positions.back().z);
+    // The grid walks every cell of the patch: a patch too large (or not finite) would take
+    // unbounded time and memory, so it is refused.
+    const double cells = static_cast<double>(AttachPointSet::unitsForWidth(maxX - minX))
+                         * static_cast<double>(AttachPointSet::unitsForWidth(maxY - minY));
+    if (!std::isfinite(maxX - minX) || !std::isfinite(maxY - minY) || !std::isfinite(centre.z)
+        || !(cells <= MAX_ATTACH_CELLS)) {
+        ErrorLog::error("CORRUPTED ASSET?: ParseCob::readPOLH(): attach-point mesh of %g x %g ignored (more than "
+                        "%g cells)\n",
+                        static_cast<double>(maxX - minX), static_cast<double>(maxY - minY), MAX_ATTACH_CELLS);
+        return;
+    }
     // A zero width is logged by the set itself and kept.
     physicsData.getAPGridList().addAttachPointSet(AttachPointSet(maxX - minX, maxY - minY, centre));
 }

@@ -208,7 +208,7 @@ void ParseCob::addToID(const Node& node, int32_t id, graphics::Structure& struct
             added = true;
         }
     if (!added)
-        showError("ParseCob::addToID: This can never happen.");
+        ErrorLog::error("ParseCob::addToID: This can never happen.\n");
 }
 
 void ParseCob::attachChildren(int32_t id, graphics::Structure& structure)

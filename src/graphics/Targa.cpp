@@ -91,12 +91,16 @@ bool Targa::readHeader(ImageData& image)
     const int bytesPerPixel = depth / 8;
     const std::size_t size = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) *
                              static_cast<std::size_t>(bytesPerPixel);
-    // Refuse, before allocating, more pixel bytes than the asset holds.
+    // Refuse, before allocating, more pixel bytes than the asset holds after the header,
+    // the image ID and the colour map.
+    const std::size_t consumed = 18 + static_cast<std::size_t>(idLength) +
+                                 (types[0] != 0 ? static_cast<std::size_t>(mapLength) * static_cast<std::size_t>(entryBytes) : 0);
     const int32_t length = mSource->length();
-    const int32_t position = mSource->tell();
-    if (length >= 0 && position >= 0 && size > static_cast<std::size_t>(length - position)) {
-        ErrorLog::error("Targa::readHeader: the image needs %zu bytes of pixels, the file holds %d.\n", size,
-                        static_cast<int>(length - position));
+    const std::size_t available =
+        length > 0 && static_cast<std::size_t>(length) > consumed ? static_cast<std::size_t>(length) - consumed : 0;
+    if (size > available) {
+        ErrorLog::error("Targa::readHeader: the image needs %zu bytes of pixels, the file holds %zu.\n", size,
+                        available);
         return false;
     }
     image.pixels = std::make_unique<uint8_t[]>(size > 0 ? size : 1);

@@ -18,19 +18,19 @@ bool isMipmapFilter(GLenum filter)
            filter == GL_NEAREST_MIPMAP_LINEAR || filter == GL_LINEAR_MIPMAP_LINEAR;
 }
 
-bool validSize(int size)
+GLenum formatOf(int components) { return components == 4 ? GL_RGBA : GL_RGB; }
+
+} // namespace
+
+Texture::Texture() { takeIdealParameters(); }
+
+bool Texture::isValidSize(int size)
 {
     for (int s = 1; s <= 256; s *= 2)
         if (size == s)
             return true;
     return false;
 }
-
-GLenum formatOf(int components) { return components == 4 ? GL_RGBA : GL_RGB; }
-
-} // namespace
-
-Texture::Texture() { takeIdealParameters(); }
 
 void Texture::takeIdealParameters()
 {
@@ -173,11 +173,11 @@ void StaticTexture::cache()
         components = image.bytesPerPixel == 4 ? 4 : 3;
         mWidth = image.width;
         mHeight = image.height;
-        if (!validSize(mWidth)) {
+        if (!isValidSize(mWidth)) {
             ErrorLog::error("StaticTexture: cache(): Texture %s has invalid width.\n", mPath.c_str());
             return;
         }
-        if (!validSize(mHeight)) {
+        if (!isValidSize(mHeight)) {
             ErrorLog::error("StaticTexture: cache(): Texture %s has invalid height.\n", mPath.c_str());
             return;
         }

@@ -49,8 +49,10 @@ protected:
     Texture(const Texture&) = default;
     Texture& operator=(const Texture&) = default;
 
+    // A power of two from 1 to 256.
+    static bool isValidSize(int size);
     // Fills the pixel buffer with the pink and green squares of a texture whose file is
-    // missing or broken; `strictHalves` compares x > w/2 (animated frames) instead of
+    // missing or broken; `animatedPattern` compares x > w/2 (animated frames) instead of
     // x >= 16 (the 32 x 32 static fallback).
     void fillFallback(int width, int height, bool animatedPattern);
     // Reads `path` into `image`; logs and answers false when the file is missing or broken.

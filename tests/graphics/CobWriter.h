@@ -182,13 +182,14 @@ public:
 
     static void put16(std::vector<uint8_t>& d, uint16_t v)
     {
-        d.push_back(static_cast<uint8_t>(v));
-        d.push_back(static_cast<uint8_t>(v >> 8));
+        const uint8_t bytes[2] = {static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8)};
+        d.insert(d.end(), bytes, bytes + 2);
     }
     static void put32(std::vector<uint8_t>& d, uint32_t v)
     {
-        for (int i = 0; i < 4; ++i)
-            d.push_back(static_cast<uint8_t>(v >> (8 * i)));
+        const uint8_t bytes[4] = {static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v >> 16),
+                                  static_cast<uint8_t>(v >> 24)};
+        d.insert(d.end(), bytes, bytes + 4);
     }
     static void putf(std::vector<uint8_t>& d, float f)
     {

@@ -214,6 +214,29 @@ TEST(CobReader, PhysicsChunkFillsTheRecord)
     EXPECT_EQ(set.getCenter().x, 0.5f);
     EXPECT_EQ(set.getCenter().z, 0.5f);
 
+    // Broken attach-point meshes: a zero width is an error line and the set is kept; a
+    // patch of more than a million cells (a grid walk without end) is refused.
+    CobWriter::Mesh thin = CobWriter::quad();
+    thin.positions = {0, 0, 1, 0, 1, 1, 0, 2, 1, 0, 3, 1};
+    CobWriter::Mesh wide = CobWriter::quad();
+    wide.matrix[0] = wide.matrix[5] = 1e6f;
+    struct Case {
+        CobWriter::Mesh mesh;
+        const char* line;
+        int grids;
+    } cases[] = {{thin, "AttachPointSet::setXWidth(0): width is not above 0", 1},
+                 {wide, "attach-point mesh of 1e+06 x 1e+06 ignored", 0}};
+    for (const Case& c : cases) {
+        CobWriter broken;
+        broken.mesh(8, 0, "Ap", c.mesh);
+        broken.end();
+        PhysicsData data;
+        LogCapture caseLog;
+        readBytes(broken.bytes(), &data);
+        EXPECT_TRUE(caseLog.contains(c.line)) << c.line;
+        EXPECT_EQ(data.getAPGridList().getNumGrids(), c.grids) << c.line;
+    }
+
     // Without a record the physics chunk is skipped and "AP" meshes add nothing.
     ParseCob plain = readBytes(w.bytes());
     EXPECT_EQ(plain.meshes().size(), 1u);

@@ -163,3 +163,26 @@ TEST_F(DrawTest, FaceCounters)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(DrawTest, DebugBoxesWidenTheLinesOfNodesWithoutRelief)
+{
+    Group g("g");
+    g.addModel(quadModel(0.0f, "foo.tga")); // flat: no relief
+    g.updateHasRelief();
+    gl.clear();
+    g.drawDebugBoxes();
+    std::vector<std::string> widths;
+    for (const auto& line : gl.lines())
+        if (line.rfind("glLineWidth", 0) == 0)
+            widths.push_back(line);
+    // The group's box, then its model's box, each drawn wide and followed by width 1.
+    ASSERT_EQ(widths.size(), 6u);
+    EXPECT_EQ(widths[0], "glLineWidth(5)");
+    EXPECT_EQ(widths[2], "glLineWidth(1)");
+    EXPECT_EQ(widths[3], "glLineWidth(5)");
+    EXPECT_EQ(widths[5], "glLineWidth(1)");
+}
+
+} // namespace

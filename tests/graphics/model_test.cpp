@@ -234,3 +234,61 @@ TEST_F(LoaderTest, LightsAndPhysicsReachTheStructure)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(LoaderTest, AnimatedNodesGetHelpersAndReadTheAnimFile)
+{
+    assettest::writeFile(gfxtest::programDirectory() + "/cobtest/walker.anim",
+                         "loop startFrame = 0 endFrame = 10 target = /body/leg\n"
+                         "wave startFrame = 0 endFrame = 5 target = /body/arm\n",
+                         100);
+    CobWriter w;
+    w.group(1, 0, "Body");
+    mesh(w, 2, 1, "Leg");
+    mesh(w, 3, 1, "Arm");
+    w.channel(2, "Global", "Move", {{0, 0, 0, 0, 0, 0, 0, 0}, {10, 0, 0, 0, 0, 1, 0, 0}});
+    w.channel(1002, "Global", "Color", {{0, 0, 1, 0, 0, 1}}); // the material of Leg
+    w.end();
+    Structure first, second;
+    ASSERT_TRUE(load("Walker.COB", w, first));
+    int entries = MaterialTable::size();
+    ASSERT_TRUE(load("Walker.COB", w, second));
+    // The animated material gets a new helper per load, hence a new entry; Arm's is shared.
+    EXPECT_EQ(MaterialTable::size(), entries + 1);
+
+    const Model& arm = first.getModels()[0];
+    const Model& leg = first.getModels()[1];
+    ASSERT_EQ(leg.getName(), "Leg");
+    ASSERT_NE(leg.getKeyframeHelper(), nullptr);
+    EXPECT_EQ(arm.getKeyframeHelper(), nullptr);
+    EXPECT_TRUE(first.isHierarchyKeyframed());
+    EXPECT_NE(leg.getMaterial()->getAnimationHelper(), nullptr);
+    EXPECT_EQ(leg.getMaterial()->currentColor(), Color(255, 0, 0, 255));
+    // "Walker.COB" reads "cobtest/walker.anim"; "loop" targets this leg and plays at once.
+    KeyframeHelper& helper = *leg.getKeyframeHelper();
+    ASSERT_EQ(helper.getAnimationCount(), 2);
+    EXPECT_TRUE(helper.getAnimation(0)->enabled);
+    EXPECT_FALSE(helper.getAnimation(1)->enabled);
+    EXPECT_TRUE(helper.isPlaying());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(LoaderTest, GroupsThatAreTheirOwnAncestorsAreCut)
+{
+    CobWriter w;
+    w.group(1, 0, "Root");
+    w.group(1, 1, "Again"); // a duplicate ID under itself
+    mesh(w, 3, 1, "Body");
+    w.end();
+    Structure s;
+    LogCapture log;
+    ASSERT_TRUE(load("loop.cob", w, s));
+    EXPECT_TRUE(log.contains("group ID 1 is its own ancestor; the loop is cut"));
+    EXPECT_FALSE(s.getModels().empty() && s.getSubGroups().empty());
+}
+
+} // namespace

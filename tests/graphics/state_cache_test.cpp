@@ -1,7 +1,10 @@
 // The GL state cache, the extension probe and the translucent queue on the recording table.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "graphics/AlphaQueue.h"
+#include "graphics/GLSetup.h"
 #include "graphics/GLStateCache.h"
 #include "platforms/RecordingGL.h"
 #include "util/GameVariables.h"
@@ -76,6 +79,19 @@ TEST_F(StateCacheTest, ResetRestoresTheInitialTable)
     GLStateCache::enable(GL_BLEND);
     GLStateCache::bindTexture(GL_TEXTURE_2D, 0);
     EXPECT_EQ(gl.lines(), (std::vector<std::string>{"glEnable(3042)"}));
+}
+
+TEST_F(StateCacheTest, NewContextSetUpResetsTheCache)
+{
+    GLStateCache::disable(GL_TEXTURE_2D);
+    GLStateCache::enable(GL_CULL_FACE);
+    graphics::initGLState();
+    const auto lines = gl.lines();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "glEnable(3553)"), lines.end()) << "the set-up turns texturing on";
+    gl.clear();
+    GLStateCache::enable(GL_TEXTURE_2D);
+    GLStateCache::enable(GL_CULL_FACE);
+    EXPECT_EQ(gl.lines(), (std::vector<std::string>{"glEnable(2884)"}));
 }
 
 TEST_F(StateCacheTest, ViewMatrixIsRotationTimesTranslation)

@@ -9,6 +9,7 @@
 #include "graphics/GLStateCache.h"
 #include "graphics/TextureManager.h"
 #include "platforms/RecordingGL.h"
+#include "util/RegistryMap.h"
 #include "util/console/SlowableClock.h"
 
 using graphics::AnimTexture;
@@ -268,6 +269,21 @@ TEST_F(TextureTest, IdealAndActualParameters)
     EXPECT_EQ(TextureManager::getIdealTexParameter(GL_TEXTURE_MAG_FILTER), static_cast<GLint>(GL_LINEAR));
     EXPECT_EQ(TextureManager::getIdealTexParameter(GL_TEXTURE_MIN_FILTER),
               static_cast<GLint>(GL_LINEAR_MIPMAP_NEAREST));
+
+    util::RegEntry& mag = util::RegistryMap::instance()->get("user/graphics/demos/magfilter");
+    util::RegEntry& min = util::RegistryMap::instance()->get("user/graphics/demos/minfilter");
+    mag.setString("GL_NEAREST_MIPMAP_LINEAR");
+    min.setString("GL_BOGUS");
+    TextureManager::loadUserFilterSettings();
+    EXPECT_EQ(TextureManager::getIdealTexParameter(GL_TEXTURE_MAG_FILTER), static_cast<GLint>(GL_NEAREST));
+    EXPECT_EQ(TextureManager::getIdealTexParameter(GL_TEXTURE_MIN_FILTER),
+              static_cast<GLint>(GL_LINEAR_MIPMAP_NEAREST)) << "an unknown name takes the setting's default";
+    int32_t userMin = 0;
+    GameVariables::getInt("userMinFilter", userMin);
+    EXPECT_EQ(userMin, static_cast<int32_t>(GL_LINEAR_MIPMAP_NEAREST));
+    EXPECT_TRUE(log.contains("unknown filter name 'GL_BOGUS'"));
+    mag.setString("GL_LINEAR");
+    min.setString("GL_LINEAR_MIPMAP_NEAREST");
 }
 
 } // namespace

@@ -1,0 +1,92 @@
+// Debug vectors and debug boxes on the recording GL table.
+#include <gtest/gtest.h>
+
+#include "LogCapture.h"
+#include "graphics/GLErrors.h"
+#include "graphics/GLStateCache.h"
+#include "graphics/GraphicsDebug.h"
+#include "platforms/RecordingGL.h"
+
+namespace {
+
+std::vector<std::string> vertices(const RecordingGL& gl)
+{
+    std::vector<std::string> out;
+    for (const auto& call : gl.calls())
+        if (call.name == "glVertex3f")
+            out.push_back(call.args);
+    return out;
+}
+
+class DebugDrawTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        GLStateCache::reset();
+        graphics::clearDebugVectors();
+    }
+    RecordingGL gl;
+};
+
+TEST_F(DebugDrawTest, VectorOfLengthTwoAlongX)
+{
+    graphics::addDebugVector(math::Point(0, 0, 0), math::Vector(2, 0, 0), Color(255, 0, 0), 1);
+    graphics::drawDebugVectors();
+    EXPECT_EQ(vertices(gl), (std::vector<std::string>{"0, 0, 0", "2, 0, 0", "2, 0, 0", "1.85, -0.075, -0.075",
+                                                      "2, 0, 0", "1.85, 0.075, -0.075", "2, 0, 0",
+                                                      "1.85, -0.075, 0.075", "2, 0, 0", "1.85, 0.075, 0.075"}));
+    const auto names = gl.names();
+    EXPECT_EQ(names.front(), "glDisable"); // texturing off around the arrows
+    EXPECT_EQ(names.back(), "glEnable");
+    EXPECT_EQ(gl.count("glColor3ub"), 1);
+    EXPECT_EQ(gl.lines()[1], "glColor3ub(255, 0, 0)");
+}
+
+TEST_F(DebugDrawTest, VectorLifetimes)
+{
+    graphics::addDebugVector(math::Point(0, 0, 0), math::Vector(1, 0, 0), Color(11), 3);
+    graphics::addDebugVector(math::Point(0, 0, 0), math::Vector(1, 0, 0), Color(11), 0);
+    graphics::addDebugVector(math::Point(0, 0, 0), math::Vector(1, 0, 0), Color(11), -1);
+    graphics::expireDebugVectors();
+    EXPECT_EQ(graphics::debugVectorCount(), 2);
+    graphics::expireDebugVectors();
+    EXPECT_EQ(graphics::debugVectorCount(), 2);
+    graphics::expireDebugVectors();
+    EXPECT_EQ(graphics::debugVectorCount(), 1) << "the 3-frame arrow goes after its third frame";
+    for (int i = 0; i < 10; ++i)
+        graphics::expireDebugVectors();
+    EXPECT_EQ(graphics::debugVectorCount(), 1) << "a negative count never expires";
+}
+
+TEST_F(DebugDrawTest, BoxOutlineAndTicks)
+{
+    OrientedBox box;
+    box.halfExtent0 = 2.0f;
+    box.halfExtent1 = 1.0f;
+    graphics::drawDebugBox(box, Color(0, 255, 0));
+    EXPECT_EQ(vertices(gl), (std::vector<std::string>{
+                                "2, 1, 0", "2, -1, 0", "2, 0, 0", "2.5, 0, 0",        // front and its tick
+                                "2, -1, 0", "-2, -1, 0", "0, -1, 0", "0, -2, 0",     // right side
+                                "-2, -1, 0", "-2, 1, 0", "-2, 0, 0", "-2.5, 0, 0",   // back
+                                "-2, 1, 0", "2, 1, 0", "0, 1, 0", "0, 2, 0",         // left side
+                                "0, 0, 0", "0.5, 0, 0"}));                           // centre tick
+    EXPECT_EQ(gl.count("glPushMatrix"), gl.count("glPopMatrix"));
+
+    // Blending and depth testing are left off: enabling blending reaches GL.
+    gl.clear();
+    GLStateCache::enable(GL_BLEND);
+    EXPECT_EQ(gl.lines(), (std::vector<std::string>{"glEnable(3042)"}));
+}
+
+GLenum failingGetError() { return GL_INVALID_OPERATION; }
+
+TEST_F(DebugDrawTest, GLErrorsAreReportedWithTheirPlace)
+{
+    gl.table().glGetError = failingGetError;
+    LogCapture log;
+    graphics::printGLErrors("Somewhere.cpp line 3");
+    EXPECT_TRUE(log.contains("Somewhere.cpp line 3 called printGLErrors().  See error below.\nOpenGL Error State was: "
+                             "GL_INVALID_OPERATION\n"));
+}
+
+} // namespace
