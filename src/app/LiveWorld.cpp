@@ -20,13 +20,20 @@ World& world() { return *World::getInstance(); }
 
 KeyframeHelper* newWorldKeyframeHelper(const KeyframeHelper& source) { return world().newKeyframeHelper(source); }
 
-// The World's arena as the lights see it. Arena rooms come with the arena's own work:
-// until then an arena has no rooms and every light is outside them (slot 0).
+// The World's arena as the lights see it: its rooms, a light outside them in slot 0.
 class WorldLightRooms : public LightRooms {
 public:
     bool hasArena() override { return world().getArenaID() != 0; }
-    int getNumRooms() override { return 0; }
-    int findRoomContaining(const math::Point&) override { return -1; }
+    int getNumRooms() override
+    {
+        const Arena* arena = world().getArena();
+        return arena == nullptr ? 0 : arena->getNumRooms();
+    }
+    int findRoomContaining(const math::Point& p) override
+    {
+        const Arena* arena = world().getArena();
+        return arena == nullptr ? -1 : arena->findRoomContaining(p);
+    }
 };
 CoordFrame& cameraFrame() { return world().getCamera().frame; }
 
