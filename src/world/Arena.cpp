@@ -118,8 +118,10 @@ void Arena::drawOpaque()
 
 void Arena::unloadArena()
 {
+    // Only doors still registered: an ID freed and given to another object is left alone.
     for (const Door& door : mDoors)
-        ObjectPool::DeleteObject(door.getObjectID());
+        if (dynamic_cast<Door*>(ObjectPool::find(door.getObjectID())) != nullptr)
+            ObjectPool::DeleteObject(door.getObjectID());
     mPortals.clear();
     mRooms.clear();
     mRoomBoundaries.clear();

@@ -183,6 +183,8 @@ TEST_F(ArenaSetUpTest, RoomLookupsAndUnloading)
     arena.addAdjacentDoors("models/doors.cob");
     const int32_t doorID = arena.findDoor("P_CA_HY_1")->getObjectID();
     ASSERT_NE(ObjectPool::find(doorID), nullptr);
+    // A door someone else deleted already is skipped.
+    ObjectPool::DeleteObject(arena.findDoor("R_CA_QQ_1")->getObjectID());
     arena.unloadArena();
     EXPECT_EQ(ObjectPool::find(doorID), nullptr);
     EXPECT_EQ(arena.getNumRooms(), 0);
