@@ -60,7 +60,13 @@ bool Thinking::callMethod(const std::string& name)
     return isRunSuccess(vm->callMethod(name, 0, nullptr));
 }
 
-void Thinking::createVM() { mVmID = ::createVM(); }
+// A second machine replaces the first, which is destroyed (it was left registered for ever).
+void Thinking::createVM()
+{
+    if (mVmID != 0)
+        destroyVM(mVmID);
+    mVmID = ::createVM();
+}
 
 VirtualMachine* Thinking::getVM()
 {

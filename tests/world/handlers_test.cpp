@@ -186,3 +186,13 @@ TEST_F(HandlersTest, TickRunsTheUpdateHandlers)
     probe.tick(0.05f);
     EXPECT_EQ(probe.count(), 3);
 }
+
+TEST_F(HandlersTest, ASecondMachineReplacesAndDestroysTheFirst)
+{
+    ProbeThinking probe;
+    const VmID first = probe.getVM()->getID();
+    probe.createVM();
+    ASSERT_NE(probe.getVM(), nullptr);
+    EXPECT_NE(probe.getVM()->getID(), first);
+    EXPECT_EQ(VmMachine::lookup(first), nullptr) << "the first machine stayed registered";
+}
