@@ -125,8 +125,8 @@ const NativeRegistration kNativeRegistrations[] = {
     {"radarGetNextID", 0x020, "", "as integer", "", nativeStandIn}, // 110
     {"isOnTrack", 0x008, "worldPos as Point", "as boolean", "Tells you whether the specified Point is or isn't on the 'track'\n(if any) loaded in the current scenario", SystemLogical::sys_isOnTrack}, // 111
     {"applyLocalForce", 0x020, "forceNormal as Vector, magnitude as float, pointOfForce as Point", "as boolean", "", SystemLogical::sys_applyLocalForce}, // 112
-    {"drawDebugPoint", 0x008, "xPos as float, yPos as float, colorEnum as integer", "", "", nativeStandIn}, // 113
-    {"drawDebugVector", 0x008, "basePos as Point, direction as Vector, colorEnum as integer", "", "", nativeStandIn}, // 114
+    {"drawDebugPoint", 0x008, "xPos as float, yPos as float, colorEnum as integer", "", "", SystemLogical::sys_drawDebugPoint}, // 113
+    {"drawDebugVector", 0x008, "basePos as Point, direction as Vector, colorEnum as integer", "", "", SystemLogical::sys_drawDebugVector}, // 114
     {"setMaxTurningAngle", 0x120, "angleInDegrees as float", "as boolean", "", SystemLogical::sys_setMaxTurningAngle}, // 115
     {"setTurnRate", 0x120, "angleInDegrees as float", "as boolean", "", SystemLogical::sys_setTurnRate}, // 116
     {"setDesiredSteeringAngle", 0x020, "angleInDegrees as float", "as boolean", "", SystemLogical::sys_setDesiredSteeringAngle}, // 117

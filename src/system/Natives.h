@@ -45,6 +45,8 @@ void sys_getThrottle(VirtualMachine& machine);
 void sys_addLocalLinearForce(VirtualMachine& machine);
 void sys_addWorldLinearForce(VirtualMachine& machine);
 void sys_addTorque(VirtualMachine& machine);
+void sys_drawDebugPoint(VirtualMachine& machine);
+void sys_drawDebugVector(VirtualMachine& machine);
 void sys_getLastKeyHit(VirtualMachine& machine);
 void sys_setLastKeyHit(VirtualMachine& machine);
 void sys_getCurrentTime(VirtualMachine& machine);

@@ -5,6 +5,7 @@
 // vehicle": the control natives log their lines and answer their failure values.
 
 #include "app/GameState.h"
+#include "graphics/GraphicsDebug.h"
 #include "system/NativeSupport.h"
 #include "system/Natives.h"
 #include "util/ErrorLog.h"
@@ -181,6 +182,38 @@ void sys_addTorque(VirtualMachine& machine)
     if (squared < 0.98f || squared > 1.02f)
         ErrorLog::error("SystemLogical::sys_addTorque(): Warning, torqueAxis isn't normalized, so we may not be applying the correct amount of torque.\n");
     moving->getKinematics().addTorque(axis, magnitude);
+}
+
+namespace {
+
+// colorEnum modulo 16 with the sign of colorEnum: 0..15 pick a standard colour, a negative
+// remainder picks standard colour 0.
+Color debugColour(int32_t colorEnum)
+{
+    const int32_t index = colorEnum % 16;
+    return Color(index < 0 ? 0 : index);
+}
+
+} // namespace
+
+void sys_drawDebugPoint(VirtualMachine& machine)
+{
+    StackOpsX ops(machine.getStackOps());
+    ops.popDiscard();
+    const float x = ops.popFloat();
+    const float y = ops.popFloat();
+    const int32_t colorEnum = ops.popInt();
+    graphics::addDebugVector(math::Point(x, y, 0.0f), math::Vector(0.0f, 0.0f, 1.0f), debugColour(colorEnum), 1);
+}
+
+void sys_drawDebugVector(VirtualMachine& machine)
+{
+    StackOpsX ops(machine.getStackOps());
+    ops.popDiscard();
+    const math::Point base = ops.popPoint();
+    const math::Vector direction = ops.popVector();
+    const int32_t colorEnum = ops.popInt();
+    graphics::addDebugVector(base, direction, debugColour(colorEnum), 1);
 }
 
 void sys_getLastKeyHit(VirtualMachine& machine)

@@ -17,6 +17,7 @@
 #include "vm/VmCodeManager.h"
 #include "vm/VmException.h"
 #include "world/Moving.h"
+#include "graphics/GraphicsDebug.h"
 #include "world/Visible.h"
 #include "world/WorldTestSupport.h"
 
@@ -312,6 +313,18 @@ TEST_F(NativesTest, KeyClockAndTrack)
     EXPECT_EQ(stack().popFloat(), SlowableClock::getInstance()->getPhysicsDeltaT());
     ASSERT_TRUE(call(SystemLogical::sys_getCurrentTime, {}));
     EXPECT_EQ(stack().popFloat(), SlowableClock::getInstance()->getRealTime());
+}
+
+TEST_F(NativesTest, DebugPointsAndVectorsLastOneFrame)
+{
+    graphics::clearDebugVectors();
+    ASSERT_TRUE(call(SystemLogical::sys_drawDebugPoint, {f(1.0f), f(2.0f), i(17)}));
+    ASSERT_TRUE(call(SystemLogical::sys_drawDebugPoint, {f(1.0f), f(2.0f), i(-3)}));
+    ASSERT_TRUE(call(SystemLogical::sys_drawDebugVector, {point(1, 2, 3), vec(0, 0, 2), i(5)}));
+    EXPECT_EQ(stack().size(), 0u);
+    EXPECT_EQ(graphics::debugVectorCount(), 3);
+    graphics::expireDebugVectors();
+    EXPECT_EQ(graphics::debugVectorCount(), 0) << "shown for one frame";
 }
 
 TEST_F(NativesTest, EveryNativeOnAnEmptyOrWrongStackEndsTheRunOrAnswers)
