@@ -259,8 +259,10 @@ int32_t VMFClasses::findUnknownClassID() const
 VMFCache::VMFCache() : mSearchPathText(VmCodeManager::defaultSearchPath())
 {
     util::RegEntry& setting = util::RegistryMap::instance()->get("user/daruzeviv/world/searchpath");
-    if (setting.exists())
-        mSearchPathText += ";" + setting.getString();
+    if (setting.exists()) {
+        mSearchPathText += ';';
+        mSearchPathText += setting.getString();
+    }
     setSearchPath(mSearchPathText);
 }
 

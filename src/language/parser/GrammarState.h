@@ -27,7 +27,7 @@ public:
     void truncate(std::size_t depth)
     {
         if (mTables.size() > depth)
-            mTables.resize(depth);
+            mTables.erase(mTables.begin() + static_cast<std::ptrdiff_t>(depth), mTables.end());
     }
 
 private:

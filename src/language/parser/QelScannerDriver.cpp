@@ -31,7 +31,7 @@ QelLexeme QelScanner::next()
         if (mLineOpen) {
             mLineOpen = false;
             lexeme.token = qeltok::EOL;
-            lexeme.text = "\n";
+            lexeme.text.push_back('\n');
         }
         return lexeme;
     }
