@@ -18,31 +18,17 @@
 #include "event/EventQueue.h"
 #include "event/Keyboard.h"
 #include "event/ScriptedKeyboard.h"
+#include "TempFolder.h"
 #include "util/ErrorLog.h"
 #include "util/GameVariables.h"
 #include "util/console/SlowableClock.h"
 
 namespace eventtest {
 
-// A temporary folder, removed at the end of the process.
-class TempFolder {
+// A temporary folder of this suite, removed with the object.
+class TempFolder : public testsupport::TempFolder {
 public:
-    TempFolder()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "ombrix-event-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) != nullptr)
-            mPath = pattern;
-    }
-    ~TempFolder()
-    {
-        std::error_code ignored;
-        if (!mPath.empty())
-            std::filesystem::remove_all(mPath, ignored);
-    }
-    const std::string& path() const { return mPath; }
-
-private:
-    std::string mPath;
+    TempFolder() : testsupport::TempFolder("ombrix-event") {}
 };
 
 // Writes a file below the folder, making its folders.

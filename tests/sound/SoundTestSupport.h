@@ -10,30 +10,17 @@
 #include <string>
 #include <vector>
 
+#include "TempFolder.h"
 #include "util/ErrorLog.h"
 #include "util/GameVariables.h"
 #include "util/RegistryMap.h"
 
 namespace soundtest {
 
-class TempFolder {
+// A temporary folder of this suite, removed with the object.
+class TempFolder : public testsupport::TempFolder {
 public:
-    TempFolder()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "ombrix-sound-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) != nullptr)
-            mPath = pattern;
-    }
-    ~TempFolder()
-    {
-        std::error_code ignored;
-        if (!mPath.empty())
-            std::filesystem::remove_all(mPath, ignored);
-    }
-    const std::string& path() const { return mPath; }
-
-private:
-    std::string mPath;
+    TempFolder() : testsupport::TempFolder("ombrix-sound") {}
 };
 
 inline void writeFile(const std::string& path, const std::string& contents)
