@@ -1,6 +1,8 @@
 // The text component: font chosen once to fit the requested grid, the visible window
 // following later sizes, the cell under the mouse and the last row.
 
+#include <limits>
+
 #include "ConsoleTestSupport.h"
 #include "LogCapture.h"
 #include "consoleui/TextComponent.h"
@@ -155,4 +157,15 @@ TEST_F(TextComponentTest, PointToCellAnswersWindowCells)
     c->pointToCell(row, column, 229, 132);
     EXPECT_EQ(row, 2);
     EXPECT_EQ(column, 3);
+}
+
+TEST_F(TextComponentTest, AbsurdSizesAreHeldToABoundedWindow)
+{
+    RCPtr<TextBoxComponent> c(new TextBoxComponent(930.0f, 320.0f, 10, 2, false));
+    c->setSize(std::numeric_limits<float>::infinity(), 1e30f);
+    EXPECT_EQ(visibleColumns(*c), 4096);
+    EXPECT_EQ(c->getPeer().getVisibleRows(), 4096);
+    c->setSize(std::numeric_limits<float>::quiet_NaN(), -500.0f);
+    EXPECT_EQ(visibleColumns(*c), 0);
+    EXPECT_EQ(c->getPeer().getVisibleRows(), 0);
 }
