@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -14,6 +15,60 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+std::string fileBytes(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+TEST(GeneratedData, SplashTexturesAreUncompressedTrueColourTargas)
+{
+    const fs::path textures = shipped::gameFolder() / "textures";
+    const struct {
+        const char* name;
+        uint32_t width, height;
+    } pictures[] = {{"ombrix.tga", 256, 64}, {"trelmoor.tga", 128, 32}, {"splasha.tga", 128, 128},
+                    {"splashb.tga", 128, 128}, {"numbers.tga", 64, 64}};
+    for (const auto& picture : pictures) {
+        SCOPED_TRACE(picture.name);
+        const std::string bytes = fileBytes(textures / picture.name);
+        ASSERT_GE(bytes.size(), 18u);
+        EXPECT_EQ(bytes[2], 2); // uncompressed true colour
+        EXPECT_EQ(static_cast<uint8_t>(bytes[12]) | static_cast<uint8_t>(bytes[13]) << 8, picture.width);
+        EXPECT_EQ(static_cast<uint8_t>(bytes[14]) | static_cast<uint8_t>(bytes[15]) << 8, picture.height);
+        EXPECT_EQ(bytes[16], 24);
+        EXPECT_EQ(bytes[17] & 0x30, 0); // first row at the bottom, left to right
+        EXPECT_EQ(bytes.size(), 18u + picture.width * picture.height * 3u);
+    }
+}
+
+// Generated data is written by the build into the game folder, never committed: git must
+// track no binary file below data/.
+TEST(GeneratedData, GitTracksNoBinaryUnderData)
+{
+    const fs::path source = shipped::dataDirectory().parent_path();
+    if (!fs::exists(source / ".git"))
+        GTEST_SKIP() << "not a git checkout: " << source;
+    const std::string command = "git -C '" + source.string() + "' ls-files -z data";
+    std::FILE* pipe = ::popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string listing;
+    char buffer[4096];
+    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+        listing.append(buffer, n);
+    ASSERT_EQ(::pclose(pipe), 0);
+    size_t tracked = 0;
+    for (size_t start = 0, end; (end = listing.find('\0', start)) != std::string::npos; start = end + 1) {
+        const std::string name = listing.substr(start, end - start);
+        ++tracked;
+        const std::string extension = fs::path(name).extension().string();
+        for (const char* generated : {".tga", ".wav", ".mid", ".cob", ".anim"})
+            EXPECT_NE(extension, generated) << name;
+        EXPECT_EQ(fileBytes(source / name).find('\0'), std::string::npos) << name << " is binary";
+    }
+    EXPECT_GT(tracked, 0u);
+}
 
 TEST(GeneratedData, SoundEffectsAreSixteenBitMonoWaves)
 {
@@ -28,12 +83,6 @@ TEST(GeneratedData, SoundEffectsAreSixteenBitMonoWaves)
         EXPECT_EQ(wave.sampleRate, 22050);
         EXPECT_GT(wave.samples.size(), 1000u); // a few hundredths of a second or more
     }
-}
-
-std::string fileBytes(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 uint32_t bigEndian(const std::string& bytes, size_t at, int size)
