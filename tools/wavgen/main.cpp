@@ -39,13 +39,19 @@ int32_t frames(double seconds)
     return static_cast<int32_t>(seconds * kRate);
 }
 
+// Grows the sound with silence to hold `end` frames.
+void makeRoom(Samples& out, int32_t end)
+{
+    if (out.size() < static_cast<size_t>(end))
+        out.resize(static_cast<size_t>(end), 0.0);
+}
+
 // Adds a sine tone gliding from `from` to `to` Hz, with a quick attack and an exponential decay.
 void addTone(Samples& out, double start, double length, double from, double to, double level, double decay)
 {
     const int32_t first = frames(start);
     const int32_t count = frames(length);
-    if (out.size() < static_cast<size_t>(first + count))
-        out.resize(static_cast<size_t>(first + count), 0.0);
+    makeRoom(out, first + count);
     double phase = 0.0;
     for (int32_t i = 0; i < count; ++i) {
         const double t = static_cast<double>(i) / kRate;
@@ -63,8 +69,7 @@ void addNoise(Samples& out, double start, double length, double level, double de
     Noise noise(seed);
     const int32_t first = frames(start);
     const int32_t count = frames(length);
-    if (out.size() < static_cast<size_t>(first + count))
-        out.resize(static_cast<size_t>(first + count), 0.0);
+    makeRoom(out, first + count);
     double filtered = 0.0;
     for (int32_t i = 0; i < count; ++i) {
         const double t = static_cast<double>(i) / kRate;
