@@ -45,4 +45,15 @@ inline std::string read(const std::string& relative)
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+// The game folder the build fills: "game" beside this test's executable.
+inline std::filesystem::path gameFolder()
+{
+    char self[4096];
+    const ssize_t length = ::readlink("/proc/self/exe", self, sizeof self - 1);
+    if (length <= 0)
+        return {};
+    self[length] = '\0';
+    return std::filesystem::path(self).parent_path() / "game";
+}
+
 } // namespace shipped

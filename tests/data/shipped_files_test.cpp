@@ -153,20 +153,9 @@ TEST(ShippedData, RoomCodesAreEntriesOfACodeAndALowerCaseModel)
     }
 }
 
-// The game folder the build fills: "game" beside this test's executable.
-fs::path gameFolder()
-{
-    char self[4096];
-    const ssize_t length = ::readlink("/proc/self/exe", self, sizeof self - 1);
-    if (length <= 0)
-        return {};
-    self[length] = '\0';
-    return fs::path(self).parent_path() / "game";
-}
-
 TEST(ShippedData, RoomCodesNameModelsTheBuildMakes)
 {
-    const fs::path game = gameFolder();
+    const fs::path game = shipped::gameFolder();
     if (!fs::is_directory(game / "models"))
         GTEST_SKIP() << "no models built in " << game;
     std::map<std::string, std::string> codes;
