@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "macro/Engine.h"
 #include "macro/Errors.h"
+#include "macro/Machine.h"
 #include "util/StringUtil.h"
 
 namespace Zumbrelo {
@@ -17,6 +19,35 @@ void clearFunctions(SymTab* table) noexcept
     table->forEach([](Object* s) {
         if (s->symType == SymType::Function && s->function) {
             s->function->code.clear();
+        }
+    });
+}
+
+// A variable whose value holds the variable itself (c := (a => c)) is a cycle that the
+// counts never free. The variables the template's code names die with the code, so their
+// values go first; the engine-wide ones (speclist, globals) live on.
+void breakVariables(const CodeChain& chain) noexcept
+{
+    Engine& engine = Engine::instance();
+    for (const Opcode* op = chain.head.get(); op != nullptr; op = op->next.get()) {
+        Object* var = op->value.get();
+        if (isSymbol(var, SymType::Variable) && var != engine.speclist() && engine.globals().find(var->bytes) != var) {
+            setVariable(var, nullptr);
+        }
+        if (op->subChain) {
+            breakVariables(*op->subChain);
+        }
+    }
+}
+
+void breakFunctionVariables(SymTab* table) noexcept
+{
+    if (table == nullptr) {
+        return;
+    }
+    table->forEach([](Object* s) {
+        if (s->symType == SymType::Function && s->function) {
+            breakVariables(s->function->code);
         }
     });
 }
@@ -43,6 +74,15 @@ std::unique_ptr<TemplateSource> openTemplate(const std::string& path)
 
 void FileDict::discardCode() noexcept
 {
+    breakVariables(mainChain);
+    breakVariables(staticChain);
+    breakFunctionVariables(functionTable.get());
+    breakFunctionVariables(localTable.get());
+    for (ObjectRef& f : staticFunctions) {
+        if (f->function) {
+            breakVariables(f->function->code);
+        }
+    }
     clearFunctions(functionTable.get());
     clearFunctions(localTable.get());
     for (ObjectRef& f : staticFunctions) {

@@ -171,3 +171,29 @@ TEST_F(RunnerTest, CallingANonFunctionIsAnExecutionError)
                           "Zumbrelo execute error: attempt to call non-function object 5\n");
     EXPECT_TRUE(Machine::instance().frames().empty());
 }
+
+// A variable whose value holds the variable itself is a cycle the counts never free; the
+// cycle is broken when the runner discards the template's code.
+TEST_F(RunnerTest, VariablesHoldingThemselvesAreFreedWithTheTemplate)
+{
+    const char* cases[] = {
+        "%LOCAL c;\n%c := (a => c);\n",
+        "%LOCAL c := (a => 1);\n%c := (a => c, b => (d => c));\n",
+        "%c := (a => c);\n",
+        "%FOR c IN (1, 2) LOOP\n%  c := (a => c);\n%END LOOP;\n",
+        "%FUNCTION f() IS BEGIN\n%  STATIC s;\n%  s := (a => s);\n%END;\n%f();\n%f();\n",
+        "%STATIC FUNCTION g() IS BEGIN\n%  LOCAL l;\n%  l := (a => l);\n%END;\n%g();\n",
+    };
+    CellPool& pool = CellPool::instance();
+    for (const char* text : cases) {
+        const size_t before = pool.liveCells();
+        {
+            TemplateRunner runner;
+            std::ostringstream out;
+            std::ostringstream messages;
+            const std::string path = writeGame("zmbtest/" + uniqueName() + ".zmb", text);
+            EXPECT_EQ(runner.run(path, List(), out, messages), 0) << text << messages.str();
+        }
+        EXPECT_EQ(pool.liveCells(), before) << text;
+    }
+}
