@@ -11,18 +11,6 @@ namespace Zumbrelo {
 
 namespace {
 
-void clearFunctions(SymTab* table) noexcept
-{
-    if (table == nullptr) {
-        return;
-    }
-    table->forEach([](Object* s) {
-        if (s->symType == SymType::Function && s->function) {
-            s->function->code.clear();
-        }
-    });
-}
-
 // A variable whose value holds the variable itself (c := (a => c)) is a cycle that the
 // counts never free. The variables the template's code names die with the code, so their
 // values go first; the engine-wide ones (speclist, globals) live on.
@@ -40,16 +28,21 @@ void breakVariables(const CodeChain& chain) noexcept
     }
 }
 
-void breakFunctionVariables(SymTab* table) noexcept
+// Breaks the cycles of recursive functions (the code holds its own function symbol) and
+// of the function's variables.
+void discardFunctionCode(Object* function) noexcept
 {
-    if (table == nullptr) {
-        return;
+    if (isSymbol(function, SymType::Function) && function->function) {
+        breakVariables(function->function->code);
+        function->function->code.clear();
     }
-    table->forEach([](Object* s) {
-        if (s->symType == SymType::Function && s->function) {
-            breakVariables(s->function->code);
-        }
-    });
+}
+
+void clearFunctions(SymTab* table) noexcept
+{
+    if (table != nullptr) {
+        table->forEach(discardFunctionCode);
+    }
 }
 
 // Drive, directory, name and extension decide where a template comes from.
@@ -76,19 +69,10 @@ void FileDict::discardCode() noexcept
 {
     breakVariables(mainChain);
     breakVariables(staticChain);
-    breakFunctionVariables(functionTable.get());
-    breakFunctionVariables(localTable.get());
-    for (ObjectRef& f : staticFunctions) {
-        if (f->function) {
-            breakVariables(f->function->code);
-        }
-    }
     clearFunctions(functionTable.get());
     clearFunctions(localTable.get());
     for (ObjectRef& f : staticFunctions) {
-        if (f->function) {
-            f->function->code.clear();
-        }
+        discardFunctionCode(f.get());
     }
     staticFunctions.clear();
     mainChain.clear();

@@ -183,6 +183,7 @@ TEST_F(RunnerTest, VariablesHoldingThemselvesAreFreedWithTheTemplate)
         "%FOR c IN (1, 2) LOOP\n%  c := (a => c);\n%END LOOP;\n",
         "%FUNCTION f() IS BEGIN\n%  STATIC s;\n%  s := (a => s);\n%END;\n%f();\n%f();\n",
         "%STATIC FUNCTION g() IS BEGIN\n%  LOCAL l;\n%  l := (a => l);\n%END;\n%g();\n",
+        "%LOCAL w;\n%FUNCTION h() IS BEGIN\n%  w := (a => w);\n%END;\n%h();\n",
     };
     CellPool& pool = CellPool::instance();
     for (const char* text : cases) {
@@ -196,4 +197,17 @@ TEST_F(RunnerTest, VariablesHoldingThemselvesAreFreedWithTheTemplate)
         }
         EXPECT_EQ(pool.liveCells(), before) << text;
     }
+}
+
+TEST_F(RunnerTest, GlobalsKeepTheirValuesWhenTheTemplateIsDiscarded)
+{
+    {
+        TemplateRunner runner;
+        std::ostringstream out;
+        std::ostringstream messages;
+        const std::string path = writeGame("zmbtest/" + uniqueName() + ".zmb", "%GLOBAL kept;\n%kept := 7;\n");
+        EXPECT_EQ(runner.run(path, List(), out, messages), 0) << messages.str();
+    }
+    EXPECT_EQ(integerOf(globalVariable("kept")->first), 7);
+    setVariable(globalVariable("kept"), nullptr);
 }
