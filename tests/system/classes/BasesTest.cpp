@@ -11,6 +11,12 @@
 #include "LogCapture.h"
 #include "QelClasses.h"
 #include "RecordingNatives.h"
+#include "effects/FlashGenerator.h"
+#include "effects/OpenGLDrawer.h"
+#include "effects/ParticleKillers.h"
+#include "effects/ParticleMovers.h"
+#include "platforms/GLConstants.h"
+#include "util/StringUtil.h"
 #include "vm/Qelfunc.h"
 #include "vm/VirtualMachine.h"
 #include "vm/VmCodeManager.h"
@@ -184,6 +190,63 @@ TEST_F(BasesTest, ProjectileDescriptionsAnswerEveryGetterTheWeaponsRead)
         EXPECT_EQ(offset.result(), c.offset);
         EXPECT_EQ(Qelfunc<std::string>(&vm, &description, "getParentWeaponName", std::string("?")).result(), "");
         EXPECT_EQ(Qelfunc<float>(&vm, &description, "getArmingTime", -1.0f).result(), c.arming);
+    }
+}
+
+TEST_F(BasesTest, EffectsMakeATemporarySystemOfValidParts)
+{
+    CoordFrame offset;
+    offset.position = math::Point(3.0f, 0.0f, 0.5f);
+    for (const char* className : {"TestSparksEffect", "TestBurstEffect"}) {
+        SCOPED_TRACE(className);
+        qeltest::recordedCalls().clear();
+        VirtualMachine vm;
+        ASSERT_TRUE(vm.loadClass(className, "GameSystemSystemObject"));
+        {
+            Qelsub spawn(&vm, nullptr); // lifetime 0, as the world asks for "Damage"
+            spawn.pushFloat(0.0f);
+            ASSERT_TRUE(spawn.pushPosition(offset));
+            spawn.pushInt(42);
+            ASSERT_TRUE(spawn.call("spawnEffect"));
+        }
+        {
+            Qelsub spawn(&vm, nullptr);
+            spawn.pushFloat(2.0f);
+            ASSERT_TRUE(spawn.pushPosition(offset));
+            ASSERT_TRUE(spawn.call("spawnEffectAtPosition"));
+        }
+        const Lines& calls = qeltest::recordedCalls();
+        ASSERT_EQ(calls.size(), 18u);
+        EXPECT_EQ(calls[0], "createParticleSystem");
+        EXPECT_EQ(calls[5], "particlesSetTemporary 7 1");
+        EXPECT_TRUE(calls[6].rfind("particlesSetLifetime 7 0.", 0) == 0) << calls[6];
+        EXPECT_EQ(calls[7], "particlesAttachToIDWithOffset 7 42 0.5");
+        EXPECT_EQ(calls[8], "particlesTurnOn 7");
+        EXPECT_EQ(calls[15], "particlesSetLifetime 7 2");
+        EXPECT_EQ(calls[16], "particlesSetSourcePosition 7 3");
+        EXPECT_EQ(calls[17], "particlesTurnOn 7");
+
+        // Each description reads whole in the part it names.
+        LogCapture log;
+        const auto description = [&](std::size_t i, const char* native) {
+            const std::string prefix = std::string(native) + " 7 ";
+            EXPECT_EQ(calls[i].rfind(prefix, 0), 0u) << calls[i];
+            return calls[i].substr(prefix.size());
+        };
+        FlashGenerator().buildFromString(description(1, "setGenerator"));
+        std::vector<std::string> drawer;
+        tokenize(description(2, "setDrawer"), " ", drawer);
+        ASSERT_EQ(drawer.size(), 4u);
+        EXPECT_EQ(drawer[0], "OpenGLDrawer");
+        EXPECT_NE(OpenGLDrawer::blendFactorFromName(drawer[2]), GL_INVALID_ENUM);
+        EXPECT_NE(OpenGLDrawer::blendFactorFromName(drawer[3]), GL_INVALID_ENUM);
+        const std::string mover = description(3, "setMover");
+        if (mover.rfind("GravityAirMover", 0) == 0)
+            GravityAirMover().buildFromString(mover);
+        else
+            GravityMover().buildFromString(mover);
+        TimeKiller().buildFromString(description(4, "setKiller"));
+        EXPECT_EQ(log.text(), "");
     }
 }
 

@@ -164,6 +164,70 @@ inline std::string widget(VirtualMachine& vm)
 inline void createLabel(VirtualMachine& vm) { recordedCalls().push_back("createLabel " + widget(vm)); }
 inline void createButton(VirtualMachine& vm) { recordedCalls().push_back("createButton " + widget(vm)); }
 
+// The particle natives: system 7 is made; each description is recorded as given.
+inline void createParticleSystem(VirtualMachine& vm)
+{
+    StackOpsX ops(vm.getStackOps());
+    ops.popDiscard();
+    recordedCalls().push_back("createParticleSystem");
+    ops.pushInt(7);
+}
+
+inline std::string systemAndText(VirtualMachine& vm)
+{
+    StackOpsX ops(vm.getStackOps());
+    ops.popDiscard();
+    const int32_t ps = ops.popInt();
+    return std::to_string(ps) + " " + ops.popString();
+}
+inline void setGenerator(VirtualMachine& vm) { recordedCalls().push_back("setGenerator " + systemAndText(vm)); }
+inline void setDrawer(VirtualMachine& vm) { recordedCalls().push_back("setDrawer " + systemAndText(vm)); }
+inline void setMover(VirtualMachine& vm) { recordedCalls().push_back("setMover " + systemAndText(vm)); }
+inline void setKiller(VirtualMachine& vm) { recordedCalls().push_back("setKiller " + systemAndText(vm)); }
+
+inline void particlesSetTemporary(VirtualMachine& vm)
+{
+    StackOpsX ops(vm.getStackOps());
+    ops.popDiscard();
+    const int32_t ps = ops.popInt();
+    recordedCalls().push_back("particlesSetTemporary " + std::to_string(ps) + " " + std::to_string(ops.popBool()));
+}
+
+inline void particlesSetLifetime(VirtualMachine& vm)
+{
+    StackOpsX ops(vm.getStackOps());
+    ops.popDiscard();
+    const int32_t ps = ops.popInt();
+    recordedCalls().push_back("particlesSetLifetime " + std::to_string(ps) + " " + number(ops.popFloat()));
+}
+
+inline void particlesAttachToIDWithOffset(VirtualMachine& vm)
+{
+    StackOpsX ops(vm.getStackOps());
+    ops.popDiscard();
+    const int32_t ps = ops.popInt();
+    const int32_t id = ops.popInt();
+    const CoordFrame offset = ops.popPosition();
+    recordedCalls().push_back("particlesAttachToIDWithOffset " + std::to_string(ps) + " " + std::to_string(id) +
+                              " " + number(offset.position.z));
+}
+
+inline void particlesSetSourcePosition(VirtualMachine& vm)
+{
+    StackOpsX ops(vm.getStackOps());
+    ops.popDiscard();
+    const int32_t ps = ops.popInt();
+    const CoordFrame at = ops.popPosition();
+    recordedCalls().push_back("particlesSetSourcePosition " + std::to_string(ps) + " " + number(at.position.x));
+}
+
+inline void particlesTurnOn(VirtualMachine& vm)
+{
+    StackOpsX ops(vm.getStackOps());
+    ops.popDiscard();
+    recordedCalls().push_back("particlesTurnOn " + std::to_string(ops.popInt()));
+}
+
 } // namespace recorders
 
 class RecordingNatives : public NativeRegistry {
@@ -184,6 +248,16 @@ public:
             {"bindModeEvent", recorders::bindModeEvent},
             {"createLabel", recorders::createLabel},
             {"createButton", recorders::createButton},
+            {"createParticleSystem", recorders::createParticleSystem},
+            {"setGenerator", recorders::setGenerator},
+            {"setDrawer", recorders::setDrawer},
+            {"setMover", recorders::setMover},
+            {"setKiller", recorders::setKiller},
+            {"particlesSetTemporary", recorders::particlesSetTemporary},
+            {"particlesSetLifetime", recorders::particlesSetLifetime},
+            {"particlesAttachToIDWithOffset", recorders::particlesAttachToIDWithOffset},
+            {"particlesSetSourcePosition", recorders::particlesSetSourcePosition},
+            {"particlesTurnOn", recorders::particlesTurnOn},
         };
         for (uint32_t bit = 0x002; bit <= 0x100; bit <<= 1) {
             auto table = std::make_unique<SystemFunctionTable>(*real().getFunctionTable(bit));
