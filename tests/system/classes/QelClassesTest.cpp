@@ -20,6 +20,7 @@
 #include "vm/Qelfunc.h"
 #include "vm/VMProxy.h"
 #include "vm/VehicleVM.h"
+#include "vm/VmHeap.h"
 #include "vm/VirtualMachine.h"
 
 namespace fs = std::filesystem;
@@ -281,6 +282,33 @@ TEST_F(QelClassesTest, FireEventRunsTheHandlersOfItsEventInBindingOrder)
         ASSERT_TRUE(raise.call("raise"));
         EXPECT_EQ(callString(*vm, nullptr, "getLog"), log);
     }
+}
+
+TEST_F(QelClassesTest, FiringAnEventAllocatesNothing)
+{
+    auto vm = probeMachine();
+    VmData part = makePart(*vm, "TestLogic");
+    ASSERT_TRUE(part.getType().isObject());
+    {
+        Qelsub wire(vm.get(), nullptr);
+        wire.pushData(part); // binds tick twice and another event once
+        ASSERT_TRUE(wire.call("wireTicks"));
+    }
+    VmData eventName;
+    {
+        StackOps& ops = vm->getStackOps();
+        ops.pushString("tick");
+        ops.popData(eventName);
+    }
+    const int32_t used = vm->getHeap().getUsed();
+    for (int i = 0; i < 500; ++i) {
+        Qelsub fire(vm.get(), &part);
+        fire.pushData(eventName);
+        ASSERT_TRUE(fire.call("fireEvent"));
+    }
+    EXPECT_EQ(vm->getHeap().getUsed(), used);
+    EXPECT_EQ(callInt(*vm, nullptr, "getTicks"), 1000);
+    EXPECT_EQ(callString(*vm, nullptr, "getLog"), ""); // the other event's handler never ran
 }
 
 TEST_F(QelClassesTest, PropertiesRoundTripAndUnknownOnesAreEmpty)
