@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "LogCapture.h"
@@ -371,10 +372,15 @@ TEST_F(QelClassesTest, TheProxyMakesAChassisMachineForAChassisAndAVehicleMachine
 
 TEST_F(QelClassesTest, NoPlayerNameTakesTheNameOfAShippedClass)
 {
-    // Every compiled class of the order, as named by its file.
+    // Every class file compiled from data/qel, named as its file; the test-only ones aside.
+    std::set<std::string> testOnly;
+    for (const std::string& path : qeltest::readOrder(qeltest::sourceDirectory() / "tests/data/qel/order.txt"))
+        testOnly.insert(fs::path(path).filename().string());
     int checked = 0;
-    for (const std::string& path : qeltest::shippedOrder()) {
-        const std::string name = fs::path(path).filename().string();
+    for (const auto& entry : fs::recursive_directory_iterator(vmtest::programDirectory())) {
+        const std::string name = entry.path().stem().string();
+        if (entry.path().extension() != ".vmf" || testOnly.count(name) != 0)
+            continue;
         std::string legal = name;
         makeLegalName(legal);
         EXPECT_EQ(legal, name + "1") << name;
