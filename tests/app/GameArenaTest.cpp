@@ -24,4 +24,12 @@ TEST(GameArena, LimitsReachThePointAndWeightManager)
     EXPECT_EQ(PointWeightManager::getInstance()->getPointLimit(), 0) << "no limit";
 }
 
+TEST(GameArena, ACopyIsAGameArenaToo)
+{
+    LogCapture log;
+    app::GameArena arena;
+    std::unique_ptr<Visible> copy = arena.clone();
+    EXPECT_NE(dynamic_cast<app::GameArena*>(copy.get()), nullptr);
+}
+
 } // namespace
