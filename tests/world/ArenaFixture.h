@@ -50,6 +50,14 @@ public:
         plain.texture.clear();
         mWriter.material(++mNext, id, 0, plain);
     }
+    // A "Move" channel on the node `parent`: keys of (frame, x, y, z).
+    void moveKeys(int32_t parent, const std::vector<std::vector<float>>& keys)
+    {
+        std::vector<std::vector<float>> records;
+        for (const std::vector<float>& k : keys)
+            records.push_back({k[0], 0, 0, 0, 0, k[1], k[2], k[3]});
+        mWriter.channel(parent, "Global", "Move", records);
+    }
     void write(const std::string& gamePath)
     {
         mWriter.end();
@@ -107,8 +115,13 @@ inline void writeArenaModels()
     for (const char* name : {"P_CA_HY_1", "R_CA_QQ_1", "T_CA_HY_1", "P_CA_HY_", "P_QQ_ZZ_1"}) {
         doors.group(root, name, &g);
         doors.mesh(g, std::string("leaf_") + name, wall(10.0f));
+        // The door between CA and HY slides aside and back.
+        if (std::string(name) == "P_CA_HY_1")
+            doors.moveKeys(g, {{0, 0, 0, 0}, {10, 0, 10, 0}, {20, 0, 0, 0}});
     }
     doors.write("models/doors.cob");
+    assettest::writeFile(worldtest::programDirectory() + "/models/doors.anim",
+                         "openDoor startFrame = 0 endFrame = 10\ncloseDoor startFrame = 10 endFrame = 20\n", 100);
 
     ModelFile notDoors;
     notDoors.group(0, "gates", &root);

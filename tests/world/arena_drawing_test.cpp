@@ -15,6 +15,7 @@
 #include "graphics/KeyframeHelper.h"
 #include "platforms/RecordingGL.h"
 #include "util/GameVariables.h"
+#include "world/ModelPrimitive.h"
 #include "world/ObjectPool.h"
 #include "world/World.h"
 #include "util/console/GLUTFileOutputter.h"
@@ -236,6 +237,37 @@ TEST_F(ArenaDrawingTest, HallDoorsToKNAndTRAreSeenThroughOnlyFromTheirFront)
     look(math::Point(15, 5, 2.5f), math::Vector(1, 0, 0));
     ring.computeVisibility();
     EXPECT_TRUE(ring.getRoom(2)->isVisible());
+}
+
+TEST_F(ArenaDrawingTest, TheDoorsCloseAnimationShutsTheRoomBehindFromTheNextFrame)
+{
+    TestArena& arena = rooms({"CA", "HY"});
+    arena.enablePortal("P_CA_HY_1");
+    arena.addEnabledPortals("models/portals.cob");
+    arena.addAdjacentDoors("models/doors.cob");
+    Visible& door = ObjectPool::getVisible(arena.findDoor("P_CA_HY_1")->getObjectID());
+    auto* leaf = dynamic_cast<ModelPrimitive*>(door.getPrimitiveList().primitives().back().get());
+    ASSERT_NE(leaf, nullptr);
+    KeyframeHelper* slide = leaf->getStructure().getKeyframeHelper();
+    ASSERT_NE(slide, nullptr) << "the door group is keyed";
+    EXPECT_EQ(slide->getAnimationCount(), 2) << "models/doors.anim";
+
+    look(math::Point(5, 5, 2.5f), math::Vector(1, 0, 0));
+    arena.computeVisibility();
+    ASSERT_TRUE(arena.getRoom(1)->isVisible());
+
+    ASSERT_TRUE(door.playAnimation("closeDoor"));
+    slide->update(0.1); // 3 of its 10 frames
+    door.drawOpaque();
+    EXPECT_TRUE(arena.getPortals()[0].isEnabled()) << "still closing";
+    arena.computeVisibility();
+    EXPECT_TRUE(arena.getRoom(1)->isVisible());
+
+    slide->update(1.0);
+    door.drawOpaque();
+    EXPECT_FALSE(arena.getPortals()[0].isEnabled());
+    arena.computeVisibility();
+    EXPECT_FALSE(arena.getRoom(1)->isVisible());
 }
 
 TEST_F(ArenaDrawingTest, KeyframedPartsAreMarkedVisibleWithEverythingUnderThem)
