@@ -12,11 +12,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "ConsoleTestSupport.h"
+#include "OffscreenConsole.h"
 #include "consoleui/CompositeComponent.h"
 #include "consoleui/GuiDrawer.h"
-#include "graphics/OffscreenWindow.h"
-#include "graphics/TextureManager.h"
 
 namespace {
 
@@ -147,15 +145,12 @@ std::vector<uint8_t> readBack(GLDisplayManager& display)
 
 TEST(OffscreenPanel, APanelMatchesItsReferencePicture)
 {
-    const std::string dir = consoletest::programDirectory();
-    assettest::writeFile(dir + "/textures/panel_stripes.tga", stripeTga(), 100);
-    Alphabet::reset();
-    OffscreenWindow window;
-    GLDisplayManager_WIN& manager = window.manager;
-    ASSERT_TRUE(window.open());
+    consoletest::OffscreenConsole console;
+    assettest::writeFile(consoletest::programDirectory() + "/textures/panel_stripes.tga", stripeTga(), 100);
+    ASSERT_TRUE(console.open());
+    GLDisplayManager_WIN& manager = console.display();
     ASSERT_GE(manager.getWidth(), kWidth);
     ASSERT_GE(manager.getHeight(), kHeight);
-    setConsoleDisplay(&manager);
 
     RCPtr<Panel> panel(new Panel);
     panel->setName("Panel");
@@ -203,12 +198,6 @@ TEST(OffscreenPanel, APanelMatchesItsReferencePicture)
     EXPECT_LE(differing, kWidth * kHeight / 1000) << "pixels unlike the reference";
     if (differing > kWidth * kHeight / 1000)
         std::ofstream("console_panel_actual.ppm", std::ios::binary) << ppm(drawn, kWidth, kHeight);
-
-    setConsoleDisplay(nullptr);
-    Alphabet::reset();
-    TextureManager::uncacheAllTextures();
-    EXPECT_TRUE(manager.destroyWindow(true));
-    TextureManager::clear();
 }
 
 } // namespace

@@ -1,17 +1,23 @@
 #pragma once
 // An arena fixture written into the world tests' program directory: rooms CA (x 0..10)
 // and HY (x 10..20) with "shadow", "boundary" and "special" parts, the portal model with
-// the quad P_CA_HY_1 standing at x = 10, the door model with its keyed groups and the
+// the quad P_CA_HY_1 standing at x = 10 (and variants: a ring of three portals, the hall's
+// one-sided door to KN), the door model with its keyed groups and animation file, and the
 // scenario classes that select them.
 
+#include <algorithm>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "../graphics/CobWriter.h"
 #include "WorldTestSupport.h"
+#include "platforms/RecordingGL.h"
+#include "util/GameVariables.h"
 #include "vm/Opcode.h"
 #include "world/Arena.h"
+#include "world/World.h"
 
 namespace arenatest {
 
@@ -136,6 +142,15 @@ inline void writeArenaModels()
     ring.mesh(root, "P_KN_CA_1", wall(30.0f));
     ring.write("models/ring.cob");
 
+    // The hall's door to KN, whose front faces away from the hall (towards +x).
+    ModelFile hall;
+    hall.group(0, "portals", &root);
+    hall.mesh(root, "P_CA_HY_1", wall(10.0f));
+    CobWriter::Mesh away = wall(20.0f);
+    std::reverse(away.faces[0].corners.begin() + 1, away.faces[0].corners.end());
+    hall.mesh(root, "P_HY_KN_1", away);
+    hall.write("models/hall.cob");
+
     ModelFile track;
     track.group(0, "track", &root);
     track.mesh(root, "lane", rect(12, 2, 14, 4));
@@ -198,6 +213,42 @@ protected:
         points = p;
         weight = w;
     }
+};
+
+// Arena tests that look through the World's camera on the recording GL table: "freezeCam"
+// off and no camera room known at the start; the World goes at the end.
+class ArenaViewTest : public worldtest::WorldTest {
+protected:
+    void SetUp() override
+    {
+        WorldTest::SetUp();
+        writeArenaModels();
+        GameVariables::setBool("freezeCam", false);
+        Arena::setLastCameraRoom(-1);
+    }
+    void TearDown() override
+    {
+        GameVariables::setBool("freezeCam", false);
+        mArena.reset();
+        World::Free();
+        WorldTest::TearDown();
+    }
+
+    // A new arena with the rooms of the codes, in order.
+    TestArena& rooms(std::initializer_list<const char*> codes)
+    {
+        mArena = std::make_unique<TestArena>();
+        for (const char* code : codes)
+            mArena->loadRoom(mArena->codes[code], code);
+        return *mArena;
+    }
+    static void look(const math::Point& eye, const math::Vector& forward)
+    {
+        World::getInstance()->getCamera().frame = CoordFrame(eye, forward, math::Vector(0, 0, 1));
+    }
+
+    RecordingGL mGL;
+    std::unique_ptr<TestArena> mArena;
 };
 
 } // namespace arenatest

@@ -35,47 +35,14 @@ public:
     }
 };
 
-class ArenaDrawingTest : public worldtest::WorldTest {
+class ArenaDrawingTest : public ArenaViewTest {
 protected:
     void SetUp() override
     {
-        WorldTest::SetUp();
-        writeArenaModels();
-        static bool written = false;
-        if (!written) {
-            written = true;
-            // The hall's door to KN, whose front faces away from the hall (towards +x).
-            ModelFile hall;
-            int32_t root = 0;
-            hall.group(0, "portals", &root);
-            hall.mesh(root, "P_CA_HY_1", wall(10.0f));
-            CobWriter::Mesh away = wall(20.0f);
-            std::reverse(away.faces[0].corners.begin() + 1, away.faces[0].corners.end());
-            hall.mesh(root, "P_HY_KN_1", away);
-            hall.write("models/hall.cob");
-        }
-        GameVariables::setBool("freezeCam", false);
-        Arena::setLastCameraRoom(-1);
+        ArenaViewTest::SetUp();
         GLStateCache::reset();
     }
-    void TearDown() override
-    {
-        mArena.reset();
-        World::Free();
-        WorldTest::TearDown();
-    }
 
-    TestArena& rooms(std::initializer_list<const char*> codes)
-    {
-        mArena = std::make_unique<TestArena>();
-        for (const char* code : codes)
-            mArena->loadRoom(mArena->codes[code], code);
-        return *mArena;
-    }
-    static void look(const math::Point& eye, const math::Vector& forward)
-    {
-        World::getInstance()->getCamera().frame = CoordFrame(eye, forward, math::Vector(0, 0, 1));
-    }
     // The recorded calls from the one after the marker `name(args)` up to the next marker.
     std::vector<std::string> segment(const std::string& marker) const
     {
@@ -104,9 +71,6 @@ protected:
                 out.push_back(line);
         return out;
     }
-
-    RecordingGL mGL;
-    std::unique_ptr<TestArena> mArena;
 };
 
 TEST_F(ArenaDrawingTest, OpaquePassDrawsMarkedRoomsAndEveryTrackUnderItsRoomsLight)

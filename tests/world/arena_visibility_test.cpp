@@ -28,37 +28,16 @@ public:
     std::string finished;
 };
 
-class ArenaVisibilityTest : public worldtest::WorldTest {
+class ArenaVisibilityTest : public ArenaViewTest {
 protected:
-    void SetUp() override
-    {
-        WorldTest::SetUp();
-        writeArenaModels();
-        GameVariables::setBool("freezeCam", false);
-        Arena::setLastCameraRoom(-1);
-    }
-    void TearDown() override
-    {
-        GameVariables::setBool("freezeCam", false);
-        mArena.reset();
-        World::Free();
-        WorldTest::TearDown();
-    }
-
     // CA and HY joined by P_CA_HY_1, with its door.
     TestArena& twoRooms()
     {
-        mArena = std::make_unique<TestArena>();
-        mArena->loadRoom("models/ca.cob", "CA");
-        mArena->loadRoom("models/hy.cob", "HY");
+        rooms({"CA", "HY"});
         mArena->enablePortal("P_CA_HY_1");
         mArena->addEnabledPortals("models/portals.cob");
         mArena->addAdjacentDoors("models/doors.cob");
         return *mArena;
-    }
-    static void look(const math::Point& eye, const math::Vector& forward)
-    {
-        World::getInstance()->getCamera().frame = CoordFrame(eye, forward, math::Vector(0, 0, 1));
     }
     static Visible& object(const math::Point& at)
     {
@@ -68,9 +47,6 @@ protected:
         ObjectPool::Register(*v);
         return *v;
     }
-
-    RecordingGL mGL;
-    std::unique_ptr<TestArena> mArena;
 };
 
 TEST_F(ArenaVisibilityTest, LookingThroughThePortalShowsTheNextRoom)
@@ -154,11 +130,7 @@ TEST_F(ArenaVisibilityTest, ClosedDoorHidesTheRoomBehindFromTheNextFrame)
 
 TEST_F(ArenaVisibilityTest, APortalRingEnds)
 {
-    mArena = std::make_unique<TestArena>();
-    TestArena& arena = *mArena;
-    arena.loadRoom("models/ca.cob", "CA");
-    arena.loadRoom("models/hy.cob", "HY");
-    arena.loadRoom("models/kn.cob", "KN");
+    TestArena& arena = rooms({"CA", "HY", "KN"});
     for (const char* name : {"P_CA_HY_1", "P_HY_KN_2", "P_KN_CA_1"})
         arena.enablePortal(name);
     ASSERT_TRUE(arena.addEnabledPortals("models/ring.cob"));
