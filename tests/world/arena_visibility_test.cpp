@@ -141,6 +141,25 @@ TEST_F(ArenaVisibilityTest, APortalRingEnds)
         EXPECT_TRUE(arena.getRoom(r)->isVisible()) << r;
 }
 
+TEST_F(ArenaVisibilityTest, APortalThatIsNoSingleQuadEndsItsRoomsPortals)
+{
+    TestArena& arena = rooms({"CA", "HY", "KN"});
+    graphics::Portal broken(graphics::Model("P_CA_KN_1"), 0, 2); // no quad at all
+    broken.setName("P_CA_KN_1");
+    arena.addPortal(broken);
+    arena.enablePortal("P_CA_HY_1");
+    ASSERT_TRUE(arena.addEnabledPortals("models/portals.cob"));
+    ASSERT_EQ(arena.getRoom(0)->getNumPortalHandles(), 2);
+
+    look(math::Point(5, 5, 2.5f), math::Vector(1, 0, 0));
+    LogCapture log;
+    arena.computeVisibility();
+    EXPECT_TRUE(log.contains("Arena::doVisForRoom: Invalid portal 'P_CA_KN_1' did not contain one and only one quad."));
+    EXPECT_TRUE(arena.getRoom(0)->isVisible());
+    EXPECT_FALSE(arena.getRoom(1)->isVisible()) << "the room's later portals are not looked through";
+    EXPECT_FALSE(arena.getRoom(2)->isVisible());
+}
+
 TEST_F(ArenaVisibilityTest, EdgeOnAndReversedPortals)
 {
     TestArena& arena = twoRooms();
