@@ -98,6 +98,16 @@ TEST_F(ArenaVisibilityTest, OutsideEveryRoomTheLastRoomHoldsAndFreezeCamKeepsThe
     arena.computeVisibility();
     EXPECT_TRUE(arena.getRoom(1)->isVisible()) << "the frozen camera still looks east";
     EXPECT_EQ(arena.getCamera().frame.position.x, -5.0f);
+
+    // The next arena starts from the room the last one knew (without one, all is drawn).
+    GameVariables::setBool("freezeCam", false);
+    arena.unloadArena();
+    TestArena& next = twoRooms();
+    look(math::Point(-5, 5, 2.5f), math::Vector(-1, 0, 0));
+    next.computeVisibility();
+    EXPECT_EQ(Arena::getLastCameraRoom(), 0);
+    EXPECT_TRUE(next.getRoom(0)->isVisible());
+    EXPECT_FALSE(next.getRoom(1)->isVisible());
 }
 
 TEST_F(ArenaVisibilityTest, NoRoomEverFoundDrawsEverything)
