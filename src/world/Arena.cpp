@@ -44,7 +44,20 @@ int32_t callLimit(VirtualMachine* vm, const char* method, const char* missing)
 
 } // namespace arenacall
 
+Arena::Arena(const Arena& other)
+    : AbstractWorldObject(other), Visible(other), Thinking(other), ComponentHolder(other), mCamera(other.mCamera)
+{
+}
+
 Arena::~Arena() { unloadArena(); }
+
+std::unique_ptr<Visible> Arena::clone() const { return std::make_unique<Arena>(*this); }
+
+void Arena::assign(const Arena& other)
+{
+    Visible::operator=(other);
+    mCamera = other.mCamera;
+}
 
 bool Arena::loadScenario(const std::string& file)
 {
@@ -114,6 +127,12 @@ void Arena::drawOpaque()
             if (mTrackRooms[t] == i)
                 mTracks[t].draw();
     }
+}
+
+void Arena::highlight()
+{
+    for (const graphics::Room& room : mRooms)
+        room.drawDebugBoxes();
 }
 
 void Arena::unloadArena()

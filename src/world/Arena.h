@@ -37,9 +37,16 @@ public:
     };
 
     Arena() = default;
-    Arena(const Arena&) = delete;
+    // What `clone` copies.
+    Arena(const Arena& other);
     Arena& operator=(const Arena&) = delete;
     ~Arena() override;
+
+    // A copy of the Visible, Thinking and component parts and the camera, without rooms,
+    // portals, doors, tracks, scenario texts or vehicles.
+    std::unique_ptr<Visible> clone() const override;
+    // Takes the Visible part and the camera of another arena.
+    void assign(const Arena& other);
 
     // Loads the scenario class into the arena's machine and reads its title, description
     // and limits; false (nothing changed) when the class could not be loaded.
@@ -70,6 +77,8 @@ public:
     void genBoxes() override {}
     void genMatrices() override;
     void drawOpaque() override;
+    // The debug boxes of every room.
+    void highlight() override;
 
     // Rooms, tracks, portals and doors.
     void loadRoom(const std::string& modelFile, const std::string& code);

@@ -5,6 +5,7 @@
 #include "util/ErrorLog.h"
 #include "util/math/Matrix.h"
 #include "collide/CollisionData.h"
+#include "graphics/GraphicsDebug.h"
 #include "util/console/SlowableClock.h"
 #include "world/World.h"
 #include "world/Arena.h"
@@ -234,6 +235,12 @@ void Visible::drawPrimitiveBoxes()
         p->drawBoxes();
         gl.glPopMatrix();
     }
+}
+
+void Visible::highlight()
+{
+    drawPrimitiveBoxes();
+    graphics::drawDebugBox(getBounds(), Color(8));
 }
 
 void Visible::setLifetime(float seconds)

@@ -2,8 +2,7 @@
 // pixels, the space none.
 #include <gtest/gtest.h>
 
-#include "ConsoleTestSupport.h"
-#include "graphics/OffscreenWindow.h"
+#include "OffscreenConsole.h"
 
 namespace {
 
@@ -20,12 +19,9 @@ int litPixels(GLDisplayManager& display, int x, int y, int w, int h)
 
 TEST(OffscreenText, EachFontDrawsGlyphsAndLeavesTheSpaceEmpty)
 {
-    consoletest::programDirectory();
-    Alphabet::reset();
-    OffscreenWindow window;
-    GLDisplayManager_WIN& manager = window.manager;
-    ASSERT_TRUE(window.open());
-    setConsoleDisplay(&manager);
+    consoletest::OffscreenConsole console;
+    ASSERT_TRUE(console.open());
+    GLDisplayManager_WIN& manager = console.display();
 
     GLFunctionTable& gl = glTable();
     Alphabet& alphabet = Alphabet::getInstance();
@@ -41,12 +37,6 @@ TEST(OffscreenText, EachFontDrawsGlyphsAndLeavesTheSpaceEmpty)
         EXPECT_EQ(litPixels(manager, 100, 10, w, h), 0) << Alphabet::fontInfo(size).name;
     }
     EXPECT_EQ(gl.glGetError(), 0u);
-
-    setConsoleDisplay(nullptr);
-    Alphabet::reset();
-    TextureManager::uncacheAllTextures();
-    EXPECT_TRUE(manager.destroyWindow(true));
-    TextureManager::clear();
 }
 
 } // namespace
