@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -51,6 +53,13 @@ inline std::vector<std::string> filesIn(const std::string& folder, const std::st
             names.push_back(folder + "/" + entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
+}
+
+// The whole text of a file of the game folder; empty when it is missing.
+inline std::string fileText(const std::string& relative)
+{
+    std::ifstream in(useAsProgramDirectory() / relative, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 } // namespace gamefolder

@@ -5,8 +5,6 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "GameFolder.h"
 #include "LogCapture.h"
@@ -21,12 +19,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string fileText(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 // Loads a shipped model, expecting success and no error line.
 void loadModel(const std::string& name, graphics::Structure& structure)
@@ -62,7 +54,7 @@ const graphics::Group* findGroup(const graphics::Group& group, const std::string
 // The light records of a model file, read straight from its bytes.
 std::vector<CobLight> lightsOf(const std::string& name)
 {
-    const std::string bytes = fileText(gamefolder::useAsProgramDirectory() / name);
+    const std::string bytes = gamefolder::fileText(name);
     ParseCob reader;
     reader.readAll(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), nullptr);
     return reader.lights();
@@ -160,7 +152,7 @@ TEST(GameModels, PortalsLoadEmptyAndDoorsAsAnEmptyDoorsGroup)
 
 TEST(GameModels, ConsoleOpensAndClosesWithItsLightsInside)
 {
-    EXPECT_EQ(fileText(gamefolder::useAsProgramDirectory() / "models/moob_console_full_screen_anim.anim"),
+    EXPECT_EQ(gamefolder::fileText("models/moob_console_full_screen_anim.anim"),
               "open startFrame = 0 endFrame = 30\nclose startFrame = 30 endFrame = 60\n");
     graphics::Structure console;
     loadModel("models/moob_console_full_screen_anim.cob", console);
