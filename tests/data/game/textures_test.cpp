@@ -8,6 +8,9 @@
 #include "GameFolder.h"
 #include "LogCapture.h"
 #include "consoleui/Alphabet.h"
+#include "consoleui/Console2D.h"
+#include "graphics/GLStateCache.h"
+#include "platforms/GLEntryPoints.h"
 #include "graphics/ImageData.h"
 #include "graphics/OffscreenWindow.h"
 #include "graphics/Targa.h"
@@ -113,6 +116,59 @@ TEST(GameTextures, FontSheetsHoldEveryGlyphOfTheFontTableInsideCleanBorders)
         }
         EXPECT_EQ(glyphs, 95 + 4 - 1); // printable ASCII and four markers, less the space
     }
+}
+
+// Lit pixels in the box of w x h window pixels whose top left corner is (x, y).
+int litPixels(GLDisplayManager& display, int x, int y, int w, int h)
+{
+    std::vector<GLubyte> pixels(static_cast<std::size_t>(w * h * 4));
+    glTable().glReadPixels(x, display.getHeight() - y - h, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    int lit = 0;
+    for (std::size_t i = 0; i < pixels.size(); i += 4)
+        lit += pixels[i] > 128 ? 1 : 0;
+    return lit;
+}
+
+TEST(GameTextures, AlphabetDrawsEveryGlyphOfTheShippedFonts)
+{
+    gamefolder::useAsProgramDirectory();
+    Alphabet::reset();
+    OffscreenWindow window;
+    ASSERT_TRUE(window.open());
+    GLDisplayManager_WIN& manager = window.manager;
+    setConsoleDisplay(&manager);
+    GameVariables::setBool("drawFontBG", false);
+    GLFunctionTable& gl = glTable();
+    Alphabet& alphabet = Alphabet::getInstance();
+    for (int size = 0; size < Alphabet::FONT_COUNT; ++size) {
+        SCOPED_TRACE(Alphabet::fontInfo(size).name);
+        gl.glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        gl.glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        // Every character with a glyph, one a grid place of 20 x 20 pixels.
+        std::vector<std::array<int, 3>> drawn; // character, x, y
+        for (int c = 0; c < 256; ++c)
+            if (alphabet.glyphCell(static_cast<uint8_t>(c))[0] >= 0) {
+                const int n = static_cast<int>(drawn.size());
+                drawn.push_back({c, 10 + (n % 25) * 20, 10 + (n / 25) * 20});
+                alphabet.drawTextAtPixel(std::string(1, static_cast<char>(c)), drawn.back()[1], drawn.back()[2],
+                                         Color(8), 1.0f, size);
+            }
+        alphabet.flush();
+        EXPECT_EQ(drawn.size(), 99u);
+        for (const auto& [c, x, y] : drawn) {
+            const int lit = litPixels(manager, x, y, Alphabet::charWidth(size), Alphabet::charHeight(size));
+            if (c == ' ')
+                EXPECT_EQ(lit, 0);
+            else
+                EXPECT_GT(lit, 0) << "character " << c;
+        }
+    }
+    EXPECT_EQ(gl.glGetError(), 0u);
+    setConsoleDisplay(nullptr);
+    Alphabet::reset();
+    TextureManager::uncacheAllTextures();
+    EXPECT_TRUE(manager.destroyWindow(true));
+    TextureManager::clear();
 }
 
 } // namespace
