@@ -27,8 +27,7 @@ private:
     bool parent(const std::string& word, int32_t& out, std::string& error) const;
     bool newName(const std::string& name, std::string& error) const;
     bool texture(const std::string& word, std::string& out, std::string& error) const;
-    bool addQuad(const std::vector<std::string>& words, std::string& error);
-    bool addTriangle(const std::vector<std::string>& words, std::string& error);
+    bool addFace(const std::vector<std::string>& words, uint32_t corners, std::string& error);
     bool addBox(const std::vector<std::string>& words, std::string& error);
 
     CobFileWriter mWriter;
@@ -110,39 +109,26 @@ CobFileWriter::Mesh faceMesh(const float* p, const float* uv, uint32_t corners, 
     return mesh;
 }
 
-bool RecipeReader::addQuad(const std::vector<std::string>& words, std::string& error)
+// "quad" (four corners after the texture repeats) or "tri" (three corners).
+bool RecipeReader::addFace(const std::vector<std::string>& words, uint32_t corners, std::string& error)
 {
-    if (words.size() != 18 && !(words.size() == 19 && words[18] == "twosided")) {
-        error = "quad NAME PARENT TEXTURE RU RV and four corners of x y z [twosided]";
+    const bool quad = corners == 4;
+    const std::size_t first = quad ? 6 : 4; // the first corner's word
+    const std::size_t size = first + 3 * corners;
+    if (words.size() != size && !(quad && words.size() == size + 1 && words[size] == "twosided")) {
+        error = quad ? "quad NAME PARENT TEXTURE RU RV and four corners of x y z [twosided]"
+                     : "tri NAME PARENT TEXTURE and three corners of x y z";
         return false;
     }
     int32_t parentId = 0;
     std::string textureName;
-    float repeat[2], p[12];
+    float repeat[2] = {1.0f, 1.0f}, p[12];
     if (!newName(words[1], error) || !parent(words[2], parentId, error) || !texture(words[3], textureName, error)
-        || !numbers(words, 4, 2, repeat, error) || !numbers(words, 6, 12, p, error))
+        || (quad && !numbers(words, 4, 2, repeat, error)) || !numbers(words, first, 3 * corners, p, error))
         return false;
-    const float uv[8] = {0, 0, repeat[0], 0, repeat[0], repeat[1], 0, repeat[1]};
-    CobFileWriter::Mesh mesh = faceMesh(p, uv, 4, words.size() == 19);
-    mesh.texture = textureName;
-    mNodes[words[1]] = mWriter.addMesh(parentId, words[1], mesh);
-    return true;
-}
-
-bool RecipeReader::addTriangle(const std::vector<std::string>& words, std::string& error)
-{
-    if (words.size() != 13) {
-        error = "tri NAME PARENT TEXTURE and three corners of x y z";
-        return false;
-    }
-    int32_t parentId = 0;
-    std::string textureName;
-    float p[9];
-    if (!newName(words[1], error) || !parent(words[2], parentId, error) || !texture(words[3], textureName, error)
-        || !numbers(words, 4, 9, p, error))
-        return false;
-    const float uv[6] = {0, 0, 1, 0, 0, 1};
-    CobFileWriter::Mesh mesh = faceMesh(p, uv, 3, false);
+    const float quadUV[8] = {0, 0, repeat[0], 0, repeat[0], repeat[1], 0, repeat[1]};
+    const float triangleUV[6] = {0, 0, 1, 0, 0, 1};
+    CobFileWriter::Mesh mesh = faceMesh(p, quad ? quadUV : triangleUV, corners, words.size() == size + 1);
     mesh.texture = textureName;
     mNodes[words[1]] = mWriter.addMesh(parentId, words[1], mesh);
     return true;
@@ -197,9 +183,9 @@ bool RecipeReader::line(const std::vector<std::string>& words, std::string& erro
         return true;
     }
     if (command == "quad")
-        return addQuad(words, error);
+        return addFace(words, 4, error);
     if (command == "tri")
-        return addTriangle(words, error);
+        return addFace(words, 3, error);
     if (command == "box")
         return addBox(words, error);
     if (command == "light") {

@@ -53,7 +53,7 @@ std::unique_ptr<Picture> countdownDigit(char digit)
 {
     auto picture = std::make_unique<Picture>(32, 32, Colour{0, 0, 0, 0}, true);
     picture->fill(1, 1, 30, 30, Colour{20, 30, 60, 200});
-    picture->text(std::string(1, digit), 11, 6, 2, Colour{255, 220, 90});
+    picture->text(std::string(1, digit), 12, 7, 2, Colour{255, 220, 90}); // shadow
     picture->text(std::string(1, digit), 10, 5, 2, Colour{255, 255, 255});
     return picture;
 }

@@ -12,20 +12,13 @@
 #include <unistd.h>
 #include <vector>
 
+#include "data/ShippedData.h"
 #include "util/GameVariables.h"
 #include "util/assets/AssetTree.h"
 
 namespace gamefolder {
 
-inline std::filesystem::path path()
-{
-    char self[4096];
-    const ssize_t length = ::readlink("/proc/self/exe", self, sizeof self - 1);
-    if (length <= 0)
-        return {};
-    self[length] = '\0';
-    return std::filesystem::path(self).parent_path() / "game";
-}
+inline std::filesystem::path path() { return shipped::gameFolder(); }
 
 inline const std::filesystem::path& useAsProgramDirectory()
 {

@@ -16,6 +16,7 @@
 #include "graphics/Targa.h"
 #include "graphics/Texture.h"
 #include "graphics/TextureManager.h"
+#include "util/StringUtil.h"
 #include "util/assets/PackedFile.h"
 #include "util/commands/CommandTestSupport.h"
 
@@ -38,6 +39,9 @@ TEST(GameTextures, EveryTextureReadsAndCachesWithAGlName)
     LogCapture log;
     for (const std::string& name : textures) {
         SCOPED_TRACE(name);
+        std::string lower = name;
+        toLowerCase(lower);
+        EXPECT_EQ(name, lower); // the game looks textures up by lower-cased path
         graphics::ImageData image;
         ASSERT_TRUE(readTexture(name, image));
         EXPECT_TRUE(image.isConvertible());
@@ -116,17 +120,6 @@ TEST(GameTextures, FontSheetsHoldEveryGlyphOfTheFontTableInsideCleanBorders)
         }
         EXPECT_EQ(glyphs, 95 + 4 - 1); // printable ASCII and four markers, less the space
     }
-}
-
-// Lit pixels in the box of w x h window pixels whose top left corner is (x, y).
-int litPixels(GLDisplayManager& display, int x, int y, int w, int h)
-{
-    std::vector<GLubyte> pixels(static_cast<std::size_t>(w * h * 4));
-    glTable().glReadPixels(x, display.getHeight() - y - h, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-    int lit = 0;
-    for (std::size_t i = 0; i < pixels.size(); i += 4)
-        lit += pixels[i] > 128 ? 1 : 0;
-    return lit;
 }
 
 TEST(GameTextures, AlphabetDrawsEveryGlyphOfTheShippedFonts)
