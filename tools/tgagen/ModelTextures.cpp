@@ -1,5 +1,5 @@
-// The textures of the shipped models: the test room's floor, walls and pillars, and the
-// console's panel and frame.
+// The textures of the shipped models: the test room's floor, walls and pillars, the
+// console's panel and frame, and the mouse pointer.
 #include <algorithm>
 
 #include "Pictures.h"
@@ -80,6 +80,16 @@ std::unique_ptr<Picture> consoleFrame()
     return picture;
 }
 
+// The pointer: white fading to light blue, with a dark rim on the texture's edges.
+std::unique_ptr<Picture> cursorArrow()
+{
+    auto picture = std::make_unique<Picture>(16, 16, Colour{20, 30, 50});
+    for (int y = 1; y < 15; ++y)
+        for (int x = 1; x < 15; ++x)
+            picture->set(x, y, {static_cast<uint8_t>(255 - y * 5), static_cast<uint8_t>(255 - y * 3), 255});
+    return picture;
+}
+
 } // namespace
 
 void addModelPictures(std::vector<NamedPicture>& out)
@@ -89,6 +99,7 @@ void addModelPictures(std::vector<NamedPicture>& out)
     out.emplace_back("room_tg_pillar.tga", stripes());
     out.emplace_back("console_panel.tga", consolePanel());
     out.emplace_back("console_frame.tga", consoleFrame());
+    out.emplace_back("cursor_arrow.tga", cursorArrow());
 }
 
 } // namespace tgagen
