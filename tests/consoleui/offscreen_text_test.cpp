@@ -6,17 +6,6 @@
 
 namespace {
 
-// Lit pixels in the box of w x h window pixels whose top left corner is (x, y).
-int litPixels(GLDisplayManager& display, int x, int y, int w, int h)
-{
-    std::vector<GLubyte> pixels(static_cast<std::size_t>(w * h * 4));
-    glTable().glReadPixels(x, display.getHeight() - y - h, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-    int lit = 0;
-    for (std::size_t i = 0; i < pixels.size(); i += 4)
-        lit += pixels[i] > 128 ? 1 : 0;
-    return lit;
-}
-
 TEST(OffscreenText, EachFontDrawsGlyphsAndLeavesTheSpaceEmpty)
 {
     consoletest::OffscreenConsole console;
