@@ -115,6 +115,7 @@ public:
     int32_t getTeamWeight(int32_t team) const { return sumOverTeam(team, &VehicleEntry::weight); }
     void removeVehicle(const Visible& vehicle) { mTeams.erase(vehicle.getObjectID()); }
     void setVehiclesLoaded(bool loaded) { mVehiclesLoaded = loaded; }
+    bool areVehiclesLoaded() const { return mVehiclesLoaded; }
 
     Camera& getCamera() { return mCamera; }
     const std::string& getScenarioFile() const { return mScenarioFile; }
