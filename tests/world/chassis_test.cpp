@@ -105,9 +105,29 @@ TEST_F(ChassisTest, FourWheelCircleRadiusFollowsLengthAndSteering)
         }
         // Speed over radius; on the wide circle it is below what settling keeps.
         const KinematicsData& state = vehicle.getKinematics().current();
-        if (angle == 30.0f)
+        if (angle == 30.0f) {
             EXPECT_NEAR(state.VRotational, state.VLinear.length() / radius, 0.05f);
+        }
     }
+}
+
+TEST_F(ChassisTest, ABackwardStepIsLoggedAndRecordsNoReaction)
+{
+    Vehicle vehicle;
+    FourWheel& wheels = fourWheel(vehicle, 1.0f);
+    wheels.setSteeringAngle(30.0f);
+    tick(vehicle);
+    tick(vehicle);
+    const math::Point before = vehicle.getKinematics().current().frame.position;
+    LogCapture log;
+    wheels.applyForces(mTime - 0.1);
+    EXPECT_TRUE(wheels.integrate(mTime - 0.1));
+    EXPECT_TRUE(log.contains("fourwheel: deltaT = -0.1"));
+    EXPECT_TRUE(log.contains("FourWheel: deltaT < 0 = -0.1"));
+    EXPECT_TRUE(log.contains("projectVehicleInCircle: deltaT is not positive! (0.000000)"));
+    // A step of 0 has no reaction to divide out: nothing non-finite reaches the kinematics.
+    EXPECT_FALSE(log.contains("refusing")) << log.text();
+    EXPECT_EQ(vehicle.getKinematics().current().frame.position, before);
 }
 
 TEST_F(ChassisTest, LateralGripIsCappedAtWhatTheWheelsHold)
