@@ -44,6 +44,18 @@ int32_t registryWeight(float weight)
     return static_cast<int32_t>(std::min(scaled, static_cast<double>(INT32_MAX)));
 }
 
+// False, with one line while errors are logged, when a set limit (not 0) is below the total.
+bool withinLimit(const std::string& file, int32_t team, const char* quantity, int32_t total, const char* exceeds,
+                 int32_t limit)
+{
+    if (limit == 0 || total <= limit)
+        return true;
+    if (ErrorLog::isEnabled('e'))
+        ErrorLog::writeLine("Arena::loadVehicle(" + file + "): team " + std::to_string(team) + "'s total component " +
+                            quantity + " " + std::to_string(total) + " now " + exceeds + " " + std::to_string(limit));
+    return false;
+}
+
 } // namespace
 
 int32_t Arena::loadVehicle(const std::string& file, int32_t team, int32_t slot)
@@ -159,27 +171,16 @@ int32_t Arena::loadVehicle(const std::string& file, int32_t team, int32_t slot)
         return fail();
     }
 
+    // Weight first: a vehicle over the weight limit is never tested against the point limit.
     VehicleEntry& entry = mTeams[id];
     entry.weight = registryWeight(vehicle->getWeight());
-    const int32_t weightTotal = getTeamWeight(team);
-    const int32_t weightLimit = PointWeightManager::getInstance()->getWeightLimit();
-    if (weightLimit != 0 && weightTotal > weightLimit) {
-        if (ErrorLog::isEnabled('e'))
-            ErrorLog::writeLine("Arena::loadVehicle(" + file + "): team " + std::to_string(team) +
-                                "'s total component weight " + std::to_string(weightTotal) +
-                                " now exceeds scenario weight limit " + std::to_string(weightLimit));
+    if (!withinLimit(file, team, "weight", getTeamWeight(team), "exceeds scenario weight limit",
+                     PointWeightManager::getInstance()->getWeightLimit()))
         return fail();
-    }
     entry.points = vehicle->getPointCost();
-    const int32_t pointTotal = getTeamPoints(team);
-    const int32_t pointLimit = PointWeightManager::getInstance()->getPointLimit();
-    if (pointLimit != 0 && pointTotal > pointLimit) {
-        if (ErrorLog::isEnabled('e'))
-            ErrorLog::writeLine("Arena::loadVehicle(" + file + "): team " + std::to_string(team) +
-                                "'s total component points " + std::to_string(pointTotal) +
-                                " now exceed scenario points limit " + std::to_string(pointLimit));
+    if (!withinLimit(file, team, "points", getTeamPoints(team), "exceed scenario points limit",
+                     PointWeightManager::getInstance()->getPointLimit()))
         return fail();
-    }
 
     mVehiclesLoaded = saved;
     return id;

@@ -40,17 +40,26 @@ void Treads::driveTread(Vehicle& vehicle, const math::Point& point, const math::
     vehicle.applyLocalForce(direction, vehicle.getTotalMass() * 0.5f * d.length() / dt, point);
 }
 
-void Treads::applyForces(double time)
+Vehicle* Treads::steppedVehicle(const char* operation, double time, double& dt) const
 {
-    Vehicle* vehicle = parent("Treads::applyForces");
+    Vehicle* vehicle = parent(operation);
     if (vehicle == nullptr || vehicle->isColliding())
-        return;
-    Kinematics& k = vehicle->getKinematics();
-    const double dt = time - k.current().TickTime;
+        return nullptr;
+    dt = time - vehicle->getKinematics().current().TickTime;
     if (dt <= 0.0) {
         ErrorLog::error("tread: deltaT = %f\n", dt);
-        return;
+        return nullptr;
     }
+    return vehicle;
+}
+
+void Treads::applyForces(double time)
+{
+    double dt = 0.0;
+    Vehicle* vehicle = steppedVehicle("Treads::applyForces", time, dt);
+    if (vehicle == nullptr)
+        return;
+    Kinematics& k = vehicle->getKinematics();
     const math::Point left(0.0f, 0.5f * mWheelBase, 0.0f);
     const math::Point right(0.0f, -0.5f * mWheelBase, 0.0f);
     math::Vector vL = k.getVelocityAtPoint(left);
@@ -68,15 +77,11 @@ void Treads::applyForces(double time)
 
 void Treads::applyFriction(double time)
 {
-    Vehicle* vehicle = parent("Treads::applyFriction");
-    if (vehicle == nullptr || vehicle->isColliding())
+    double dt = 0.0;
+    Vehicle* vehicle = steppedVehicle("Treads::applyFriction", time, dt);
+    if (vehicle == nullptr)
         return;
     Kinematics& k = vehicle->getKinematics();
-    const double dt = time - k.current().TickTime;
-    if (dt <= 0.0) {
-        ErrorLog::error("tread: deltaT = %f\n", dt);
-        return;
-    }
     const FrictionCurve& curve = chassis::treadRotationCurve();
     // The torque that would stop the yaw within the step, scaled by the curve at itself.
     const float c = -(k.getMomentOfInertia() * k.current().VRotational / static_cast<float>(dt));

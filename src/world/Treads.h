@@ -29,6 +29,9 @@ public:
     float getMaxTreadAcceleration() const { return mMaxTreadAcceleration; }
 
 private:
+    // The parent vehicle and the step to `time`; null when it is colliding or the step is
+    // not positive (logged).
+    Vehicle* steppedVehicle(const char* operation, double time, double& dt) const;
     void setTreadThrottle(float percent, float& speed, float maxSpeed);
     // The force bringing the body point's velocity (heading frame) to the tread's speed.
     void driveTread(Vehicle& vehicle, const math::Point& point, const math::Vector& velocity, float speed,

@@ -39,16 +39,20 @@ bool compileSource(const std::string& folder, const std::string& name, const std
     return ok;
 }
 
-} // namespace
-
-TEST(SystemClassLoadTest, HeadersCompileAndEverySystemClassBindsItsNatives)
+// The generated headers and the shipped record classes, compiled into the program
+// directory's Include/ once per process, with the registry handed to the class manager.
+SystemObject* compileSystemClasses()
 {
+    static bool done = false;
+    SystemObject* registry = SystemObject::getInstance();
+    if (done)
+        return registry;
+    done = true;
     const std::string include = vmtest::programDirectory() + "/Include";
     fs::create_directories(include);
     for (const auto& entry : fs::directory_iterator(OMBRIX_SOURCE_DIR "/data/Include"))
         fs::copy_file(entry.path(), include + "/" + entry.path().filename().string(),
                       fs::copy_options::overwrite_existing);
-    SystemObject* registry = SystemObject::getInstance();
     registry->generateHeaders(include);
     VmCodeManager::getInstance()->setNativeRegistry(registry);
 
@@ -64,7 +68,14 @@ TEST(SystemClassLoadTest, HeadersCompileAndEverySystemClassBindsItsNatives)
         EXPECT_EQ(errors, "") << name;
         QelParser::reset();
     }
+    return registry;
+}
 
+} // namespace
+
+TEST(SystemClassLoadTest, HeadersCompileAndEverySystemClassBindsItsNatives)
+{
+    SystemObject* registry = compileSystemClasses();
     for (const std::string& name : registry->getSystemClassNames()) {
         if (!registry->isNativeBaseClass(name))
             continue;
@@ -76,9 +87,9 @@ TEST(SystemClassLoadTest, HeadersCompileAndEverySystemClassBindsItsNatives)
     // The classes stay loaded until the process ends: this binary runs nothing else.
 }
 
-// Runs after the test above, on the classes it compiled.
 TEST(SystemClassLoadTest, ALogicalComponentDrivesAFourWheelVehicle)
 {
+    compileSystemClasses();
     std::string errors;
     ASSERT_TRUE(compileSource("Components/Logical", "ThrottleProbe",
                               "class ThrottleProbe\n"
