@@ -22,8 +22,9 @@
 
 namespace vehicleload {
 
-// Pops `this`, then weight and cost; makes a "Component" of the calling machine with them and
-// adds it to the machine's owner; pushes whether the owner took it.
+// Pops `this`, then weight, cost and class name; makes a component of that class in the
+// calling machine with them and adds it to the machine's owner; pushes whether the owner
+// took it.
 inline void addTestComponent(VirtualMachine& machine)
 {
     StackOps& ops = machine.getStackOps();
@@ -31,8 +32,9 @@ inline void addTestComponent(VirtualMachine& machine)
     ops.popData(self);
     const int32_t weight = ops.popInt();
     const int32_t cost = ops.popInt();
+    const std::string className = ops.popString();
     bool added = false;
-    if (machine.allocateAndClearObject("Component") != -1) {
+    if (machine.allocateAndClearObject(className) != -1) {
         VmData part;
         ops.popData(part);
         Qelsub setUp(&machine, &part);
@@ -100,15 +102,17 @@ inline std::string chassisSource(const std::string& name, const std::string& typ
     return s + "end class\n";
 }
 
-// A vehicle on `chassis` whose loadComponents adds one component of the weight and cost.
-inline std::string vehicleSource(const std::string& name, const std::string& chassis, int weight, int cost)
+// A vehicle on `chassis` whose loadComponents adds one component of the weight, cost and class.
+inline std::string vehicleSource(const std::string& name, const std::string& chassis, int weight, int cost,
+                                 const std::string& componentClass = "Component")
 {
     return "class " + name + "\n"
            "  public sys as VehicleSystemObject\n"
            "  sub init(s as VehicleSystemObject)\n    sys = s\n  end sub\n"
            "  function getChassisName() as string\n    getChassisName = \"" + chassis + "\"\n  end function\n"
            "  function loadComponents(id as integer) as boolean\n"
-           "    loadComponents = sys.addTestComponent(" + std::to_string(weight) + ", " + std::to_string(cost) + ")\n"
+           "    loadComponents = sys.addTestComponent(" + std::to_string(weight) + ", " + std::to_string(cost) + ", \"" +
+           componentClass + "\")\n"
            "  end function\n"
            "end class\n";
 }
@@ -128,7 +132,7 @@ inline void writeVehicles()
     model.write("models/vchassis.cob");
 
     compile("VehicleSystemObject", "class VehicleSystemObject\n"
-                                   "  public function addTestComponent(weight as integer, cost as integer) as boolean\n"
+                                   "  public function addTestComponent(weight as integer, cost as integer, cls as string) as boolean\n"
                                    "  end function\n"
                                    "end class\n");
     compile("PhysicalComponentSystemObject", "class PhysicalComponentSystemObject\nend class\n");
@@ -139,6 +143,9 @@ inline void writeVehicles()
                          "  function getWeight() as integer\n    getWeight = weight\n  end function\n"
                          "  function getPointCost() as integer\n    getPointCost = cost\n  end function\n"
                          "end class\n");
+    // Placing needs the placement natives: a physical component stays unplaced.
+    compile("PhysicalComponent", "class PhysicalComponent extends Component\nend class\n");
+    compile("LooseCar", vehicleSource("LooseCar", "WheelChassis", 100, 1, "PhysicalComponent"));
     compile("WheelChassis", chassisSource("WheelChassis", "FourWheeledChassis", "25.5", "2000", ""));
     compile("BareChassis", chassisSource("BareChassis", "HovercraftChassis", "", "", ""));
     compile("DragChassis", chassisSource("DragChassis", "HovercraftChassis", "", "", "0.5"));

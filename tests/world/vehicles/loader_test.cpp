@@ -139,6 +139,8 @@ TEST_F(LoaderTest, RefusedVehiclesLoseTheirEntryAndClearTheFlag)
          "Arena::loadVehicle(Vehicles/LowerCar.vmf): chassis LowerChassis returned invalid chassis type fourwheeledchassis"},
         {"Vehicles/StrayCar.vmf", "Arena::loadVehicle(Vehicles/StrayCar.vmf): can't load vehicle!"},
         {"Vehicles/NoSuchCar.vmf", "Arena::loadVehicle(Vehicles/NoSuchCar.vmf): can't load vehicle!"},
+        {"Vehicles/LooseCar.vmf",
+         "Arena::loadVehicle(Vehicles/LooseCar.vmf): not all physical components have been placed, can't load vehicle"},
     };
     for (const Case& c : cases) {
         arena.setVehiclesLoaded(true);
