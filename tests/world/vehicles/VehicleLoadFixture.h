@@ -38,6 +38,7 @@ inline void addTestComponent(VirtualMachine& machine)
         VmData part;
         ops.popData(part);
         Qelsub setUp(&machine, &part);
+        setUp.pushData(self);
         setUp.pushInt(cost);
         setUp.pushInt(weight);
         if (setUp.call("setUp"))
@@ -47,10 +48,30 @@ inline void addTestComponent(VirtualMachine& machine)
     ops.pushBool(added);
 }
 
+// The weights of the components told "VehicleDead", summed.
+inline int32_t& deadWeights()
+{
+    static int32_t sum = 0;
+    return sum;
+}
+
+// Pops `this` and a weight, adds the weight to deadWeights().
+inline void noteDead(VirtualMachine& machine)
+{
+    StackOps& ops = machine.getStackOps();
+    VmData self;
+    ops.popData(self);
+    deadWeights() += ops.popInt();
+}
+
 // The two system classes the loader names.
 class LoaderRegistry : public NativeRegistry {
 public:
-    LoaderRegistry() { mVehicleTable.push_back(SystemFunction{"addTestComponent", "", "", "", addTestComponent, 0x010}); }
+    LoaderRegistry()
+    {
+        mVehicleTable.push_back(SystemFunction{"addTestComponent", "", "", "", addTestComponent, 0x010});
+        mVehicleTable.push_back(SystemFunction{"noteDead", "", "", "", noteDead, 0x010});
+    }
     bool isNativeBaseClass(const std::string& name) const override
     {
         return name == "VehicleSystemObject" || name == "PhysicalComponentSystemObject";
@@ -134,17 +155,26 @@ inline void writeVehicles()
     compile("VehicleSystemObject", "class VehicleSystemObject\n"
                                    "  public function addTestComponent(weight as integer, cost as integer, cls as string) as boolean\n"
                                    "  end function\n"
+                                   "  public sub noteDead(weight as integer)\n"
+                                   "  end sub\n"
                                    "end class\n");
     compile("PhysicalComponentSystemObject", "class PhysicalComponentSystemObject\nend class\n");
     compile("Component", "class Component\n"
                          "  public weight as integer\n"
                          "  public cost as integer\n"
-                         "  sub setUp(w as integer, c as integer)\n    weight = w\n    cost = c\n  end sub\n"
+                         "  public sys as VehicleSystemObject\n"
+                         "  sub setUp(w as integer, c as integer, s as VehicleSystemObject)\n"
+                         "    weight = w\n    cost = c\n    sys = s\n"
+                         "  end sub\n"
                          "  function getWeight() as integer\n    getWeight = weight\n  end function\n"
                          "  function getPointCost() as integer\n    getPointCost = cost\n  end function\n"
                          "end class\n");
     // Placing needs the placement natives: a physical component stays unplaced.
     compile("PhysicalComponent", "class PhysicalComponent extends Component\nend class\n");
+    compile("MournfulPart", "class MournfulPart extends Component\n"
+                            "  sub VehicleDead()\n    call sys.noteDead(weight)\n  end sub\n"
+                            "end class\n");
+    compile("MournCar", vehicleSource("MournCar", "WheelChassis", 70, 1, "MournfulPart"));
     compile("LooseCar", vehicleSource("LooseCar", "WheelChassis", 100, 1, "PhysicalComponent"));
     compile("WheelChassis", chassisSource("WheelChassis", "FourWheeledChassis", "25.5", "2000", ""));
     compile("BareChassis", chassisSource("BareChassis", "HovercraftChassis", "", "", ""));

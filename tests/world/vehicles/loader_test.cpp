@@ -195,4 +195,11 @@ TEST_F(LoaderTest, AWeightlessChassisStillDrivesAndDiesCleanly)
     EXPECT_TRUE(ObjectPool::DeleteObject(id));
     ErrorLog::setFilter("ewio");
     EXPECT_EQ(log.text(), "");
+
+    // One that has it is told, in the vehicle's machine, before the vehicle goes.
+    const int32_t mourner = arena.loadVehicle("Vehicles/MournCar.vmf", 1, 1);
+    ASSERT_NE(mourner, 0);
+    vehicleload::deadWeights() = 0;
+    EXPECT_TRUE(ObjectPool::DeleteObject(mourner));
+    EXPECT_EQ(vehicleload::deadWeights(), 70);
 }
