@@ -1,5 +1,7 @@
 #include "world/Arena.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include "util/ErrorLog.h"
@@ -218,9 +220,10 @@ int32_t Arena::getTeam(int32_t vehicleID) const
 
 int32_t Arena::sumOverTeam(int32_t team, int32_t VehicleEntry::*field) const
 {
-    int32_t sum = 0;
+    // Script-supplied weights and costs can be huge: the sum saturates instead of overflowing.
+    int64_t sum = 0;
     for (const auto& [id, entry] : mTeams)
         if (entry.team == team)
             sum += entry.*field;
-    return sum;
+    return static_cast<int32_t>(std::clamp<int64_t>(sum, INT32_MIN, INT32_MAX));
 }

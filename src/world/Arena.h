@@ -55,6 +55,10 @@ public:
     virtual void setUpArena();
     // The scenario's vehicles and components; true when all could be loaded.
     virtual bool loadComponents();
+    // Creates, registers and sets up a vehicle from its class file for a team and slot,
+    // under the scenario's chassis rules and point and weight limits; its object ID, or 0
+    // (logged) when it was not loaded. Any failure leaves vehiclesLoaded false for the run.
+    int32_t loadVehicle(const std::string& file, int32_t team, int32_t slot);
     // The room outlines to the geometry debug output.
     virtual void outputRoomOutlines();
     // Marks the rooms, room geometry and objects seen this frame, from the room holding the
@@ -120,6 +124,7 @@ public:
     int32_t getTeamWeight(int32_t team) const { return sumOverTeam(team, &VehicleEntry::weight); }
     void removeVehicle(const Visible& vehicle) { mTeams.erase(vehicle.getObjectID()); }
     void setVehiclesLoaded(bool loaded) { mVehiclesLoaded = loaded; }
+    bool areVehiclesLoaded() const { return mVehiclesLoaded; }
 
     Camera& getCamera() { return mCamera; }
     const std::string& getScenarioFile() const { return mScenarioFile; }

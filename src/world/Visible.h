@@ -16,7 +16,9 @@
 class Arena;
 namespace graphics {
 class Group;
+class Structure;
 }
+class PhysicsData;
 class CollisionData;
 
 class Visible : public virtual AbstractWorldObject {
@@ -64,6 +66,11 @@ public:
     // A model primitive loaded from a model file (an empty model, logged, when it cannot be
     // read), at `placement` under the object's frame when given; its primitive ID.
     int32_t addVisModel(const std::string& modelFile, const CoordFrame* placement = nullptr);
+    // The model file as a visual model (through addVisModel) with a collision box over the
+    // loaded model's bounds; `physics` receives the model's physics data and `loaded` a copy
+    // of the loaded structure, when given. The visual model's primitive ID.
+    virtual int32_t addModelWithCollision(const std::string& modelFile, PhysicsData* physics,
+                                          const CoordFrame* placement, graphics::Structure* loaded);
     virtual int32_t addColPrimitive(const CollisionPrimitive2D& primitive, const CoordFrame* placement);
     // Cones are not collision shapes: 0, nothing added.
     virtual int32_t addColCone(const CoordFrame* placement);
