@@ -284,3 +284,59 @@ TEST_F(WeaponTest, AMoverDrivingIntoAProjectileSetsItOffWithoutResponding)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(WeaponTest, WallsSetProjectilesOffAndLeavingTheArenaToo)
+{
+    // A room x 0..10, y 0..10 whose walls hold more than one outline (so that the walls
+    // are edges to cross, not a box to be inside of).
+    arenatest::ModelFile range;
+    int32_t root = 0, shadow = 0, boundary = 0;
+    range.group(0, "RG", &root);
+    range.mesh(root, "floor", arenatest::rect(0, 0, 10, 10));
+    range.group(root, "shadow", &shadow);
+    range.mesh(shadow, "outline", arenatest::rect(0, 0, 10, 10));
+    range.group(root, "boundary", &boundary);
+    range.mesh(boundary, "walls", arenatest::rect(0, 0, 10, 10));
+    range.mesh(boundary, "pillar", arenatest::rect(2, 2, 2.5f, 2.5f));
+    range.write("models/range.cob");
+    startRun();
+    world().getArena()->loadRoom("models/range.cob", "RG");
+    Description d;
+    d.velocity = math::Vector(0.6f, 0.0f, 0.0f); // 0.15 a tick: less than the shot's size
+    const VmData blaster = armed("Blaster", d);
+    worldtest::ProbeThinking probe;
+    manager().addExplosionHandler(blaster, probe.handler());
+    manager().addExplosionParticles(blaster, 9);
+    const int32_t launcher = host(facing(math::Point(8, 5, 0), math::Vector(1, 0, 0)));
+
+    // A solid one explodes on the wall at x = 10, where the wall test met it.
+    manager().fireSlowProjectile(blaster, launcher, 1.0f);
+    SlowProjectile* shot = projectiles().at(0);
+    const int32_t shotID = shot->getObjectID();
+    shot->setRoomIndex(0);
+    for (int i = 0; i < 20 && ObjectPool::find(shotID) != nullptr; ++i)
+        tick();
+    EXPECT_EQ(ObjectPool::find(shotID), nullptr);
+    EXPECT_EQ(probe.count(), 1);
+    ASSERT_EQ(mWeaponLinks.started.size(), 1u);
+    EXPECT_NEAR(mWeaponLinks.started[0].second.x, 10.0f, 0.15f);
+
+    // A non-solid one passes the wall, leaves the arena and explodes back at its last
+    // place inside.
+    manager().fireSlowProjectile(blaster, launcher, 1.0f);
+    SlowProjectile* ghost = projectiles().at(0);
+    const int32_t ghostID = ghost->getObjectID();
+    ghost->setRoomIndex(0);
+    ghost->setSolid(false);
+    for (int i = 0; i < 20 && probe.count() < 2; ++i)
+        tick();
+    EXPECT_EQ(probe.count(), 2);
+    ASSERT_EQ(mWeaponLinks.started.size(), 2u);
+    EXPECT_LT(mWeaponLinks.started[1].second.x, 10.0f);
+    tick();
+    EXPECT_EQ(ObjectPool::find(ghostID), nullptr);
+}
+
+} // namespace
