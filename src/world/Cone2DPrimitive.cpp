@@ -52,7 +52,7 @@ void Cone2DPrimitive::draw()
 {
     if (!isActive())
         return;
-    std::vector<math::Point> points;
+    std::vector<math::Point>& points = mPoints;
     calculateNPoints(mCone.numPoints, points);
     GLFunctionTable& gl = glTable();
     gl.glMatrixMode(GL_MODELVIEW);

@@ -31,4 +31,5 @@ public:
 private:
     Cone2D mCone;
     mutable OrientedBox mBounds;
+    std::vector<math::Point> mPoints; // the outline of the last draw, kept for its capacity
 };

@@ -37,7 +37,7 @@ bool firstLightDirection(math::Vector& d)
 
 } // namespace
 
-void FlatUglyShadow::draw(std::vector<graphics::Group*> groups)
+void FlatUglyShadow::draw(const std::vector<graphics::Group*>& groups)
 {
     GLFunctionTable& gl = glTable();
     GLStateCache::setMatrixMode(GL_MODELVIEW);

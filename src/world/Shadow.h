@@ -16,7 +16,7 @@ class Shadow {
 public:
     virtual ~Shadow() = default;
     // The groups are not owned.
-    virtual void draw(std::vector<graphics::Group*> groups) = 0;
+    virtual void draw(const std::vector<graphics::Group*>& groups) = 0;
 };
 
 class FlatUglyShadow : public Shadow {
@@ -27,7 +27,7 @@ public:
 
     // Without a light in the current room nothing is drawn; a group of no height, or one
     // whose light is level with its grounded origin, casts no shadow.
-    void draw(std::vector<graphics::Group*> groups) override;
+    void draw(const std::vector<graphics::Group*>& groups) override;
     // Every face of the group and its sub-groups, positions as stored; keyframed parts and
     // their subtrees are left out.
     void drawFlat(graphics::Group& group);

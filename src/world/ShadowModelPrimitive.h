@@ -13,15 +13,18 @@ public:
         : ModelPrimitive(fileName, physics, localFrame, loaded)
     {
     }
-    ShadowModelPrimitive(const ShadowModelPrimitive&) = default;
+    // A copy shadows its own structure.
+    ShadowModelPrimitive(const ShadowModelPrimitive& other) : ModelPrimitive(other), mShadow(other.mShadow) {}
 
     std::unique_ptr<VisiblePrimitive> clone() const override { return std::make_unique<ShadowModelPrimitive>(*this); }
     void draw() override
     {
         ModelPrimitive::draw();
-        mShadow.draw({&getStructure()});
+        mGroups.assign(1, &getStructure()); // kept between frames: no allocation per frame
+        mShadow.draw(mGroups);
     }
 
 private:
     FlatUglyShadow mShadow;
+    std::vector<graphics::Group*> mGroups;
 };
