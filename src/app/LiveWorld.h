@@ -64,6 +64,8 @@ public:
     void drawQueuedAlphaModels() override;
     void deleteAllParticleSystems() override;
     void stopParticleSystemsAttachedTo(int32_t objectID) override;
+    void attachParticleSystemCopy(int32_t systemID, int32_t objectID) override;
+    void startParticleSystemCopyAt(int32_t systemID, const math::Point& point) override;
     void clearCollisionMaps() override;
     void collideObjects(int32_t arenaID) override;
     void setCurrentLightRoom(int32_t roomIndex) override;

@@ -8,6 +8,7 @@
 #include "world/ObjectIDException.h"
 #include "world/ObjectPool.h"
 #include "world/Vehicle.h"
+#include "world/SlowProjectile.h"
 
 bool testCollisionPair(Visible& a, Visible& b, CollisionData& out)
 {
@@ -24,7 +25,13 @@ bool collideMoverWith(Moving& mover, Visible& other, bool& responded)
     CollisionData out;
     if (!testCollisionPair(mover, other, out))
         return false;
-    responded = mover.collideWithMoving(other, out);
+    if (auto* projectile = dynamic_cast<SlowProjectile*>(&other)) {
+        // The projectile answers in the mover's place, from its own side of the contact.
+        out.flipNormal();
+        responded = projectile->collideWithMoving(mover, out);
+    } else {
+        responded = mover.collideWithMoving(other, out);
+    }
     out.setIDs(mover.getObjectID(), other.getObjectID());
     CollisionManager::getInstance()->recordCollision(out);
     return true;
