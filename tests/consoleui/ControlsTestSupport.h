@@ -88,4 +88,26 @@ protected:
 
 using Names = std::vector<std::string>;
 
+// A glyph waiting in a font's queue: its top-left window pixel and its colour.
+struct QueuedGlyph {
+    int x = 0;
+    int y = 0;
+    Color color;
+};
+
+// The glyphs queued in a font since the queues were last flushed.
+inline std::vector<QueuedGlyph> queuedGlyphs(int size)
+{
+    const Alphabet::Queue& q = Alphabet::getInstance().queue(size);
+    auto byte = [](float f) { return static_cast<int>(f * 255.0f + 0.5f); };
+    std::vector<QueuedGlyph> glyphs;
+    for (int n = 0; n < q.count; ++n) {
+        const float* v = &q.vertices[static_cast<std::size_t>(n) * 8];
+        const float* k = &q.colors[static_cast<std::size_t>(n) * 16];
+        glyphs.push_back({static_cast<int>(v[0]), static_cast<int>(v[1]),
+                          Color(byte(k[0]), byte(k[1]), byte(k[2]), byte(k[3]))});
+    }
+    return glyphs;
+}
+
 } // namespace consoletest
