@@ -8,28 +8,7 @@
 
 namespace {
 
-// Keys that only change the modifiers: left and right control, shift and alt, caps, num
-// and scroll lock.
-bool isModifierKey(int32_t code)
-{
-    switch (code) {
-    case 29:
-    case 42:
-    case 54:
-    case 56:
-    case 58:
-    case 69:
-    case 70:
-    case 157:
-    case 184:
-        return true;
-    default:
-        return false;
-    }
-}
-
 constexpr int32_t kBackspace = 14;
-constexpr int32_t kF2 = 60;
 // Never made by the key translation; a posted KeyPress carrying it empties the text.
 constexpr int32_t kClearText = 4110;
 
@@ -191,7 +170,7 @@ bool EditComponent::handleKey(const event::Event& e)
         peer.deleteChar(code == kBackspace);
         changed();
         return true;
-    case kF2:
+    case F2_SCAN_CODE:
         return false;
     case editkey::Home:
         shiftSelection(shift);
