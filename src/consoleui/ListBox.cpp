@@ -80,17 +80,17 @@ int ListBox::addItem(const std::string& key, const std::string& text)
     TextBoxPeer& peer = getPeer();
     peer.clearSelection();
     moveCursorToEnd();
-    // Items and rows stay paired: a row per item, so a text cannot carry line breaks, and
-    // an empty first item still has its row.
-    std::string row = text;
+    // Items and rows stay paired, a row per item: a text cannot carry line breaks, and an
+    // empty one is shown as a blank.
+    std::string row = text.empty() ? std::string(" ") : text;
     replaceChar(row, '\n', ' ');
     replaceChar(row, '\r', ' ');
-    if (!mItems.empty())
+    if (peer.getRowCount() >= 1)
         peer.insertChar('\n');
     peer.insertText(row);
 
     const int n = size();
-    mItems.push_back(ListBoxItem{key, true, ConsoleColors::greenIndex()});
+    mItems.push_back(ListBoxItem{key, true, ConsoleColors::greenIndex(), text.empty()});
     if (!selectFirstFrom(0))
         showRow(0);
 
@@ -117,8 +117,8 @@ void ListBox::removeItem(int index)
         peer.setSelectionAnchor(index - 1, peer.getRowLength(index - 1));
         peer.setCursor(index, peer.getRowLength(index));
     } else {
-        peer.setSelectionAnchor(0, 0);
-        peer.setCursor(index, peer.getRowLength(index));
+        // The only row: deleting its characters would leave an empty row behind.
+        peer.setText(std::string());
     }
     peer.deleteSelection();
     mItems.erase(mItems.begin() + index);
@@ -205,7 +205,7 @@ std::string ListBox::getItemKey(int index) const
 
 std::string ListBox::getItemText(int index)
 {
-    if (index < 0 || index >= size())
+    if (index < 0 || index >= size() || mItems[static_cast<std::size_t>(index)].emptyText)
         return std::string();
     TextBoxPeer& peer = getPeer();
     const int selected = getSelectedIndex();

@@ -19,6 +19,9 @@ struct ListBoxItem {
     std::string key;
     bool selectable = true;
     uint8_t color = 13;
+    // An empty text is kept as a one-blank row: the text box has no row for an empty
+    // line at the end of its text, which would unpair items and rows.
+    bool emptyText = false;
 };
 
 // A row position in one list: -1 before the first row, size() after the last. Assigning or

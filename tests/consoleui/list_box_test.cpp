@@ -158,6 +158,29 @@ TEST_F(ListBoxTest, OrdersAddRemoveClearAndSelect)
     EXPECT_TRUE(sent.take().empty());
 }
 
+TEST_F(ListBoxTest, EmptyTextsKeepTheirRowsAtTheEnd)
+{
+    // The text box has no row for an empty last line: the list keeps a blank there.
+    RCPtr<ListBox> list = make({"a"});
+    list->handleComponentEvent(order(event::DoAddItem, "k="));
+    EXPECT_EQ(list->getPeer().getRowCount(), 2);
+    EXPECT_TRUE(list->select(1));
+    EXPECT_EQ(list->getSelectedIndex(), 1);
+    EXPECT_EQ(list->getSelectedKey(), "k");
+    EXPECT_EQ(list->getSelectedText(), "");
+    EXPECT_TRUE(list->selectItemWithText(""));
+    list->addItem("z");
+    EXPECT_EQ(texts(*list), (std::vector<std::string>{"a", "", "z"}));
+    // Removing down to nothing leaves no row behind.
+    for (int i : {2, 0, 0}) {
+        list->removeItem(i);
+        EXPECT_EQ(list->getPeer().getRowCount(), list->size());
+    }
+    EXPECT_EQ(list->getPeer().getRowCount(), 0);
+    list->addItem("b");
+    EXPECT_EQ(texts(*list), (std::vector<std::string>{"b"}));
+}
+
 TEST_F(ListBoxTest, LineBreaksInTextsBecomeBlanks)
 {
     RCPtr<ListBox> list = make({"one\ntwo", "three\r"});
