@@ -1,5 +1,6 @@
 #include "consoleui/ScrollBar.h"
 
+#include <cmath>
 #include <vector>
 
 #include "consoleui/Console2D.h"
@@ -100,6 +101,9 @@ void vcScrollBar::setThumb(float start, float end)
 
 void vcScrollBar::scrollBy(float delta)
 {
+    // A drag along a bar with no trough left divides by zero: no move.
+    if (!std::isfinite(delta))
+        return;
     setSmallStep(0.0f);
     const float v = getValue();
     const float e = mThumbEnd;

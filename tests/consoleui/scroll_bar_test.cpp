@@ -159,6 +159,17 @@ TEST_F(ScrollBarTest, PressesStepPageOrStartADrag)
     release.s = "Elsewhere";
     bar->handleComponentEvent(release);
     EXPECT_FALSE(bar->isDragging());
+
+    // A bar twice as long as it is wide has no trough: dragging its thumb moves nothing.
+    RCPtr<vcScrollBar> stub(new vcScrollBar(true));
+    stub->setSize(100.0f, 200.0f);
+    stub->setThumb(0.0f, 1.0f);
+    stub->mousePressed(true, 50.0f, 100.0f);
+    ASSERT_TRUE(stub->isDragging());
+    stub->mouseDragged(50.0f, 100.0f); // 0 / 0
+    stub->mouseDragged(50.0f, 150.0f);
+    EXPECT_EQ(stub->getThumbStart(), 0.0f);
+    EXPECT_EQ(stub->getThumbEnd(), 1.0f);
 }
 
 TEST_F(ScrollBarTest, DrawsInShadesOfItsColour)
