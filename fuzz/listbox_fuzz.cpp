@@ -14,22 +14,9 @@
 #include "consoleui/RadioMenu.h"
 #include "event/EventQueue.h"
 #include "event/EventTypes.h"
-#include "platforms/GLDisplayManager.h"
+#include "platforms/FixedSizeDisplay.h"
 
 namespace {
-
-class FuzzDisplay : public GLDisplayManager {
-public:
-    FuzzDisplay()
-    {
-        mMode.width = 800;
-        mMode.height = 600;
-    }
-    bool initWindow() override { return false; }
-    int32_t changeToResolution(const DisplayMode&, uint32_t) override { return 0; }
-    int32_t tryToChangeResolution(const DisplayMode&) override { return 0; }
-    void swapBuffers() override {}
-};
 
 // Scan codes the list answers, and a few it does not.
 constexpr int32_t kKeys[] = {199, 200, 201, 207, 208, 209, 28, 60, 42, 29, 30, 46, 59, 71, 73, 79, 81, 156};
@@ -58,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     fuzz::initialise();
     fuzz::nextInput();
-    static FuzzDisplay display;
+    static FixedSizeDisplay display(800, 600);
     setConsoleDisplay(&display);
     event::EventQueue::clear();
 
