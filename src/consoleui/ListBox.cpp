@@ -250,30 +250,34 @@ bool ListBox::searchRows(int from, int to, Test test)
     }
 }
 
-bool ListBox::selectFirstFrom(int start)
+template <class Test>
+bool ListBox::searchWrapping(int start, bool forward, Test test)
 {
     const int n = size();
     if (n == 0)
         return false;
-    if (start < 0 || start > n)
+    if (forward) {
+        if (start < 0 || start > n)
+            start = 0;
+        if (start < n && searchRows(start, n - 1, test))
+            return true;
+        return start > 0 && searchRows(0, start - 1, test);
+    }
+    if (start < 0 || start >= n)
         start = 0;
-    auto selectable = [this](int k) { return isItemSelectable(k); };
-    if (start < n && searchRows(start, n - 1, selectable))
+    if (searchRows(start, 0, test))
         return true;
-    return start > 0 && searchRows(0, start - 1, selectable);
+    return start < n - 1 && searchRows(n - 1, start + 1, test);
+}
+
+bool ListBox::selectFirstFrom(int start)
+{
+    return searchWrapping(start, true, [this](int k) { return isItemSelectable(k); });
 }
 
 bool ListBox::selectLastFrom(int start)
 {
-    const int n = size();
-    if (n == 0)
-        return false;
-    if (start < 0 || start >= n)
-        start = 0;
-    auto selectable = [this](int k) { return isItemSelectable(k); };
-    if (searchRows(start, 0, selectable))
-        return true;
-    return start < n - 1 && searchRows(n - 1, start + 1, selectable);
+    return searchWrapping(start, false, [this](int k) { return isItemSelectable(k); });
 }
 
 bool ListBox::selectBelow(int start)
@@ -305,28 +309,12 @@ bool ListBox::hasPrefix(int index, const std::string& prefix)
 
 bool ListBox::selectByPrefix(int start, const std::string& prefix)
 {
-    const int n = size();
-    if (n == 0)
-        return false;
-    if (start < 0 || start > n)
-        start = 0;
-    auto matches = [this, &prefix](int k) { return hasPrefix(k, prefix); };
-    if (start < n && searchRows(start, n - 1, matches))
-        return true;
-    return start > 0 && searchRows(0, start - 1, matches);
+    return searchWrapping(start, true, [this, &prefix](int k) { return hasPrefix(k, prefix); });
 }
 
 bool ListBox::selectByPrefixBackward(int start, const std::string& prefix)
 {
-    const int n = size();
-    if (n == 0)
-        return false;
-    if (start < 0 || start >= n)
-        start = 0;
-    auto matches = [this, &prefix](int k) { return hasPrefix(k, prefix); };
-    if (searchRows(start, 0, matches))
-        return true;
-    return start < n - 1 && searchRows(n - 1, start + 1, matches);
+    return searchWrapping(start, false, [this, &prefix](int k) { return hasPrefix(k, prefix); });
 }
 
 bool ListBox::selectItemWithText(const std::string& text)

@@ -108,6 +108,10 @@ private:
     // Tests rows from..to (inclusive, either direction); shows the first that passes.
     template <class Test>
     bool searchRows(int from, int to, Test test);
+    // Forward: start (0 when outside 0..size) to the end, then from the top. Backward:
+    // start (0 when outside the rows) to the top, then from the end.
+    template <class Test>
+    bool searchWrapping(int start, bool forward, Test test);
     float textWidth() const;
 
     std::vector<ListBoxItem> mItems;

@@ -83,6 +83,16 @@ protected:
         return event::Event(type, "", target, x, y);
     }
 
+    // The arguments of every recorded call of one GL function, in order.
+    std::vector<std::string> argsOf(const std::string& name) const
+    {
+        std::vector<std::string> out;
+        for (const RecordingGL::Call& c : gl.calls())
+            if (c.name == name)
+                out.push_back(c.args);
+        return out;
+    }
+
     SendLog sent;
 };
 

@@ -36,14 +36,7 @@ protected:
         EXPECT_FALSE(glyphs.empty());
         return glyphs.empty() ? consoletest::QueuedGlyph{} : glyphs.front();
     }
-    std::vector<std::string> vertices()
-    {
-        std::vector<std::string> out;
-        for (const RecordingGL::Call& c : gl.calls())
-            if (c.name == "glVertex3f")
-                out.push_back(c.args);
-        return out;
-    }
+    std::vector<std::string> vertices() const { return argsOf("glVertex3f"); }
 };
 
 } // namespace
@@ -197,11 +190,7 @@ TEST_F(ButtonTest, ArrowsComeFromExactlyOneLetterAndFitNoFont)
     EXPECT_EQ(gl.count("glBegin"), 1);
     EXPECT_EQ(vertices(), (std::vector<std::string>{"20, 0, 150", "380, 0, 20", "380, 0, 280"}));
     EXPECT_EQ(Alphabet::getInstance().queue(Alphabet::Small).count, 0);
-    std::vector<std::string> colors;
-    for (const RecordingGL::Call& c : gl.calls())
-        if (c.name == "glColor4ub")
-            colors.push_back(c.args);
-    EXPECT_EQ(colors, (std::vector<std::string>{"10, 20, 30, 127"}));
+    EXPECT_EQ(argsOf("glColor4ub"), (std::vector<std::string>{"10, 20, 30, 127"}));
 
     RCPtr<Button> up(new Button(Button::ArrowUp, kNormal, kHover, kPressed));
     up->setSize(400.0f, 300.0f);

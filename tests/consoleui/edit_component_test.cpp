@@ -324,12 +324,8 @@ TEST_F(EditTest, AFieldDrawsItsTextBorderAndCursor)
     EXPECT_EQ(glyphs[0].x, 100);
     EXPECT_EQ(glyphs[0].y, 200);
     EXPECT_EQ(glyphs[0].color, Color(15));
-    std::vector<std::string> colors;
-    for (const RecordingGL::Call& c : gl.calls())
-        if (c.name == "glColor4ub")
-            colors.push_back(c.args);
     const Color yellow(15);
-    EXPECT_EQ(colors, (std::vector<std::string>{std::to_string(yellow.getRed()) + ", " +
+    EXPECT_EQ(argsOf("glColor4ub"), (std::vector<std::string>{std::to_string(yellow.getRed()) + ", " +
                                                 std::to_string(yellow.getGreen()) + ", " +
                                                 std::to_string(yellow.getBlue()) + ", 255"}));
     const std::size_t unfocused = glyphs.size();

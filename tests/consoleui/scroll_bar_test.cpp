@@ -21,14 +21,7 @@ protected:
         return bar;
     }
     static std::vector<float> box(const vcScrollBar::Box& b) { return {b.x, b.z, b.width, b.height}; }
-    std::vector<std::string> colors()
-    {
-        std::vector<std::string> out;
-        for (const RecordingGL::Call& c : gl.calls())
-            if (c.name == "glColor4ub")
-                out.push_back(c.args);
-        return out;
-    }
+    std::vector<std::string> colors() const { return argsOf("glColor4ub"); }
 };
 
 } // namespace
