@@ -317,10 +317,11 @@ bool ListBox::selectByPrefixBackward(int start, const std::string& prefix)
     return searchWrapping(start, false, [this, &prefix](int k) { return hasPrefix(k, prefix); });
 }
 
-bool ListBox::selectItemWithText(const std::string& text)
+template <class Test>
+bool ListBox::selectFirstWhere(Test test)
 {
     for (int i = 0; i < size(); ++i) {
-        if (getItemText(i) == text) {
+        if (test(i)) {
             select(i);
             return true;
         }
@@ -328,15 +329,14 @@ bool ListBox::selectItemWithText(const std::string& text)
     return false;
 }
 
+bool ListBox::selectItemWithText(const std::string& text)
+{
+    return selectFirstWhere([this, &text](int i) { return getItemText(i) == text; });
+}
+
 bool ListBox::selectItemWithKey(const std::string& key)
 {
-    for (int i = 0; i < size(); ++i) {
-        if (getItemKey(i) == key) {
-            select(i);
-            return true;
-        }
-    }
-    return false;
+    return selectFirstWhere([this, &key](int i) { return getItemKey(i) == key; });
 }
 
 void ListBox::notifySelection(int32_t type)

@@ -112,6 +112,9 @@ private:
     // start (0 when outside the rows) to the top, then from the end.
     template <class Test>
     bool searchWrapping(int start, bool forward, Test test);
+    // select() of the first item that passes (not a search: headings give the row after).
+    template <class Test>
+    bool selectFirstWhere(Test test);
     float textWidth() const;
 
     std::vector<ListBoxItem> mItems;
