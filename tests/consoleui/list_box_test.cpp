@@ -7,6 +7,7 @@
 #include "ControlsTestSupport.h"
 #include "LogCapture.h"
 #include "consoleui/ConsoleColors.h"
+#include "consoleui/EmbeddedScroll.h"
 #include "consoleui/ListBox.h"
 #include "consoleui/RadioMenu.h"
 
@@ -405,4 +406,45 @@ TEST_F(ListBoxTest, RadioMenusMakeHeadingsOfTextsNotStartingWithABlank)
     EXPECT_FALSE(menu->hasFocus());
     EXPECT_FALSE(menu->handleComponentEvent(key(kDown)));
     EXPECT_EQ(menu->getSelectedIndex(), 1);
+}
+
+namespace {
+
+class TextArea : public TextComponent {
+public:
+    RCOBJECT_DELETE_SELF()
+    using TextComponent::TextComponent;
+    void drawSelf() override {}
+};
+
+} // namespace
+
+TEST_F(ListBoxTest, EmbeddedBarsMirrorTheTextView)
+{
+    // Two bars, each leaving the other's thickness free at its far end.
+    RCPtr<TextArea> area(new TextArea(2000.0f, 750.0f, 20, 5, false));
+    area->setName("Area");
+    RCPtr<vcScrollBar> across(new vcScrollBar(false));
+    RCPtr<vcScrollBar> down(new vcScrollBar(true));
+    area->addComponent("horizontal", RCPtr<EmbeddedComponent>(new EmbeddedHScroll(across.get(), &area->getPeer(), 160.0f)));
+    area->addComponent("vertical", RCPtr<EmbeddedComponent>(new EmbeddedVScroll(down.get(), &area->getPeer(), 160.0f)));
+    area->getPeer().setText(std::string(84, 'x') + "\n1\n2\n3\n4\n5\n6\n7\n8\n9");
+    area->getPeer().setCursor(9, 0);
+    area->setSize(2000.0f, 750.0f);
+
+    EXPECT_EQ(across->getPosition().position.x, 0.0f);
+    EXPECT_EQ(across->getPosition().position.z, 750.0f - 160.0f);
+    EXPECT_EQ(across->getWidth(), 2000.0f - 160.0f);
+    EXPECT_EQ(down->getPosition().position.x, 2000.0f - 160.0f);
+    EXPECT_EQ(down->getHeight(), 750.0f - 160.0f);
+    float start = 0.0f;
+    float end = 0.0f;
+    area->getPeer().getVerticalScroll(&start, &end);
+    EXPECT_FLOAT_EQ(down->getThumbStart(), start);
+    EXPECT_FLOAT_EQ(down->getThumbEnd(), end);
+    EXPECT_GT(start, 0.0f);
+    area->getPeer().getHorizontalScroll(&start, &end);
+    EXPECT_FLOAT_EQ(across->getThumbStart(), start);
+    EXPECT_FLOAT_EQ(across->getThumbEnd(), end);
+    EXPECT_LT(end, 1.0f);
 }
