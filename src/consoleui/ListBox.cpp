@@ -112,15 +112,16 @@ void ListBox::removeItem(int index)
     if (index + 1 < peer.getRowCount()) {
         peer.setSelectionAnchor(index + 1, 0);
         peer.setCursor(index, 0);
+        peer.deleteSelection();
     } else if (index > 0) {
         // The last row goes with the break before it.
         peer.setSelectionAnchor(index - 1, peer.getRowLength(index - 1));
         peer.setCursor(index, peer.getRowLength(index));
+        peer.deleteSelection();
     } else {
         // The only row: deleting its characters would leave an empty row behind.
         peer.setText(std::string());
     }
-    peer.deleteSelection();
     mItems.erase(mItems.begin() + index);
 
     if (selected < index)
