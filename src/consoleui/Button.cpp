@@ -1,5 +1,6 @@
 #include "consoleui/Button.h"
 
+#include <array>
 #include <cmath>
 
 #include "consoleui/Console2D.h"
@@ -193,27 +194,20 @@ void Button::drawArrow(int kind, Color color, float alpha)
         return;
     const float ax = 2.0f / wp;
     const float az = 2.0f / hp;
-    float corners[3][2];
+    // Corners as fractions of the box, two pixels in from its edges.
+    std::array<std::array<float, 2>, 3> corners;
     switch (kind) {
     case ArrowUp:
-        corners[0][0] = w / 2; corners[0][1] = az * h;
-        corners[1][0] = ax * w; corners[1][1] = (1 - az) * h;
-        corners[2][0] = (1 - ax) * w; corners[2][1] = (1 - az) * h;
+        corners = {{{0.5f, az}, {ax, 1 - az}, {1 - ax, 1 - az}}};
         break;
     case ArrowDown:
-        corners[0][0] = w / 2; corners[0][1] = (1 - az) * h;
-        corners[1][0] = (1 - ax) * w; corners[1][1] = az * h;
-        corners[2][0] = ax * w; corners[2][1] = az * h;
+        corners = {{{0.5f, 1 - az}, {1 - ax, az}, {ax, az}}};
         break;
     case ArrowRight:
-        corners[0][0] = (1 - ax) * w; corners[0][1] = h / 2;
-        corners[1][0] = ax * w; corners[1][1] = (1 - az) * h;
-        corners[2][0] = ax * w; corners[2][1] = az * h;
+        corners = {{{1 - ax, 0.5f}, {ax, 1 - az}, {ax, az}}};
         break;
     case ArrowLeft:
-        corners[0][0] = ax * w; corners[0][1] = h / 2;
-        corners[1][0] = (1 - ax) * w; corners[1][1] = az * h;
-        corners[2][0] = (1 - ax) * w; corners[2][1] = (1 - az) * h;
+        corners = {{{ax, 0.5f}, {1 - ax, az}, {1 - ax, 1 - az}}};
         break;
     default:
         return;
@@ -224,7 +218,7 @@ void Button::drawArrow(int kind, Color color, float alpha)
     gl.glColor4ub(color.getRed(), color.getGreen(), color.getBlue(), color.getAlpha());
     gl.glBegin(GL_TRIANGLES);
     for (const auto& corner : corners)
-        gl.glVertex3f(corner[0], 0.0f, corner[1]);
+        gl.glVertex3f(corner[0] * w, 0.0f, corner[1] * h);
     gl.glEnd();
     GLStateCache::enable(GL_TEXTURE_2D);
 }
