@@ -84,6 +84,7 @@ class BindProbe
     eb as CountingBinding
     bad as CountingBinding
     sys = s
+    call sys.setDisabledState("Target")
     eb = new CountingBinding
     eb.sourceEventName = "MouseClickLeft"
     eb.eventName = "NoSuchEvent"
@@ -141,6 +142,26 @@ class FaultProbe
 end class
 )";
 
+// Switches console modes; each switch is done when the native returns.
+const char* const kModes = R"(
+class ModeProbe
+  sys as LayoutSystemObject
+  sub init(s as LayoutSystemObject)
+    sys = s
+    call sys.setConsoleMode("Track")
+  end sub
+end class
+)";
+const char* const kModeOff = R"(
+class ModeOffProbe
+  sys as LayoutSystemObject
+  sub init(s as LayoutSystemObject)
+    sys = s
+    call sys.setConsoleModeInactive("Track")
+  end sub
+end class
+)";
+
 class LayoutNativesTest : public LayoutTest {
 protected:
     void SetUp() override
@@ -149,7 +170,9 @@ protected:
                       {"layouts/BLayout.qel", kBind},
                       {"probes/TranslateProbe.qel", kTranslate},
                       {"probes/BindProbe.qel", kBindings},
-                      {"probes/FaultProbe.qel", kFaults}});
+                      {"probes/FaultProbe.qel", kFaults},
+                      {"probes/ModeProbe.qel", kModes},
+                      {"probes/ModeOffProbe.qel", kModeOff}});
         LayoutTest::SetUp();
     }
 };
@@ -189,6 +212,7 @@ TEST_F(LayoutNativesTest, BindingsCallTheGettersAndSurviveTheirFaults)
     EXPECT_TRUE(tree.hasRoot("AllGettersCalled"));
     EXPECT_TRUE(tree.hasRoot("HelpBound"));
     EXPECT_EQ(target->getHelpText(), "Press it");
+    EXPECT_FALSE(target->isEnabled()); // dispatched before the roots below took the input
 
     // The unknown name was bound as Nop (posting drops it); the failing binding still
     // carries every value its other getters gave, x 0.
@@ -279,4 +303,15 @@ TEST_F(LayoutNativesTest, TheConsolePostsTheEventsOfTheExactModeItEnters)
     EXPECT_EQ(seen, (std::vector<std::string>{"HelpSelection", "ActivateUI ->X", "DeactivateUI ->X"}));
     event::EventQueue::processEvent(event::Event(event::SetConsoleModeInactive, {}, {}, 0, 0, 0, 0, 0.0f, "Track"));
     EXPECT_EQ(ComponentTree::getInstance().getCurrentRoot()->getCurrentModePath(), "Main/");
+}
+
+TEST_F(LayoutNativesTest, ConsoleModeNativesSwitchBeforeTheyReturn)
+{
+    Console::getInstance();
+    ASSERT_TRUE(load("layouts/ALayout.vmf"));
+    RCPtr<ScreenRegion> root = ComponentTree::getInstance().getCurrentRoot();
+    ASSERT_TRUE(load("probes/ModeProbe.vmf"));
+    EXPECT_EQ(root->getCurrentModePath(), "Main/Track/");
+    ASSERT_TRUE(load("probes/ModeOffProbe.vmf"));
+    EXPECT_EQ(root->getCurrentModePath(), "Main/");
 }
