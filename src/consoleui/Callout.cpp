@@ -8,23 +8,9 @@
 #include "consoleui/Alphabet.h"
 #include "consoleui/ComponentTree.h"
 #include "consoleui/GuiDrawer.h"
+#include "util/StringUtil.h"
 
 namespace {
-
-std::vector<std::string> splitLines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start <= text.size()) {
-        std::size_t bar = text.find('|', start);
-        if (bar == std::string::npos)
-            bar = text.size();
-        if (bar > start)
-            lines.push_back(text.substr(start, bar - start));
-        start = bar + 1;
-    }
-    return lines;
-}
 
 // The attachment coordinate on one axis: the far edge when the point lies beyond the box,
 // the near edge when before it, else the centre.
@@ -54,7 +40,8 @@ void ComponentTree::placeCallout(float x, float y, float width, float height, fl
 void ComponentTree::drawCallout(const std::string& text, float x, float y, float pointX, float pointY,
                                 Color textColor, Color fillColor, float alpha)
 {
-    const std::vector<std::string> lines = splitLines(text);
+    std::vector<std::string> lines;
+    tokenize(text, "|", lines); // empty lines dropped
     std::size_t widest = 0;
     for (const std::string& line : lines)
         widest = std::max(widest, line.size());

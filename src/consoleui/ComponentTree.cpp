@@ -1,11 +1,11 @@
 #include "consoleui/ComponentTree.h"
 
-#include <cctype>
 #include <memory>
 
 #include "consoleui/DragHelper.h"
 #include "event/EventQueue.h"
 #include "event/EventTypes.h"
+#include "util/StringUtil.h"
 
 namespace {
 
@@ -15,22 +15,9 @@ std::unique_ptr<ComponentTree>& instance()
     return tree;
 }
 
-bool rootNamesMatch(const std::string& a, const std::string& b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        const unsigned char x = static_cast<unsigned char>(a[i]);
-        const unsigned char y = static_cast<unsigned char>(b[i]);
-        if (std::tolower(x) != std::tolower(y))
-            return false;
-    }
-    return true;
-}
-
 } // namespace
 
-bool NamedRegion::isNamed(const std::string& name) const { return rootNamesMatch(name, mName); }
+bool NamedRegion::isNamed(const std::string& name) const { return compareNoCase(name, mName) == 0; }
 
 ComponentTree& ComponentTree::getInstance()
 {

@@ -78,14 +78,17 @@ public:
         out = dynamic_cast<T*>(componentWithName(name));
         return out != nullptr;
     }
-    // The same; a layout without the component ends the program.
+    // The same for a component the game cannot do without; its absence is a fault of the
+    // layout, so it is logged (the program goes on) and the answer is false.
     template <class T>
-    void crucialComponentPtrWithName(const std::string& name, T*& out)
+    bool crucialComponentPtrWithName(const std::string& name, T*& out)
     {
-        if (!componentPtrWithName(name, out))
-            fatalError("ComponentTree::crucialComponentPtrWithName(): Couldn't find component of correct type with "
-                       "name: [%s].\n",
-                       name.c_str());
+        if (componentPtrWithName(name, out))
+            return true;
+        ErrorLog::error("ComponentTree::crucialComponentPtrWithName(): Couldn't find component of correct type with "
+                        "name: [%s].\n",
+                        name.c_str());
+        return false;
     }
 
     // Modes.

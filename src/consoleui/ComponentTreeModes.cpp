@@ -7,21 +7,15 @@
 #include "consoleui/ComponentTree.h"
 #include "event/EventQueue.h"
 #include "event/EventTypes.h"
+#include "util/StringUtil.h"
 
 namespace {
 
+// The levels of a mode path ("Main/Track/"), empty ones dropped.
 std::vector<std::string> splitPath(const std::string& path)
 {
     std::vector<std::string> tokens;
-    std::size_t start = 0;
-    while (start <= path.size()) {
-        std::size_t slash = path.find('/', start);
-        if (slash == std::string::npos)
-            slash = path.size();
-        if (slash > start)
-            tokens.push_back(path.substr(start, slash - start));
-        start = slash + 1;
-    }
+    tokenize(path, "/", tokens);
     return tokens;
 }
 

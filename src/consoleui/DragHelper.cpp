@@ -139,10 +139,8 @@ void DragHelper::leftUp(const event::Event& e)
         complete.sender = mDragInitiator;
         complete.target = mCurrentDropTarget;
         event::EventQueue::post(complete);
-    } else if (isDragging()) {
-        event::Event cancel = dragCopy(event::MouseDragLeftCancel, e.x, e.y);
-        cancel.target = mDragInitiator;
-        event::EventQueue::post(cancel);
+    } else {
+        cancel(event::MouseDragLeftCancel, e);
     }
     endDrag();
 }
@@ -162,12 +160,19 @@ void DragHelper::rightUp(const event::Event& e)
         event::EventQueue::post(complete);
         complete.target = mCurrentDropTarget;
         event::EventQueue::post(complete);
-    } else if (isDragging()) {
-        event::Event cancel = dragCopy(event::MouseDragRightCancel, e.x, e.y);
-        cancel.target = mDragInitiator;
-        event::EventQueue::post(cancel);
+    } else {
+        cancel(event::MouseDragRightCancel, e);
     }
     endDrag();
+}
+
+void DragHelper::cancel(int32_t type, const event::Event& release)
+{
+    if (!isDragging())
+        return; // nobody accepted the drag: nothing to cancel
+    event::Event e = dragCopy(type, release.x, release.y);
+    e.target = mDragInitiator;
+    event::EventQueue::post(e);
 }
 
 void DragHelper::endDrag()

@@ -41,6 +41,8 @@ private:
     void mouseMove(const event::Event& e);
     void leftUp(const event::Event& e);
     void rightUp(const event::Event& e);
+    // The cancel of an accepted drag, to its initiator at the release point.
+    void cancel(int32_t type, const event::Event& release);
     void endDrag();
     // A copy of the drag event of another type at (x, y), with no target.
     event::Event dragCopy(int32_t type, int32_t x, int32_t y) const;

@@ -114,6 +114,12 @@ TEST_F(TreeTest, LookupsSearchEveryRootNewestFirst)
     EXPECT_TRUE(tree->componentPtrWithName("OnlyA", out));
     ScreenRegion* wrong = nullptr;
     EXPECT_FALSE(tree->componentPtrWithName("OnlyA", wrong));
+    LogCapture log; // a layout without a crucial widget is logged; the program goes on
+    EXPECT_TRUE(tree->crucialComponentPtrWithName("OnlyA", out));
+    EXPECT_FALSE(tree->crucialComponentPtrWithName("Panel", out));
+    EXPECT_EQ(out, nullptr);
+    EXPECT_TRUE(log.contains(
+        "ComponentTree::crucialComponentPtrWithName(): Couldn't find component of correct type with name: [Panel].\n"));
     // A region or mode never answers for its own name.
     EXPECT_EQ(tree->findComponent("M"), nullptr);
 }

@@ -1,6 +1,8 @@
 // The layout natives called from layout classes compiled by qelc: the layout cursor, event
 // bindings from EventBinding objects, and a whole console built and clicked through.
 
+#include <algorithm>
+
 #include "LayoutFixture.h"
 
 using namespace layouttest;
@@ -206,8 +208,11 @@ TEST_F(LayoutNativesTest, BindingsCallTheGettersAndSurviveTheirFaults)
     const std::string failed =
         "SystemLayout::bindEvent(): One or more Qel calls failed in trying to get the event data in buildEvent\n";
     const std::string text = log.text();
-    const std::size_t first = text.find(failed);
-    ASSERT_NE(first, std::string::npos) << text;
+    // One line for each bind of the failing binding (pre and watch), whatever failed.
+    int lines = 0;
+    for (std::size_t at = text.find(failed); at != std::string::npos; at = text.find(failed, at + 1))
+        ++lines;
+    EXPECT_EQ(lines, 2) << text;
     EXPECT_TRUE(tree.hasRoot("BoundFailing"));
     EXPECT_TRUE(tree.hasRoot("AllGettersCalled"));
     EXPECT_TRUE(tree.hasRoot("HelpBound"));
@@ -259,7 +264,13 @@ TEST_F(LayoutNativesTest, LayoutFaultsAreLoggedAndLeaveTheCursor)
 TEST_F(LayoutNativesTest, TwoLayoutsBuildAConsoleThatAClickSwitches)
 {
     Console::getInstance();
-    const std::vector<std::string> layouts = {"layouts/ALayout.vmf", "layouts/BLayout.vmf"};
+    // The layouts folder's class files in name order, as the console loads them.
+    std::vector<std::string> layouts;
+    for (const auto& entry : fs::directory_iterator(vmtest::programDirectory() + "/layouts"))
+        if (entry.path().extension() == ".vmf")
+            layouts.push_back("layouts/" + entry.path().filename().string());
+    std::sort(layouts.begin(), layouts.end());
+    ASSERT_EQ(layouts, (std::vector<std::string>{"layouts/ALayout.vmf", "layouts/BLayout.vmf"}));
     ComponentTree& tree = ComponentTree::getInstance();
     ASSERT_TRUE(load(layouts[0]));
     RCPtr<ScreenRegion> root = tree.getCurrentRoot();
