@@ -12,25 +12,12 @@
 #include "consoleui/DragHelper.h"
 #include "event/EventQueue.h"
 #include "event/EventTypes.h"
-#include "platforms/GLDisplayManager.h"
+#include "BenchDisplay.h"
 #include "platforms/NullGL.h"
 #include "util/ErrorLog.h"
 #include "util/GameVariables.h"
 
 namespace {
-
-class BenchDisplay : public GLDisplayManager {
-public:
-    BenchDisplay()
-    {
-        mMode.width = 800;
-        mMode.height = 600;
-    }
-    bool initWindow() override { return false; }
-    int32_t changeToResolution(const DisplayMode&, uint32_t) override { return 0; }
-    int32_t tryToChangeResolution(const DisplayMode&) override { return 0; }
-    void swapBuffers() override {}
-};
 
 class Leaf : public ConsoleComponent {
 public:
@@ -42,7 +29,7 @@ public:
 ComponentTree& prepare()
 {
     static bool made = false;
-    static BenchDisplay display;
+    static BenchDisplay display(800, 600);
     ComponentTree& tree = ComponentTree::getInstance();
     if (made)
         return tree;
@@ -56,10 +43,17 @@ ComponentTree& prepare()
     tree.addRoot("Console", true);
     RCPtr<ScreenRegion> region = tree.getCurrentRoot();
     for (int level = 0; level < 5; ++level) {
-        RCPtr<RegionMode> mode = region->setModeNamed("Level" + std::to_string(level));
+        // Names appended piece by piece (GCC 12 warns falsely on "literal" + to_string).
+        std::string modeName = "Level";
+        modeName += std::to_string(level);
+        RCPtr<RegionMode> mode = region->setModeNamed(modeName);
         for (int i = 0; i < 100; ++i) {
             RCPtr<Leaf> leaf(new Leaf);
-            leaf->setName("L" + std::to_string(level) + "_" + std::to_string(i));
+            std::string name = "L";
+            name += std::to_string(level);
+            name += '_';
+            name += std::to_string(i);
+            leaf->setName(name);
             // A grid of 10 x 10 cells of 700 x 500 units, each level offset a little.
             leaf->setPosition(CoordFrame(static_cast<float>((i % 10) * 790 + level * 10), 0.0f,
                                          static_cast<float>((i / 10) * 590 + level * 10), math::Vector(1, 0, 0),

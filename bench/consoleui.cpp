@@ -10,30 +10,17 @@
 #include "consoleui/Console2D.h"
 #include "consoleui/ConsoleComponent.h"
 #include "consoleui/GuiDrawer.h"
-#include "platforms/GLDisplayManager.h"
+#include "BenchDisplay.h"
 #include "platforms/NullGL.h"
 #include "util/ErrorLog.h"
 #include "util/GameVariables.h"
 
 namespace {
 
-class BenchDisplay : public GLDisplayManager {
-public:
-    BenchDisplay()
-    {
-        mMode.width = 1024;
-        mMode.height = 768;
-    }
-    bool initWindow() override { return false; }
-    int32_t changeToResolution(const DisplayMode&, uint32_t) override { return 0; }
-    int32_t tryToChangeResolution(const DisplayMode&) override { return 0; }
-    void swapBuffers() override {}
-};
-
 void prepare()
 {
     static bool made = false;
-    static BenchDisplay display;
+    static BenchDisplay display(1024, 768);
     if (made)
         return;
     made = true;
