@@ -66,8 +66,7 @@ void QuickHelp::draw()
         mHelpComponent = component.get();
         if (component) {
             if (!mShowing) {
-                component->sendEvent(event::Event(event::MouseMoveHelpStartNotify, {}, {}, 0, 0, 0, 0, 0.0f, mHoverName),
-                                     false);
+                component->sendEvent(helpNotice(event::MouseMoveHelpStartNotify), false);
                 mShowing = true;
             }
             drawHelpBox(*component);
@@ -76,11 +75,15 @@ void QuickHelp::draw()
     } else if (mShowing) {
         RCPtr<ConsoleComponent> component(tree.componentWithName(mHoverName));
         if (component)
-            component->sendEvent(event::Event(event::MouseMoveHelpStopNotify, {}, {}, 0, 0, 0, 0, 0.0f, mHoverName),
-                                 false);
+            component->sendEvent(helpNotice(event::MouseMoveHelpStopNotify), false);
         mShowing = false;
     }
     endConsole2D();
+}
+
+event::Event QuickHelp::helpNotice(int32_t type) const
+{
+    return event::Event(type, {}, {}, 0, 0, 0, 0, 0.0f, mHoverName);
 }
 
 void QuickHelp::drawHelpBox(ConsoleComponent& component)

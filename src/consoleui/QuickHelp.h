@@ -26,6 +26,8 @@ public:
 
 private:
     void drawHelpBox(ConsoleComponent& component);
+    // A help start or stop notice carrying the hover name.
+    event::Event helpNotice(int32_t type) const;
 
     float mDelay = 0.65f;
     float mLastActivity = -1.0f; // game seconds; -1: never

@@ -335,3 +335,36 @@ TEST_F(TreeTest, AlphaReachesOnlyTheActiveRootsAndCurrentModes)
     EXPECT_EQ(other->getAlpha(), 0.0f);
     EXPECT_EQ(later->getAlpha(), 0.0f);
 }
+
+TEST_F(TreeTest, RegionsRouteToEveryModeButHitTestOnlyTheCurrentOne)
+{
+    ASSERT_TRUE(tree->addRoot("A", true));
+    RCPtr<ScreenRegion> root = tree->getCurrentRoot();
+    drain();
+    RCPtr<Widget> first = addWidget(root, "Shown", "First", 0, 0, 1000, 1000);
+    RCPtr<Widget> over = addWidget(root, "Shown", "Over", 500, 500, 1000, 1000);
+    RCPtr<Widget> elsewhere = addWidget(root, "Other", "Elsewhere", 0, 0, 1000, 1000);
+    elsewhere->consumesUntargeted = true;
+    root->setModeNamed("Shown");
+    // Overlapping widgets: the one added first wins; the other mode is not hit.
+    EXPECT_EQ(tree->componentNamesAt(700, 700), "First");
+    EXPECT_EQ(tree->componentNamesAt(1200, 1200), "Over");
+    EXPECT_EQ(tree->componentNamesAt(5000, 5000), "");
+    first->setHidden(true);
+    EXPECT_EQ(tree->componentNamesAt(700, 700), "Over");
+    // An untargeted event the current mode declines reaches the mode that is not current.
+    event::EventQueue::post(event::Event(event::KeyPress));
+    drain();
+    EXPECT_EQ(over->handled, (std::vector<std::string>{"KeyPress 0,0 ->"}));
+    EXPECT_EQ(elsewhere->handled, (std::vector<std::string>{"KeyPress 0,0 ->"}));
+    // Hiding a mode reaches the current mode of its nested region; showing only its own.
+    addWidget(root, "Shown/Inner", "InnerW", 0, 0, 10, 10);
+    root->findMode("Shown")->getSubRegion()->setModeNamed("Inner");
+    root->findMode("Shown")->hide();
+    EXPECT_EQ(ofType(drain(), "DoSetHidden"),
+              (std::vector<std::string>{"DoSetHidden 0,0 ->First", "DoSetHidden 0,0 ->Over",
+                                        "DoSetHidden 0,0 ->InnerW"}));
+    root->findMode("Shown")->show();
+    EXPECT_EQ(ofType(drain(), "DoSetVisible"),
+              (std::vector<std::string>{"DoSetVisible 0,0 ->First", "DoSetVisible 0,0 ->Over"}));
+}

@@ -98,7 +98,8 @@ TEST_F(DragHelperTest, ScriptsGiveTheExactEvents)
          {{DL, 10, 10}, {DR, 50, 50}, {UL, 10, 10}, {MV, 60, 50}, {UR, 60, 50}},
          {"MouseDownLeft 10,10 ->", "MouseDownRight 50,50 ->", "MouseUpLeft 10,10 ->", "MouseClickLeft 10,10 ->",
           "MouseMove 60,50 ->", "MouseUpRight 60,50 ->", "MouseClickRight 60,50 ->"}},
-        {"a release with no press still clicks", "", "B", {{UL, 5, 6}}, {"MouseUpLeft 5,6 ->", "MouseClickLeft 5,6 ->"}},
+        {"a release with no press still clicks", "", "B", {{UL, 5, 6}},
+         {"MouseUpLeft 5,6 ->", "MouseClickLeft 5,6 ->"}},
     };
     for (const Case& c : cases) {
         DragHelper::reset();

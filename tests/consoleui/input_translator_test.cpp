@@ -28,7 +28,8 @@ protected:
 TEST_F(TranslatorTest, APressOverNothingDropsTheFocusAndIsNotRouted)
 {
     EXPECT_EQ(mouse(event::MouseDownLeft, 700, 500),
-              (std::vector<std::string>{"MouseDownLeft 700,500 ->", "DoLoseFocus 0,0 ->", "MouseDownLeftNotify 0,0 ->"}));
+              (std::vector<std::string>{"MouseDownLeft 700,500 ->", "DoLoseFocus 0,0 ->",
+                                        "MouseDownLeftNotify 0,0 ->"}));
     for (const std::string& seen : ab->handled)
         EXPECT_EQ(seen.find("MouseDownLeft "), std::string::npos) << seen;
 }
@@ -48,7 +49,8 @@ TEST_F(TranslatorTest, FlyoverOfTheNewComponentComesBeforeFlyoffOfTheOld)
     EXPECT_EQ(mouse(event::MouseMove, 20, 20),
               (std::vector<std::string>{"MouseMove 20,20 ->", "MouseMoveFlyover 20,20 ->A.b"}));
     EXPECT_EQ(mouse(event::MouseMove, 50, 20),
-              (std::vector<std::string>{"MouseMove 50,20 ->", "MouseMoveFlyover 50,20 ->Y", "MouseMoveFlyoff 50,20 ->A.b"}));
+              (std::vector<std::string>{"MouseMove 50,20 ->", "MouseMoveFlyover 50,20 ->Y",
+                                        "MouseMoveFlyoff 50,20 ->A.b"}));
     EXPECT_EQ(mouse(event::MouseMove, 51, 21), (std::vector<std::string>{"MouseMove 51,21 ->"}));
     EXPECT_EQ(mouse(event::MouseMove, 700, 500),
               (std::vector<std::string>{"MouseMove 700,500 ->", "MouseMoveFlyoff 700,500 ->Y"}));
