@@ -2,6 +2,8 @@
 // with shift, the text commands, the clipboard between fields, Enter and the focus lock,
 // and the field's drawing.
 
+#include <limits>
+
 #include "ControlsTestSupport.h"
 #include "consoleui/ConsoleColors.h"
 #include "consoleui/EditField.h"
@@ -342,4 +344,35 @@ TEST_F(EditTest, AFieldDrawsItsTextBorderAndCursor)
     Alphabet::getInstance().flush();
     shown->drawSelf();
     EXPECT_EQ(queuedGlyphs(font).size(), unfocused);
+}
+
+TEST_F(EditTest, ScriptCoordinatesOfAnySizeStayInTheText)
+{
+    for (bool wrapped : {false, true}) {
+        RCPtr<EditBox> b = box("one|two", true, wrapped);
+        b->setText("one|two");
+        for (int32_t v : {std::numeric_limits<int32_t>::max(), std::numeric_limits<int32_t>::min(), -1, 1000}) {
+            for (int32_t relative : {0, 1}) {
+                event::Event place = to("Box", event::DoSetCursor, v, v);
+                place.i = relative;
+                b->handleComponentEvent(place);
+                b->handleComponentEvent(place);
+                const std::vector<int> at = cursor(*b);
+                EXPECT_GE(at[0], 0);
+                EXPECT_LE(at[0], 1);
+                EXPECT_GE(at[1], 0);
+                EXPECT_LE(at[1], 3);
+            }
+        }
+        // Mouse coordinates past any cell count.
+        b->handleComponentEvent(to("Box", event::MouseDownLeft, std::numeric_limits<int32_t>::max(),
+                                   std::numeric_limits<int32_t>::min()));
+        EXPECT_EQ(cursor(*b), (std::vector<int>{0, 3}));
+        RCPtr<EditField> f = field("abc", true);
+        event::Event place = to("Name", event::DoSetCursor, std::numeric_limits<int32_t>::max(), 0);
+        place.i = 1;
+        f->handleComponentEvent(place);
+        f->handleComponentEvent(place);
+        EXPECT_LE(cursor(*f)[1], 3);
+    }
 }
