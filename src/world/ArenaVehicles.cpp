@@ -132,6 +132,12 @@ int32_t Arena::loadVehicle(const std::string& file, int32_t team, int32_t slot)
                         file.c_str(), chassisClass.c_str(), 10.0);
         damageCapacity = 10.0f;
     }
+    if (!std::isfinite(damageCapacity)) {
+        // A non-number would leave the vehicle's hit points unusable for the whole run.
+        ErrorLog::error("Arena::loadVehicle(%s): %s.getDamageCapacity() is not a finite number, using default of %f.\n",
+                        file.c_str(), chassisClass.c_str(), 10.0);
+        damageCapacity = 10.0f;
+    }
     vehicle->setDamageCapacity(damageCapacity);
     int32_t chassisWeight = 1000;
     if (!vm->getChassisProperty("getChassisWeight", chassisWeight)) {

@@ -1,5 +1,7 @@
 #include "world/Hovercraft.h"
 
+#include <cmath>
+
 #include "util/ErrorLog.h"
 #include "vm/VehicleVM.h"
 #include "world/ChassisFriction.h"
@@ -14,8 +16,15 @@ void Hovercraft::attachScript(VirtualMachine& machine, VmData&)
         return;
     }
     float value = mDragConstant;
-    if (vehicleMachine->getChassisProperty("getDragConstant", value))
-        mDragConstant = value;
+    if (!vehicleMachine->getChassisProperty("getDragConstant", value))
+        return;
+    // A non-number would make every drag force one, refused tick after tick.
+    if (!std::isfinite(value)) {
+        ErrorLog::error("Hovercraft::attachScript: getDragConstant() is not a finite number; drag constant stays %f.\n",
+                        static_cast<double>(mDragConstant));
+        return;
+    }
+    mDragConstant = value;
 }
 
 void Hovercraft::applyForces(double)

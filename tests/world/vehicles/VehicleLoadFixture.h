@@ -181,6 +181,8 @@ inline void writeVehicles()
     compile("DragChassis", chassisSource("DragChassis", "HovercraftChassis", "", "", "0.5"));
     compile("TreadChassis", chassisSource("TreadChassis", "TreadedChassis", "5.0", "1500", ""));
     compile("LowerChassis", chassisSource("LowerChassis", "fourwheeledchassis", "", "", ""));
+    const std::string infinite = "100000000000000000000000000000.0 * 100000000000000000000000000000.0";
+    compile("WildChassis", chassisSource("WildChassis", "HovercraftChassis", infinite, "1000", infinite));
     compile("LightChassis", chassisSource("LightChassis", "FourWheeledChassis", "1.0", "0", ""));
     struct Vehicle {
         const char* name;
@@ -192,6 +194,7 @@ inline void writeVehicles()
                              Vehicle{"Car400", "WheelChassis", 400, 5}, Vehicle{"BareCar", "BareChassis", 100, 1},
                              Vehicle{"DragCar", "DragChassis", 100, 1}, Vehicle{"Tank", "TreadChassis", 250, 2},
                              Vehicle{"LowerCar", "LowerChassis", 100, 1}, Vehicle{"LightCar", "LightChassis", 0, 0},
+                             Vehicle{"WildCar", "WildChassis", 10, 1},
                              Vehicle{"StrayCar", "NoSuchChassis", 100, 1}})
         compile(v.name, vehicleSource(v.name, v.chassis, v.weight, v.cost));
 }

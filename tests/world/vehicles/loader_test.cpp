@@ -126,6 +126,20 @@ TEST_F(LoaderTest, ChassisPropertiesAndTheirDefaults)
     EXPECT_FLOAT_EQ(dynamic_cast<Hovercraft&>(*vehicleOf(drag).getChassis()).getDragConstant(), 0.5f);
 }
 
+TEST_F(LoaderTest, NonFiniteChassisNumbersAreRefused)
+{
+    Arena arena;
+    LogCapture log;
+    const int32_t id = arena.loadVehicle("Vehicles/WildCar.vmf", 1, 0);
+    ASSERT_NE(id, 0) << log.text();
+    Vehicle& wild = vehicleOf(id);
+    EXPECT_FLOAT_EQ(wild.getDamageCapacity(), 10.0f);
+    EXPECT_FLOAT_EQ(dynamic_cast<Hovercraft&>(*wild.getChassis()).getDragConstant(), 1.0f);
+    EXPECT_TRUE(log.contains("WildChassis.getDamageCapacity() is not a finite number, using default of 10.000000."))
+        << log.text();
+    EXPECT_TRUE(log.contains("getDragConstant() is not a finite number; drag constant stays 1.000000."));
+}
+
 TEST_F(LoaderTest, RefusedVehiclesLoseTheirEntryAndClearTheFlag)
 {
     Arena arena;
