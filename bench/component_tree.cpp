@@ -12,7 +12,7 @@
 #include "consoleui/DragHelper.h"
 #include "event/EventQueue.h"
 #include "event/EventTypes.h"
-#include "BenchDisplay.h"
+#include "platforms/FixedSizeDisplay.h"
 #include "platforms/NullGL.h"
 #include "util/ErrorLog.h"
 #include "util/GameVariables.h"
@@ -29,7 +29,7 @@ public:
 ComponentTree& prepare()
 {
     static bool made = false;
-    static BenchDisplay display(800, 600);
+    static FixedSizeDisplay display(800, 600);
     ComponentTree& tree = ComponentTree::getInstance();
     if (made)
         return tree;

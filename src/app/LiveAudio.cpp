@@ -6,31 +6,13 @@
 #include "sound/CDAudio.h"
 #include "sound/CDManager.h"
 #include "sound/SoundFX.h"
+#include "sound/QueuedSoundList.h"
 #include "sound/SoundInterface.h"
-#include "util/ErrorLog.h"
-#include "world/ObjectIDException.h"
-#include "world/ObjectPool.h"
-#include "world/Visible.h"
+#include "world/WorldSoundFunctor.h"
 
 namespace app {
 
 namespace {
-
-// Where the world objects that sounds follow are now.
-class WorldSoundFunctor : public SoundPositionFunctor {
-public:
-    bool getObjectPosition(int32_t objectId, math::Point& position) override
-    {
-        try {
-            position = ObjectPool::getVisible(objectId).getPosition().position;
-            return true;
-        } catch (const ObjectIDException&) {
-            ErrorLog::warning("WorldSoundFunctor::getObjectPosition(): Couldn't get visible from object id (%d)\n",
-                              objectId);
-            return false;
-        }
-    }
-};
 
 // The sound event map lives for the rest of the run: it stays in the event handler chain.
 std::unique_ptr<SoundFX>& soundEffects()
@@ -43,7 +25,11 @@ constexpr CDAudio::Window GameWindow = 1;
 
 } // namespace
 
-LiveAudio::LiveAudio() { CDManager::setMusicSource(GameState::getCdAudio); }
+LiveAudio::LiveAudio()
+{
+    CDManager::setMusicSource(GameState::getCdAudio);
+    QueuedSoundList::setSoundEnabledSource(GameState::getSoundEnabled);
+}
 
 LiveAudio::~LiveAudio() = default;
 

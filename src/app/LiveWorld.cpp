@@ -3,6 +3,7 @@
 #include "app/GameState.h"
 #include "app/PointWeightManager.h"
 #include "collide/Colliders.h"
+#include "effects/ParticleSystem.h"
 #include "effects/ParticleSystemManager.h"
 #include "graphics/AlphaQueue.h"
 #include "graphics/KeyframeCalls.h"
@@ -10,6 +11,7 @@
 #include "graphics/TextureManager.h"
 #include "util/ErrorLog.h"
 #include "util/console/SlowableClock.h"
+#include "world/ProjectileManager.h"
 #include "world/World.h"
 
 namespace app {
@@ -49,7 +51,7 @@ void LiveWorld::projectMotion() { world().projectMotion(); }
 void LiveWorld::genVisibleMatrices() { world().genVisibleMatrices(); }
 void LiveWorld::genVisibleBoxes() { world().genVisibleBoxes(); }
 void LiveWorld::collideObjects() { world().collideObjects(); }
-void LiveWorld::flushProjectileDeletes() { worldLinks().flushProjectileDeletes(); }
+void LiveWorld::flushProjectileDeletes() { ProjectileManager::getInstance().flushDeletions(); }
 void LiveWorld::expireObjects() { world().expireObjects(); }
 void LiveWorld::finalizeKinematics() { world().finalizeKinematics(); }
 void LiveWorld::outputVisible() { world().outputVisibles(); }
@@ -105,6 +107,21 @@ void AppWorldLinks::deleteAllParticleSystems() { ParticleSystemManager::getInsta
 void AppWorldLinks::stopParticleSystemsAttachedTo(int32_t objectID)
 {
     ParticleSystemManager::getInstance().stopSystemsAttachedTo(objectID);
+}
+void AppWorldLinks::attachParticleSystemCopy(int32_t systemID, int32_t objectID)
+{
+    if (ParticleSystem* copy = ParticleSystemManager::getInstance().cloneSystem(systemID)) {
+        copy->attachToObjectAndPreserveOffset(objectID);
+        copy->turnOn();
+    }
+}
+void AppWorldLinks::startParticleSystemCopyAt(int32_t systemID, const math::Point& point)
+{
+    if (ParticleSystem* copy = ParticleSystemManager::getInstance().cloneSystem(systemID)) {
+        copy->setSourcePosition(CoordFrame(point, math::Vector(1, 0, 0), math::Vector(0, 0, 1)));
+        copy->setTemporary(true);
+        copy->turnOn();
+    }
 }
 void AppWorldLinks::clearCollisionMaps() { clearCollisionHandlers(); }
 void AppWorldLinks::collideObjects(int32_t arenaID) { collideWorldObjects(arenaID); }

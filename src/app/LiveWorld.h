@@ -64,6 +64,8 @@ public:
     void drawQueuedAlphaModels() override;
     void deleteAllParticleSystems() override;
     void stopParticleSystemsAttachedTo(int32_t objectID) override;
+    void attachParticleSystemCopy(int32_t systemID, int32_t objectID) override;
+    void startParticleSystemCopyAt(int32_t systemID, const math::Point& point) override;
     void clearCollisionMaps() override;
     void collideObjects(int32_t arenaID) override;
     void setCurrentLightRoom(int32_t roomIndex) override;
@@ -82,6 +84,9 @@ public:
 // The game's arena: room codes through "text/RoomCodes.txt" and the sky box through the
 // game state, the scenario's limits to the point and weight manager.
 class GameArena : public Arena {
+public:
+    std::unique_ptr<Visible> clone() const override { return std::make_unique<GameArena>(*this); }
+
 protected:
     void setLimits(int32_t points, int32_t weight) override;
     std::string roomModelName(const std::string& code) const override;

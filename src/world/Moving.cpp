@@ -4,6 +4,7 @@
 
 #include "util/ErrorLog.h"
 #include "world/Arena.h"
+#include "world/ShadowModelPrimitive.h"
 #include "world/World.h"
 
 namespace {
@@ -32,6 +33,18 @@ void Moving::setCoordFrame(const CoordFrame& frame)
     Visible::setCoordFrame(placed);
     mKinematics.current().frame = placed;
     mKinematics.previous().frame = placed;
+}
+
+int32_t Moving::addVisModel(const std::string& modelFile, const CoordFrame* placement, PhysicsData* physics,
+                            graphics::Structure* loaded)
+{
+    return getPrimitiveList().add(ShadowModelPrimitive(modelFile, physics, placement, loaded));
+}
+
+int32_t Moving::addModelWithCollision(const std::string& modelFile, PhysicsData* physics,
+                                      const CoordFrame* placement, graphics::Structure* loaded)
+{
+    return addModelAndBox(modelFile, physics, placement, loaded, placement);
 }
 
 void Moving::projectMotion(double time)

@@ -21,6 +21,13 @@ public:
     void setCoordFrame(const CoordFrame& frame) override;
     const CoordFrame& getCoordFrame() override { return mKinematics.current().frame; }
     CoordFrame getPosition() override { return mKinematics.current().frame; }
+    // Moving objects show their models with a flat shadow.
+    int32_t addVisModel(const std::string& modelFile, const CoordFrame* placement = nullptr,
+                        PhysicsData* physics = nullptr, graphics::Structure* loaded = nullptr) override;
+    // The collision box sits where the model sits.
+    int32_t addModelWithCollision(const std::string& modelFile, PhysicsData* physics = nullptr,
+                                  const CoordFrame* placement = nullptr,
+                                  graphics::Structure* loaded = nullptr) override;
 
     virtual double getMotionTime() { return mKinematics.current().TickTime; }
     virtual void setMotionTime(float time) { mKinematics.current().TickTime = time; }

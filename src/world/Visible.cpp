@@ -5,9 +5,14 @@
 #include "util/ErrorLog.h"
 #include "util/math/Matrix.h"
 #include "collide/CollisionData.h"
+#include "graphics/GraphicsDebug.h"
+#include "collide/CollisionPrimitive2D.h"
+#include "graphics/Structure.h"
 #include "util/console/SlowableClock.h"
 #include "world/World.h"
 #include "world/Arena.h"
+#include "world/Cone2DPrimitive.h"
+#include "world/Line2DPrimitive.h"
 #include "world/ModelPrimitive.h"
 #include "world/Moving.h"
 #include "world/WorldLinks.h"
@@ -173,9 +178,42 @@ int32_t Visible::addVisPrimitive(const VisiblePrimitive& primitive, const CoordF
 
 int32_t Visible::addModel(const graphics::Group& group) { return mPrimitives.add(ModelPrimitive(group)); }
 
-int32_t Visible::addVisModel(const std::string& modelFile, const CoordFrame* placement)
+int32_t Visible::addVisModel(const std::string& modelFile, const CoordFrame* placement, PhysicsData* physics,
+                             graphics::Structure* loaded)
 {
-    return mPrimitives.add(ModelPrimitive(modelFile, nullptr, placement, nullptr));
+    return mPrimitives.add(ModelPrimitive(modelFile, physics, placement, loaded));
+}
+
+int32_t Visible::addModelWithCollision(const std::string& modelFile, PhysicsData* physics,
+                                       const CoordFrame* placement, graphics::Structure* loaded)
+{
+    return addModelAndBox(modelFile, physics, placement, loaded, nullptr);
+}
+
+int32_t Visible::addModelAndBox(const std::string& modelFile, PhysicsData* physics, const CoordFrame* placement,
+                                graphics::Structure* loaded, const CoordFrame* boxPlacement)
+{
+    graphics::Structure model;
+    const int32_t id = addVisModel(modelFile, placement, physics, &model);
+    if (loaded != nullptr)
+        *loaded = model;
+    addColBoxFromModel(model.getBoundingBox(), boxPlacement);
+    return id;
+}
+
+int32_t Visible::addColBoxFromModel(const OrientedBox& box, const CoordFrame* placement)
+{
+    return addColPrimitive(CollisionBox2D(box), placement);
+}
+
+int32_t Visible::addVisCone(const Cone2D& cone, const CoordFrame* placement)
+{
+    return addVisPrimitive(Cone2DPrimitive(cone), placement);
+}
+
+int32_t Visible::addVisLine(const Line2D& line, const CoordFrame* placement)
+{
+    return addVisPrimitive(Line2DPrimitive(line), placement);
 }
 
 int32_t Visible::addColPrimitive(const CollisionPrimitive2D& primitive, const CoordFrame* placement)
@@ -234,6 +272,12 @@ void Visible::drawPrimitiveBoxes()
         p->drawBoxes();
         gl.glPopMatrix();
     }
+}
+
+void Visible::highlight()
+{
+    drawPrimitiveBoxes();
+    graphics::drawDebugBox(getBounds(), Color(8));
 }
 
 void Visible::setLifetime(float seconds)

@@ -16,7 +16,11 @@
 class Arena;
 namespace graphics {
 class Group;
+class Structure;
 }
+class PhysicsData;
+struct Cone2D;
+struct Line2D;
 class CollisionData;
 
 class Visible : public virtual AbstractWorldObject {
@@ -62,8 +66,21 @@ public:
     // A model primitive copied from a model hierarchy; its primitive ID.
     int32_t addModel(const graphics::Group& group);
     // A model primitive loaded from a model file (an empty model, logged, when it cannot be
-    // read), at `placement` under the object's frame when given; its primitive ID.
-    int32_t addVisModel(const std::string& modelFile, const CoordFrame* placement = nullptr);
+    // read), at `placement` under the object's frame when given; its primitive ID. The
+    // file's physics values go to `physics` and a copy of the loaded model to `loaded` when
+    // they are given. Moving objects show the model with a shadow.
+    virtual int32_t addVisModel(const std::string& modelFile, const CoordFrame* placement = nullptr,
+                                PhysicsData* physics = nullptr, graphics::Structure* loaded = nullptr);
+    // The visual model (through addVisModel) and a collision box covering the loaded model's
+    // bounding box; the visual primitive's ID.
+    virtual int32_t addModelWithCollision(const std::string& modelFile, PhysicsData* physics = nullptr,
+                                          const CoordFrame* placement = nullptr,
+                                          graphics::Structure* loaded = nullptr);
+    // A collision box covering a model's bounding box; its primitive ID.
+    int32_t addColBoxFromModel(const OrientedBox& box, const CoordFrame* placement);
+    // A cone or a line drawn on the ground (created switched off); its primitive ID.
+    int32_t addVisCone(const Cone2D& cone, const CoordFrame* placement);
+    int32_t addVisLine(const Line2D& line, const CoordFrame* placement);
     virtual int32_t addColPrimitive(const CollisionPrimitive2D& primitive, const CoordFrame* placement);
     // Cones are not collision shapes: 0, nothing added.
     virtual int32_t addColCone(const CoordFrame* placement);
@@ -76,6 +93,8 @@ public:
     virtual void genBoxes();
     virtual void genMatrices();
     virtual void drawPrimitiveBoxes();
+    // Developer outline of the object: the primitives' debug boxes and its bounds in white.
+    virtual void highlight();
     // Only positive lifetimes are taken.
     virtual void setLifetime(float seconds);
     virtual void expire(float elapsed);
@@ -103,6 +122,11 @@ public:
     virtual void changeHitPointsBy(float amount);
     virtual void applyDamageWithVisuals(float amount, const math::Point& hitPoint, const std::string& effectName);
     virtual void invokeRadarHandlers() { mRadarHandlers.invokeHandlers(); }
+
+protected:
+    // The visual model and a collision box from its bounds at `boxPlacement`.
+    int32_t addModelAndBox(const std::string& modelFile, PhysicsData* physics, const CoordFrame* placement,
+                           graphics::Structure* loaded, const CoordFrame* boxPlacement);
 
 private:
     void drawPass(bool translucent);

@@ -1,7 +1,7 @@
 #pragma once
 // What the world calls of subsystems that are built apart from it: the game state and the
 // game screens, graphics (lights, textures, the translucent queue, the camera rail),
-// particle effects, collisions and projectiles. The stand-in below is installed
+// particle effects and collisions. The stand-in below is installed
 // until the program installs its own; each subsystem, when it is built, fills in its part
 // of the program's links.
 
@@ -40,13 +40,15 @@ public:
     virtual void stopParticleSystemsAttachedTo(int32_t objectID) = 0;
     virtual void spawnEffectAtPosition(const std::string& effectName, int32_t objectID,
                                        const CoordFrame& localFrame, float lifetime) = 0;
+    // A copy of a particle system riding on the object, switched on.
+    virtual void attachParticleSystemCopy(int32_t systemID, int32_t objectID) = 0;
+    // A temporary copy of a particle system at the point, switched on.
+    virtual void startParticleSystemCopyAt(int32_t systemID, const math::Point& point) = 0;
 
-    // Collisions and projectiles.
+    // Collisions.
     virtual void clearCollisionMaps() = 0;
     // The collider passes of one tick and the hand-over of their records to the scripts.
     virtual void collideObjects(int32_t arenaID) = 0;
-    virtual void flushProjectileDeletes() = 0;
-    virtual void clearProjectiles() = 0;
 };
 
 // Keeps the game mode and the viewer switch; everything else does nothing.
@@ -68,10 +70,10 @@ public:
     void deleteAllParticleSystems() override {}
     void stopParticleSystemsAttachedTo(int32_t) override {}
     void spawnEffectAtPosition(const std::string&, int32_t, const CoordFrame&, float) override {}
+    void attachParticleSystemCopy(int32_t, int32_t) override {}
+    void startParticleSystemCopyAt(int32_t, const math::Point&) override {}
     void clearCollisionMaps() override {}
     void collideObjects(int32_t) override {}
-    void flushProjectileDeletes() override {}
-    void clearProjectiles() override {}
 
     void setViewerMode(bool viewer) { mViewerMode = viewer; }
 

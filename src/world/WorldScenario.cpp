@@ -15,6 +15,7 @@
 #include "vm/VirtualMachine.h"
 #include "world/Arena.h"
 #include "world/ObjectPool.h"
+#include "world/ProjectileManager.h"
 #include "world/TimerHandlerList.h"
 #include "world/World.h"
 #include "world/WorldFunctors.h"
@@ -163,7 +164,7 @@ void World::reset()
     mArenaID = 0;
     mScenarioRunning = false;
     links.deleteAllParticleSystems();
-    links.clearProjectiles();
+    ProjectileManager::getInstance().reset();
     if (mBaseHelperCount == -1) {
         mBaseHelperCount = static_cast<int32_t>(mKeyframeHelpers.size());
     } else {

@@ -15,6 +15,7 @@
 #include "effects/ParticleSystemManager.h"
 #include "util/console/SlowableClock.h"
 #include "world/ObjectPool.h"
+#include "world/ProjectileManager.h"
 #include "world/Visible.h"
 #include "world/World.h"
 
@@ -97,6 +98,52 @@ TEST_F(LiveWorldTest, ParticleSystemsFollowTheWorld)
     EXPECT_TRUE(free->isOn());
     links.deleteAllParticleSystems();
     EXPECT_EQ(manager.size(), 0u);
+}
+
+TEST_F(LiveWorldTest, ProjectileParticlesAreCopiesSwitchedOn)
+{
+    auto& manager = ParticleSystemManager::getInstance();
+    manager.deleteAllSystems();
+    ParticleSystem* source =
+        manager.createSystem(DefaultMover(), FloorKiller(), FountainGenerator(), OpenGLDrawer(), DefaultForger());
+    source->turnOff();
+    // The copies take the next ids of the program-wide counter.
+    auto newest = [&manager, source] {
+        ParticleSystem* found = nullptr;
+        for (int id = source->getId() + 1; id < source->getId() + 64; ++id)
+            if (ParticleSystem* s = manager.findSystem(id))
+                found = s;
+        return found;
+    };
+    links.attachParticleSystemCopy(source->getId(), 17);
+    ASSERT_EQ(manager.size(), 2u);
+    ParticleSystem* riding = newest();
+    ASSERT_NE(riding, nullptr);
+    EXPECT_TRUE(riding->isOn());
+    EXPECT_EQ(riding->getGenerator().getAttachedObject(), 17);
+    EXPECT_FALSE(riding->isTemporary());
+
+    links.startParticleSystemCopyAt(source->getId(), math::Point(1, 2, 3));
+    ASSERT_EQ(manager.size(), 3u);
+    ParticleSystem* blast = newest();
+    EXPECT_TRUE(blast->isOn());
+    EXPECT_TRUE(blast->isTemporary());
+    EXPECT_EQ(blast->getGenerator().getSourcePosition().position, math::Point(1, 2, 3));
+
+    links.attachParticleSystemCopy(-5, 17); // no such system: nothing
+    links.startParticleSystemCopyAt(-5, math::Point(0, 0, 0));
+    EXPECT_EQ(manager.size(), 3u);
+    manager.deleteAllSystems();
+}
+
+TEST_F(LiveWorldTest, ExplodedProjectilesGoRightAfterTheCollisionStep)
+{
+    auto* spent = new Visible;
+    const int32_t id = ObjectPool::Register(*spent);
+    ProjectileManager::getInstance().scheduleDeletion(id);
+    live.flushProjectileDeletes();
+    EXPECT_EQ(ObjectPool::find(id), nullptr);
+    EXPECT_TRUE(ProjectileManager::getInstance().isNotPendingDeletion(id));
 }
 
 TEST_F(LiveWorldTest, CameraRailsNameTheirFileAfterTheScenarioAndDriveTheWorldsCamera)
