@@ -66,7 +66,7 @@ inline void compileOnce(const std::vector<std::pair<std::string, std::string>>& 
     std::vector<std::string> include;
     for (const char* name : {"Point", "Vector", "Color", "Position", "Cone", "Box", "Line", "VisualProperties",
                              "EntityDescription", "NamedData", "EventBinding"}) {
-        fs::copy_file(std::string(OMBRIX_SOURCE_DIR "/data/Include/") + name + ".qel",
+        fs::copy_file(std::string(OMBRIX_SOURCE_DIR "/data/qel/Include/") + name + ".qel",
                       dir + "/Include/" + name + ".qel", fs::copy_options::overwrite_existing);
         include.push_back(std::string("Include/") + name + ".qel");
     }
