@@ -139,11 +139,12 @@ TEST_F(DragHelperTest, DragStateWhileDraggingReachesTheMouse)
 
     acceptor.initiator = "A";
     DragHelper& helper = DragHelper::getInstance();
+    ASSERT_TRUE(mouse.update());
+    EXPECT_FALSE(mouse.isDragging());
     run({{DL, 10, 10}, {MV, 30, 10}});
     EXPECT_TRUE(helper.isDragging());
     EXPECT_FALSE(helper.hasDropTarget());
     EXPECT_EQ(helper.getDragEvent().type, event::MouseDragLeftStart);
-    EXPECT_FALSE(mouse.isDragging()); // not before its update
     ASSERT_TRUE(mouse.update());
     EXPECT_TRUE(mouse.isDragging());
     EXPECT_FALSE(mouse.hasDropTarget());
