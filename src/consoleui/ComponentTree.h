@@ -12,7 +12,6 @@
 
 #include <deque>
 #include <string>
-#include <typeinfo>
 #include <vector>
 
 #include "consoleui/ConsoleComponent.h"

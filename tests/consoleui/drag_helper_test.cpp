@@ -1,7 +1,10 @@
 // Clicks and drag and drop from raw mouse scripts: the exact events dispatched, with a
 // handler standing in for the components that accept drags and drops.
 
+#include <memory>
+
 #include "TreeTestSupport.h"
+#include "platforms/ScriptedMouse.h"
 
 using namespace treetest;
 
@@ -125,16 +128,37 @@ TEST_F(DragHelperTest, StartValidDragWithoutADragChangesNothing)
     EXPECT_TRUE(log.contains("DragHelper::startValidDrag: ignoring  - neither draggingLB nor draggingRB is set.\n"));
 }
 
-TEST_F(DragHelperTest, DragStateWhileDraggingAndTheStoredEvent)
+TEST_F(DragHelperTest, DragStateWhileDraggingReachesTheMouse)
 {
+    // The process mouse over a scripted device: it copies the drag state when it updates.
+    Mouse& mouse = *Mouse::getInstance();
+    mouse.setBackend(std::make_unique<ScriptedMouseBackend>());
+    mouse.setDisplay(&display);
+    int handle = 0;
+    ASSERT_TRUE(mouse.initDevice(&handle, &handle));
+
     acceptor.initiator = "A";
     DragHelper& helper = DragHelper::getInstance();
+    ASSERT_TRUE(mouse.update());
+    EXPECT_FALSE(mouse.isDragging());
     run({{DL, 10, 10}, {MV, 30, 10}});
     EXPECT_TRUE(helper.isDragging());
     EXPECT_FALSE(helper.hasDropTarget());
     EXPECT_EQ(helper.getDragEvent().type, event::MouseDragLeftStart);
+    ASSERT_TRUE(mouse.update());
+    EXPECT_TRUE(mouse.isDragging());
+    EXPECT_FALSE(mouse.hasDropTarget());
     run({{MV, 250, 10}});
     EXPECT_TRUE(helper.hasDropTarget());
+    ASSERT_TRUE(mouse.update());
+    EXPECT_TRUE(mouse.hasDropTarget());
     run({{MV, 100, 10}}); // a move clears the target until a query accepts again
     EXPECT_FALSE(helper.hasDropTarget());
+    run({{UL, 100, 10}});
+    ASSERT_TRUE(mouse.update());
+    EXPECT_FALSE(mouse.isDragging());
+
+    mouse.closeDevice();
+    mouse.setBackend(nullptr);
+    mouse.setDisplay(nullptr);
 }

@@ -29,18 +29,24 @@ class ALayout
 end class
 )";
 
-// Bind a click on Go to the mode Track, then get ready for display.
+// Bind a click on Go to the mode Track and entering Track to an event for Lap, then get
+// ready for display.
 const char* const kBind = R"(
 class BLayout
   sys as LayoutSystemObject
   sub init(s as LayoutSystemObject)
     eb as EventBinding
+    onTrack as EventBinding
     sys = s
     eb = new EventBinding
     eb.sourceEventName = "MouseClickLeft"
     eb.eventName = "SetConsoleMode"
     eb.sData = "Track"
     call sys.bindPreEvent("Go", eb)
+    onTrack = new EventBinding
+    onTrack.eventName = "ActivateUI"
+    onTrack.targetName = "Lap"
+    call sys.bindModeEvent("Track", onTrack)
     call sys.prepareForDisplay()
   end sub
 end class
@@ -292,10 +298,11 @@ TEST_F(LayoutNativesTest, TwoLayoutsBuildAConsoleThatAClickSwitches)
     EXPECT_EQ(root->getCurrentModePath(), "Main/Track/");
     std::vector<std::string> modeEvents;
     for (const std::string& n : seen)
-        if (n.rfind("SetConsoleMode", 0) == 0 || n.rfind("DoSet", 0) == 0 || n.rfind("HelpSelection", 0) == 0)
+        if (n.rfind("SetConsoleMode", 0) == 0 || n.rfind("DoSet", 0) == 0 || n.rfind("HelpSelection", 0) == 0 ||
+            n.rfind("ActivateUI", 0) == 0)
             modeEvents.push_back(n);
     EXPECT_EQ(modeEvents, (std::vector<std::string>{"SetConsoleMode", "HelpSelection", "DoSetHidden ->Go",
-                                                    "DoSetVisible ->Lap"}));
+                                                    "DoSetVisible ->Lap", "ActivateUI ->Lap"}));
     EXPECT_EQ(go->seen, (std::vector<std::string>{"MouseDownLeft", "MouseUpLeft", "MouseClickLeft", "DoSetHidden"}));
 }
 
