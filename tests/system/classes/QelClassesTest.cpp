@@ -13,9 +13,11 @@
 #include "LogCapture.h"
 #include "QelClasses.h"
 #include "attachgrid/LogicalProxy.h"
+#include "event/EventTypes.h"
 #include "language/LegalName.h"
 #include "system/ScriptRecords.h"
 #include "system/StackOpsX.h"
+#include "system/SystemLayout.h"
 #include "util/math/CoordFrame.h"
 #include "vm/ChassisVM.h"
 #include "vm/Qelfunc.h"
@@ -196,9 +198,9 @@ TEST_F(QelClassesTest, RecordsTravelThroughTheMarshalling)
     EXPECT_EQ(ops.size(), height);
 }
 
-// The nine getters, each called as the layout natives call them when they build an event
-// from a binding (SystemLayout::bindEvent: same order, same result types).
-TEST_F(QelClassesTest, AnEventBindingFilledBySetupAnswersAllNineGetters)
+// The layout natives build their events from a binding through SystemLayout::bindEvent,
+// which calls the nine getters.
+TEST_F(QelClassesTest, AnEventBindingFilledBySetupGivesBindEventAllNineFields)
 {
     auto vm = probeMachine();
     VmData binding;
@@ -207,15 +209,18 @@ TEST_F(QelClassesTest, AnEventBindingFilledBySetupAnswersAllNineGetters)
         ASSERT_TRUE(make.call("binding"));
         vm->getStackOps().popData(binding);
     }
-    EXPECT_EQ(callString(*vm, &binding, "getSourceEventName"), "MouseClickLeft");
-    EXPECT_EQ(callString(*vm, &binding, "getEventName"), "DoSetValue");
-    EXPECT_EQ(callString(*vm, &binding, "getSenderName"), "probe");
-    EXPECT_EQ(callString(*vm, &binding, "getTargetName"), "Slider");
-    EXPECT_EQ(callString(*vm, &binding, "getSData"), "text");
-    EXPECT_EQ(callInt(*vm, &binding, "getIData"), 7);
-    EXPECT_EQ(callFloat(*vm, &binding, "getFData"), 0.5f);
-    EXPECT_EQ(callInt(*vm, &binding, "getX"), 11);
-    EXPECT_EQ(callInt(*vm, &binding, "getY"), 12);
+    LogCapture log;
+    event::Event e;
+    EXPECT_EQ(SystemLayout::bindEvent(*vm, binding, e), event::MouseClickLeft); // getSourceEventName
+    EXPECT_EQ(log.text(), "");
+    EXPECT_EQ(e.type, event::DoSetValue);
+    EXPECT_EQ(e.sender, "probe");
+    EXPECT_EQ(e.target, "Slider");
+    EXPECT_EQ(e.s, "text");
+    EXPECT_EQ(e.i, 7);
+    EXPECT_EQ(e.f, 0.5f);
+    EXPECT_EQ(e.x, 11);
+    EXPECT_EQ(e.y, 12);
 }
 
 TEST_F(QelClassesTest, TestPartsAnswerTheCatalogueQuestionsToAProxy)
