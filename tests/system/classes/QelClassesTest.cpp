@@ -366,13 +366,18 @@ TEST_F(QelClassesTest, TheProxyMakesAChassisMachineForAChassisAndAVehicleMachine
     ASSERT_NE(vehicleVM, nullptr) << log.text();
     EXPECT_EQ(dynamic_cast<ChassisVM*>(vehicleMachine), nullptr);
     EXPECT_FALSE(log.contains("can't")) << log.text();
-    // What the vehicle machine does with its chassis: make the class the vehicle names, in
-    // the vehicle's machine, bound to a physical component's system object.
-    EXPECT_EQ(callString(*vehicleVM, nullptr, "getChassisName"), "TestChassis");
-    ASSERT_TRUE(vehicleVM->initWithSystemObject("TestChassis", "PhysicalComponentSystemObject")) << log.text();
-    VmData chassisObject;
-    vehicleVM->getStackOps().popData(chassisObject);
-    EXPECT_EQ(callString(*vehicleVM, &chassisObject, "getModelName"), "models/testchassis.cob");
+    // Instantiating the vehicle made the chassis it names, in its own machine.
+    EXPECT_EQ(vehicleVM->getChassisClassName(), "TestChassis");
+    EXPECT_EQ(vehicleVM->getChassisModelName(), "models/testchassis.cob");
+    std::string type;
+    EXPECT_TRUE(vehicleVM->getChassisProperty("getChassisType", type));
+    EXPECT_EQ(type, "HovercraftChassis");
+    float capacity = -1.0f;
+    EXPECT_TRUE(vehicleVM->getChassisProperty("getDamageCapacity", capacity));
+    EXPECT_EQ(capacity, 10.0f);
+    int32_t weight = -1;
+    EXPECT_TRUE(vehicleVM->getChassisProperty("getChassisWeight", weight));
+    EXPECT_EQ(weight, 1000);
 }
 
 TEST_F(QelClassesTest, NoPlayerNameTakesTheNameOfAShippedClass)
