@@ -9,6 +9,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "LogCapture.h"
 #include "QelClasses.h"
@@ -382,14 +383,16 @@ TEST_F(QelClassesTest, TheProxyMakesAChassisMachineForAChassisAndAVehicleMachine
 
 TEST_F(QelClassesTest, NoPlayerNameTakesTheNameOfAShippedClass)
 {
-    // Every class file compiled from data/qel, named as its file; the test-only ones aside.
-    std::set<std::string> testOnly;
-    for (const std::string& path : qeltest::readOrder(qeltest::sourceDirectory() / "tests/data/qel/order.txt"))
-        testOnly.insert(fs::path(path).filename().string());
+    // Every class file of the shipped order, named as its file; class files of test-only
+    // classes (listed here or written by other tests of this process) aside.
+    const std::vector<std::string> order = qeltest::shippedOrder();
+    const std::set<std::string> shipped(order.begin(), order.end());
+    const fs::path program = vmtest::programDirectory();
     int checked = 0;
-    for (const auto& entry : fs::recursive_directory_iterator(vmtest::programDirectory())) {
+    for (const auto& entry : fs::recursive_directory_iterator(program)) {
         const std::string name = entry.path().stem().string();
-        if (entry.path().extension() != ".vmf" || testOnly.count(name) != 0)
+        const std::string classPath = fs::relative(entry.path(), program).replace_extension().generic_string();
+        if (entry.path().extension() != ".vmf" || shipped.count(classPath) == 0)
             continue;
         std::string legal = name;
         makeLegalName(legal);
