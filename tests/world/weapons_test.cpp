@@ -319,6 +319,17 @@ TEST_F(WeaponTest, WallsSetProjectilesOffAndLeavingTheArenaToo)
     EXPECT_LT(mWeaponLinks.started[1].second.x, 10.0f);
     tick();
     EXPECT_EQ(ObjectPool::find(ghostID), nullptr);
+
+    // Fired from outside the arena: it explodes at once where it was fired (not at the
+    // origin), and goes with the next deletions.
+    manager().fireSlowProjectile(blaster, host(facing(math::Point(12, 5, 0), math::Vector(1, 0, 0))), 1.0f);
+    EXPECT_EQ(explosions(), 3);
+    ASSERT_EQ(mWeaponLinks.started.size(), 3u);
+    EXPECT_EQ(mWeaponLinks.started[2].second, math::Point(12, 5, 0));
+    const int32_t outsideID = projectiles().at(0)->getObjectID();
+    EXPECT_FALSE(manager().isNotPendingDeletion(outsideID));
+    manager().flushDeletions();
+    EXPECT_TRUE(projectiles().empty());
 }
 
 } // namespace
