@@ -1,39 +1,30 @@
 // Costs of console drawing on the null GL table: 10,000 glyphs queued and flushed per
 // frame (the queues keep their capacity, so frames after the first allocate nothing),
-// line-drawer strips of 100 points, and drawWith over 500 components.
+// line-drawer strips of 100 points, and drawWith over 500 components. And the list box:
+// filling a 1,000-item list, finding its last item by text (each read moves the text
+// cursor and back, so the search is quadratic) and drawing a 20-row view of it.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <string>
 #include <vector>
 
 #include "consoleui/Alphabet.h"
 #include "consoleui/Console2D.h"
 #include "consoleui/ConsoleComponent.h"
 #include "consoleui/GuiDrawer.h"
-#include "platforms/GLDisplayManager.h"
+#include "consoleui/ListBox.h"
+#include "platforms/FixedSizeDisplay.h"
 #include "platforms/NullGL.h"
 #include "util/ErrorLog.h"
 #include "util/GameVariables.h"
 
 namespace {
 
-class BenchDisplay : public GLDisplayManager {
-public:
-    BenchDisplay()
-    {
-        mMode.width = 1024;
-        mMode.height = 768;
-    }
-    bool initWindow() override { return false; }
-    int32_t changeToResolution(const DisplayMode&, uint32_t) override { return 0; }
-    int32_t tryToChangeResolution(const DisplayMode&) override { return 0; }
-    void swapBuffers() override {}
-};
-
 void prepare()
 {
     static bool made = false;
-    static BenchDisplay display;
+    static FixedSizeDisplay display(1024, 768);
     if (made)
         return;
     made = true;
@@ -96,5 +87,55 @@ void BM_DrawWithComponents(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * 500);
 }
 BENCHMARK(BM_DrawWithComponents);
+
+constexpr int kItems = 1000;
+
+// 20 rows, 40 columns (Large at 1024 x 768).
+RCPtr<ListBox> filledList()
+{
+    RCPtr<ListBox> list(new ListBox(4000.0f, 3000.0f, 40, 20));
+    list->setName("List");
+    list->setAlpha(1.0f);
+    for (int i = 0; i < kItems; ++i)
+        list->addItem("key" + std::to_string(i), "Item number " + std::to_string(i));
+    return list;
+}
+
+void BM_ListFill(benchmark::State& state)
+{
+    prepare();
+    for (auto _ : state) {
+        RCPtr<ListBox> list = filledList();
+        benchmark::DoNotOptimize(list.get());
+    }
+    state.SetItemsProcessed(state.iterations() * kItems);
+}
+BENCHMARK(BM_ListFill)->Unit(benchmark::kMillisecond);
+
+void BM_ListSelectLastByText(benchmark::State& state)
+{
+    prepare();
+    RCPtr<ListBox> list = filledList();
+    const std::string last = "Item number " + std::to_string(kItems - 1);
+    for (auto _ : state) {
+        list->select(0);
+        benchmark::DoNotOptimize(list->selectItemWithText(last));
+    }
+}
+BENCHMARK(BM_ListSelectLastByText)->Unit(benchmark::kMillisecond);
+
+void BM_ListDraw20Rows(benchmark::State& state)
+{
+    prepare();
+    RCPtr<ListBox> list = filledList();
+    list->select(500);
+    Alphabet& alphabet = Alphabet::getInstance();
+    for (auto _ : state) {
+        list->draw();
+        alphabet.flush();
+    }
+    state.counters["frames/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_ListDraw20Rows);
 
 } // namespace

@@ -1,5 +1,6 @@
 // Native calls through INVOKENATIVE, in calls per second: a native that only drops `this`,
-// and setLastKeyHit from the registry (pops `this` and one integer, stores it).
+// setLastKeyHit from the registry (pops `this` and one integer, stores it), and setThrottle
+// on a four-wheel vehicle (finds the calling vehicle's chassis and clamps the throttle).
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -8,6 +9,8 @@
 #include "system/StackOpsX.h"
 #include "system/SystemObject.h"
 #include "vm/Qelfunc.h"
+#include "world/ObjectPool.h"
+#include "world/Vehicle.h"
 
 using namespace op;
 
@@ -34,6 +37,7 @@ public:
         const SystemFunctionTable& logical = SystemObject::getInstance()->tableAt(4);
         mTable.push_back(SystemFunction{"noOp", "", "", "", noOp, 0});
         mTable.push_back(*findNative(logical, "setLastKeyHit"));
+        mTable.push_back(*findNative(logical, "setThrottle"));
         // callNoOp(n) and callSetKey(n): the native n times.
         mClass.add("callNoOp", vmbench::Asm()({SETFRAME})
                                    .label("top")({DUP})
@@ -45,9 +49,23 @@ public:
                                      .jump(IFEQ, "end")({BIPUSH, 7, GETFRAME, INVOKENATIVE, 1, LDICONST_1, ISUB})
                                      .jump(GOTO, "top")
                                      .label("end")({RETURN}));
+        mClass.add("callSetThrottle",
+                   vmbench::Asm()({SETFRAME})
+                       .label("top")({DUP})
+                       .jump(IFEQ, "end")({BIPUSH, 120, I2F, GETFRAME, INVOKENATIVE, 2, POP, LDICONST_1, ISUB})
+                       .jump(GOTO, "top")
+                       .label("end")({RETURN}));
         mClass.cls().setVTable(&mTable);
         mVM = mClass.machine();
+        // The machine's owner: a registered four-wheel vehicle.
+        auto vehicle = std::make_unique<Vehicle>();
+        vehicle->setChassis(CHASSIS_FOUR_WHEEL);
+        mVehicleID = ObjectPool::Register(static_cast<Moving&>(*vehicle));
+        if (mVehicleID != 0)
+            vehicle.release(); // the pool owns it
+        mVM->setOwnerID(mVehicleID);
     }
+    ~NativeProgram() { ObjectPool::cleanup(); }
 
     int32_t call(const char* method, int32_t n)
     {
@@ -61,6 +79,7 @@ private:
     SystemFunctionTable mTable;
     vmbench::BenchClass mClass;
     std::unique_ptr<VirtualMachine> mVM;
+    int32_t mVehicleID = 0;
 };
 
 void run(benchmark::State& state, const char* method)
@@ -78,8 +97,10 @@ void run(benchmark::State& state, const char* method)
 
 void BM_NativeNoOp(benchmark::State& state) { run(state, "callNoOp"); }
 void BM_NativeSetLastKeyHit(benchmark::State& state) { run(state, "callSetKey"); }
+void BM_NativeSetThrottle(benchmark::State& state) { run(state, "callSetThrottle"); }
 
 } // namespace
 
 BENCHMARK(BM_NativeNoOp)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NativeSetLastKeyHit)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NativeSetThrottle)->Unit(benchmark::kMillisecond);

@@ -32,6 +32,10 @@ inputs=("$corpus")
 for extra in "$root/fuzz/seeds/$name" "$root/fuzz/regressions/$name"; do
     [ -d "$extra" ] && inputs+=("$extra")
 done
+# The game's own Qel sources seed the Qel harnesses too.
+case $name in
+    qel_*) for extra in "$root"/data/qel/*/; do inputs+=("$extra"); done ;;
+esac
 # The harness may write only below its scratch folder and these (where libFuzzer keeps its files);
 # the scratch folders of runs that end in a finding stay in build/fuzz/tmp.
 export OMBRIX_FUZZ_WRITABLE="$build"

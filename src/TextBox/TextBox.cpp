@@ -122,14 +122,14 @@ void TextBox::setHorizontalScroll(float fraction)
 
 void TextBox::scrollRows(int delta)
 {
-    mTopRow += delta;
+    mTopRow = addClamped(mTopRow, delta);
     mTopRow = std::min(mTopRow, getRowCount() - mVisibleRows);
     mTopRow = std::max(mTopRow, 0);
 }
 
 void TextBox::scrollColumns(int delta)
 {
-    mLeftColumn += delta;
+    mLeftColumn = addClamped(mLeftColumn, delta);
     mLeftColumn = std::min(mLeftColumn, mLongestRow - mVisibleColumns);
     mLeftColumn = std::max(mLeftColumn, 0);
 }
@@ -175,12 +175,12 @@ void TextBox::setCursor(int row, int column)
 
 void TextBox::setCursorOnScreen(int row, int column)
 {
-    setCursor(row + mTopRow, column + mLeftColumn);
+    setCursor(addClamped(row, mTopRow), addClamped(column, mLeftColumn));
 }
 
 void TextBox::moveCursor(int rowDelta, int columnDelta)
 {
-    setCursor(mCursor.row + rowDelta, mCursor.col + columnDelta);
+    setCursor(addClamped(mCursor.row, rowDelta), addClamped(mCursor.col, columnDelta));
 }
 
 void TextBox::cursorLeft()

@@ -4,6 +4,7 @@
 
 #include "TextBox/CutToWindow.h"
 #include "TextBox/TextBoxPeer.h"
+#include "TextBox/TextPos.h"
 #include "util/StringUtil.h"
 
 namespace {
@@ -60,7 +61,7 @@ bool TextBoxEditField::getHorizontalScroll(float* start, float* end) const
 
 void TextBoxEditField::scrollColumns(int delta)
 {
-    mLeftColumn += delta;
+    mLeftColumn = addClamped(mLeftColumn, delta);
     mLeftColumn = std::max(mLeftColumn, 0);
     mLeftColumn = std::min(mLeftColumn, size());
 }
@@ -89,12 +90,12 @@ void TextBoxEditField::setCursor(int, int column)
 
 void TextBoxEditField::setCursorOnScreen(int, int column)
 {
-    setCursor(0, column + mLeftColumn);
+    setCursor(0, addClamped(column, mLeftColumn));
 }
 
 void TextBoxEditField::moveCursor(int, int columnDelta)
 {
-    setCursor(0, mCursor + columnDelta);
+    setCursor(0, addClamped(mCursor, columnDelta));
 }
 
 void TextBoxEditField::cursorLeft()

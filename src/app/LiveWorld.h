@@ -84,6 +84,9 @@ public:
 // The game's arena: room codes through "text/RoomCodes.txt" and the sky box through the
 // game state, the scenario's limits to the point and weight manager.
 class GameArena : public Arena {
+public:
+    std::unique_ptr<Visible> clone() const override { return std::make_unique<GameArena>(*this); }
+
 protected:
     void setLimits(int32_t points, int32_t weight) override;
     std::string roomModelName(const std::string& code) const override;

@@ -1,6 +1,7 @@
 #pragma once
 // The point and weight limits of the scenario being played, as its arena reads them; a
 // limit of 0 means none. The scenario screens read them to check the player's vehicles.
+// The developer switch (console command "nolimits") lifts both for the rest of the run.
 
 #include <cstdint>
 
@@ -15,10 +16,13 @@ public:
         mPointLimit = pointLimit;
         mWeightLimit = weightLimit;
     }
-    int32_t getPointLimit() const { return mPointLimit; }
-    int32_t getWeightLimit() const { return mWeightLimit; }
+    int32_t getPointLimit() const { return mNoLimits ? 0 : mPointLimit; }
+    int32_t getWeightLimit() const { return mNoLimits ? 0 : mWeightLimit; }
+    // Nothing switches the limits on again.
+    void disableLimits() { mNoLimits = true; }
 
 private:
     int32_t mPointLimit = 0;
     int32_t mWeightLimit = 0;
+    bool mNoLimits = false;
 };

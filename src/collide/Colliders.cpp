@@ -7,6 +7,7 @@
 #include "world/Arena.h"
 #include "world/ObjectIDException.h"
 #include "world/ObjectPool.h"
+#include "world/Vehicle.h"
 #include "world/SlowProjectile.h"
 
 bool testCollisionPair(Visible& a, Visible& b, CollisionData& out)
@@ -61,6 +62,18 @@ void MovingVisibleCollider::apply(int32_t id, Moving& mover)
     if (ErrorLog::isEnabled('e'))
         ErrorLog::writeLine("Too many collisions (" + std::to_string(MAX_PASSES) +
                             ") of an object in a single frame, giving up.");
+    // A vehicle goes back to its last committed frame inside the arena; others stay.
+    Moving* again = nullptr;
+    try {
+        again = &ObjectPool::getMoving(id);
+    } catch (const ObjectIDException&) {
+        return;
+    }
+    if (auto* vehicle = dynamic_cast<Vehicle*>(again)) {
+        vehicle->resetToPreviousFrame();
+        if (ErrorLog::isEnabled('e'))
+            ErrorLog::writeLine("Bad collision - resetting object to previous frame.");
+    }
 }
 
 void MoverAndVisiblesCollisionTester::apply(int32_t, Visible& object)

@@ -22,3 +22,10 @@ ConsoleColors::ConsoleColors()
     for (int i = 0; i < Color::STANDARD_COLOR_COUNT; ++i)
         mPalette[static_cast<std::size_t>(i)] = Color(i);
 }
+
+Color ConsoleColors::colorAt(int index) const
+{
+    if (index >= 0 && static_cast<std::size_t>(index) < mPalette.size())
+        return mPalette[static_cast<std::size_t>(index)];
+    return mPalette[greenIndex()];
+}

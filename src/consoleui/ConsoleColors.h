@@ -13,6 +13,8 @@ public:
     static ConsoleColors& getInstance();
 
     const std::vector<Color>& getPalette() const { return mPalette; }
+    // The entry of a code; codes past the palette give green, as coloured text does.
+    Color colorAt(int index) const;
     static uint8_t whiteIndex() { return 8; }
     static uint8_t yellowIndex() { return 15; }
     static uint8_t greenIndex() { return 13; }

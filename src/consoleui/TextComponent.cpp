@@ -1,5 +1,6 @@
 #include "consoleui/TextComponent.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "consoleui/Console2D.h"
@@ -9,6 +10,15 @@ namespace {
 // Sizes come from layout scripts: an absurd box is held to this many cells rather than
 // counted out (or cast) without bound.
 constexpr int kMaxCells = 4096;
+
+// A cell count truncated towards zero; event coordinates come from scripts too, so counts
+// past the int range (or NaN) are held to it rather than converted out of range.
+int cellIndex(float cells)
+{
+    if (std::isnan(cells))
+        return 0;
+    return static_cast<int>(std::clamp(cells, -2.0e9f, 2.0e9f));
+}
 
 } // namespace
 
@@ -61,8 +71,8 @@ void TextComponent::pointToCell(int& row, int& column, int x, int y)
     float cx = static_cast<float>(x);
     float cy = static_cast<float>(y);
     pixelToConsole(cx, cy);
-    column = static_cast<int>((cx - getPosition().position.x) / Alphabet::charAdvanceConsole(mFontSize));
-    row = static_cast<int>((cy - getPosition().position.z) / Alphabet::charHeightConsole(mFontSize));
+    column = cellIndex((cx - getPosition().position.x) / Alphabet::charAdvanceConsole(mFontSize));
+    row = cellIndex((cy - getPosition().position.z) / Alphabet::charHeightConsole(mFontSize));
 }
 
 int TextComponent::getLastRow()

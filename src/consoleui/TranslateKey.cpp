@@ -89,3 +89,21 @@ int32_t translateKey(int32_t scanCode, int32_t modifiers)
     default: return scanCode;
     }
 }
+
+bool isModifierKey(int32_t scanCode)
+{
+    switch (scanCode) {
+    case 29:  // left control
+    case 42:  // left shift
+    case 54:  // right shift
+    case 56:  // left alt
+    case 58:  // caps lock
+    case 69:  // num lock
+    case 70:  // scroll lock
+    case 157: // right control
+    case 184: // right alt
+        return true;
+    default:
+        return false;
+    }
+}

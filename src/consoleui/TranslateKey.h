@@ -24,3 +24,9 @@ inline constexpr int32_t Paste = 4109;
 // `modifiers` uses event::ModifierBits (shift 1, control 8, num lock 16). With num lock on,
 // the numeric pad keys (71 to 83 and 156) come back unchanged so that they type digits.
 int32_t translateKey(int32_t scanCode, int32_t modifiers);
+
+// The keys that only change the modifiers (control, shift and alt on both sides, caps,
+// num and scroll lock): the text widgets take them and do nothing.
+bool isModifierKey(int32_t scanCode);
+// F2, which the text widgets leave unused.
+inline constexpr int32_t F2_SCAN_CODE = 60;

@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "graphics/CobFormat.h"
 #include "graphics/Material.h"
 #include "graphics/Structure.h"
 #include "util/Color.h"
@@ -79,9 +80,9 @@ struct CobKey {
 
 class ParseCob {
 public:
-    static constexpr std::size_t HEADER_SIZE = 32;
-    static constexpr const char* STANDARD_HEADER = "Caligari V00.01BLH             \n";
-    static constexpr const char* VARIANT_HEADER = "Caligari V00.01BLHTrelmoor     \n";
+    static constexpr std::size_t HEADER_SIZE = cob::HEADER_SIZE;
+    static constexpr const char* STANDARD_HEADER = cob::STANDARD_HEADER;
+    static constexpr const char* VARIANT_HEADER = cob::VARIANT_HEADER;
 
     ParseCob() = default;
 

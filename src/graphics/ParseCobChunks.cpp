@@ -80,7 +80,7 @@ void ParseCob::readMAT1()
     while (count < header.size) {
         uint8_t tag[2];
         readChars(tag, 2, count);
-        if (tag[0] == 't' && tag[1] == ':') {
+        if (tag[0] == cob::SUB_TEXTURE[0] && tag[1] == cob::SUB_TEXTURE[1]) {
             m.mapFlag = (readChar(count) & 1) != 0;
             m.textureName = readString(count);
             m.offsetU = -readFloat(count);
@@ -90,13 +90,13 @@ void ParseCob::readMAT1()
             m.hasTexture = true;
             m.environmentMap = false;
             m.textureIndex = materialTextureIndex(m.textureName);
-        } else if (tag[0] == 'e' && tag[1] == ':') {
+        } else if (tag[0] == cob::SUB_ENVIRONMENT[0] && tag[1] == cob::SUB_ENVIRONMENT[1]) {
             readChar(count); // flags, unused
             m.textureName = readString(count);
             m.hasTexture = true;
             m.environmentMap = true;
             m.textureIndex = materialTextureIndex(m.textureName);
-        } else if (tag[0] == 'b' && tag[1] == ':') {
+        } else if (tag[0] == cob::SUB_BUMP[0] && tag[1] == cob::SUB_BUMP[1]) {
             readChar(count);
             readString(count);
             uint8_t unused[20];
@@ -148,7 +148,7 @@ void ParseCob::readPOLH(PhysicsData* physicsData)
     std::map<std::pair<uint32_t, uint32_t>, uint32_t> merged;
     for (int32_t f = 0; f < faceCount; ++f) {
         uint8_t flags = readChar(count);
-        if (flags & 0x08)
+        if (flags & cob::FACE_HOLE)
             throw CobError("ParseCob::readPOLH(): Cannot load object because it has a Hole in it");
         uint16_t corners = readInt(count);
         mesh.materialIndex = readInt(count);
@@ -241,7 +241,7 @@ void ParseCob::readLGHT()
     light.axes = readLocalAxes(count);
     light.matrix = readPosition(count);
     uint16_t type = readInt(count);
-    light.kind = type == 1 ? 0 : type == 2 ? 1 : type == 4 ? 2 : 1; // unknown types: positional
+    light.kind = type == cob::LIGHT_DIRECTIONAL ? 0 : type == cob::LIGHT_POSITIONAL ? 1 : type == cob::LIGHT_SPOT ? 2 : 1; // unknown types: positional
     if (readInt(count) != 0) {
         uint16_t shadowType = readInt(count);
         if (shadowType == 2 || shadowType == 4) {
@@ -269,7 +269,7 @@ void ParseCob::readCHAN()
     ChunkHeader header = readChunkHeader(count);
     std::string name = readString(count);
     std::string type = readString(count);
-    if (name != "Global")
+    if (name != cob::CHANNEL_NAME)
         ErrorLog::warning("ParseCob::readCHAN(): CHAN chunk name was '%s', not 'Global'\n", name.c_str());
     ErrorLog::info("ParseCob::readCHAN(): Channel type is '%s'\n", type.c_str());
     readInt(count); // unused
@@ -277,8 +277,8 @@ void ParseCob::readCHAN()
 
     int floats = 0;
     CobKey::Kind kind = CobKey::Position;
-    if (type == "Move") {
-        floats = 8;
+    if (type == cob::CHANNEL_MOVE) {
+        floats = cob::MOVE_KEY_FLOATS;
     } else if (type == "Rotate") {
         floats = 9;
         kind = CobKey::Rotation;

@@ -136,30 +136,30 @@ void ParseCob::readAll(const uint8_t* data, std::size_t size, PhysicsData* physi
 
     for (;;) {
         int32_t count = 0;
-        uint8_t type[4];
+        uint8_t type[cob::TAG_SIZE];
         mChunkType = "chunk header";
-        readChars(type, 4, count);
+        readChars(type, cob::TAG_SIZE, count);
         for (uint8_t& c : type)
             if (c >= 'a' && c <= 'z')
                 c = static_cast<uint8_t>(c - 'a' + 'A');
-        mChunkType.assign(reinterpret_cast<const char*>(type), 4);
+        mChunkType.assign(reinterpret_cast<const char*>(type), cob::TAG_SIZE);
         readInt(count); // major version
         readInt(count); // minor version
-        if (mChunkType == "GROU")
+        if (mChunkType == cob::TAG_GROUP)
             readGROU();
-        else if (mChunkType == "MAT1")
+        else if (mChunkType == cob::TAG_MATERIAL)
             readMAT1();
-        else if (mChunkType == "POLH")
+        else if (mChunkType == cob::TAG_MESH)
             readPOLH(physicsData);
-        else if (mChunkType == "LGHT")
+        else if (mChunkType == cob::TAG_LIGHT)
             readLGHT();
-        else if (mChunkType == "CHAN")
+        else if (mChunkType == cob::TAG_CHANNEL)
             readCHAN();
-        else if (mChunkType == "PHAN" && physicsData)
+        else if (mChunkType == cob::TAG_PHYSICS && physicsData)
             readPHAN(physicsData);
         else {
             skipChunk();
-            if (mChunkType == "END ")
+            if (mChunkType == cob::TAG_END)
                 break;
         }
     }

@@ -4,6 +4,7 @@
 #include "system/NativeRegistrations.h"
 
 #include "system/Natives.h"
+#include "system/SystemLayout.h"
 #include "vm/VmException.h"
 
 void nativeStandIn(VirtualMachine&)
@@ -143,17 +144,17 @@ const NativeRegistration kNativeRegistrations[] = {
     {"addLocalLinearForce", 0x100, "direction as Vector, magnitude as float", "", "", SystemLogical::sys_addLocalLinearForce}, // 128
     {"addWorldLinearForce", 0x100, "direction as Vector, magnitude as float", "", "", SystemLogical::sys_addWorldLinearForce}, // 129
     {"addTorque", 0x100, "axis as Vector, magnitude as float", "", "", SystemLogical::sys_addTorque}, // 130
-    {"createRoot", 0x002, "rootName as string", "", "", nativeStandIn}, // 131
-    {"createNonMouseRoot", 0x002, "rootName as string", "", "", nativeStandIn}, // 132
-    {"finalizeRoot", 0x002, "", "", "", nativeStandIn}, // 133
-    {"setRootActiveState", 0x012, "rootName as string, newState as boolean", "as boolean", "", nativeStandIn}, // 134
-    {"setRegionMode", 0x002, "regionName as string", "", "", nativeStandIn}, // 135
-    {"pushScreenRegion", 0x002, "", "", "", nativeStandIn}, // 136
-    {"popScreenRegion", 0x002, "", "", "", nativeStandIn}, // 137
-    {"pushTranslation", 0x002, "", "", "", nativeStandIn}, // 138
-    {"popTranslation", 0x002, "", "", "", nativeStandIn}, // 139
-    {"loadIdentityTranslation", 0x002, "", "", "", nativeStandIn}, // 140
-    {"translate", 0x002, "x as integer, z as integer", "", "", nativeStandIn}, // 141
+    {"createRoot", 0x002, "rootName as string", "", "", SystemLayout::sys_createRoot}, // 131
+    {"createNonMouseRoot", 0x002, "rootName as string", "", "", SystemLayout::sys_createNonMouseRoot}, // 132
+    {"finalizeRoot", 0x002, "", "", "", SystemLayout::sys_finalizeRoot}, // 133
+    {"setRootActiveState", 0x012, "rootName as string, newState as boolean", "as boolean", "", SystemLayout::sys_setRootActiveState}, // 134
+    {"setRegionMode", 0x002, "regionName as string", "", "", SystemLayout::sys_setRegionMode}, // 135
+    {"pushScreenRegion", 0x002, "", "", "", SystemLayout::sys_pushScreenRegion}, // 136
+    {"popScreenRegion", 0x002, "", "", "", SystemLayout::sys_popScreenRegion}, // 137
+    {"pushTranslation", 0x002, "", "", "", SystemLayout::sys_pushTranslation}, // 138
+    {"popTranslation", 0x002, "", "", "", SystemLayout::sys_popTranslation}, // 139
+    {"loadIdentityTranslation", 0x002, "", "", "", SystemLayout::sys_loadIdentityTranslation}, // 140
+    {"translate", 0x002, "x as integer, z as integer", "", "", SystemLayout::sys_translate}, // 141
     {"createTestRectangle", 0x002, "compName as string, xRelativePos as integer, zRelativePos as integer, sizeX as integer, sizeZ as integer", "", "", nativeStandIn}, // 142
     {"createDumbText", 0x002, "compName as string, xRelativePos as integer, zRelativePos as integer, sizeX as integer, sizeZ as integer, text as string", "", "", nativeStandIn}, // 143
     {"createLabel", 0x002, "compName as string, xRelativePos as integer, zRelativePos as integer, sizeX as integer, sizeZ as integer, labelText as string, alignment as integer, colorR as integer, colorG as integer, colorB as integer", "", "", nativeStandIn}, // 144
@@ -182,15 +183,15 @@ const NativeRegistration kNativeRegistrations[] = {
     {"createOrnamentation", 0x002, "compName as string, xRelativePos as integer, zRelativePos as integer, sizeX as integer, sizeZ as integer", "", "", nativeStandIn}, // 167
     {"addLineToOrnamentation", 0x002, "compName as string, x0 as integer, z0 as integer, x1 as integer, z1 as integer, width as float, r as integer, g as integer, b as integer", "", "", nativeStandIn}, // 168
     {"addRectToOrnamentation", 0x002, "compName as string, x0 as integer, z0 as integer, x1 as integer, z1 as integer, r as integer, g as integer, b as integer, a as integer, textureName as string, textureScalarX as float, textureScalarZ as float", "", "", nativeStandIn}, // 169
-    {"bindPreEvent", 0x002, "compName as string, eb as EventBinding", "as boolean", "", nativeStandIn}, // 170
-    {"bindPostEvent", 0x002, "compName as string, eb as EventBinding", "as boolean", "", nativeStandIn}, // 171
-    {"bindModeEvent", 0x002, "modeName as string, eb as EventBinding", "", "", nativeStandIn}, // 172
-    {"bindWatchEvent", 0x002, "sourceCompName as string, sourceEventName as string, eb as EventBinding", "", "", nativeStandIn}, // 173
-    {"setDisabledState", 0x002, "componentName as string", "", "", nativeStandIn}, // 174
-    {"setConsoleMode", 0x002, "modeName as string", "", "", nativeStandIn}, // 175
-    {"setConsoleModeInactive", 0x002, "modeName as string", "", "", nativeStandIn}, // 176
-    {"bindHelp", 0x002, "compName as string, quickHelp as string", "as boolean", "", nativeStandIn}, // 177
-    {"prepareForDisplay", 0x002, "", "", "", nativeStandIn}, // 178
+    {"bindPreEvent", 0x002, "compName as string, eb as EventBinding", "as boolean", "", SystemLayout::sys_bindPreEvent}, // 170
+    {"bindPostEvent", 0x002, "compName as string, eb as EventBinding", "as boolean", "", SystemLayout::sys_bindPostEvent}, // 171
+    {"bindModeEvent", 0x002, "modeName as string, eb as EventBinding", "", "", SystemLayout::sys_bindModeEvent}, // 172
+    {"bindWatchEvent", 0x002, "sourceCompName as string, sourceEventName as string, eb as EventBinding", "", "", SystemLayout::sys_bindWatchEvent}, // 173
+    {"setDisabledState", 0x002, "componentName as string", "", "", SystemLayout::sys_setDisabledState}, // 174
+    {"setConsoleMode", 0x002, "modeName as string", "", "", SystemLayout::sys_setConsoleMode}, // 175
+    {"setConsoleModeInactive", 0x002, "modeName as string", "", "", SystemLayout::sys_setConsoleModeInactive}, // 176
+    {"bindHelp", 0x002, "compName as string, quickHelp as string", "as boolean", "", SystemLayout::sys_bindHelp}, // 177
+    {"prepareForDisplay", 0x002, "", "", "", SystemLayout::sys_prepareForDisplay}, // 178
     {"createEntity", 0x008, "", "as integer", "", nativeStandIn}, // 179
     {"createMovingEntity", 0x008, "", "as integer", "", nativeStandIn}, // 180
     {"createParentedEntity", 0x008, "parentID as integer, localOffset as Position", "as integer", "", nativeStandIn}, // 181

@@ -1,8 +1,7 @@
 // Logical-component natives: chassis controls, forces and torque on the calling vehicle,
 // the last key, the clock and the track test.
-//
-// No vehicle kind exists in the world yet, so every chassis lookup ends at "not a
-// vehicle": the control natives log their lines and answer their failure values.
+
+#include <cmath>
 
 #include "app/GameState.h"
 #include "graphics/GraphicsDebug.h"
@@ -11,15 +10,16 @@
 #include "util/ErrorLog.h"
 #include "util/console/SlowableClock.h"
 #include "vm/VirtualMachine.h"
+#include "world/FourWheel.h"
 #include "world/Moving.h"
+#include "world/Treads.h"
+#include "world/Vehicle.h"
 #include "world/Visible.h"
 #include "world/World.h"
 
 using natives::findAs;
 using natives::popThisOwner;
 using natives::SysReturnValue;
-
-class Chassis;
 
 namespace SystemLogical {
 
@@ -39,48 +39,66 @@ Moving* getMoving(int32_t id)
     return moving;
 }
 
-// The chassis of a vehicle object; the world has no vehicles yet, so none.
 Chassis* getChassis(int32_t id)
 {
-    getVisible(id);
+    if (auto* vehicle = dynamic_cast<Vehicle*>(getVisible(id)))
+        return vehicle->getChassis();
     ErrorLog::error("SystemLogical::getChassis(): Visible is not a vehicle.\n");
     return nullptr;
 }
 
-// Whether the object has a four-wheeled chassis; with no chassis kinds built, never.
-bool hasFourWheel(int32_t id)
+// The chassis as a four-wheel one; null without a line when it is of another kind.
+FourWheel* getFourWheel(int32_t id)
 {
-    if (getChassis(id) == nullptr)
+    Chassis* chassis = getChassis(id);
+    if (chassis == nullptr) {
         ErrorLog::error("SystemLogical::getFourWheel(): Vehicle doesn't have a four wheeled chassis.\n");
-    return false;
+        return nullptr;
+    }
+    return dynamic_cast<FourWheel*>(chassis);
 }
 
-bool hasTreads(int32_t id)
+Treads* getTreads(int32_t id)
 {
-    if (getChassis(id) == nullptr)
+    Chassis* chassis = getChassis(id);
+    if (chassis == nullptr) {
         ErrorLog::error("SystemLogical::getTreads(): Vehicle doesn't have a treaded chassis.\n");
-    return false;
+        return nullptr;
+    }
+    return dynamic_cast<Treads*>(chassis);
 }
 
 namespace {
 
-// A control native with one float argument and a boolean result.
-template <bool (*Lookup)(int32_t)>
-void control(VirtualMachine& machine, const char* failureLine, bool withValue = false, bool warningOnly = false)
+enum class FailureLine { Plain, WithValue, WarningOnly };
+
+// A control native with one float argument and a boolean result: true after the chassis
+// operation, false after the native's line when the calling object has no such chassis.
+template <class Kind, Kind* (*Lookup)(int32_t)>
+void control(VirtualMachine& machine, const char* name, void (*operation)(Kind&, float), const char* failureLine,
+             FailureLine form = FailureLine::Plain)
 {
     StackOpsX ops(machine.getStackOps());
     const int32_t owner = popThisOwner(machine, ops);
     const float value = ops.popFloat();
     SysReturnValue<bool> result(ops, false);
-    if (Lookup(owner))
-        return; // the chassis operations arrive with the vehicles
-    if (warningOnly) {
+    // A non-number would pass every clamp and poison the chassis' motion.
+    if (!std::isfinite(value)) {
+        ErrorLog::error("SystemLogical::%s: refusing a value that is not a finite number.\n", name);
+        return;
+    }
+    if (Kind* chassis = Lookup(owner)) {
+        operation(*chassis, value);
+        result = true;
+        return;
+    }
+    switch (form) {
+    case FailureLine::WarningOnly:
         if (ErrorLog::isEnabled('w'))
             ErrorLog::writeRaw(failureLine);
-    } else if (withValue) {
-        ErrorLog::error(failureLine, static_cast<double>(value));
-    } else {
-        ErrorLog::error("%s", failureLine);
+        break;
+    case FailureLine::WithValue: ErrorLog::error(failureLine, static_cast<double>(value)); break;
+    case FailureLine::Plain: ErrorLog::error("%s", failureLine); break;
     }
 }
 
@@ -111,39 +129,59 @@ void linearForce(VirtualMachine& machine, bool local)
 
 void sys_setMaxTurningAngle(VirtualMachine& machine)
 {
-    control<hasFourWheel>(machine, "SystemLogical::sys_setMaxTurningAngle: Chassis is NULL or isn't a four wheel, couldn't set max turning angle.\n");
+    control<FourWheel, getFourWheel>(
+        machine, "sys_setMaxTurningAngle", [](FourWheel& c, float v) { c.setMaxTurningAngle(v); },
+        "SystemLogical::sys_setMaxTurningAngle: Chassis is NULL or isn't a four wheel, couldn't set max turning angle.\n");
 }
 void sys_setTurnRate(VirtualMachine& machine)
 {
-    control<hasFourWheel>(machine, "SystemLogical::sys_setTurnRate: Chassis is NULL or isn't a four wheel, couldn't set turn rate.\n");
+    control<FourWheel, getFourWheel>(
+        machine, "sys_setTurnRate", [](FourWheel& c, float v) { c.setTurnRate(v); },
+        "SystemLogical::sys_setTurnRate: Chassis is NULL or isn't a four wheel, couldn't set turn rate.\n");
 }
 void sys_setDesiredSteeringAngle(VirtualMachine& machine)
 {
-    control<hasFourWheel>(machine, "SystemLogical::sys_setSteeringAngle(%f): Chassis is NULL or isn't a four wheel.  Couldn't set steering angle.\n", true);
+    control<FourWheel, getFourWheel>(
+        machine, "sys_setSteeringAngle", [](FourWheel& c, float v) { c.setSteeringAngle(v); },
+        "SystemLogical::sys_setSteeringAngle(%f): Chassis is NULL or isn't a four wheel.  Couldn't set steering angle.\n",
+        FailureLine::WithValue);
 }
 void sys_setMaxAcceleration(VirtualMachine& machine)
 {
-    control<hasFourWheel>(machine, "SystemLogical::sys_setMaxAcceleration: Chassis is NULL or not a four wheel.\n");
+    control<FourWheel, getFourWheel>(
+        machine, "sys_setMaxAcceleration", [](FourWheel& c, float v) { c.setMaxAcceleration(v); },
+        "SystemLogical::sys_setMaxAcceleration: Chassis is NULL or not a four wheel.\n");
 }
 void sys_setThrottle(VirtualMachine& machine)
 {
-    control<hasFourWheel>(machine, "SystemLogical::sys_setThrottle(): Chassis is NULL or isn't four wheeled, can't set throttle.\n", false, true);
+    control<FourWheel, getFourWheel>(
+        machine, "sys_setThrottle", [](FourWheel& c, float v) { c.setThrottle(v); },
+        "SystemLogical::sys_setThrottle(): Chassis is NULL or isn't four wheeled, can't set throttle.\n",
+        FailureLine::WarningOnly);
 }
 void sys_setMaxTreadAcceleration(VirtualMachine& machine)
 {
-    control<hasTreads>(machine, "SystemLogical::sys_setMaxTreadAcceleration: Chassis is NULL or not a treaded chassis.\n");
+    control<Treads, getTreads>(
+        machine, "sys_setMaxTreadAcceleration", [](Treads& c, float v) { c.setMaxTreadAcceleration(v); },
+        "SystemLogical::sys_setMaxTreadAcceleration: Chassis is NULL or not a treaded chassis.\n");
 }
 void sys_setMaxTreadSpeed(VirtualMachine& machine)
 {
-    control<hasTreads>(machine, "SystemLogical::sys_setMaxTreadSpeed: Chassis is NULL or not a treaded chassis.\n");
+    control<Treads, getTreads>(
+        machine, "sys_setMaxTreadSpeed", [](Treads& c, float v) { c.setMaxTreadSpeed(v); },
+        "SystemLogical::sys_setMaxTreadSpeed: Chassis is NULL or not a treaded chassis.\n");
 }
 void sys_setLeftTreadThrottle(VirtualMachine& machine)
 {
-    control<hasTreads>(machine, "SystemLogical::sys_setLeftTreadThrottle: Chassis is NULL or not a treaded chassis.\n");
+    control<Treads, getTreads>(
+        machine, "sys_setLeftTreadThrottle", [](Treads& c, float v) { c.setLeftTreadThrottle(v); },
+        "SystemLogical::sys_setLeftTreadThrottle: Chassis is NULL or not a treaded chassis.\n");
 }
 void sys_setRightTreadThrottle(VirtualMachine& machine)
 {
-    control<hasTreads>(machine, "SystemLogical::sys_setRightTreadThrottle: Chassis is NULL or not a treaded chassis.\n");
+    control<Treads, getTreads>(
+        machine, "sys_setRightTreadThrottle", [](Treads& c, float v) { c.setRightTreadThrottle(v); },
+        "SystemLogical::sys_setRightTreadThrottle: Chassis is NULL or not a treaded chassis.\n");
 }
 
 void sys_getActualSteeringAngle(VirtualMachine& machine)
@@ -151,7 +189,9 @@ void sys_getActualSteeringAngle(VirtualMachine& machine)
     StackOpsX ops(machine.getStackOps());
     const int32_t owner = popThisOwner(machine, ops);
     SysReturnValue<float> result(ops, 0.0f);
-    if (!hasFourWheel(owner))
+    if (FourWheel* chassis = getFourWheel(owner))
+        result = chassis->getSteeringAngle();
+    else
         ErrorLog::error("SystemLogical::sys_getSteeringAngle(): Chassis is NULL or isn't a four wheel, couldn't get steering angle.\n");
 }
 
@@ -160,7 +200,9 @@ void sys_getThrottle(VirtualMachine& machine)
     StackOpsX ops(machine.getStackOps());
     const int32_t owner = popThisOwner(machine, ops);
     SysReturnValue<int32_t> result(ops, 0);
-    if (!hasFourWheel(owner))
+    if (FourWheel* chassis = getFourWheel(owner))
+        result = static_cast<int32_t>(chassis->getThrottle()); // toward zero; clamped to +-100
+    else
         ErrorLog::error("SystemLogical::sys_getThrottle(): Chassis is NULL or isn't four wheeled, can't get throttle.\n");
 }
 

@@ -54,15 +54,25 @@ int Color::fromFloat(float value)
     return static_cast<int>(value * 255.0f);
 }
 
-Color Color::scaleAlpha(float factor)
+int Color::scaledByte(uint8_t byte, float factor)
 {
-    const float product = getAlpha() * factor;
+    const float product = byte * factor;
     // Out-of-range float-to-integer conversion is undefined; such products
     // (and NaN) give 0 instead.
     int64_t scaled = 0;
     if (std::isfinite(product) && std::fabs(product) < 1.0e18f) {
         scaled = static_cast<int64_t>(product);
     }
-    setAlpha(static_cast<int>(scaled & 0xff));
+    return static_cast<int>(scaled & 0xff);
+}
+
+Color Color::scaleAlpha(float factor)
+{
+    setAlpha(scaledByte(getAlpha(), factor));
     return *this;
+}
+
+Color& Color::scale(float factor)
+{
+    return set(scaledByte(getRed(), factor), scaledByte(getGreen(), factor), scaledByte(getBlue(), factor), getAlpha());
 }

@@ -42,6 +42,8 @@ public:
 
     // alpha = alpha * factor, truncated, low 8 bits kept; returns a copy.
     Color scaleAlpha(float factor);
+    // Red, green and blue multiplied by the factor and truncated, in place; alpha kept.
+    Color& scale(float factor);
 
     bool operator==(const Color& other) const { return mValue == other.mValue; }
     bool operator!=(const Color& other) const { return mValue != other.mValue; }
@@ -51,6 +53,7 @@ private:
     uint8_t getByte(int shift) const { return static_cast<uint8_t>(mValue >> shift); }
     static float toFloat(uint8_t byte) { return byte * 0.003921569f; }
     static int fromFloat(float value);
+    static int scaledByte(uint8_t byte, float factor);
 
     uint32_t mValue = 0xff000000u;
 };

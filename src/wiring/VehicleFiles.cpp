@@ -19,6 +19,7 @@
 #include "util/assets/AssetTree.h"
 #include "util/math/UniqueID.h"
 #include "vm/Qelfunc.h"
+#include "vm/VehicleVM.h"
 #include "vm/VirtualMachine.h"
 #include "vm/VmCodeManager.h"
 #include "wiring/Obsolete.h"
@@ -208,13 +209,10 @@ bool WiringState::load(const std::string& basePath, std::ostream& errors)
     return true;
 }
 
-bool WiringState::loadFromVehicle(VirtualMachine& vm)
+bool WiringState::loadFromVehicle(VehicleVM& vm)
 {
     mName = vm.getName();
-    // The chassis is what the generated class answers (the class extends BaseVehicle).
-    Qelfunc<std::string> chassis(&vm, nullptr, std::string());
-    if (chassis.call("getChassisName"))
-        mExtends = chassis.result();
+    mExtends = vm.getChassisClassName();
     mDebugging = false;
     Qelfunc<std::string> description(&vm, nullptr, std::string());
     if (description.call("getDescription"))

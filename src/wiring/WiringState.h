@@ -22,7 +22,7 @@
 #include "wiring/WireOwner.h"
 
 // The placement side: grids and physical components.
-class VirtualMachine;
+class VehicleVM;
 
 class CSSWiringState {
 public:
@@ -129,7 +129,7 @@ public:
 
     // The design's own operations.
     // Fills the state from a loaded vehicle class (its machine) and its state file.
-    virtual bool loadFromVehicle(VirtualMachine& vm);
+    virtual bool loadFromVehicle(VehicleVM& vm);
     virtual bool newVehicle(const std::string& extends, const std::string& name, const std::string& description);
     virtual std::string makeUniqueVehicleName(const std::set<std::string>& takenNames, const std::string& base) const;
     virtual bool renameVehicle(const std::string& newName);

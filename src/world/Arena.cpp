@@ -1,5 +1,7 @@
 #include "world/Arena.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include "util/ErrorLog.h"
@@ -44,7 +46,20 @@ int32_t callLimit(VirtualMachine* vm, const char* method, const char* missing)
 
 } // namespace arenacall
 
+Arena::Arena(const Arena& other)
+    : AbstractWorldObject(other), Visible(other), Thinking(other), ComponentHolder(other), mCamera(other.mCamera)
+{
+}
+
 Arena::~Arena() { unloadArena(); }
+
+std::unique_ptr<Visible> Arena::clone() const { return std::make_unique<Arena>(*this); }
+
+void Arena::assign(const Arena& other)
+{
+    Visible::operator=(other);
+    mCamera = other.mCamera;
+}
 
 bool Arena::loadScenario(const std::string& file)
 {
@@ -114,6 +129,12 @@ void Arena::drawOpaque()
             if (mTrackRooms[t] == i)
                 mTracks[t].draw();
     }
+}
+
+void Arena::highlight()
+{
+    for (const graphics::Room& room : mRooms)
+        room.drawDebugBoxes();
 }
 
 void Arena::unloadArena()
@@ -199,9 +220,10 @@ int32_t Arena::getTeam(int32_t vehicleID) const
 
 int32_t Arena::sumOverTeam(int32_t team, int32_t VehicleEntry::*field) const
 {
-    int32_t sum = 0;
+    // Script-supplied weights and costs can be huge: the sum saturates instead of overflowing.
+    int64_t sum = 0;
     for (const auto& [id, entry] : mTeams)
         if (entry.team == team)
             sum += entry.*field;
-    return sum;
+    return static_cast<int32_t>(std::clamp<int64_t>(sum, INT32_MIN, INT32_MAX));
 }

@@ -37,9 +37,16 @@ public:
     };
 
     Arena() = default;
-    Arena(const Arena&) = delete;
+    // What `clone` copies.
+    Arena(const Arena& other);
     Arena& operator=(const Arena&) = delete;
     ~Arena() override;
+
+    // A copy of the Visible, Thinking and component parts and the camera, without rooms,
+    // portals, doors, tracks, scenario texts or vehicles.
+    std::unique_ptr<Visible> clone() const override;
+    // Takes the Visible part and the camera of another arena.
+    void assign(const Arena& other);
 
     // Loads the scenario class into the arena's machine and reads its title, description
     // and limits; false (nothing changed) when the class could not be loaded.
@@ -48,6 +55,10 @@ public:
     virtual void setUpArena();
     // The scenario's vehicles and components; true when all could be loaded.
     virtual bool loadComponents();
+    // Creates, registers and sets up a vehicle from its class file for a team and slot,
+    // under the scenario's chassis rules and point and weight limits; its object ID, or 0
+    // (logged) when it was not loaded. Any failure leaves vehiclesLoaded false for the run.
+    int32_t loadVehicle(const std::string& file, int32_t team, int32_t slot);
     // The room outlines to the geometry debug output.
     virtual void outputRoomOutlines();
     // Marks the rooms, room geometry and objects seen this frame, from the room holding the
@@ -70,6 +81,8 @@ public:
     void genBoxes() override {}
     void genMatrices() override;
     void drawOpaque() override;
+    // The debug boxes of every room.
+    void highlight() override;
 
     // Rooms, tracks, portals and doors.
     void loadRoom(const std::string& modelFile, const std::string& code);
@@ -111,6 +124,7 @@ public:
     int32_t getTeamWeight(int32_t team) const { return sumOverTeam(team, &VehicleEntry::weight); }
     void removeVehicle(const Visible& vehicle) { mTeams.erase(vehicle.getObjectID()); }
     void setVehiclesLoaded(bool loaded) { mVehiclesLoaded = loaded; }
+    bool areVehiclesLoaded() const { return mVehiclesLoaded; }
 
     Camera& getCamera() { return mCamera; }
     const std::string& getScenarioFile() const { return mScenarioFile; }

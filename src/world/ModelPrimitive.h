@@ -28,6 +28,7 @@ public:
         box = mStructure.getBoundingBox();
         return true;
     }
+    void drawBoxes() override { mStructure.drawDebugBoxes(); }
     void setPlacement(const CoordFrame& parent) override { mStructure.setCoordFrame(computeWorldFrame(parent)); }
     bool playAnimation(const std::string& name) override { return mStructure.playAnimation(name); }
     bool playAnimationByIndex(int32_t index) override { return mStructure.playAnimationByIndex(index); }

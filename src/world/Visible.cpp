@@ -5,6 +5,7 @@
 #include "util/ErrorLog.h"
 #include "util/math/Matrix.h"
 #include "collide/CollisionData.h"
+#include "graphics/GraphicsDebug.h"
 #include "collide/CollisionPrimitive2D.h"
 #include "graphics/Structure.h"
 #include "util/console/SlowableClock.h"
@@ -271,6 +272,12 @@ void Visible::drawPrimitiveBoxes()
         p->drawBoxes();
         gl.glPopMatrix();
     }
+}
+
+void Visible::highlight()
+{
+    drawPrimitiveBoxes();
+    graphics::drawDebugBox(getBounds(), Color(8));
 }
 
 void Visible::setLifetime(float seconds)

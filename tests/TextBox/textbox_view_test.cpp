@@ -1,6 +1,8 @@
 // Rows, cursor, window, scrolling, selection and what the window shows.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "TextBox/TextBoxPeer.h"
 #include "TextBoxCases.h"
 
@@ -253,6 +255,39 @@ TEST(TextBoxView, ReportsRowsWithoutABreak)
     ErrorLog::setSuspendHook(defaultSuspendHook);
     ASSERT_FALSE(reports.empty());
     EXPECT_EQ(reports.front(), "c == '\\n' || c == '\\r'");
+}
+
+TEST(TextBoxView, HugeMovesAndScrollsStopAtTheText)
+{
+    // Widgets hand script coordinates on unchecked: the sums saturate instead of wrapping.
+    constexpr int kMax = std::numeric_limits<int>::max();
+    constexpr int kMin = std::numeric_limits<int>::min();
+    for (int rows : {1, 3}) {
+        for (bool wrapped : {false, true}) {
+            TextBoxPeer peer(rows, 4, wrapped);
+            peer.setText("abcdef\nxy");
+            peer.moveCursor(kMax, kMax);
+            peer.moveCursor(kMax, kMax);
+            int row = -1;
+            int column = -1;
+            peer.getCursor(&row, &column);
+            const int last = rows == 1 ? 0 : peer.getRowCount() - 1; // the end of the text
+            EXPECT_EQ(row, last) << rows << wrapped;
+            EXPECT_EQ(column, rows == 1 ? 6 : 2) << rows << wrapped;
+            peer.scrollColumns(kMax);
+            peer.scrollRows(kMax);
+            peer.setCursorOnScreen(kMax, kMax);
+            peer.moveCursor(kMin, kMin);
+            peer.moveCursor(kMin, kMin);
+            peer.getCursor(&row, &column);
+            EXPECT_EQ(row, 0) << rows << wrapped;
+            EXPECT_EQ(column, 0) << rows << wrapped;
+            peer.scrollColumns(kMin);
+            peer.scrollRows(kMin);
+            EXPECT_EQ(peer.getLeftColumn(), 0);
+            EXPECT_EQ(peer.getTopRow(), 0);
+        }
+    }
 }
 
 } // namespace

@@ -24,4 +24,23 @@ TEST(GameArena, LimitsReachThePointAndWeightManager)
     EXPECT_EQ(PointWeightManager::getInstance()->getPointLimit(), 0) << "no limit";
 }
 
+TEST(PointWeightManager, TheDeveloperSwitchLiftsBothLimitsForGood)
+{
+    PointWeightManager manager; // not the process-wide one: the switch cannot be undone
+    manager.init(120, 3000);
+    manager.disableLimits();
+    EXPECT_EQ(manager.getPointLimit(), 0);
+    EXPECT_EQ(manager.getWeightLimit(), 0);
+    manager.init(50, 60);
+    EXPECT_EQ(manager.getPointLimit(), 0) << "a new scenario's limits stay lifted";
+}
+
+TEST(GameArena, ACopyIsAGameArenaToo)
+{
+    LogCapture log;
+    app::GameArena arena;
+    std::unique_ptr<Visible> copy = arena.clone();
+    EXPECT_NE(dynamic_cast<app::GameArena*>(copy.get()), nullptr);
+}
+
 } // namespace

@@ -5,6 +5,7 @@
 
 #include "collide/Colliders.h"
 #include "collide/CollisionManager.h"
+#include "world/Vehicle.h"
 #include "world/WorldTestSupport.h"
 
 namespace {
@@ -26,6 +27,13 @@ public:
     bool answer = false;
     int tests = 0;
     int responses = 0;
+};
+
+// A vehicle that always collides and whose response always answers true.
+class StuckVehicle : public Vehicle {
+public:
+    bool collide(Visible&, CollisionData&) override { return true; }
+    bool collideWithMoving(Visible&, CollisionData&) override { return true; }
 };
 
 template <class T>
@@ -68,6 +76,39 @@ TEST_F(CollidersTest, PassesPerMover)
         EXPECT_EQ(CollisionManager::getInstance()->pendingCount(), c.hits ? 1u : 0u);
         CollisionManager::getInstance()->processCollisions();
     }
+}
+
+TEST_F(CollidersTest, AVehicleStuckForFiftyPassesGoesBackToItsLastInsideFrame)
+{
+    StuckVehicle& vehicle = registerMoving(new StuckVehicle());
+    ObjectPool::Register(*new Visible());
+    const CoordFrame inside(math::Point(1, 2, 0), math::X_AXIS, math::Z_AXIS);
+    vehicle.setCoordFrame(inside);
+    vehicle.getKinematics().storeLastInsideFrame();
+    vehicle.getKinematics().current().frame.position = math::Point(4, 4, 0);
+    vehicle.getKinematics().current().VLinear = math::Vector(1, 0, 0);
+    LogCapture log;
+    MovingVisibleCollider collider;
+    collider.apply(vehicle.getObjectID(), static_cast<Moving&>(vehicle));
+    const std::string text = log.text();
+    const std::size_t tooMany = text.find("Too many collisions (50) of an object in a single frame, giving up.");
+    const std::size_t reset = text.find("Bad collision - resetting object to previous frame.");
+    ASSERT_NE(tooMany, std::string::npos) << text;
+    ASSERT_NE(reset, std::string::npos) << text;
+    EXPECT_LT(tooMany, reset);
+    EXPECT_EQ(vehicle.getKinematics().current().frame.position, inside.position);
+    EXPECT_EQ(vehicle.getKinematics().current().VLinear, math::ZERO_VECTOR);
+
+    // Any other mover stays and gets no second line (the pass-count table above).
+    ObjectPool::cleanup();
+    ScriptedMover& mover = registerMoving(new ScriptedMover());
+    ObjectPool::Register(*new Visible());
+    mover.hits = mover.answer = true;
+    mover.getKinematics().current().frame.position = math::Point(4, 4, 0);
+    LogCapture other;
+    collider.apply(mover.getObjectID(), static_cast<Moving&>(mover));
+    EXPECT_FALSE(other.contains("Bad collision"));
+    EXPECT_EQ(mover.getKinematics().current().frame.position, math::Point(4, 4, 0));
 }
 
 TEST_F(CollidersTest, OnlyTheFirstCollisionOfAPassDecides)

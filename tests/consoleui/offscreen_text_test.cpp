@@ -2,30 +2,15 @@
 // pixels, the space none.
 #include <gtest/gtest.h>
 
-#include "ConsoleTestSupport.h"
-#include "graphics/OffscreenWindow.h"
+#include "OffscreenConsole.h"
 
 namespace {
 
-// Lit pixels in the box of w x h window pixels whose top left corner is (x, y).
-int litPixels(GLDisplayManager& display, int x, int y, int w, int h)
-{
-    std::vector<GLubyte> pixels(static_cast<std::size_t>(w * h * 4));
-    glTable().glReadPixels(x, display.getHeight() - y - h, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-    int lit = 0;
-    for (std::size_t i = 0; i < pixels.size(); i += 4)
-        lit += pixels[i] > 128 ? 1 : 0;
-    return lit;
-}
-
 TEST(OffscreenText, EachFontDrawsGlyphsAndLeavesTheSpaceEmpty)
 {
-    consoletest::programDirectory();
-    Alphabet::reset();
-    OffscreenWindow window;
-    GLDisplayManager_WIN& manager = window.manager;
-    ASSERT_TRUE(window.open());
-    setConsoleDisplay(&manager);
+    consoletest::OffscreenConsole console;
+    ASSERT_TRUE(console.open());
+    GLDisplayManager_WIN& manager = console.display();
 
     GLFunctionTable& gl = glTable();
     Alphabet& alphabet = Alphabet::getInstance();
@@ -41,12 +26,6 @@ TEST(OffscreenText, EachFontDrawsGlyphsAndLeavesTheSpaceEmpty)
         EXPECT_EQ(litPixels(manager, 100, 10, w, h), 0) << Alphabet::fontInfo(size).name;
     }
     EXPECT_EQ(gl.glGetError(), 0u);
-
-    setConsoleDisplay(nullptr);
-    Alphabet::reset();
-    TextureManager::uncacheAllTextures();
-    EXPECT_TRUE(manager.destroyWindow(true));
-    TextureManager::clear();
 }
 
 } // namespace

@@ -61,3 +61,14 @@ TEST(TranslateKeyTest, NumLockLeavesEveryPadKeyToTypeItsCharacter)
     EXPECT_EQ(translateKey(156, kNum), 156);
     EXPECT_EQ(translateKey(156, kNum | kCtrl), 156);
 }
+
+TEST(TranslateKeyTest, ModifierKeysAreTheNineLockAndShiftKeys)
+{
+    int count = 0;
+    for (int32_t code = 0; code < 256; ++code)
+        count += isModifierKey(code) ? 1 : 0;
+    EXPECT_EQ(count, 9);
+    for (int32_t code : {29, 42, 54, 56, 58, 69, 70, 157, 184})
+        EXPECT_TRUE(isModifierKey(code)) << code;
+    EXPECT_FALSE(isModifierKey(F2_SCAN_CODE));
+}

@@ -1,5 +1,7 @@
 #pragma once
-// Writes model files in the binary Caligari layout the reader expects, for fixtures.
+// Writes model files in the binary Caligari layout the reader expects, for fixtures: any
+// chunk, size or sub-record, broken ones included (the game's own writer, CobFileWriter,
+// writes only well-formed files).
 //
 //     CobWriter cob;
 //     cob.group(1, 0, "G");
@@ -12,6 +14,8 @@
 #include <cstring>
 #include <string>
 #include <vector>
+
+#include "graphics/CobFormat.h"
 
 class CobWriter {
 public:
@@ -41,8 +45,8 @@ public:
 
     explicit CobWriter(bool variant = false)
     {
-        const char* header = variant ? "Caligari V00.01BLHTrelmoor     \n" : "Caligari V00.01BLH             \n";
-        mOut.assign(header, header + 32);
+        const char* header = variant ? cob::VARIANT_HEADER : cob::STANDARD_HEADER;
+        mOut.assign(header, header + cob::HEADER_SIZE);
         mVariant = variant;
     }
 

@@ -7,10 +7,12 @@
 //     ASSERT_TRUE(window.open());
 
 #include <cstdlib>
+#include <vector>
 
 #include "graphics/GLSetup.h"
 #include "graphics/TextureManager.h"
 #include "platforms/GLDisplayManagerWin.h"
+#include "platforms/GLEntryPoints.h"
 #include "platforms/PlatformData.h"
 #include "platforms/PlatformTestSupport.h"
 #include "platforms/RendererLibrary.h"
@@ -36,3 +38,15 @@ public:
     ScopedSettings settings;
     GLDisplayManager_WIN manager{makeSdlDisplayBackend(), RendererLibrary::instance()};
 };
+
+// Pixels with red above 128 in the box of w x h window pixels whose top left corner is
+// (x, y).
+inline int litPixels(GLDisplayManager& display, int x, int y, int w, int h)
+{
+    std::vector<GLubyte> pixels(static_cast<std::size_t>(w * h * 4));
+    glTable().glReadPixels(x, display.getHeight() - y - h, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    int lit = 0;
+    for (std::size_t i = 0; i < pixels.size(); i += 4)
+        lit += pixels[i] > 128 ? 1 : 0;
+    return lit;
+}

@@ -101,4 +101,13 @@ TEST(Color, ScaleAlpha)
     EXPECT_EQ(broken.getAlpha(), 0);
 }
 
+TEST(Color, ScaleKeepsAlphaAndTruncates)
+{
+    Color c(255, 101, 3, 77);
+    EXPECT_EQ(&c.scale(0.5f), &c);
+    EXPECT_EQ(c, Color(127, 50, 1, 77));
+    c.scale(0.25f);
+    EXPECT_EQ(c, Color(31, 12, 0, 77));
+}
+
 } // namespace

@@ -7,6 +7,10 @@
 #include "WiringTestSupport.h"
 #include "event/EventHandler.h"
 #include "event/EventQueue.h"
+#include "util/assets/AssetTree.h"
+#include "util/assets/PackDirectory.h"
+#include "util/assets/asset_test_support.h"
+#include "vm/VehicleVM.h"
 #include "vm/VirtualMachine.h"
 #include "vm/VmCodeManager.h"
 
@@ -165,29 +169,64 @@ TEST_F(SaveCompileTest, LoadFromVehicleReadsTheClassAndItsStateFile)
     std::ostringstream errors;
     ASSERT_TRUE(state->saveAndCompile(errors)) << errors.str();
     VmCodeManager::getInstance()->erase("Ann_HoverL");
-    // The machine makes the system object handed to init from its shadow class.
+    // The machine makes the system objects handed to init from their shadow classes; the
+    // vehicle machine instantiates the chassis the class names.
     std::string compileErrors;
-    ASSERT_TRUE(vehicletest::compileClass("ShadowVehicleSystemObject",
-                                          "class ShadowVehicleSystemObject extends VehicleSystemObject\nend class\n",
-                                          compileErrors))
-        << compileErrors;
-    VirtualMachine vm;
+    const std::pair<const char*, const char*> classes[] = {
+        {"ShadowVehicleSystemObject", "class ShadowVehicleSystemObject extends VehicleSystemObject\nend class\n"},
+        {"PhysicalComponentSystemObject", "class PhysicalComponentSystemObject\nend class\n"},
+        {"ShadowPhysicalComponentSystemObject",
+         "class ShadowPhysicalComponentSystemObject extends PhysicalComponentSystemObject\nend class\n"},
+        {"HoverL", "class HoverL\n"
+                   "  public sys as PhysicalComponentSystemObject\n"
+                   "  sub init(s as PhysicalComponentSystemObject)\n    sys = s\n  end sub\n"
+                   "  function getModelName() as string\n    getModelName = \"models/hoverl.cob\"\n  end function\n"
+                   "end class\n"},
+        {"PlainCar", "class PlainCar\n"
+                     "  public sys as VehicleSystemObject\n"
+                     "  sub init(s as VehicleSystemObject)\n    sys = s\n  end sub\n"
+                     "  function getChassisName() as string\n    getChassisName = \"HoverL\"\n  end function\n"
+                     "end class\n"},
+    };
+    for (const auto& [name, source] : classes)
+        ASSERT_TRUE(vehicletest::compileClass(name, source, compileErrors)) << name << ": " << compileErrors;
+    VehicleVM vm;
     LogCapture log;
     ASSERT_TRUE(vm.loadVMF("Vehicles/Ann/Ann_HoverL.vmf", true, "VehicleSystemObject")) << log.text();
     RCPtr<WiringState> loaded(new WiringState);
     ASSERT_TRUE(loaded->loadFromVehicle(vm));
     EXPECT_EQ(loaded->getDirty(), 1);
     EXPECT_EQ(loaded->getName(), "Ann_HoverL");
-    EXPECT_EQ(loaded->getExtends(), "HoverL");
+    EXPECT_EQ(loaded->getExtends(), "HoverL") << "the chassis class of the machine";
     EXPECT_EQ(loaded->getDescription(), "A hover");
     EXPECT_EQ(loaded->getNumProxies(), 2);
     EXPECT_EQ(loaded->getNumWires(), 1);
 
     // A class without a state file beside it: nothing stands behind the design.
-    VirtualMachine base;
-    ASSERT_TRUE(base.loadClass("BaseVehicle", ""));
+    VehicleVM plain;
+    ASSERT_TRUE(plain.loadClass("PlainCar", "VehicleSystemObject")) << log.text();
     RCPtr<WiringState> other(new WiringState);
     other->setDirty(2);
-    EXPECT_FALSE(other->loadFromVehicle(base));
+    EXPECT_FALSE(other->loadFromVehicle(plain));
     EXPECT_EQ(other->getDirty(), 0);
+    EXPECT_EQ(other->getExtends(), "HoverL");
+
+    // A class read from a pack archive is not one of the user's files (its path ends in ")").
+    const std::string compiled = programDirectory() + "/Vehicles/PlainCar.vmf";
+    const std::string pack = programDirectory() + "/modules/saved.pak";
+    vehicletest::writeFile(pack, assettest::buildPack({{"Scenarios/PlainCar.vmf", readFile(compiled)}}));
+    readPackDirectory(AssetTree::getInstance(), "modules/saved.pak", pack);
+    std::filesystem::remove(compiled);
+    VmCodeManager::getInstance()->erase("PlainCar");
+    VehicleVM packed;
+    ASSERT_TRUE(packed.loadClass("PlainCar", "VehicleSystemObject")) << log.text();
+    ASSERT_EQ(packed.getLoadedClassName().back(), ')') << packed.getLoadedClassName();
+    RCPtr<WiringState> fromPack(new WiringState);
+    fromPack->setDirty(2);
+    EXPECT_FALSE(fromPack->loadFromVehicle(packed));
+    EXPECT_EQ(fromPack->getDirty(), 0);
+    EXPECT_EQ(fromPack->getName(), "PlainCar");
+    for (const char* name : {"PlainCar", "HoverL"})
+        if (VmCodeManager::getInstance()->hasEntry(name))
+            VmCodeManager::getInstance()->erase(name);
 }

@@ -1,17 +1,23 @@
 #pragma once
 // An arena fixture written into the world tests' program directory: rooms CA (x 0..10)
 // and HY (x 10..20) with "shadow", "boundary" and "special" parts, the portal model with
-// the quad P_CA_HY_1 standing at x = 10, the door model with its keyed groups and the
+// the quad P_CA_HY_1 standing at x = 10 (and variants: a ring of three portals, the hall's
+// one-sided door to KN), the door model with its keyed groups and animation file, and the
 // scenario classes that select them.
 
+#include <algorithm>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "../graphics/CobWriter.h"
 #include "WorldTestSupport.h"
+#include "platforms/RecordingGL.h"
+#include "util/GameVariables.h"
 #include "vm/Opcode.h"
 #include "world/Arena.h"
+#include "world/World.h"
 
 namespace arenatest {
 
@@ -49,6 +55,14 @@ public:
         CobWriter::Mat plain;
         plain.texture.clear();
         mWriter.material(++mNext, id, 0, plain);
+    }
+    // A "Move" channel on the node `parent`: keys of (frame, x, y, z).
+    void moveKeys(int32_t parent, const std::vector<std::vector<float>>& keys)
+    {
+        std::vector<std::vector<float>> records;
+        for (const std::vector<float>& k : keys)
+            records.push_back({k[0], 0, 0, 0, 0, k[1], k[2], k[3]});
+        mWriter.channel(parent, "Global", "Move", records);
     }
     void write(const std::string& gamePath)
     {
@@ -107,8 +121,13 @@ inline void writeArenaModels()
     for (const char* name : {"P_CA_HY_1", "R_CA_QQ_1", "T_CA_HY_1", "P_CA_HY_", "P_QQ_ZZ_1"}) {
         doors.group(root, name, &g);
         doors.mesh(g, std::string("leaf_") + name, wall(10.0f));
+        // The door between CA and HY slides aside and back.
+        if (std::string(name) == "P_CA_HY_1")
+            doors.moveKeys(g, {{0, 0, 0, 0}, {10, 0, 10, 0}, {20, 0, 0, 0}});
     }
     doors.write("models/doors.cob");
+    assettest::writeFile(worldtest::programDirectory() + "/models/doors.anim",
+                         "openDoor startFrame = 0 endFrame = 10\ncloseDoor startFrame = 10 endFrame = 20\n", 100);
 
     ModelFile notDoors;
     notDoors.group(0, "gates", &root);
@@ -122,6 +141,15 @@ inline void writeArenaModels()
     ring.mesh(root, "P_HY_KN_2", wall(20.0f));
     ring.mesh(root, "P_KN_CA_1", wall(30.0f));
     ring.write("models/ring.cob");
+
+    // The hall's door to KN, whose front faces away from the hall (towards +x).
+    ModelFile hall;
+    hall.group(0, "portals", &root);
+    hall.mesh(root, "P_CA_HY_1", wall(10.0f));
+    CobWriter::Mesh away = wall(20.0f);
+    std::reverse(away.faces[0].corners.begin() + 1, away.faces[0].corners.end());
+    hall.mesh(root, "P_HY_KN_1", away);
+    hall.write("models/hall.cob");
 
     ModelFile track;
     track.group(0, "track", &root);
@@ -185,6 +213,42 @@ protected:
         points = p;
         weight = w;
     }
+};
+
+// Arena tests that look through the World's camera on the recording GL table: "freezeCam"
+// off and no camera room known at the start; the World goes at the end.
+class ArenaViewTest : public worldtest::WorldTest {
+protected:
+    void SetUp() override
+    {
+        WorldTest::SetUp();
+        writeArenaModels();
+        GameVariables::setBool("freezeCam", false);
+        Arena::setLastCameraRoom(-1);
+    }
+    void TearDown() override
+    {
+        GameVariables::setBool("freezeCam", false);
+        mArena.reset();
+        World::Free();
+        WorldTest::TearDown();
+    }
+
+    // A new arena with the rooms of the codes, in order.
+    TestArena& rooms(std::initializer_list<const char*> codes)
+    {
+        mArena = std::make_unique<TestArena>();
+        for (const char* code : codes)
+            mArena->loadRoom(mArena->codes[code], code);
+        return *mArena;
+    }
+    static void look(const math::Point& eye, const math::Vector& forward)
+    {
+        World::getInstance()->getCamera().frame = CoordFrame(eye, forward, math::Vector(0, 0, 1));
+    }
+
+    RecordingGL mGL;
+    std::unique_ptr<TestArena> mArena;
 };
 
 } // namespace arenatest

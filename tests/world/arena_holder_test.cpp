@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ArenaFixture.h"
+#include "RecordClassFiles.h"
 #include "vm/Opcode.h"
 #include "world/ComponentHolder.h"
 #include "world/ObjectPool.h"
@@ -45,20 +46,39 @@ protected:
             part.mesh(root, "AP", rect(-0.025f, -0.025f, 0.025f, 0.025f));
             part.write("models/part.cob");
 
-            // Component <- PhysicalComponent <- HolderEngine, weighing 250 and costing 1.
+            // Component <- PhysicalComponent <- HolderEngine, weighing 250 and costing 1. The
+            // engine keeps what its placement told it: trail gains a digit per call (1 for
+            // "gotMountedPosition", 2 for "setComponentID"), mounted the frame, partID the ID.
+            vmtest::writeRecordClassFiles(worldtest::programDirectory() + "/Vehicles");
             using namespace op;
             const vmtest::TypePair kInt{VMINT, 0};
             const vmtest::TypePair kString{VMSTRING, 0};
+            const vmtest::TypePair kPosition{1, 0};
             vmtest::ClassFileBuilder kit;
-            kit.defineClass(1, "Component", 0, {0, 0}, {0, 2}, vmtest::ClassFileBuilder::CLASS_USED_AS_BASE)
+            kit.externalClass(1, "Position")
+                .defineClass(2, "Component", 0, {0, 0}, {0, 2}, vmtest::ClassFileBuilder::CLASS_USED_AS_BASE)
                 .method(0, "getWeight", 0, kInt)
                 .method(1, "getPointCost", 4, kInt)
-                .defineClass(2, "PhysicalComponent", 1, {0, 0}, {2, 3}, vmtest::ClassFileBuilder::CLASS_USED_AS_BASE)
+                .defineClass(3, "PhysicalComponent", 2, {0, 0}, {2, 3}, vmtest::ClassFileBuilder::CLASS_USED_AS_BASE)
                 .method(2, "getModelName", 7, kString)
-                .defineClass(3, "HolderEngine", 2, {0, 0}, {3, 3})
+                .defineClass(4, "HolderEngine", 3, {0, 3}, {3, 5})
+                .field(0, "trail", kInt)
+                .field(1, "mounted", kPosition)
+                .field(2, "partID", kInt)
+                .method(3, "gotMountedPosition", 11, {}, {kPosition})
+                .method(4, "setComponentID", 30, {}, {kInt})
                 .intConstants({0}, {250})
                 .strings({{0, "models/part.cob"}})
-                .code({SETFRAME, LDIC1, 0, RETURN, SETFRAME, LDICONST_1, RETURN, SETFRAME, LDSC1, 0, RETURN});
+                .code({SETFRAME, LDIC1, 0, RETURN,     // getWeight
+                       SETFRAME, LDICONST_1, RETURN,   // getPointCost
+                       SETFRAME, LDSC1, 0, RETURN,     // getModelName
+                       SETFRAME, GETFRAME, SETOFIELD, 1, 0, // gotMountedPosition: mounted := frame
+                       GETFRAME, GETIFIELD, 0, 0, BIPUSH, 10, IMUL, LDICONST_1, IADD, GETFRAME, SETIFIELD, 0, 0,
+                       RETURN,
+                       SETFRAME, GETFRAME, SETIFIELD, 2, 0, // setComponentID: partID := id
+                       GETFRAME, GETIFIELD, 0, 0, BIPUSH, 10, IMUL, BIPUSH, 2, IADD, GETFRAME, SETIFIELD, 0, 0,
+                       RETURN})
+                .patchTable(1, {{14, 4}, {4, 4}, {9, 4}, {6, 4}, {4, 4}, {10, 4}});
             worldtest::writeClassFile("Vehicles/HolderEngine.vmf", kit);
         }
     }
@@ -140,6 +160,16 @@ TEST_F(HolderTest, ComponentsCountOnceAndPlacedPartsRideOnTheHolder)
     EXPECT_EQ(part.getParentID(), holder->getObjectID());
     EXPECT_EQ(part.getLocalFrame().forward, math::Vector(0, -1, 0));
     EXPECT_FLOAT_EQ(part.getLocalFrame().position.z, 0.5f);
+
+    // The component heard its frame first, then its part's ID.
+    EXPECT_EQ(component[0].getInt(), 12) << "gotMountedPosition, then setComponentID";
+    EXPECT_EQ(component[2].getInt(), partID);
+    const VmData& mounted = component[1];
+    ASSERT_EQ(mounted.getClassName(), "Position");
+    EXPECT_FLOAT_EQ(mounted[0][0].getFloat(), part.getLocalFrame().position.x);
+    EXPECT_FLOAT_EQ(mounted[0][2].getFloat(), 0.5f);
+    EXPECT_FLOAT_EQ(mounted[1][1].getFloat(), -1.0f) << "forward (0, -1, 0)";
+    EXPECT_FLOAT_EQ(mounted[2][2].getFloat(), 1.0f) << "up (0, 0, 1)";
 
     // The holder moves; the part follows.
     holder->setCoordFrame(CoordFrame(math::Point(10, 0, 0), math::Vector(1, 0, 0), math::Vector(0, 0, 1)));

@@ -28,37 +28,16 @@ public:
     std::string finished;
 };
 
-class ArenaVisibilityTest : public worldtest::WorldTest {
+class ArenaVisibilityTest : public ArenaViewTest {
 protected:
-    void SetUp() override
-    {
-        WorldTest::SetUp();
-        writeArenaModels();
-        GameVariables::setBool("freezeCam", false);
-        Arena::setLastCameraRoom(-1);
-    }
-    void TearDown() override
-    {
-        GameVariables::setBool("freezeCam", false);
-        mArena.reset();
-        World::Free();
-        WorldTest::TearDown();
-    }
-
     // CA and HY joined by P_CA_HY_1, with its door.
     TestArena& twoRooms()
     {
-        mArena = std::make_unique<TestArena>();
-        mArena->loadRoom("models/ca.cob", "CA");
-        mArena->loadRoom("models/hy.cob", "HY");
+        rooms({"CA", "HY"});
         mArena->enablePortal("P_CA_HY_1");
         mArena->addEnabledPortals("models/portals.cob");
         mArena->addAdjacentDoors("models/doors.cob");
         return *mArena;
-    }
-    static void look(const math::Point& eye, const math::Vector& forward)
-    {
-        World::getInstance()->getCamera().frame = CoordFrame(eye, forward, math::Vector(0, 0, 1));
     }
     static Visible& object(const math::Point& at)
     {
@@ -68,9 +47,6 @@ protected:
         ObjectPool::Register(*v);
         return *v;
     }
-
-    RecordingGL mGL;
-    std::unique_ptr<TestArena> mArena;
 };
 
 TEST_F(ArenaVisibilityTest, LookingThroughThePortalShowsTheNextRoom)
@@ -122,6 +98,16 @@ TEST_F(ArenaVisibilityTest, OutsideEveryRoomTheLastRoomHoldsAndFreezeCamKeepsThe
     arena.computeVisibility();
     EXPECT_TRUE(arena.getRoom(1)->isVisible()) << "the frozen camera still looks east";
     EXPECT_EQ(arena.getCamera().frame.position.x, -5.0f);
+
+    // The next arena starts from the room the last one knew (without one, all is drawn).
+    GameVariables::setBool("freezeCam", false);
+    arena.unloadArena();
+    TestArena& next = twoRooms();
+    look(math::Point(-5, 5, 2.5f), math::Vector(-1, 0, 0));
+    next.computeVisibility();
+    EXPECT_EQ(Arena::getLastCameraRoom(), 0);
+    EXPECT_TRUE(next.getRoom(0)->isVisible());
+    EXPECT_FALSE(next.getRoom(1)->isVisible());
 }
 
 TEST_F(ArenaVisibilityTest, NoRoomEverFoundDrawsEverything)
@@ -154,11 +140,7 @@ TEST_F(ArenaVisibilityTest, ClosedDoorHidesTheRoomBehindFromTheNextFrame)
 
 TEST_F(ArenaVisibilityTest, APortalRingEnds)
 {
-    mArena = std::make_unique<TestArena>();
-    TestArena& arena = *mArena;
-    arena.loadRoom("models/ca.cob", "CA");
-    arena.loadRoom("models/hy.cob", "HY");
-    arena.loadRoom("models/kn.cob", "KN");
+    TestArena& arena = rooms({"CA", "HY", "KN"});
     for (const char* name : {"P_CA_HY_1", "P_HY_KN_2", "P_KN_CA_1"})
         arena.enablePortal(name);
     ASSERT_TRUE(arena.addEnabledPortals("models/ring.cob"));
@@ -167,6 +149,25 @@ TEST_F(ArenaVisibilityTest, APortalRingEnds)
     arena.computeVisibility();
     for (int r = 0; r < 3; ++r)
         EXPECT_TRUE(arena.getRoom(r)->isVisible()) << r;
+}
+
+TEST_F(ArenaVisibilityTest, APortalThatIsNoSingleQuadEndsItsRoomsPortals)
+{
+    TestArena& arena = rooms({"CA", "HY", "KN"});
+    graphics::Portal broken(graphics::Model("P_CA_KN_1"), 0, 2); // no quad at all
+    broken.setName("P_CA_KN_1");
+    arena.addPortal(broken);
+    arena.enablePortal("P_CA_HY_1");
+    ASSERT_TRUE(arena.addEnabledPortals("models/portals.cob"));
+    ASSERT_EQ(arena.getRoom(0)->getNumPortalHandles(), 2);
+
+    look(math::Point(5, 5, 2.5f), math::Vector(1, 0, 0));
+    LogCapture log;
+    arena.computeVisibility();
+    EXPECT_TRUE(log.contains("Arena::doVisForRoom: Invalid portal 'P_CA_KN_1' did not contain one and only one quad."));
+    EXPECT_TRUE(arena.getRoom(0)->isVisible());
+    EXPECT_FALSE(arena.getRoom(1)->isVisible()) << "the room's later portals are not looked through";
+    EXPECT_FALSE(arena.getRoom(2)->isVisible());
 }
 
 TEST_F(ArenaVisibilityTest, EdgeOnAndReversedPortals)

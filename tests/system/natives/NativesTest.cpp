@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -16,7 +17,10 @@
 #include "util/console/SlowableClock.h"
 #include "vm/VmCodeManager.h"
 #include "vm/VmException.h"
+#include "world/FourWheel.h"
 #include "world/Moving.h"
+#include "world/Treads.h"
+#include "world/Vehicle.h"
 #include "graphics/GraphicsDebug.h"
 #include "world/Visible.h"
 #include "world/WorldTestSupport.h"
@@ -421,4 +425,78 @@ TEST_F(NativesTest, VelocityNatives)
     ASSERT_TRUE(call(SystemGeneral::sys_getObjectAbsolutePosition, {}, 999));
     EXPECT_EQ(stack().size(), 1u);
     EXPECT_TRUE(log.contains("SystemGeneral::sys_getObjectAbsolutePosition(): Calling object 999 isn't a visible object.\n"));
+}
+
+TEST_F(NativesTest, ChassisControlsReachTheVehiclesChassis)
+{
+    auto* car = new Vehicle;
+    const int32_t carID = ObjectPool::Register(static_cast<Moving&>(*car));
+    car->setChassis(CHASSIS_FOUR_WHEEL);
+    auto& wheels = dynamic_cast<FourWheel&>(*car->getChassis());
+    auto* tank = new Vehicle;
+    const int32_t tankID = ObjectPool::Register(static_cast<Moving&>(*tank));
+    tank->setChassis(CHASSIS_TREADS);
+    auto& treads = dynamic_cast<Treads&>(*tank->getChassis());
+
+    LogCapture log;
+    struct Case {
+        SystemFunction::Handler native;
+        float value;
+        std::function<float()> read;
+        float expected;
+    };
+    const Case wheelCases[] = {
+        {SystemLogical::sys_setThrottle, 150.0f, [&] { return wheels.getThrottle(); }, 100.0f},
+        {SystemLogical::sys_setMaxTurningAngle, 30.0f, [&] { return wheels.getMaxTurningAngle(); }, 30.0f},
+        {SystemLogical::sys_setDesiredSteeringAngle, 90.0f, [&] { return wheels.getRequestedSteeringAngle(); }, 30.0f},
+        {SystemLogical::sys_setMaxAcceleration, 6.0f, [&] { return wheels.getMaxAcceleration(); }, 6.0f},
+        {SystemLogical::sys_setMaxAcceleration, -1.0f, [&] { return wheels.getMaxAcceleration(); }, 6.0f},
+        {SystemLogical::sys_setTurnRate, 12.0f, [&] { return wheels.getTurnRate(); }, 12.0f},
+        {SystemLogical::sys_setLeftTreadThrottle, 50.0f, [&] { return treads.getLeftTreadSpeed(); }, 5.0f},
+        {SystemLogical::sys_setRightTreadThrottle, -150.0f, [&] { return treads.getRightTreadSpeed(); }, -10.0f},
+        {SystemLogical::sys_setMaxTreadAcceleration, 7.0f, [&] { return treads.getMaxTreadAcceleration(); }, 7.0f},
+        {SystemLogical::sys_setMaxTreadSpeed, -1.0f, [&] { return treads.getLeftMaxSpeed(); }, 0.0f},
+    };
+    for (const Case& c : wheelCases) {
+        const bool onTreads = c.native == SystemLogical::sys_setLeftTreadThrottle ||
+                              c.native == SystemLogical::sys_setRightTreadThrottle ||
+                              c.native == SystemLogical::sys_setMaxTreadAcceleration ||
+                              c.native == SystemLogical::sys_setMaxTreadSpeed;
+        ASSERT_TRUE(call(c.native, {f(c.value)}, onTreads ? tankID : carID));
+        EXPECT_TRUE(popBool()) << c.value;
+        EXPECT_FLOAT_EQ(c.read(), c.expected) << c.value;
+    }
+    EXPECT_EQ(log.text(), "");
+
+    ASSERT_TRUE(call(SystemLogical::sys_getThrottle, {}, carID));
+    EXPECT_EQ(stack().popInt(), 100);
+    ASSERT_TRUE(call(SystemLogical::sys_setThrottle, {f(-37.9f)}, carID));
+    EXPECT_TRUE(popBool());
+    ASSERT_TRUE(call(SystemLogical::sys_getThrottle, {}, carID));
+    EXPECT_EQ(stack().popInt(), -37) << "toward zero";
+    ASSERT_TRUE(call(SystemLogical::sys_getActualSteeringAngle, {}, carID));
+    EXPECT_EQ(stack().popFloat(), 0.0f) << "the angle in use until the next force pass";
+
+    // Non-numbers are refused with a line; the chassis keeps its values.
+    for (const float bad : {std::nanf(""), INFINITY}) {
+        ASSERT_TRUE(call(SystemLogical::sys_setThrottle, {f(bad)}, carID));
+        EXPECT_FALSE(popBool());
+        ASSERT_TRUE(call(SystemLogical::sys_setLeftTreadThrottle, {f(bad)}, tankID));
+        EXPECT_FALSE(popBool());
+    }
+    EXPECT_FLOAT_EQ(wheels.getThrottle(), -37.9f);
+    EXPECT_FLOAT_EQ(treads.getLeftTreadSpeed(), 5.0f);
+    EXPECT_TRUE(log.contains("SystemLogical::sys_setThrottle: refusing a value that is not a finite number."));
+    EXPECT_TRUE(log.contains("SystemLogical::sys_setLeftTreadThrottle: refusing a value that is not a finite number."));
+
+    // The other kind of chassis: only the native's own line (setThrottle's needs class 'w').
+    LogCapture wrongKind;
+    ErrorLog::setFilter("e");
+    ASSERT_TRUE(call(SystemLogical::sys_setThrottle, {f(10.0f)}, tankID));
+    EXPECT_FALSE(popBool());
+    EXPECT_EQ(wrongKind.text(), "");
+    ASSERT_TRUE(call(SystemLogical::sys_setLeftTreadThrottle, {f(10.0f)}, carID));
+    ErrorLog::setFilter("ewio");
+    EXPECT_FALSE(popBool());
+    EXPECT_EQ(wrongKind.text(), "SystemLogical::sys_setLeftTreadThrottle: Chassis is NULL or not a treaded chassis.\n");
 }

@@ -261,10 +261,10 @@ TEST_F(RunTest, ChassisMachineAsksItsScriptForTheModel)
     mBuilder.finish();
 
     ChassisVM vm;
-    EXPECT_TRUE(vm.getChassis().isNull());
+    EXPECT_TRUE(vm.getChassisObject().isNull());
     ASSERT_TRUE(vm.instantiateLoadedClass(&chassis, ""));
     EXPECT_EQ(vm.getChassisModelName(), "tank.mdl");
-    EXPECT_TRUE(vm.getChassis() == vm.getThis());
+    EXPECT_TRUE(vm.getChassisObject() == vm.getThis());
     EXPECT_EQ(vm.getStackOps().size(), 0u);
 
     ChassisVM without;
@@ -274,6 +274,59 @@ TEST_F(RunTest, ChassisMachineAsksItsScriptForTheModel)
                              "method on chassis BareChassis."))
         << log.text();
     EXPECT_EQ(without.getChassisModelName(), "");
+}
+
+TEST_F(RunTest, VehicleMachineInstantiatesTheChassisItsScriptNames)
+{
+    mBuilder.code().getStringConstants() = {"Hover", "hover.cob", "Nope", "Bare"};
+    VmClass& physical = mBuilder.addClass("PhysicalComponentSystemObject");
+    mBuilder.addClass("ShadowPhysicalComponentSystemObject", &physical);
+    VmClass& vehicleSystem = mBuilder.addClass("VehicleSystemObject");
+    mBuilder.addClass("ShadowVehicleSystemObject", &vehicleSystem);
+    // A class whose init takes its system object, with `answer` for getChassisName or getModelName.
+    auto scripted = [&](const std::string& name, const VmClass& system, const char* method, uint8_t constant) -> VmClass& {
+        VmClass& cls = mBuilder.addClass(name);
+        mBuilder.addField(cls, "system", system.getID());
+        const int32_t init = mBuilder.addMethod(cls, "init", {SETFRAME, GETFRAME, SETOFIELD, 0, 0, RETURN});
+        cls.getMethod(init).addField(0, "sys", VmField(system.getID(), VMUNKNOWN));
+        if (method != nullptr)
+            mBuilder.addMethod(cls, method, {SETFRAME, LDSC1, constant, RETURN});
+        return cls;
+    };
+    scripted("Hover", physical, "getModelName", 1);
+    scripted("Bare", physical, nullptr, 0);
+    VmClass& car = scripted("Car", vehicleSystem, "getChassisName", 0);
+    VmClass& stray = scripted("Stray", vehicleSystem, "getChassisName", 2);
+    VmClass& plain = scripted("Plain", vehicleSystem, "getChassisName", 3);
+    VmClass& silent = scripted("Silent", vehicleSystem, nullptr, 0);
+    mBuilder.finish();
+
+    VehicleVM vm;
+    EXPECT_EQ(vm.getChassisClassName(), "");
+    ASSERT_TRUE(vm.instantiateLoadedClass(&car, "VehicleSystemObject"));
+    EXPECT_EQ(vm.getChassisClassName(), "Hover");
+    EXPECT_EQ(vm.getChassisModelName(), "hover.cob");
+    EXPECT_EQ(vm.getChassisObject()[0].getClassName(), "ShadowPhysicalComponentSystemObject");
+    EXPECT_EQ(vm.getStackOps().size(), 0u);
+    std::string text = "kept";
+    LogCapture log;
+    EXPECT_FALSE(vm.getChassisProperty("getChassisType", text));
+    EXPECT_EQ(text, "kept");
+    EXPECT_TRUE(log.contains("VehicleVM(Car)::getChassisProperty(getChassisType): can't call method on chassis Hover."));
+
+    struct Case {
+        VmClass* vehicle;
+        const char* line;
+    };
+    for (const Case& c : {Case{&silent, "VehicleVM::instantiateLoadedClass(Silent): can't call getChassisName"},
+                          Case{&stray, "VehicleVM::instantiateLoadedClass(Stray): can't instantiate chassis Nope"},
+                          Case{&plain, "VehicleVM(Plain)::getChassisProperty(getModelName): can't call method on chassis Bare."}}) {
+        VehicleVM failing;
+        LogCapture lines;
+        EXPECT_FALSE(failing.instantiateLoadedClass(c.vehicle, "VehicleSystemObject")) << c.line;
+        EXPECT_TRUE(lines.contains(c.line)) << lines.text();
+        EXPECT_EQ(failing.getStackOps().size(), 0u) << c.line;
+    }
 }
 
 TEST_F(RunTest, SettingsLimitAndTraceMachines)

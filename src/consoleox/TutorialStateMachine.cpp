@@ -1,0 +1,7 @@
+#include "consoleox/TutorialStateMachine.h"
+
+TutorialStateMachine& TutorialStateMachine::getInstance()
+{
+    static TutorialStateMachine machine;
+    return machine;
+}

@@ -1,0 +1,203 @@
+// A console panel drawn on the real GL under SDL's offscreen driver (Mesa) matches its
+// reference picture: a bordered composite holding a filled and an outlined rectangle, a
+// rectangle with cut corners, a textured polyline and a line in each of the three fonts.
+//
+// The reference is tests/consoleui/golden/console_panel.ppm; OMBRIX_UPDATE_GOLDEN=1 writes
+// it anew from the picture drawn. A mismatch leaves the drawn picture beside the test as
+// "console_panel_actual.ppm".
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "OffscreenConsole.h"
+#include "consoleui/CompositeComponent.h"
+#include "consoleui/GuiDrawer.h"
+
+namespace {
+
+constexpr int kWidth = 240;  // the pixels compared, from the window's top left corner
+constexpr int kHeight = 160;
+
+CoordFrame at(float x, float z) { return CoordFrame(x, 0.0f, z, math::Vector(1, 0, 0), math::Vector(0, 0, 1)); }
+
+class Shapes : public ConsoleComponent {
+public:
+    RCOBJECT_DELETE_SELF()
+    void drawSelf() override
+    {
+        GuiDrawer drawer;
+        drawer.drawRect(0, 0, 600, 400, Color(0, 0, 160, 255), true, 0);
+        drawer.drawRect(100, 100, 500, 300, Color(255, 255, 255, 255), false, 2);
+        drawer.drawCutCornerRect(700, 0, 1300, 400, Color(0, 200, 0, 255), false, 3);
+    }
+    bool handleComponentEvent(const event::Event&) override { return false; }
+};
+
+class Trail : public ConsoleComponent {
+public:
+    RCOBJECT_DELETE_SELF()
+    void drawSelf() override
+    {
+        std::vector<math::Point> points;
+        for (int i = 0; i < 6; ++i)
+            points.emplace_back(static_cast<float>(i) * 300.0f, 0.0f, i % 2 == 0 ? 0.0f : 250.0f);
+        GuiDrawer().drawLinesPixelWidth(points, Color(255, 160, 0, 255), false, 6, true, texture);
+    }
+    bool handleComponentEvent(const event::Event&) override { return false; }
+
+    graphics::Texture* texture = nullptr;
+};
+
+class Words : public ConsoleComponent {
+public:
+    RCOBJECT_DELETE_SELF()
+    void drawSelf() override
+    {
+        Alphabet& alphabet = Alphabet::getInstance();
+        // Texts are placed in the parent's (the panel's) coordinates.
+        alphabet.drawText("Small 123", 200, 980, Color(8), 1.0f, Alphabet::Small);
+        alphabet.drawText("Medium", 200, 1080, Color(15), 1.0f, Alphabet::Medium);
+        alphabet.drawText("Large", 900, 1160, Color(12), 1.0f, Alphabet::Large);
+    }
+    bool handleComponentEvent(const event::Event&) override { return false; }
+};
+
+class Placed : public EmbeddedComponent {
+public:
+    RCOBJECT_DELETE_SELF()
+    using EmbeddedComponent::EmbeddedComponent;
+    void layout(CompositeComponent&) override {}
+};
+
+class Panel : public CompositeComponent {
+public:
+    RCOBJECT_DELETE_SELF()
+    template <class Child>
+    Child* add(const std::string& name, float x, float z, float w, float h)
+    {
+        Child* child = new Child;
+        child->setPosition(at(x, z));
+        child->setSize(w, h);
+        addComponent(name, RCPtr<EmbeddedComponent>(new Placed(child)));
+        return child;
+    }
+    bool handleComponentEvent(const event::Event&) override { return false; }
+};
+
+// Stripes of opaque white and half-transparent grey across u, so the texture shows along
+// the polyline.
+std::string stripeTga()
+{
+    gfxtest::TgaSpec s;
+    s.width = 16;
+    s.height = 4;
+    s.depth = 32;
+    s.descriptor = 8;
+    for (int y = 0; y < s.height; ++y)
+        for (int x = 0; x < s.width; ++x) {
+            const bool light = (x / 4) % 2 == 0;
+            const uint8_t v = light ? 255 : 96;
+            s.pixels.insert(s.pixels.end(), {v, v, v, static_cast<uint8_t>(light ? 255 : 128)});
+        }
+    return gfxtest::tga(s);
+}
+
+// Binary RGB, rows from the top.
+std::string ppm(const std::vector<uint8_t>& rgb, int w, int h)
+{
+    std::ostringstream out;
+    out << "P6\n" << w << " " << h << "\n255\n";
+    out.write(reinterpret_cast<const char*>(rgb.data()), static_cast<std::streamsize>(rgb.size()));
+    return out.str();
+}
+
+bool readPpm(const std::string& path, std::vector<uint8_t>& rgb, int& w, int& h)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::string magic;
+    int maxValue = 0;
+    if (!(in >> magic >> w >> h >> maxValue) || magic != "P6" || maxValue != 255 || w <= 0 || h <= 0)
+        return false;
+    in.get();
+    rgb.assign(static_cast<std::size_t>(w * h * 3), 0);
+    in.read(reinterpret_cast<char*>(rgb.data()), static_cast<std::streamsize>(rgb.size()));
+    return static_cast<std::size_t>(in.gcount()) == rgb.size();
+}
+
+// The top left kWidth x kHeight window pixels, RGB, rows from the top.
+std::vector<uint8_t> readBack(GLDisplayManager& display)
+{
+    std::vector<uint8_t> rgba(static_cast<std::size_t>(kWidth * kHeight * 4));
+    glTable().glReadPixels(0, display.getHeight() - kHeight, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE,
+                           rgba.data());
+    std::vector<uint8_t> rgb;
+    rgb.reserve(static_cast<std::size_t>(kWidth * kHeight * 3));
+    for (int row = kHeight - 1; row >= 0; --row)
+        for (int x = 0; x < kWidth; ++x) {
+            const uint8_t* p = &rgba[static_cast<std::size_t>((row * kWidth + x) * 4)];
+            rgb.insert(rgb.end(), {p[0], p[1], p[2]});
+        }
+    return rgb;
+}
+
+TEST(OffscreenPanel, APanelMatchesItsReferencePicture)
+{
+    consoletest::OffscreenConsole console;
+    assettest::writeFile(consoletest::programDirectory() + "/textures/panel_stripes.tga", stripeTga(), 100);
+    ASSERT_TRUE(console.open());
+    GLDisplayManager_WIN& manager = console.display();
+    ASSERT_GE(manager.getWidth(), kWidth);
+    ASSERT_GE(manager.getHeight(), kHeight);
+
+    RCPtr<Panel> panel(new Panel);
+    panel->setName("Panel");
+    panel->setPosition(at(100, 100));
+    panel->setSize(2000, 1400);
+    panel->add<Shapes>("shapes", 100, 100, 1300, 400);
+    Trail* trail = panel->add<Trail>("trail", 100, 650, 1500, 250);
+    trail->texture = TextureManager::getTexture(TextureManager::loadTexture("textures/panel_stripes.tga"));
+    ASSERT_NE(trail->texture, nullptr);
+    panel->add<Words>("words", 0, 0, 2000, 1400);
+    panel->setAlpha(1.0f);
+
+    GLFunctionTable& gl = glTable();
+    gl.glClearColor(0.1f, 0.1f, 0.1f, 1.0f);
+    gl.glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    beginConsole2D();
+    ConsoleComponent::DrawSelfBorderFunctor bordered(panel.get(), Color(255, 255, 0, 255));
+    panel->drawWith(bordered);
+    Alphabet::getInstance().flush();
+    endConsole2D();
+    gl.glFinish();
+    EXPECT_EQ(gl.glGetError(), 0u);
+    const std::vector<uint8_t> drawn = readBack(manager);
+
+    const std::filesystem::path golden =
+        std::filesystem::path(__FILE__).parent_path() / "golden" / "console_panel.ppm";
+    if (std::getenv("OMBRIX_UPDATE_GOLDEN") != nullptr) {
+        std::filesystem::create_directories(golden.parent_path());
+        std::ofstream(golden, std::ios::binary) << ppm(drawn, kWidth, kHeight);
+    }
+    std::vector<uint8_t> reference;
+    int w = 0, h = 0;
+    ASSERT_TRUE(readPpm(golden.string(), reference, w, h)) << golden;
+    ASSERT_EQ(w, kWidth);
+    ASSERT_EQ(h, kHeight);
+
+    // Rasterisers may round an edge pixel differently; anything more is a change.
+    int differing = 0;
+    for (std::size_t i = 0; i < drawn.size(); i += 3) {
+        int worst = 0;
+        for (std::size_t c = 0; c < 3; ++c)
+            worst = std::max(worst, std::abs(int(drawn[i + c]) - int(reference[i + c])));
+        differing += worst > 24 ? 1 : 0;
+    }
+    EXPECT_LE(differing, kWidth * kHeight / 1000) << "pixels unlike the reference";
+    if (differing > kWidth * kHeight / 1000)
+        std::ofstream("console_panel_actual.ppm", std::ios::binary) << ppm(drawn, kWidth, kHeight);
+}
+
+} // namespace

@@ -1,0 +1,253 @@
+// The bases as the engine and the game's scripts use them, with the natives they call
+// replaced by recorders: a vehicle's loading steps and its wire colours, a scenario's end
+// and its placing and camera helpers, a layout's widgets and bindings, and the getters of
+// the projectile descriptions.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "LogCapture.h"
+#include "QelClasses.h"
+#include "RecordingNatives.h"
+#include "effects/FlashGenerator.h"
+#include "effects/OpenGLDrawer.h"
+#include "effects/ParticleKillers.h"
+#include "effects/ParticleMovers.h"
+#include "platforms/GLConstants.h"
+#include "util/StringUtil.h"
+#include "vm/Qelfunc.h"
+#include "vm/VirtualMachine.h"
+#include "vm/VmCodeManager.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+class BasesTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        for (const auto& [name, errors] : qeltest::compiledClasses())
+            ASSERT_EQ(errors, "") << name;
+        static const qeltest::RecordingNatives recording; // bound classes keep its tables
+        VmCodeManager::getInstance()->setNativeRegistry(&recording);
+        qeltest::recordedCalls().clear();
+    }
+    void TearDown() override { VmCodeManager::getInstance()->setNativeRegistry(SystemObject::getInstance()); }
+
+    static bool callBool(VirtualMachine& vm, const std::string& method)
+    {
+        Qelfunc<bool> call(&vm, nullptr, method, false);
+        return call.succeeded() && call.result();
+    }
+};
+
+TEST_F(BasesTest, AVehicleMakesNamesPlacesAndSharesItsPartsOnOneBus)
+{
+    LogCapture log;
+    VirtualMachine vm;
+    ASSERT_TRUE(vm.loadClass("TestLoader", "VehicleSystemObject")) << log.text();
+    {
+        Qelfunc<bool> load(&vm, nullptr, false);
+        load.pushInt(7);
+        ASSERT_TRUE(load.call("loadComponents")) << log.text();
+        EXPECT_TRUE(load.result());
+    }
+    EXPECT_EQ(qeltest::recordedCalls(), (Lines{"getComponent TestPart", "getComponent TestLogic",
+                                               "place TestPart 0.25 -0.5 3"}));
+    EXPECT_EQ(Qelfunc<std::string>(&vm, nullptr, "describeParts", std::string()).result(), "engine timer wheel 7 shared");
+
+    // A class that cannot be made: componentsOk turns false and nothing is placed.
+    qeltest::recordedCalls().clear();
+    EXPECT_FALSE(callBool(vm, "tryGhost"));
+    EXPECT_EQ(qeltest::recordedCalls(), (Lines{"getComponent NoSuchPart"}));
+}
+
+TEST_F(BasesTest, AColouredWireActsOnlyInItsMode)
+{
+    VirtualMachine vm;
+    ASSERT_TRUE(vm.loadClass("TestLoader", "VehicleSystemObject"));
+    const auto active = [&](int32_t colour) {
+        Qelfunc<bool> call(&vm, nullptr, false);
+        call.pushInt(colour);
+        EXPECT_TRUE(call.call("wireActive"));
+        return call.result();
+    };
+    EXPECT_FALSE(active(0)); // no bus before loading
+    Qelfunc<bool> load(&vm, nullptr, false);
+    load.pushInt(1);
+    ASSERT_TRUE(load.call("loadComponents"));
+    EXPECT_TRUE(active(0));
+    EXPECT_FALSE(active(2));
+    Qelsub mode(&vm, nullptr);
+    mode.pushInt(2);
+    ASSERT_TRUE(mode.call("setMode"));
+    EXPECT_FALSE(active(0));
+    EXPECT_TRUE(active(2));
+}
+
+TEST_F(BasesTest, AScenarioEndsOnceFillingTheResultsScreen)
+{
+    const std::pair<int32_t, const char*> outcomes[] = {{2, "ScenarioWon"}, {1, "ScenarioDraw"}, {0, "ScenarioLost"}};
+    for (const auto& [result, announcement] : outcomes) {
+        SCOPED_TRACE(announcement);
+        qeltest::recordedCalls().clear();
+        VirtualMachine vm;
+        ASSERT_TRUE(vm.loadClass("TestScenario", "ScenarioSystemObject"));
+        for (int i = 0; i < 2; ++i) { // the second call changes nothing
+            Qelsub end(&vm, nullptr);
+            end.pushString("Well driven.");
+            end.pushInt(result);
+            ASSERT_TRUE(end.call("endScenario"));
+        }
+        const std::string value = std::to_string(result);
+        EXPECT_EQ(qeltest::recordedCalls(),
+                  (Lines{"display results: Well driven. 15",
+                         "sendEvent >SetRootActiveState to  [EndGameLayout] 1 0",
+                         "sendEvent >DoClear to EndGameScenarioMessageText [] 0 0",
+                         "sendEvent >DoAppendText to EndGameScenarioMessageText [Well driven.] 0 0",
+                         "sendEvent >DoSetValue to EndGameWinLoseTieButton [] 0 " + value,
+                         "sendEvent >DoSetEnabledState to EndGameLayoutReplayButton [] 1 0",
+                         "sendEvent >DoSetEnabledState to EndGameLayoutRestartButton [] 1 0",
+                         "sendEvent >DoSetEnabledState to EndGameLayoutBackToScenarioButton [] 1 0",
+                         std::string("sendEvent >") + announcement + " to  [] 1 0",
+                         "sendEvent >TogglePause to  [] 0 0"}));
+    }
+}
+
+TEST_F(BasesTest, AScenarioPlacesObjectsAndFollowsThemWithTheCamera)
+{
+    VirtualMachine vm;
+    ASSERT_TRUE(vm.loadClass("TestScenario", "ScenarioSystemObject"));
+    {
+        Qelfunc<bool> place(&vm, nullptr, false);
+        place.pushFloat(45.0f);
+        place.pushFloat(-1.5f);
+        place.pushFloat(2.5f);
+        place.pushInt(12);
+        ASSERT_TRUE(place.call("placeAt"));
+        EXPECT_TRUE(place.result());
+    }
+    for (int i = 0; i < 2; ++i) { // the eye is made once and reused
+        Qelsub follow(&vm, nullptr);
+        follow.pushFloat(2.0f);
+        follow.pushFloat(4.0f);
+        follow.pushInt(12);
+        ASSERT_TRUE(follow.call("followCamera"));
+    }
+    EXPECT_EQ(qeltest::recordedCalls(),
+              (Lines{"setObjectPosition 12 2.5 -1.5 0", "setObjectOrientation 12 45",
+                     "setCameraPosition 1 -2 5 at 1 2 3", "setCameraPosition 1 -2 5 at 1 2 3"}));
+}
+
+TEST_F(BasesTest, ALayoutMakesWidgetsAndBindsClicksAndModes)
+{
+    VirtualMachine vm;
+    ASSERT_TRUE(vm.loadClass("TestLayout", "LayoutSystemObject"));
+    EXPECT_TRUE(callBool(vm, "build"));
+    EXPECT_EQ(qeltest::recordedCalls(),
+              (Lines{"createLabel Title 10 20 300 40 Scenario 0 255 255 255",
+                     "createButton GoButton 10 80 120 40 Go 1 255 255 255",
+                     "bindModeEvent ScenarioMode >DoSetFocus to ScenarioList [] 0 0",
+                     "bindPostEvent GoButton MouseClickLeft>GoButtonClickedUI to GoManager [now] 1 0"}));
+}
+
+TEST_F(BasesTest, ProjectileDescriptionsAnswerEveryGetterTheWeaponsRead)
+{
+    struct Case {
+        const char* className;
+        math::Vector startVel;
+        int32_t weight;
+        float damage;
+        math::Point offset;
+        float arming;
+        const char* model;
+    };
+    const Case cases[] = {
+        // A description the script never filled answers zeros, never a missing object.
+        {"SlowProjectile", math::Vector(0.0f, 0.0f, 0.0f), 0, 0.0f, math::Point(0.0f, 0.0f, 0.0f), 0.0f, ""},
+        {"RocketProjectile", math::Vector(4.0f, 0.0f, 0.0f), 50, 25.0f, math::Point(0.0f, 0.0f, 0.1f), 0.3f,
+         "models/rocket.cob"},
+    };
+    VirtualMachine vm;
+    ASSERT_TRUE(vm.loadClass("QelProbe", ""));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.className);
+        ASSERT_NE(vm.allocateAndClearObject(c.className), -1);
+        VmData description;
+        vm.getStackOps().popData(description);
+        EXPECT_EQ(Qelfunc<std::string>(&vm, &description, "getModelName", std::string("?")).result(), c.model);
+        EXPECT_EQ(Qelfunc<std::string>(&vm, &description, "getExplosionSound", std::string("?")).result(), "");
+        Qelfunc<math::Vector> startVel(&vm, &description, "getStartVel", math::Vector(9.0f, 9.0f, 9.0f));
+        EXPECT_TRUE(startVel.succeeded());
+        EXPECT_EQ(startVel.result(), c.startVel);
+        EXPECT_EQ(Qelfunc<int32_t>(&vm, &description, "getWeight", -1).result(), c.weight);
+        EXPECT_EQ(Qelfunc<float>(&vm, &description, "getDamage", -1.0f).result(), c.damage);
+        Qelfunc<math::Point> offset(&vm, &description, "getStartingOffset", math::Point(9.0f, 9.0f, 9.0f));
+        EXPECT_TRUE(offset.succeeded());
+        EXPECT_EQ(offset.result(), c.offset);
+        EXPECT_EQ(Qelfunc<std::string>(&vm, &description, "getParentWeaponName", std::string("?")).result(), "");
+        EXPECT_EQ(Qelfunc<float>(&vm, &description, "getArmingTime", -1.0f).result(), c.arming);
+    }
+}
+
+TEST_F(BasesTest, EffectsMakeATemporarySystemOfValidParts)
+{
+    CoordFrame offset;
+    offset.position = math::Point(3.0f, 0.0f, 0.5f);
+    for (const char* className : {"TestSparksEffect", "TestBurstEffect"}) {
+        SCOPED_TRACE(className);
+        qeltest::recordedCalls().clear();
+        VirtualMachine vm;
+        ASSERT_TRUE(vm.loadClass(className, "GameSystemSystemObject"));
+        {
+            Qelsub spawn(&vm, nullptr); // lifetime 0, as the world asks for "Damage"
+            spawn.pushFloat(0.0f);
+            ASSERT_TRUE(spawn.pushPosition(offset));
+            spawn.pushInt(42);
+            ASSERT_TRUE(spawn.call("spawnEffect"));
+        }
+        {
+            Qelsub spawn(&vm, nullptr);
+            spawn.pushFloat(2.0f);
+            ASSERT_TRUE(spawn.pushPosition(offset));
+            ASSERT_TRUE(spawn.call("spawnEffectAtPosition"));
+        }
+        const Lines& calls = qeltest::recordedCalls();
+        ASSERT_EQ(calls.size(), 18u);
+        EXPECT_EQ(calls[0], "createParticleSystem");
+        EXPECT_EQ(calls[5], "particlesSetTemporary 7 1");
+        EXPECT_TRUE(calls[6].rfind("particlesSetLifetime 7 0.", 0) == 0) << calls[6];
+        EXPECT_EQ(calls[7], "particlesAttachToIDWithOffset 7 42 0.5");
+        EXPECT_EQ(calls[8], "particlesTurnOn 7");
+        EXPECT_EQ(calls[15], "particlesSetLifetime 7 2");
+        EXPECT_EQ(calls[16], "particlesSetSourcePosition 7 3");
+        EXPECT_EQ(calls[17], "particlesTurnOn 7");
+
+        // Each description reads whole in the part it names.
+        LogCapture log;
+        const auto description = [&](std::size_t i, const char* native) {
+            const std::string prefix = std::string(native) + " 7 ";
+            EXPECT_EQ(calls[i].rfind(prefix, 0), 0u) << calls[i];
+            return calls[i].substr(prefix.size());
+        };
+        FlashGenerator().buildFromString(description(1, "setGenerator"));
+        std::vector<std::string> drawer;
+        tokenize(description(2, "setDrawer"), " ", drawer);
+        ASSERT_EQ(drawer.size(), 4u);
+        EXPECT_EQ(drawer[0], "OpenGLDrawer");
+        EXPECT_NE(OpenGLDrawer::blendFactorFromName(drawer[2]), GL_INVALID_ENUM);
+        EXPECT_NE(OpenGLDrawer::blendFactorFromName(drawer[3]), GL_INVALID_ENUM);
+        const std::string mover = description(3, "setMover");
+        if (mover.rfind("GravityAirMover", 0) == 0)
+            GravityAirMover().buildFromString(mover);
+        else
+            GravityMover().buildFromString(mover);
+        TimeKiller().buildFromString(description(4, "setKiller"));
+        EXPECT_EQ(log.text(), "");
+    }
+}
+
+} // namespace
