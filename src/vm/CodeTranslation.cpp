@@ -63,69 +63,29 @@ public:
     {
         if (!has(1))
             return false;
-        const uint8_t code = peek();
-        switch (code) {
-        case op::RDUP: {
+        // Takes an operand of length bytes (all there) standing for count instructions.
+        const auto take = [&](uint8_t k, int32_t value, std::size_t length, int32_t count) {
+            kind = k;
+            arg = value;
+            skip(length);
+            instructions = count;
+            return true;
+        };
+        switch (peek()) {
+        case op::RDUP:
             if (!has(2) || peek(1) < shift)
                 return false; // a value the sequence itself pushed
-            arg = peek(1) - shift + taken;
-            if (has(3) && isGetRef(peek(2))) {
-                kind = REF;
-                skip(3);
-                instructions = 2;
-            } else {
-                kind = SLOT;
-                skip(2);
-                instructions = 1;
-            }
-            return true;
-        }
+            return has(3) && isGetRef(peek(2)) ? take(REF, peek(1) - shift + taken, 3, 2)
+                                               : take(SLOT, peek(1) - shift + taken, 2, 1);
         case op::GETFRAME:
-            if (!has(4) || !isGetField(peek(1)))
-                return false;
-            kind = FIELD;
-            arg = shortAt(2);
-            skip(4);
-            instructions = 2;
-            return true;
-        case op::LDICONST_0: case op::LDICONST_1: case op::LDICONST_M1:
-            kind = CONST;
-            arg = code == op::LDICONST_0 ? 0 : code == op::LDICONST_1 ? 1 : -1;
-            skip(1);
-            instructions = 1;
-            return true;
-        case op::BIPUSH:
-            if (!has(2))
-                return false;
-            kind = CONST;
-            arg = static_cast<int8_t>(peek(1));
-            skip(2);
-            instructions = 1;
-            return true;
-        case op::B2IPUSH:
-            if (!has(3))
-                return false;
-            kind = CONST;
-            arg = static_cast<int16_t>(shortAt(1));
-            skip(3);
-            instructions = 1;
-            return true;
-        case op::LDIC1:
-            if (!has(2))
-                return false;
-            kind = POOL;
-            arg = peek(1);
-            skip(2);
-            instructions = 1;
-            return true;
-        case op::LDIC2:
-            if (!has(3))
-                return false;
-            kind = POOL;
-            arg = shortAt(1);
-            skip(3);
-            instructions = 1;
-            return true;
+            return has(4) && isGetField(peek(1)) && take(FIELD, shortAt(2), 4, 2);
+        case op::LDICONST_0: return take(CONST, 0, 1, 1);
+        case op::LDICONST_1: return take(CONST, 1, 1, 1);
+        case op::LDICONST_M1: return take(CONST, -1, 1, 1);
+        case op::BIPUSH: return has(2) && take(CONST, static_cast<int8_t>(peek(1)), 2, 1);
+        case op::B2IPUSH: return has(3) && take(CONST, static_cast<int16_t>(shortAt(1)), 3, 1);
+        case op::LDIC1: return has(2) && take(POOL, peek(1), 2, 1);
+        case op::LDIC2: return has(3) && take(POOL, shortAt(1), 3, 1);
         default:
             return false;
         }

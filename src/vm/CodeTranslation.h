@@ -1,12 +1,14 @@
 #pragma once
-// The form in which the interpreter runs a code object's bytes: one dispatch word per byte
+// The form in which the interpreter runs a code object's bytes: one dispatch code per byte
 // offset, laid out like the bytes themselves so that every pc stays a bytecode pc (budgets,
-// resumption, traces and printState need nothing else). A word names either the plain opcode
-// at that offset or a fused sequence starting there: a run of instructions that the compiler
-// emits together (operands from stack slots, frame fields, FOR references and constants, an
-// integer operation, and a store, a branch or a jump), decoded once when the code is first
-// run. A fused sequence runs as one step only when the plain instructions would all run
-// without a check failing; otherwise its first instruction runs as usual.
+// resumption, traces and printState need nothing else). A code is either the byte at that
+// offset or, where a fused sequence starts, its shape: a run of instructions that compiled
+// code has together (operands from stack slots, frame fields, FOR references and constants,
+// an integer operation, and a store, a branch or a jump; element loads and stores), decoded
+// once when the code first runs. A fused sequence runs as one step, counting as the
+// instructions it stands for, only when the plain instructions would all run their fast
+// paths and neither a budget nor the tick limit could end the run inside it; otherwise its
+// first instruction runs as usual. Operands are still read from the bytes.
 
 #include <cstddef>
 #include <cstdint>

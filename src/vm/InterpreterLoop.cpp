@@ -369,6 +369,7 @@ int32_t VirtualMachine::loop(int32_t budget)
         table[op::LDRENTRY] = &&op_LDRENTRY;
         table[op::LDRFIELD] = &&op_LDRFIELD;
         table[op::NEWOBJ] = &&op_NEWOBJ;
+        table[op::B2CPUSH] = &&op_B2CPUSH;
         table[op::NEWSTRING] = &&op_NEWSTRING;
         table[op::APPENDSTRING] = &&op_APPENDSTRING;
         table[op::GETIREF] = &&op_GETIREF;
@@ -810,6 +811,26 @@ traced:
                         cells[i].setRaw(0, VMFLOAT, 0); // the bits of 0.0f
                 }
                 TOP.setRaw(ownID, VmType(classID), made);
+                NEXT();
+            }
+            op_B2CPUSH: {
+                // A class of the code's class table (the prologue of every compiled call).
+                NEED(2);
+                ROOM();
+                if (trace) [[unlikely]]
+                    goto slow;
+                const NameTable<VmClassID>& classTable = code->getClassTable();
+                const int32_t index = SHORT_OPERAND();
+                if (index >= classTable.Count()) [[unlikely]]
+                    goto slow;
+                const VmClassID id = classTable.entry(index).second;
+                const VmClass* cls = id >= 1 && static_cast<std::size_t>(id) < classes.size()
+                                         ? classes[static_cast<std::size_t>(id)]
+                                         : nullptr;
+                if (cls == nullptr || cls->getID() != id) [[unlikely]]
+                    goto slow;
+                pc += 2;
+                PUSH_RAW(ownID, VMCLASS, id);
                 NEXT();
             }
             op_NEWSTRING: {

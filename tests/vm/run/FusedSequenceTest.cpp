@@ -374,3 +374,24 @@ TEST_F(RunTest, BytesThatAreShapeCodesRunAsTheInvalidOpcodesTheyAre)
     EXPECT_TRUE(log.contains("Invalid opcode dc!")) << log.text();
     EXPECT_TRUE(log.contains("Invalid opcode 9f!")) << log.text();
 }
+
+TEST_F(RunTest, ClassPushesReadTheCodesClassTable)
+{
+    VmClass& cls = mBuilder.addClass("Classes");
+    mBuilder.addMethod(cls, "own", {SETFRAME, B2CPUSH, 0, 0, RETURN});
+    mBuilder.addMethod(cls, "outside", {SETFRAME, B2CPUSH, 9, 0, RETURN});
+    mBuilder.finish();
+    auto vm = machineFor(cls);
+    EXPECT_EQ(vm->invokeMethod(0, nullptr, 0), EXIT_RANUNTILRETURN);
+    const VmData pushed = vm->getStackOps().getStack().top();
+    EXPECT_EQ(pushed.getType(), VmType(VMCLASS));
+    EXPECT_EQ(pushed.getInt(), cls.getID());
+    EXPECT_EQ(pushed.getVmID(), vm->getID());
+    vm->getStackOps().clear();
+
+    LogCapture log;
+    EXPECT_EQ(vm->invokeMethod(1, nullptr, 0), EXIT_ABORT);
+    EXPECT_EQ(AbortCount::count(), 1);
+    EXPECT_TRUE(log.contains("NameTable::validIndex(9) out of range")) << log.text();
+    EXPECT_TRUE(vm->getCallStack().empty());
+}
