@@ -1,7 +1,7 @@
 #include "consoleui/DropdownList.h"
 
 #include "consoleui/ConsoleColors.h"
-#include "consoleui/ForwardEvent.h"
+#include "consoleui/CompositeParts.h"
 #include "consoleui/GuiDrawer.h"
 #include "event/EventTypes.h"
 #include "util/ErrorLog.h"
@@ -10,38 +10,21 @@ namespace {
 
 constexpr int32_t kEscape = 1;
 
-CoordFrame placedAt(float x, float z)
-{
-    return CoordFrame(x, 0.0f, z, math::Vector(1, 0, 0), math::Vector(0, 0, 1));
-}
-
-void place(ConsoleComponent* child, float x, float z, float width, float height)
-{
-    child->setPosition(placedAt(x, z));
-    child->setSize(width, height);
-}
-
-Color halfGreen()
-{
-    Color c(ConsoleColors::greenIndex());
-    return c.scale(0.5f);
-}
-
 } // namespace
 
 void EmbeddedButton::layout(CompositeComponent& composite)
 {
-    place(getComponent(), composite.getWidth() - mB, 0.0f, mB, mA);
+    placeChild(*getComponent(), composite.getWidth() - mB, 0.0f, mB, mA);
 }
 
 void EmbeddedEditField::layout(CompositeComponent& composite)
 {
-    place(getComponent(), 0.0f, 0.0f, composite.getWidth() - mB, mA);
+    placeChild(*getComponent(), 0.0f, 0.0f, composite.getWidth() - mB, mA);
 }
 
 void EmbeddedListBox::layout(CompositeComponent& composite)
 {
-    place(getComponent(), 0.0f, mA, composite.getWidth(), composite.getHeight() - mA);
+    placeChild(*getComponent(), 0.0f, mA, composite.getWidth(), composite.getHeight() - mA);
 }
 
 DropdownList::DropdownList(float sizeX, float sizeZ, float btnWidth, float btnHeight, int width, int height)

@@ -7,38 +7,28 @@
 #include <string>
 
 #include "consoleui/Button.h"
-#include "consoleui/CompositeComponent.h"
+#include "consoleui/CompositeParts.h"
 #include "consoleui/EditField.h"
 #include "consoleui/ListBox.h"
 
-// The drop-down's entries: a (the row height) and b (the button's width and the closed
-// height) come from the constructor's btnWidth and btnHeight.
-class EmbeddedDropdownPart : public EmbeddedComponent {
+// The drop-down's entries (a: the row height, b: the button width and the closed height).
+class EmbeddedButton : public EmbeddedRowPart {
 public:
-    EmbeddedDropdownPart(ConsoleComponent* child, float a, float b) : EmbeddedComponent(child), mA(a), mB(b) {}
-
-protected:
-    float mA;
-    float mB;
-};
-
-class EmbeddedButton : public EmbeddedDropdownPart {
-public:
-    using EmbeddedDropdownPart::EmbeddedDropdownPart;
+    using EmbeddedRowPart::EmbeddedRowPart;
     RCOBJECT_DELETE_SELF()
     void layout(CompositeComponent& composite) override;
 };
 
-class EmbeddedEditField : public EmbeddedDropdownPart {
+class EmbeddedEditField : public EmbeddedRowPart {
 public:
-    using EmbeddedDropdownPart::EmbeddedDropdownPart;
+    using EmbeddedRowPart::EmbeddedRowPart;
     RCOBJECT_DELETE_SELF()
     void layout(CompositeComponent& composite) override;
 };
 
-class EmbeddedListBox : public EmbeddedDropdownPart {
+class EmbeddedListBox : public EmbeddedRowPart {
 public:
-    using EmbeddedDropdownPart::EmbeddedDropdownPart;
+    using EmbeddedRowPart::EmbeddedRowPart;
     RCOBJECT_DELETE_SELF()
     void layout(CompositeComponent& composite) override;
 };
