@@ -69,7 +69,7 @@ void RingControl::drawValueText()
     Color text(0, 128, 0, 255);
     if (!isEnabled())
         text.scale(0.25f);
-    const std::string value = std::to_string(static_cast<int>(getValue()));
+    const std::string value = std::to_string(wholeNumber(getValue()));
     const float textW = Alphabet::textWidthConsole(static_cast<int>(value.size()), Alphabet::Medium);
     const float textH = Alphabet::charHeightConsole(Alphabet::Medium);
     const math::Point& at = getPosition().position;

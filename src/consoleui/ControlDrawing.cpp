@@ -1,5 +1,8 @@
 #include "consoleui/ControlDrawing.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "graphics/Texture.h"
 #include "graphics/TextureManager.h"
 #include "platforms/GLEntryPoints.h"
@@ -33,4 +36,11 @@ void drawQuad(const QuadCorner (&corners)[4])
         gl.glVertex3f(c.x, 0.0f, c.z);
     }
     gl.glEnd();
+}
+
+int wholeNumber(float value)
+{
+    if (std::isnan(value))
+        return 0;
+    return static_cast<int>(std::clamp(static_cast<double>(value), -2147483648.0, 2147483647.0));
 }

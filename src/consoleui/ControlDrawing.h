@@ -27,3 +27,7 @@ struct QuadCorner {
 };
 
 void drawQuad(const QuadCorner (&corners)[4]);
+
+// A value written or used as a whole number: truncated toward zero and held to the int
+// range (layout scripts give ranges of any size).
+int wholeNumber(float value);

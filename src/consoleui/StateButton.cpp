@@ -38,7 +38,7 @@ bool vcButton::mouseReleased(bool)
 
 void vcButton::drawSelf()
 {
-    if (!bindControlTexture(stateTexture(static_cast<int>(getValue()))))
+    if (!bindControlTexture(stateTexture(wholeNumber(getValue()))))
         return;
     setControlColor(Color(mColor).scaleAlpha(getAlpha()));
     const float w = getWidth();
