@@ -192,3 +192,19 @@ TEST_F(CommandConsoleTest, MouseCoordinatesOnlyWhenSwitchedOn)
     EXPECT_EQ(pump(*c), Names{"13:Mouse coords:  x = 400, y = 300"});
     GameVariables::setBool("showMouseCoords", false);
 }
+
+TEST_F(CommandConsoleTest, TheOpenConsoleDrawsItsResultsOnABlackBackdrop)
+{
+    RCPtr<CommandConsole> c = make();
+    auto backdrops = [&] {
+        gl.clear();
+        c->draw();
+        int n = 0;
+        for (const std::string& args : argsOf("glColor4ub"))
+            n += args == "0, 0, 0, 229" ? 1 : 0;
+        return n;
+    };
+    EXPECT_EQ(backdrops(), 0) << "closed: no results";
+    c->open();
+    EXPECT_EQ(backdrops(), 1);
+}
