@@ -3,35 +3,17 @@
 // the open console with full results.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <string>
 
+#include "ConsoleBench.h"
 #include "consoleui/Alphabet.h"
 #include "consoleui/CommandConsole.h"
-#include "consoleui/Console2D.h"
 #include "event/EventQueue.h"
 #include "event/EventTypes.h"
-#include "platforms/FixedSizeDisplay.h"
-#include "platforms/NullGL.h"
-#include "util/ErrorLog.h"
-#include "util/GameVariables.h"
 
 namespace {
 
-void prepare()
-{
-    static bool made = false;
-    static FixedSizeDisplay display(1024, 768);
-    if (made)
-        return;
-    made = true;
-    ErrorLog::setFilter("");
-    GameVariables::setString("homeDirectory",
-                             (std::filesystem::temp_directory_path() / "ombrix-bench-composite").string());
-    GameVariables::setBool("drawFontBG", false);
-    installGLTable(&nullGLTable());
-    setConsoleDisplay(&display);
-}
+void prepare() { prepareConsoleBench("ombrix-bench-composite", 1024, 768); }
 
 event::Event show(const std::string& text)
 {

@@ -12,18 +12,15 @@
 #include <limits>
 #include <string>
 
-#include "FuzzSupport.h"
+#include "ConsoleFuzz.h"
 #include "consoleui/AngleDial.h"
 #include "consoleui/Alphabet.h"
 #include "consoleui/CommandConsole.h"
-#include "consoleui/Console2D.h"
 #include "consoleui/DropdownList.h"
 #include "consoleui/Slider.h"
 #include "consoleui/StateButton.h"
 #include "event/EventQueue.h"
 #include "event/EventTypes.h"
-#include "platforms/FixedSizeDisplay.h"
-#include "platforms/NullGL.h"
 
 namespace {
 
@@ -31,17 +28,9 @@ namespace {
 // they do not; never Enter, which would run the console's line.
 constexpr int32_t kKeys[] = {1, 15, 57, 200, 201, 203, 205, 208, 209, 14, 30, 45, 59, 199, 207};
 
-std::string text(fuzz::ByteReader& in) { return std::string(in.take(in.byte() % 16)); }
+std::string text(fuzz::ByteReader& in) { return fuzz::text(in, 16); }
 
-int32_t coordinate(fuzz::ByteReader& in)
-{
-    const uint8_t b = in.byte();
-    if (b == 255)
-        return std::numeric_limits<int32_t>::max();
-    if (b == 254)
-        return std::numeric_limits<int32_t>::min();
-    return static_cast<int32_t>(b) - 40;
-}
+using fuzz::coordinate;
 
 float number(fuzz::ByteReader& in)
 {
@@ -203,12 +192,7 @@ void driveControl(ValueControl& c, fuzz::ByteReader& in)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    fuzz::initialise();
-    fuzz::nextInput();
-    static FixedSizeDisplay display(800, 600);
-    setConsoleDisplay(&display);
-    installGLTable(&nullGLTable());
-    event::EventQueue::clear();
+    fuzz::prepareConsoleInput();
 
     fuzz::ByteReader in(data, size);
     const uint8_t kind = in.byte() % 6;

@@ -77,6 +77,14 @@ void RingControl::drawValueText()
                                      at.z + getHeight() / 2.0f - textH / 2.0f, text, getAlpha(), Alphabet::Medium);
 }
 
+void RingControl::followPointer(float value)
+{
+    const float old = getValue();
+    setValue(value);
+    notifyMajorChange(old);
+    notifyMinorChange(old);
+}
+
 vcAngle::vcAngle(bool wraps, float min, float max, float start, float bigStep, float smallStep)
     : RingControl(wraps, min, max, start, bigStep, smallStep, "textures/txbs_angle_notch.tga"), mWrapRequested(wraps)
 {
@@ -135,10 +143,7 @@ void vcAngle::dragTo(float x, float z)
     float angle = 0.0f;
     float radius = 0.0f;
     pointToPolar(x, z, angle, radius);
-    const float old = getValue();
-    setValue(angle);
-    notifyMajorChange(old);
-    notifyMinorChange(old);
+    followPointer(angle);
 }
 
 void vcAngle::drawSelf()
@@ -193,10 +198,7 @@ void vcRange::dragTo(float x, float z)
     float angle = 0.0f;
     float radius = 0.0f;
     pointToPolar(x, z, angle, radius);
-    const float old = getValue();
-    setValue(2.0f * std::fabs(angle));
-    notifyMajorChange(old);
-    notifyMinorChange(old);
+    followPointer(2.0f * std::fabs(angle));
 }
 
 bool vcRange::mouseReleased(bool)

@@ -24,6 +24,8 @@ protected:
     void drawRing(Color& notchColor);
     // The read value in whole degrees, centred.
     void drawValueText();
+    // A drag stores the value the pointer gives and announces it.
+    void followPointer(float value);
 
 private:
     float mInner = -1.0f;

@@ -168,6 +168,9 @@ void CommandConsole::complete(const event::Event& key)
 
 bool CommandConsole::handleComponentEvent(const event::Event& e)
 {
+    bool result = false;
+    if (handlePopupEvent(e, *mResults, result))
+        return result;
     switch (e.type) {
     case event::MouseDownCoords: {
         static const HashedName showMouseCoords("showMouseCoords");
@@ -209,20 +212,6 @@ bool CommandConsole::handleComponentEvent(const event::Event& e)
     case event::DoDisplayConsoleString:
         showInResults(e.s, e.i);
         return false;
-    case event::GotFocus: {
-        ConsoleComponent* c = findComponentWithName(e.sender);
-        if (c == this)
-            open();
-        else if (c == nullptr)
-            close();
-        return false;
-    }
-    case event::DoAddItem:
-    case event::DoDeleteItem:
-    case event::DoClear:
-    case event::DoSetFocus:
-    case event::DoSelectItem:
-        return mResults->handleComponentEvent(e);
     case event::DoLoseFocus:
         close();
         return CompositeComponent::handleComponentEvent(e);

@@ -39,7 +39,7 @@ private:
     float mR;
 };
 
-class CommandConsole : public CompositeComponent {
+class CommandConsole : public PopupComposite {
 public:
     CommandConsole(float sizeX, float sizeZ, float btnWidth, float btnHeight, int width, int height);
     ~CommandConsole() override;
@@ -49,10 +49,9 @@ public:
     ConsoleComponent* findFocusedComponent() override { return focusedComponent(); }
     ConsoleComponent* focusedComponent() override;
     bool handleComponentEvent(const event::Event& event) override;
-    bool acceptsFocus() override { return true; }
 
-    void open();
-    void close();
+    void open() override;
+    void close() override;
     bool isOpen() const { return mOpen; }
 
     TextBoxUI* getResults() const { return mResults.get(); }

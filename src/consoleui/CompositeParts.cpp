@@ -1,6 +1,7 @@
 #include "consoleui/CompositeParts.h"
 
 #include "consoleui/ConsoleColors.h"
+#include "event/EventTypes.h"
 
 void placeChild(ConsoleComponent& child, float x, float z, float width, float height)
 {
@@ -20,4 +21,28 @@ Color halfGreen()
 {
     Color c(ConsoleColors::greenIndex());
     return c.scale(0.5f);
+}
+
+bool PopupComposite::handlePopupEvent(const event::Event& e, ConsoleComponent& popup, bool& result)
+{
+    switch (e.type) {
+    case event::GotFocus: {
+        ConsoleComponent* c = findComponentWithName(e.sender);
+        if (c == this)
+            open();
+        else if (c == nullptr)
+            close();
+        result = false;
+        return true;
+    }
+    case event::DoAddItem:
+    case event::DoDeleteItem:
+    case event::DoClear:
+    case event::DoSetFocus:
+    case event::DoSelectItem:
+        result = popup.handleComponentEvent(e);
+        return true;
+    default:
+        return false;
+    }
 }

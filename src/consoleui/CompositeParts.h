@@ -28,3 +28,17 @@ protected:
     float mA;
     float mB;
 };
+
+// A composite with a part that pops up (the drop-down's list, the console's results): a
+// focus notice from itself or one of its parts opens it, one from an unknown sender
+// closes it, and the list orders go to the popping part.
+class PopupComposite : public CompositeComponent {
+public:
+    bool acceptsFocus() override { return true; }
+    virtual void open() = 0;
+    virtual void close() = 0;
+
+protected:
+    // True when the event was a focus notice or a list order; `result` is then the answer.
+    bool handlePopupEvent(const event::Event& e, ConsoleComponent& popup, bool& result);
+};

@@ -108,6 +108,9 @@ bool DropdownList::handleComponentEvent(const event::Event& e)
 {
     const bool fromList = componentNamesMatch(e.sender, mList->getName());
     const bool fromButton = componentNamesMatch(e.sender, mButton->getName());
+    bool result = false;
+    if (handlePopupEvent(e, *mList, result))
+        return result;
     switch (e.type) {
     case event::KeyPress:
         if (!hasFocus())
@@ -141,20 +144,6 @@ bool DropdownList::handleComponentEvent(const event::Event& e)
                 close();
         }
         return CompositeComponent::handleComponentEvent(e);
-    case event::GotFocus: {
-        ConsoleComponent* c = findComponentWithName(e.sender);
-        if (c == this)
-            open();
-        else if (c == nullptr)
-            close();
-        return false;
-    }
-    case event::DoAddItem:
-    case event::DoDeleteItem:
-    case event::DoClear:
-    case event::DoSetFocus:
-    case event::DoSelectItem:
-        return mList->handleComponentEvent(e);
     case event::DoLoseFocus:
         loseFocus();
         close();

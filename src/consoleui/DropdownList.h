@@ -33,7 +33,7 @@ public:
     void layout(CompositeComponent& composite) override;
 };
 
-class DropdownList : public CompositeComponent {
+class DropdownList : public PopupComposite {
 public:
     DropdownList(float sizeX, float sizeZ, float btnWidth, float btnHeight, int width, int height);
     ~DropdownList() override;
@@ -41,7 +41,6 @@ public:
 
     void drawSelf() override;
     bool handleComponentEvent(const event::Event& event) override;
-    bool acceptsFocus() override { return true; }
 
     virtual void addItem(const std::string& text);
     virtual void addItem(const std::string& key, const std::string& text);
@@ -59,8 +58,8 @@ public:
     RCPtr<EditField> getEditField() const { return mEditField; }
     Button* getButton() const { return mButton.get(); }
 
-    void open();
-    void close();
+    void open() override;
+    void close() override;
     bool isOpen() const { return !mList->isHidden(); }
 
 private:

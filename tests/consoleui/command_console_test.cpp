@@ -27,26 +27,16 @@ protected:
         sent.take();
         return c;
     }
-    // Plays the component tree: events for the console, its parts or nobody go back to it
-    // until nothing more is sent. Returns the displays ("colour:text") and the other
-    // untargeted events it saw.
+    // The displays ("colour:text") and the other untargeted events the console sent.
     Names pump(CommandConsole& c)
     {
         Names out;
-        for (int round = 0; round < 10; ++round) {
-            std::vector<consoletest::SendLog::Sent> all = sent.take();
-            if (all.empty())
-                break;
-            for (const auto& s : all) {
-                const event::Event& e = s.event;
-                if (e.type == event::DoDisplayConsoleString)
-                    out.push_back(std::to_string(e.i) + ":" + e.s);
-                else if (e.target.empty() && e.sender.empty())
-                    out.push_back(event::eventName(e.type));
-                if (e.target.empty() || c.findComponentWithName(e.target) != nullptr)
-                    c.handleEvent(e);
-            }
-        }
+        deliver(c, true, [&](const event::Event& e) {
+            if (e.type == event::DoDisplayConsoleString)
+                out.push_back(std::to_string(e.i) + ":" + e.s);
+            else if (e.target.empty() && e.sender.empty())
+                out.push_back(event::eventName(e.type));
+        });
         return out;
     }
     static event::Event key(int32_t code, const std::string& character = "")

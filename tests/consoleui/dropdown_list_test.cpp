@@ -26,24 +26,15 @@ protected:
         sent.take();
         return d;
     }
-    // Plays the component tree: events for the drop-down or its parts go back to it until
-    // nothing more is sent; the rest is returned as "Type sender->target i s".
+    // What reaches the drop-down's parent, as "Type sender->target i s".
     Names pump(DropdownList& d)
     {
         Names out;
-        for (int round = 0; round < 10; ++round) {
-            std::vector<consoletest::SendLog::Sent> all = sent.take();
-            if (all.empty())
-                break;
-            for (const auto& s : all) {
-                const event::Event& e = s.event;
-                if (!e.target.empty() && d.findComponentWithName(e.target) != nullptr)
-                    d.handleEvent(e);
-                else if (e.target == "Form")
-                    out.push_back(std::string(event::eventName(e.type)) + " " + e.sender + "->" + e.target + " " +
-                                  std::to_string(e.i) + " " + e.s);
-            }
-        }
+        deliver(d, false, [&](const event::Event& e) {
+            if (e.target == "Form")
+                out.push_back(std::string(event::eventName(e.type)) + " " + e.sender + "->" + e.target + " " +
+                              std::to_string(e.i) + " " + e.s);
+        });
         return out;
     }
     static event::Event key(int32_t code) { return event::Event(event::KeyPress, "", "", 0, 0, 0, code); }
