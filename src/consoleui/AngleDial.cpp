@@ -223,8 +223,10 @@ std::vector<float> vcRange::sectorTriangles(float c, float width, float height)
     const float top[2] = {0.0f, -hh};
     const float centre[2] = {0.0f, 0.0f};
     std::vector<float> out;
+    out.reserve(36);
     auto triangle = [&](const float* a, const float* b, float x, float z) {
-        out.insert(out.end(), {a[0], a[1], b[0], b[1], x, z});
+        for (float value : {a[0], a[1], b[0], b[1], x, z})
+            out.push_back(value);
     };
     auto both = [&](auto sideTriangles) {
         sideTriangles(1.0f);
