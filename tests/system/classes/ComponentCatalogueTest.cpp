@@ -1,0 +1,149 @@
+// Every shipped component class answers the workshop's catalogue questions: the proxy a
+// brick builds from it has the group, points, weight, events and parsing property strings
+// the game's parts are meant to have; the chassis answer the arena's questions.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+
+#include "LogCapture.h"
+#include "QelClasses.h"
+#include "attachgrid/LogicalProxy.h"
+#include "attachgrid/PhysicalProxy.h"
+#include "util/StringUtil.h"
+#include "vm/Qelfunc.h"
+#include "vm/VirtualMachine.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Part {
+    const char* path; // <Folder>/<Class>
+    const char* group;
+    int32_t points;
+    int32_t weight; // physical parts only
+    const char* events;
+};
+
+const Part kParts[] = {
+    {"Components/Physical/MediumEngine", "Drive", 10, 150, ""},
+    {"Components/Logical/LoopTimer", "Timers", 2, 0, "tick"},
+};
+
+std::string lower(std::string text)
+{
+    toLowerCase(text);
+    return text;
+}
+
+std::string callString(VirtualMachine& vm, const char* method)
+{
+    Qelfunc<std::string> call(&vm, nullptr, method, std::string("?"));
+    EXPECT_TRUE(call.succeeded()) << method;
+    return call.result();
+}
+
+int32_t callInt(VirtualMachine& vm, const char* method)
+{
+    Qelfunc<int32_t> call(&vm, nullptr, method, -1);
+    EXPECT_TRUE(call.succeeded()) << method;
+    return call.result();
+}
+
+class ComponentCatalogueTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        for (const auto& [name, errors] : qeltest::compiledClasses())
+            ASSERT_EQ(errors, "") << name;
+    }
+};
+
+} // namespace
+
+TEST_F(ComponentCatalogueTest, EveryComponentClassGivesACatalogueProxy)
+{
+    std::set<std::string> shipped;
+    for (const std::string& path : qeltest::shippedOrder())
+        if (path.rfind("Components/", 0) == 0)
+            shipped.insert(path);
+    std::set<std::string> listed;
+    for (const Part& part : kParts) {
+        SCOPED_TRACE(part.path);
+        listed.insert(part.path);
+        const bool physical = std::string(part.path).find("/Physical/") != std::string::npos;
+        LogCapture log;
+        VirtualMachine vm;
+        ASSERT_TRUE(vm.loadVMF(std::string(part.path) + ".vmf", false,
+                               physical ? "PhysicalComponentSystemObject" : "LogicalComponentSystemObject"))
+            << log.text();
+        const std::string className = fs::path(part.path).filename().string();
+        PhysicalProxy physicalProxy;
+        LogicalProxy logicalProxy;
+        ComponentProxy& proxy = physical ? static_cast<ComponentProxy&>(physicalProxy) : logicalProxy;
+        proxy.setClassName(className);
+        proxy.setDescription(callString(vm, "getDescription"));
+        proxy.setTextureName(callString(vm, "getTextureName"));
+        proxy.setPointCost(callInt(vm, "getPointCost"));
+        proxy.setPropertiesFromString(callString(vm, "getPropertyStrings"));
+        proxy.setEventsFromString(callString(vm, "getEventNames"));
+        EXPECT_EQ(callString(vm, "getGroup"), part.group);
+        EXPECT_EQ(proxy.getPointCost(), part.points);
+        EXPECT_EQ(joinStrings(proxy.events(), ' '), part.events);
+        EXPECT_FALSE(proxy.getDescription().empty());
+        EXPECT_EQ(proxy.getTextureName(), "tile_" + lower(className) + ".tga");
+        for (const ComponentProperty& property : proxy.properties())
+            EXPECT_FALSE(property.isUndefined()) << property.getName();
+        if (physical) {
+            EXPECT_EQ(callInt(vm, "getWeight"), part.weight);
+            EXPECT_EQ(callString(vm, "getModelName"), "models/comp_" + lower(className) + ".cob");
+        }
+        EXPECT_EQ(log.text(), "");
+    }
+    EXPECT_EQ(listed, shipped);
+}
+
+TEST_F(ComponentCatalogueTest, TheEngineAndTheModeSwitchPublishTheirPropertyStrings)
+{
+    LogCapture log;
+    VirtualMachine vm;
+    ASSERT_TRUE(vm.loadVMF("Components/Physical/MediumEngine.vmf", false, "PhysicalComponentSystemObject"));
+    PhysicalProxy engine;
+    engine.setPropertiesFromString(callString(vm, "getPropertyStrings"));
+    const ComponentProperty* throttle = engine.findProperty("throttle");
+    ASSERT_NE(throttle, nullptr);
+    EXPECT_EQ(throttle->getMin(), "-100");
+    EXPECT_EQ(throttle->getMax(), "100");
+    EXPECT_EQ(throttle->getSmallStep(), "5");
+    EXPECT_EQ(throttle->getBigStep(), "25");
+    ASSERT_NE(engine.findProperty("stop"), nullptr);
+    EXPECT_TRUE(engine.findProperty("stop")->isNone());
+    EXPECT_EQ(log.text(), "");
+}
+
+TEST_F(ComponentCatalogueTest, TheChassisAnswerTypeDamageWeightAndModel)
+{
+    struct Case {
+        const char* name;
+        const char* type;
+        float damage;
+        int32_t weight;
+        const char* model;
+    };
+    for (const Case& c : {Case{"HoverL", "HovercraftChassis", 20.0f, 800, "models/hoverl.cob"},
+                          Case{"WheelM", "FourWheeledChassis", 15.0f, 1000, "models/wheelm.cob"}}) {
+        SCOPED_TRACE(c.name);
+        LogCapture log;
+        VirtualMachine vm;
+        ASSERT_TRUE(vm.loadVMF(std::string("Vehicles/") + c.name + ".vmf", false, "PhysicalComponentSystemObject"))
+            << log.text();
+        EXPECT_EQ(callString(vm, "getChassisType"), c.type);
+        EXPECT_EQ(Qelfunc<float>(&vm, nullptr, "getDamageCapacity", -1.0f).result(), c.damage);
+        EXPECT_EQ(callInt(vm, "getChassisWeight"), c.weight);
+        EXPECT_EQ(callString(vm, "getModelName"), c.model);
+        EXPECT_EQ(log.text(), "");
+    }
+}
