@@ -48,6 +48,12 @@ TEST(VehicleModels, ChassisGridsAndComponentFootprintsHaveTheirCells)
         {"models/hoverl.cob", {{16, 8, 0.25f}, {4, 8, 0.15f}}},
         {"models/wheelm.cob", {{12, 8, 0.20f}}},
         {"models/comp_mediumengine.cob", {{4, 4, 0.0f}}},
+        {"models/comp_steering.cob", {{2, 2, 0.0f}}},
+        {"models/comp_thruster.cob", {{2, 3, 0.0f}}},
+        {"models/comp_rocketlauncher.cob", {{2, 6, 0.0f}}},
+        {"models/comp_mediumradar.cob", {{3, 3, 0.0f}}},
+        {"models/comp_tracksensor.cob", {{2, 2, 0.0f}}},
+        {"models/comp_bumpsensor.cob", {{2, 2, 0.0f}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.model);

@@ -30,7 +30,21 @@ struct Part {
 
 const Part kParts[] = {
     {"Components/Physical/MediumEngine", "Drive", 10, 150, ""},
+    {"Components/Physical/Steering", "Drive", 5, 50, ""},
+    {"Components/Physical/Thruster", "Drive", 8, 60, ""},
+    {"Components/Physical/RocketLauncher", "Weapons", 20, 120, "fired ready"},
+    {"Components/Physical/MediumRadar", "Sensors", 15, 80, "contact clear"},
+    {"Components/Physical/TrackSensor", "Sensors", 4, 20, "onTrack offTrack"},
+    {"Components/Physical/BumpSensor", "Sensors", 3, 20, "bumped"},
+    {"Components/Logical/Timer", "Timers", 2, 0, "expired"},
     {"Components/Logical/LoopTimer", "Timers", 2, 0, "tick"},
+    {"Components/Logical/LogicalAND", "Logic", 2, 0, "becameTrue becameFalse"},
+    {"Components/Logical/LogicalNAND", "Logic", 2, 0, "becameTrue becameFalse"},
+    {"Components/Logical/Add", "Math", 2, 0, "changed"},
+    {"Components/Logical/Comparator", "Math", 2, 0, "greater less equal"},
+    {"Components/Logical/ModeSwitch", "Control", 3, 0, "switched"},
+    {"Components/Logical/Broadcast", "Control", 1, 0, "shown"},
+    {"Components/Logical/Filter_IFF", "Logic", 3, 0, "foe friend none"},
 };
 
 std::string lower(std::string text)
@@ -94,7 +108,8 @@ TEST_F(ComponentCatalogueTest, EveryComponentClassGivesACatalogueProxy)
         EXPECT_EQ(proxy.getPointCost(), part.points);
         EXPECT_EQ(joinStrings(proxy.events(), ' '), part.events);
         EXPECT_FALSE(proxy.getDescription().empty());
-        EXPECT_EQ(proxy.getTextureName(), "tile_" + lower(className) + ".tga");
+        // "tile_add.tga" would read as a frame of an animated texture.
+        EXPECT_EQ(proxy.getTextureName(), "tile_" + (className == "Add" ? "mathadd" : lower(className)) + ".tga");
         for (const ComponentProperty& property : proxy.properties())
             EXPECT_FALSE(property.isUndefined()) << property.getName();
         if (physical) {
@@ -121,6 +136,19 @@ TEST_F(ComponentCatalogueTest, TheEngineAndTheModeSwitchPublishTheirPropertyStri
     EXPECT_EQ(throttle->getBigStep(), "25");
     ASSERT_NE(engine.findProperty("stop"), nullptr);
     EXPECT_TRUE(engine.findProperty("stop")->isNone());
+    EXPECT_EQ(log.text(), "");
+
+    ASSERT_TRUE(vm.loadVMF("Components/Logical/ModeSwitch.vmf", false, "LogicalComponentSystemObject"));
+    LogicalProxy modeSwitch;
+    modeSwitch.setPropertiesFromString(callString(vm, "getPropertyStrings"));
+    ASSERT_EQ(modeSwitch.properties().size(), 3u);
+    const ComponentProperty& mode = modeSwitch.properties()[0];
+    EXPECT_EQ(mode.getName(), "mode");
+    EXPECT_EQ(mode.getController(), 'c');
+    EXPECT_EQ(mode.getValue(), "1");
+    EXPECT_EQ(mode.getMax(), "7");
+    EXPECT_TRUE(modeSwitch.properties()[1].isNone());
+    EXPECT_TRUE(modeSwitch.properties()[2].isNone());
     EXPECT_EQ(log.text(), "");
 }
 
