@@ -5,11 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <vector>
 #include <set>
 #include <string>
 
 #include "LogCapture.h"
 #include "QelClasses.h"
+#include "ShippedDesigns.h"
 #include "attachgrid/LogicalProxy.h"
 #include "attachgrid/PhysicalProxy.h"
 #include "util/StringUtil.h"
@@ -174,4 +177,44 @@ TEST_F(ComponentCatalogueTest, TheChassisAnswerTypeDamageWeightAndModel)
         EXPECT_EQ(callString(vm, "getModelName"), c.model);
         EXPECT_EQ(log.text(), "");
     }
+}
+
+// Every rule of the shipped wiring defaults names shipped classes and, for them, events and
+// properties they have: a wrong name would only be reported when a player draws the wire.
+TEST_F(ComponentCatalogueTest, TheWiringDefaultsNameEventsAndPropertiesTheClassesHave)
+{
+    wstgen::ShippedCatalogue catalogue(qeltest::modelFootprint);
+    ASSERT_EQ(qeltest::fillCatalogue(catalogue), "");
+    std::ifstream in(qeltest::sourceDirectory() / "data/text/wiredefaults.txt");
+    int32_t rules = 0;
+    for (std::string line; std::getline(in, line);) {
+        std::vector<std::string> tokens;
+        tokenize(line, " /\r", tokens);
+        if (tokens.empty() || tokens[0][0] == '\'')
+            continue;
+        SCOPED_TRACE(line);
+        ASSERT_TRUE(tokens.size() == 4 || tokens.size() == 5);
+        ++rules;
+        const ComponentProxy* source = tokens[0] == "*" ? nullptr : catalogue.findProxy(tokens[0]);
+        const ComponentProxy* dest = tokens[1] == "*" ? nullptr : catalogue.findProxy(tokens[1]);
+        EXPECT_TRUE(tokens[0] == "*" || source != nullptr);
+        EXPECT_TRUE(tokens[1] == "*" || dest != nullptr);
+        const auto names = [](const std::string& token) {
+            std::vector<std::string> list;
+            if (token != "*")
+                tokenize(token, ",", list);
+            return list;
+        };
+        for (const std::string& event : names(tokens[2]))
+            EXPECT_TRUE(source == nullptr || source->getEventIndex(event) >= 0) << event;
+        for (const std::string& property : names(tokens[3]))
+            EXPECT_TRUE(dest == nullptr || (dest->findProperty(property) != nullptr &&
+                                            dest->findProperty(property)->isWritable()))
+                << property;
+        if (tokens.size() == 5) {
+            for (const std::string& property : names(tokens[4]))
+                EXPECT_TRUE(source == nullptr || source->findProperty(property) != nullptr) << property;
+        }
+    }
+    EXPECT_GT(rules, 20);
 }
