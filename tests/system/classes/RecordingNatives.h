@@ -81,6 +81,25 @@ inline void placePhysicalComponent(VirtualMachine& vm)
     ops.pushBool(true);
 }
 
+// The weapon natives: the weapon's class, and the projectile's or the host's ID.
+inline void registerSlowProjectile(VirtualMachine& vm)
+{
+    StackOpsX ops(vm.getStackOps());
+    ops.popDiscard();
+    const VmData weapon = ops.popData();
+    const VmData projectile = ops.popData();
+    recordedCalls().push_back("registerSlowProjectile " + weapon.getClassName() + " " + projectile.getClassName());
+}
+
+inline void fireSlowProjectile(VirtualMachine& vm)
+{
+    StackOpsX ops(vm.getStackOps());
+    ops.popDiscard();
+    const VmData weapon = ops.popData();
+    const int32_t host = ops.popInt();
+    recordedCalls().push_back("fireSlowProjectile " + weapon.getClassName() + " " + std::to_string(host));
+}
+
 inline void setObjectPosition(VirtualMachine& vm)
 {
     StackOpsX ops(vm.getStackOps());
@@ -239,6 +258,8 @@ public:
             {"display", recorders::display},
             {"getComponent", recorders::getComponent},
             {"placePhysicalComponent", recorders::placePhysicalComponent},
+            {"registerSlowProjectile", recorders::registerSlowProjectile},
+            {"fireSlowProjectile", recorders::fireSlowProjectile},
             {"setObjectPosition", recorders::setObjectPosition},
             {"setObjectOrientation", recorders::setObjectOrientation},
             {"getObjectPosition", recorders::getObjectPosition},

@@ -1,0 +1,127 @@
+// The default vehicles as the build makes them (data/vehicles/<Name>.wst through the code
+// template and the compiler): each loads its parts on its chassis, places every physical
+// one and starts them all; the tutorial's vehicle reads its design back from its class.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "LogCapture.h"
+#include "QelClasses.h"
+#include "RecordingNatives.h"
+#include "ShippedDesigns.h"
+#include "language/QelCompiler.h"
+#include "language/QelParser.h"
+#include "macro/List.h"
+#include "macro/TemplateRunner.h"
+#include "vm/Qelfunc.h"
+#include "vm/VehicleVM.h"
+#include "vm/VirtualMachine.h"
+#include "vm/VmCodeManager.h"
+#include "wiring/WiringState.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Expected {
+    const char* name;
+    const char* chassis;
+    int32_t parts;
+    int32_t placed;
+};
+
+const Expected kVehicles[] = {
+    {"DemoBot", "WheelM", 6, 4},
+    {"SumoBot", "WheelM", 4, 4},
+    {"RaceBot", "HoverL", 4, 4},
+    {"TutorBot", "WheelM", 4, 1},
+};
+
+// Builds the vehicle as the build does, into Scenarios/Vehicles of the program directory.
+void buildVehicle(const std::string& name)
+{
+    const fs::path program = vmtest::programDirectory();
+    fs::copy_file(qeltest::sourceDirectory() / "data/text/codegen.zmb", program / "text/codegen.zmb",
+                  fs::copy_options::overwrite_existing);
+    const fs::path state = qeltest::sourceDirectory() / "data/vehicles" / (name + ".wst");
+    Zumbrelo::List record;
+    std::ostringstream messages;
+    ASSERT_TRUE(record.readFile(state.string(), messages)) << messages.str();
+    std::ostringstream source;
+    TemplateRunner runner;
+    ASSERT_EQ(runner.run("text/codegen.zmb", record, source, messages), 0) << messages.str();
+    const fs::path path = program / "Scenarios/Vehicles" / (name + ".qel");
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << source.str();
+    std::string errors;
+    QelCompiler compiler;
+    const bool compiled = compiler.compile(path.string(), errors);
+    QelParser::reset();
+    ASSERT_TRUE(compiled) << errors;
+}
+
+class DefaultVehiclesTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        for (const auto& [name, errors] : qeltest::compiledClasses())
+            ASSERT_EQ(errors, "") << name;
+        static const qeltest::RecordingNatives recording; // bound classes keep its tables
+        VmCodeManager::getInstance()->setNativeRegistry(&recording);
+    }
+    void TearDown() override { VmCodeManager::getInstance()->setNativeRegistry(SystemObject::getInstance()); }
+};
+
+} // namespace
+
+TEST_F(DefaultVehiclesTest, EachLoadsPlacesAndStartsItsParts)
+{
+    for (const Expected& vehicle : kVehicles) {
+        SCOPED_TRACE(vehicle.name);
+        buildVehicle(vehicle.name);
+        LogCapture log;
+        VirtualMachine vm;
+        ASSERT_TRUE(vm.loadVMF(std::string("Scenarios/Vehicles/") + vehicle.name + ".vmf", false,
+                               "VehicleSystemObject"))
+            << log.text();
+        EXPECT_EQ(Qelfunc<std::string>(&vm, nullptr, "getChassisName", std::string()).result(), vehicle.chassis);
+        qeltest::recordedCalls().clear();
+        Qelfunc<bool> load(&vm, nullptr, false);
+        load.pushInt(3);
+        ASSERT_TRUE(load.call("loadComponents")) << log.text();
+        EXPECT_TRUE(load.result()) << log.text();
+        const auto count = [](const char* prefix) {
+            return std::count_if(qeltest::recordedCalls().begin(), qeltest::recordedCalls().end(),
+                                 [&](const std::string& line) { return line.rfind(prefix, 0) == 0; });
+        };
+        EXPECT_EQ(count("getComponent "), vehicle.parts);
+        EXPECT_EQ(count("place "), vehicle.placed);
+        EXPECT_EQ(count("registerSlowProjectile RocketLauncher RocketProjectile"),
+                  std::string(vehicle.name) == "DemoBot" ? 1 : 0);
+    }
+}
+
+TEST_F(DefaultVehiclesTest, TheTutorialVehicleReadsItsDesignBack)
+{
+    buildVehicle("TutorBot");
+    const fs::path program = vmtest::programDirectory();
+    fs::copy_file(qeltest::sourceDirectory() / "data/vehicles/TutorBot.wst", program / "Scenarios/Vehicles/TutorBot.wst",
+                  fs::copy_options::overwrite_existing);
+    wstgen::ShippedCatalogue catalogue(qeltest::modelFootprint);
+    ASSERT_EQ(qeltest::fillCatalogue(catalogue), "");
+    LogCapture log;
+    VehicleVM vm;
+    ASSERT_TRUE(vm.loadVMF("Scenarios/Vehicles/TutorBot.vmf", false, "VehicleSystemObject")) << log.text();
+    RCPtr<WiringState> state(new WiringState);
+    ASSERT_TRUE(state->loadFromVehicle(vm)) << log.text();
+    EXPECT_EQ(state->getName(), "TutorBot");
+    EXPECT_EQ(state->getExtends(), "WheelM");
+    EXPECT_EQ(state->getNumProxies(), 4);
+    EXPECT_EQ(state->getNumWires(), 4);
+    EXPECT_EQ(state->getNumPhysicalProxies(), 1);
+}
