@@ -218,3 +218,29 @@ TEST_F(ComponentCatalogueTest, TheWiringDefaultsNameEventsAndPropertiesTheClasse
     }
     EXPECT_GT(rules, 20);
 }
+
+// Each part and chassis has its help page "text/<class>.oxh": title, icon and picture (its
+// brick tile), then the text.
+TEST_F(ComponentCatalogueTest, EveryPartAndChassisHasAHelpPageShowingItsTile)
+{
+    wstgen::ShippedCatalogue catalogue(qeltest::modelFootprint);
+    ASSERT_EQ(qeltest::fillCatalogue(catalogue), "");
+    std::vector<std::pair<std::string, std::string>> classes = {{"HoverL", "tile_hoverl.tga"},
+                                                                {"WheelM", "tile_wheelm.tga"}};
+    for (const Part& part : kParts) {
+        const std::string name = fs::path(part.path).filename().string();
+        classes.emplace_back(name, catalogue.findProxy(name)->getTextureName());
+    }
+    for (const auto& [name, tile] : classes) {
+        SCOPED_TRACE(name);
+        std::ifstream in(qeltest::sourceDirectory() / "data/text" / (lower(name) + ".oxh"));
+        std::vector<std::string> lines;
+        for (std::string line; std::getline(in, line);)
+            lines.push_back(line);
+        ASSERT_GE(lines.size(), 4u);
+        EXPECT_FALSE(lines[0].empty());
+        EXPECT_EQ(lines[1], tile);
+        EXPECT_EQ(lines[2], tile);
+        EXPECT_TRUE(fs::exists(fs::path(OMBRIX_GAME_DIR) / "textures" / tile));
+    }
+}
