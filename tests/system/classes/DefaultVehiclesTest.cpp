@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -20,6 +21,7 @@
 #include "macro/TemplateRunner.h"
 #include "vm/Qelfunc.h"
 #include "vm/VehicleVM.h"
+#include "vm/VmHeap.h"
 #include "vm/VirtualMachine.h"
 #include "vm/VmCodeManager.h"
 #include "wiring/WiringState.h"
@@ -42,13 +44,15 @@ const Expected kVehicles[] = {
     {"TutorBot", "WheelM", 4, 1},
 };
 
-// Builds the vehicle as the build does, into Scenarios/Vehicles of the program directory.
-void buildVehicle(const std::string& name)
+// Builds the vehicle class `name` of a state file as the build does, into Scenarios/Vehicles
+// of the program directory.
+void buildVehicle(const std::string& name, fs::path state = {})
 {
     const fs::path program = vmtest::programDirectory();
     fs::copy_file(qeltest::sourceDirectory() / "data/text/codegen.zmb", program / "text/codegen.zmb",
                   fs::copy_options::overwrite_existing);
-    const fs::path state = qeltest::sourceDirectory() / "data/vehicles" / (name + ".wst");
+    if (state.empty())
+        state = qeltest::sourceDirectory() / "data/vehicles" / (name + ".wst");
     Zumbrelo::List record;
     std::ostringstream messages;
     ASSERT_TRUE(record.readFile(state.string(), messages)) << messages.str();
@@ -124,4 +128,28 @@ TEST_F(DefaultVehiclesTest, TheTutorialVehicleReadsItsDesignBack)
     EXPECT_EQ(state->getNumProxies(), 4);
     EXPECT_EQ(state->getNumWires(), 4);
     EXPECT_EQ(state->getNumPhysicalProxies(), 1);
+}
+
+// Loading runs once at the scenario's start, in the vehicle's machine: the largest default
+// vehicle and the largest codegen fixture (20 parts, 30 wires) stay within half of the
+// machine's instruction limit and of its heap.
+TEST_F(DefaultVehiclesTest, LoadingStaysWithinHalfTheTicksAndTheHeap)
+{
+    buildVehicle("DemoBot");
+    buildVehicle("Gen_many", qeltest::sourceDirectory() / "tests/data/wst/many.wst");
+    for (const char* vehicle : {"DemoBot", "Gen_many"}) {
+        SCOPED_TRACE(vehicle);
+        LogCapture log;
+        VirtualMachine vm;
+        ASSERT_TRUE(vm.loadVMF(std::string("Scenarios/Vehicles/") + vehicle + ".vmf", false, "VehicleSystemObject"))
+            << log.text();
+        vm.setMaxTicks(vm.getMaxTicks() / 2);
+        Qelfunc<bool> load(&vm, nullptr, false);
+        load.pushInt(3);
+        ASSERT_TRUE(load.call("loadComponents")) << log.text();
+        EXPECT_TRUE(load.result());
+        std::printf("%s: loadComponents within %u ticks, heap %d of %d used\n", vehicle, vm.getMaxTicks(),
+                    vm.getHeap().getUsed(), vm.getHeap().getSize());
+        EXPECT_LT(vm.getHeap().getUsed(), vm.getHeap().getSize() / 2);
+    }
 }
