@@ -1,0 +1,158 @@
+// The shipped parts acting through the real natives, in generated vehicles on a four-wheel
+// vehicle of the world: a loop timer's tick sets the engine's throttle on the chassis; a
+// coloured wire acts only after a mode switch's apply. (Parts are made by the recording
+// getComponent; every other native is the real one.)
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "LogCapture.h"
+#include "QelClasses.h"
+#include "RecordingNatives.h"
+#include "ShippedDesigns.h"
+#include "language/QelCompiler.h"
+#include "language/QelParser.h"
+#include "macro/TemplateRunner.h"
+#include "vm/Qelfunc.h"
+#include "vm/VirtualMachine.h"
+#include "vm/VmCodeManager.h"
+#include "wiring/WiringState.h"
+#include "world/FourWheel.h"
+#include "world/ObjectPool.h"
+#include "world/TimerHandlerList.h"
+#include "world/Vehicle.h"
+#include "world/WorldTestSupport.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class PartsBehaviourTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        for (const auto& [name, errors] : qeltest::compiledClasses())
+            ASSERT_EQ(errors, "") << name;
+        fs::copy_file(qeltest::sourceDirectory() / "data/text/codegen.zmb",
+                      fs::path(vmtest::programDirectory()) / "text/codegen.zmb", fs::copy_options::overwrite_existing);
+        ASSERT_EQ(qeltest::fillCatalogue(catalogue), "");
+        static const qeltest::RecordingNatives recording;
+        VmCodeManager::getInstance()->setNativeRegistry(&recording);
+        worldtest::writeProbeClasses(vmtest::programDirectory());
+        car = new Vehicle;
+        carId = ObjectPool::Register(static_cast<Moving&>(*car));
+        car->setChassis(CHASSIS_FOUR_WHEEL);
+        TimerHandlerList::getInstance().clear();
+    }
+    void TearDown() override
+    {
+        TimerHandlerList::getInstance().clear();
+        ObjectPool::cleanup();
+        VmCodeManager::getInstance()->setNativeRegistry(SystemObject::getInstance());
+    }
+
+    // A WheelM design with an engine and a loop timer (tick every 0.5 s) saved, generated
+    // and compiled under `name`; `wiring` adds the wires.
+    void build(const std::string& name, const std::function<void(WiringState&, int32_t, int32_t)>& wiring)
+    {
+        RCPtr<WiringState> state(new WiringState);
+        state->setGridList(qeltest::modelGrids("models/wheelm.cob"));
+        state->newVehicle("WheelM", name, "");
+        PhysicalProxy engine = catalogue.physical("MediumEngine", "engine");
+        ASSERT_TRUE(state->addGridComponent(-0.2f, -0.1f, engine));
+        LogicalProxy& clock = state->addLogicalProxy(catalogue.logical("LoopTimer", "clock"));
+        clock.getProperty("period")->setValue("0.5", false);
+        wiring(*state, engine.getId(), clock.getId());
+        std::ostringstream source;
+        std::ostringstream messages;
+        TemplateRunner runner;
+        ASSERT_EQ(runner.run("text/codegen.zmb", state->toList(), source, messages), 0) << messages.str();
+        const fs::path path = fs::path(vmtest::programDirectory()) / "Vehicles" / (name + ".qel");
+        std::ofstream(path, std::ios::binary) << source.str();
+        std::string errors;
+        QelCompiler compiler;
+        const bool compiled = compiler.compile(path.string(), errors);
+        QelParser::reset();
+        ASSERT_TRUE(compiled) << errors;
+    }
+
+    float throttle() const { return dynamic_cast<FourWheel&>(*car->getChassis()).getThrottle(); }
+
+    // Runs the timers for `seconds` in steps of 0.05 s.
+    static void run(float seconds)
+    {
+        for (float t = 0.0f; t < seconds - 0.001f; t += 0.05f)
+            TimerHandlerList::getInstance().tick(0.05f);
+    }
+
+    wstgen::ShippedCatalogue catalogue{qeltest::modelFootprint};
+    Vehicle* car = nullptr;
+    int32_t carId = 0;
+};
+
+} // namespace
+
+TEST_F(PartsBehaviourTest, ALoopTimersTickSetsTheEnginesThrottle)
+{
+    build("TickDrive", [](WiringState& state, int32_t engine, int32_t clock) {
+        LogicalWire& w = state.newWire(clock, engine, 's');
+        w.setName("go");
+        w.setSourceEvent("tick");
+        w.setDestProp("throttle");
+        w.setValue("60");
+    });
+    LogCapture log;
+    VirtualMachine vm;
+    ASSERT_TRUE(vm.loadClass("TickDrive", "VehicleSystemObject")) << log.text();
+    vm.setOwnerID(carId);
+    Qelfunc<bool> load(&vm, nullptr, false);
+    load.pushInt(carId);
+    ASSERT_TRUE(load.call("loadComponents")) << log.text();
+    EXPECT_TRUE(load.result());
+    EXPECT_FLOAT_EQ(throttle(), 0.0f) << "the engine starts at its initial throttle";
+    run(0.4f);
+    EXPECT_FLOAT_EQ(throttle(), 0.0f) << "no tick before 0.5 s";
+    run(0.2f);
+    EXPECT_FLOAT_EQ(throttle(), 60.0f);
+    EXPECT_FALSE(log.contains("rror")) << log.text();
+}
+
+TEST_F(PartsBehaviourTest, AColouredWireActsOnlyAfterTheModeSwitchApplies)
+{
+    build("ModeDrive", [&](WiringState& state, int32_t engine, int32_t clock) {
+        LogicalProxy& modes = state.addLogicalProxy(catalogue.logical("ModeSwitch", "modes"));
+        modes.getProperty("mode")->setValue("2", false);
+        const int32_t modesId = modes.getId(); // adding moves the stored parts
+        LogicalProxy& later = state.addLogicalProxy(catalogue.logical("Timer", "later"));
+        later.getProperty("delay")->setValue("1.2", false);
+        later.getProperty("armed")->setValue("1", false);
+        LogicalWire& apply = state.newWire(later.getId(), modesId, 's');
+        apply.setName("apply");
+        apply.setSourceEvent("expired");
+        apply.setDestProp("apply");
+        LogicalWire& go = state.newWire(clock, engine, 's');
+        go.setName("go");
+        go.setSourceEvent("tick");
+        go.setDestProp("throttle");
+        go.setValue("80");
+        go.setWireColor(2);
+    });
+    LogCapture log;
+    VirtualMachine vm;
+    ASSERT_TRUE(vm.loadClass("ModeDrive", "VehicleSystemObject")) << log.text();
+    vm.setOwnerID(carId);
+    Qelfunc<bool> load(&vm, nullptr, false);
+    load.pushInt(carId);
+    ASSERT_TRUE(load.call("loadComponents")) << log.text();
+    EXPECT_TRUE(load.result());
+    run(1.1f);
+    EXPECT_FLOAT_EQ(throttle(), 0.0f) << "mode 0: ticks at 0.5 and 1.0 s leave the colour-2 wire quiet";
+    run(0.5f);
+    EXPECT_FLOAT_EQ(throttle(), 80.0f) << "applied at 1.2 s; the tick at 1.5 s acts";
+    EXPECT_FALSE(log.contains("rror")) << log.text();
+}
