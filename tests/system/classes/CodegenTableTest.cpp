@@ -18,13 +18,9 @@
 #include "QelClasses.h"
 #include "RecordingNatives.h"
 #include "ShippedDesigns.h"
-#include "language/QelCompiler.h"
-#include "language/QelParser.h"
 #include "macro/List.h"
-#include "macro/TemplateRunner.h"
 #include "vm/Qelfunc.h"
 #include "vm/VirtualMachine.h"
-#include "vm/VmCodeManager.h"
 #include "wiring/WiringState.h"
 
 namespace {
@@ -39,37 +35,12 @@ std::string readText(const fs::path& path)
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// Runs the shipped template over the record, as a save does.
-std::string generate(const Zumbrelo::List& record, int32_t& result, std::string& messages)
-{
-    std::ostringstream out;
-    std::ostringstream errors;
-    TemplateRunner runner;
-    result = runner.run("text/codegen.zmb", record, out, errors);
-    messages = errors.str();
-    return out.str();
-}
-
-bool compileVehicle(const std::string& name, const std::string& source, std::string& errors)
-{
-    const fs::path path = fs::path(vmtest::programDirectory()) / "Vehicles" / (name + ".qel");
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << source;
-    QelCompiler compiler;
-    const bool ok = compiler.compile(path.string(), errors);
-    QelParser::reset();
-    return ok;
-}
-
-class CodegenTableTest : public ::testing::Test {
+class CodegenTableTest : public qeltest::RecordingTest {
 protected:
     void SetUp() override
     {
-        for (const auto& [name, errors] : qeltest::compiledClasses())
-            ASSERT_EQ(errors, "") << name;
-        const fs::path program = vmtest::programDirectory();
-        fs::copy_file(qeltest::sourceDirectory() / "data/text/codegen.zmb", program / "text/codegen.zmb",
-                      fs::copy_options::overwrite_existing);
+        qeltest::RecordingTest::SetUp();
+        qeltest::installCodeTemplate();
         ASSERT_EQ(qeltest::fillCatalogue(catalogue), "");
     }
 
@@ -163,8 +134,6 @@ TEST_F(CodegenTableTest, EveryDesignGivesItsGoldenSourceWhichCompilesAndLoads)
              }
          }},
     };
-    static const qeltest::RecordingNatives recording; // bound classes keep its tables
-    VmCodeManager::getInstance()->setNativeRegistry(&recording);
     const bool update = std::getenv("OMBRIX_UPDATE_GOLDEN") != nullptr;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -187,7 +156,7 @@ TEST_F(CodegenTableTest, EveryDesignGivesItsGoldenSourceWhichCompilesAndLoads)
         ASSERT_TRUE(record.readFile(fixture.string(), readErrors)) << readErrors.str();
         int32_t result = -1;
         std::string messages;
-        const std::string source = generate(record, result, messages);
+        const std::string source = qeltest::generateSource(record, result, messages);
         EXPECT_EQ(result, 0) << messages;
         if (update)
             std::ofstream(golden, std::ios::binary) << source;
@@ -195,7 +164,7 @@ TEST_F(CodegenTableTest, EveryDesignGivesItsGoldenSourceWhichCompilesAndLoads)
         EXPECT_NE(source.find("class " + vehicle + " extends BaseVehicle\n"), std::string::npos);
 
         std::string errors;
-        ASSERT_TRUE(compileVehicle(vehicle, source, errors)) << errors << source;
+        ASSERT_TRUE(qeltest::compileSource("Vehicles/" + vehicle, source, errors)) << errors << source;
         LogCapture log;
         VirtualMachine vm;
         ASSERT_TRUE(vm.loadClass(vehicle, "VehicleSystemObject")) << log.text();
@@ -215,5 +184,4 @@ TEST_F(CodegenTableTest, EveryDesignGivesItsGoldenSourceWhichCompilesAndLoads)
                                 [](const std::string& line) { return line.rfind("getComponent ", 0) == 0; }),
                   parts);
     }
-    VmCodeManager::getInstance()->setNativeRegistry(SystemObject::getInstance());
 }

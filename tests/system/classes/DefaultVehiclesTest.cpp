@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 
@@ -15,15 +14,11 @@
 #include "QelClasses.h"
 #include "RecordingNatives.h"
 #include "ShippedDesigns.h"
-#include "language/QelCompiler.h"
-#include "language/QelParser.h"
 #include "macro/List.h"
-#include "macro/TemplateRunner.h"
 #include "vm/Qelfunc.h"
 #include "vm/VehicleVM.h"
 #include "vm/VmHeap.h"
 #include "vm/VirtualMachine.h"
-#include "vm/VmCodeManager.h"
 #include "wiring/WiringState.h"
 
 namespace {
@@ -48,38 +43,21 @@ const Expected kVehicles[] = {
 // of the program directory.
 void buildVehicle(const std::string& name, fs::path state = {})
 {
-    const fs::path program = vmtest::programDirectory();
-    fs::copy_file(qeltest::sourceDirectory() / "data/text/codegen.zmb", program / "text/codegen.zmb",
-                  fs::copy_options::overwrite_existing);
+    qeltest::installCodeTemplate();
     if (state.empty())
         state = qeltest::sourceDirectory() / "data/vehicles" / (name + ".wst");
     Zumbrelo::List record;
-    std::ostringstream messages;
-    ASSERT_TRUE(record.readFile(state.string(), messages)) << messages.str();
-    std::ostringstream source;
-    TemplateRunner runner;
-    ASSERT_EQ(runner.run("text/codegen.zmb", record, source, messages), 0) << messages.str();
-    const fs::path path = program / "Scenarios/Vehicles" / (name + ".qel");
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << source.str();
+    std::ostringstream readErrors;
+    ASSERT_TRUE(record.readFile(state.string(), readErrors)) << readErrors.str();
+    int32_t result = -1;
+    std::string messages;
+    const std::string source = qeltest::generateSource(record, result, messages);
+    ASSERT_EQ(result, 0) << messages;
     std::string errors;
-    QelCompiler compiler;
-    const bool compiled = compiler.compile(path.string(), errors);
-    QelParser::reset();
-    ASSERT_TRUE(compiled) << errors;
+    ASSERT_TRUE(qeltest::compileSource("Scenarios/Vehicles/" + name, source, errors)) << errors;
 }
 
-class DefaultVehiclesTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        for (const auto& [name, errors] : qeltest::compiledClasses())
-            ASSERT_EQ(errors, "") << name;
-        static const qeltest::RecordingNatives recording; // bound classes keep its tables
-        VmCodeManager::getInstance()->setNativeRegistry(&recording);
-    }
-    void TearDown() override { VmCodeManager::getInstance()->setNativeRegistry(SystemObject::getInstance()); }
-};
+using DefaultVehiclesTest = qeltest::RecordingTest;
 
 } // namespace
 

@@ -1,26 +1,20 @@
 // The shipped parts acting through the real natives, in generated vehicles on a four-wheel
 // vehicle of the world: a loop timer's tick sets the engine's throttle on the chassis; a
-// coloured wire acts only after a mode switch's apply. (Parts are made by the recording
+// coloured wire acts only after a mode switch's apply; a thruster pushes a hovercraft. (Parts are made by the recording
 // getComponent; every other native is the real one.)
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <functional>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "LogCapture.h"
 #include "QelClasses.h"
 #include "RecordingNatives.h"
 #include "ShippedDesigns.h"
-#include "language/QelCompiler.h"
-#include "language/QelParser.h"
-#include "macro/TemplateRunner.h"
 #include "vm/Qelfunc.h"
 #include "vm/VirtualMachine.h"
-#include "vm/VmCodeManager.h"
 #include "wiring/WiringState.h"
 #include "world/FourWheel.h"
 #include "world/ObjectPool.h"
@@ -30,19 +24,14 @@
 
 namespace {
 
-namespace fs = std::filesystem;
 
-class PartsBehaviourTest : public ::testing::Test {
+class PartsBehaviourTest : public qeltest::RecordingTest {
 protected:
     void SetUp() override
     {
-        for (const auto& [name, errors] : qeltest::compiledClasses())
-            ASSERT_EQ(errors, "") << name;
-        fs::copy_file(qeltest::sourceDirectory() / "data/text/codegen.zmb",
-                      fs::path(vmtest::programDirectory()) / "text/codegen.zmb", fs::copy_options::overwrite_existing);
+        qeltest::RecordingTest::SetUp();
+        qeltest::installCodeTemplate();
         ASSERT_EQ(qeltest::fillCatalogue(catalogue), "");
-        static const qeltest::RecordingNatives recording;
-        VmCodeManager::getInstance()->setNativeRegistry(&recording);
         worldtest::writeProbeClasses(vmtest::programDirectory());
         car = new Vehicle;
         carId = ObjectPool::Register(static_cast<Moving&>(*car));
@@ -53,32 +42,28 @@ protected:
     {
         TimerHandlerList::getInstance().clear();
         ObjectPool::cleanup();
-        VmCodeManager::getInstance()->setNativeRegistry(SystemObject::getInstance());
+        qeltest::RecordingTest::TearDown();
     }
 
-    // A WheelM design with an engine and a loop timer (tick every 0.5 s) saved, generated
-    // and compiled under `name`; `wiring` adds the wires.
-    void build(const std::string& name, const std::function<void(WiringState&, int32_t, int32_t)>& wiring)
+    // A design with a drive part and a loop timer (tick every 0.5 s) saved, generated and
+    // compiled under `name`; `wiring` adds the wires.
+    void build(const std::string& name, const std::function<void(WiringState&, int32_t, int32_t)>& wiring,
+               const std::string& chassis = "WheelM", const std::string& drive = "MediumEngine")
     {
         RCPtr<WiringState> state(new WiringState);
-        state->setGridList(qeltest::modelGrids("models/wheelm.cob"));
-        state->newVehicle("WheelM", name, "");
-        PhysicalProxy engine = catalogue.physical("MediumEngine", "engine");
+        state->setGridList(qeltest::modelGrids(chassis == "WheelM" ? "models/wheelm.cob" : "models/hoverl.cob"));
+        state->newVehicle(chassis, name, "");
+        PhysicalProxy engine = catalogue.physical(drive, "engine");
         ASSERT_TRUE(state->addGridComponent(-0.2f, -0.1f, engine));
         LogicalProxy& clock = state->addLogicalProxy(catalogue.logical("LoopTimer", "clock"));
         clock.getProperty("period")->setValue("0.5", false);
         wiring(*state, engine.getId(), clock.getId());
-        std::ostringstream source;
-        std::ostringstream messages;
-        TemplateRunner runner;
-        ASSERT_EQ(runner.run("text/codegen.zmb", state->toList(), source, messages), 0) << messages.str();
-        const fs::path path = fs::path(vmtest::programDirectory()) / "Vehicles" / (name + ".qel");
-        std::ofstream(path, std::ios::binary) << source.str();
+        int32_t result = -1;
+        std::string messages;
+        const std::string source = qeltest::generateSource(state->toList(), result, messages);
+        ASSERT_EQ(result, 0) << messages;
         std::string errors;
-        QelCompiler compiler;
-        const bool compiled = compiler.compile(path.string(), errors);
-        QelParser::reset();
-        ASSERT_TRUE(compiled) << errors;
+        ASSERT_TRUE(qeltest::compileSource("Vehicles/" + name, source, errors)) << errors;
     }
 
     float throttle() const { return dynamic_cast<FourWheel&>(*car->getChassis()).getThrottle(); }
@@ -154,5 +139,32 @@ TEST_F(PartsBehaviourTest, AColouredWireActsOnlyAfterTheModeSwitchApplies)
     EXPECT_FLOAT_EQ(throttle(), 0.0f) << "mode 0: ticks at 0.5 and 1.0 s leave the colour-2 wire quiet";
     run(0.5f);
     EXPECT_FLOAT_EQ(throttle(), 80.0f) << "applied at 1.2 s; the tick at 1.5 s acts";
+    EXPECT_FALSE(log.contains("rror")) << log.text();
+}
+
+TEST_F(PartsBehaviourTest, AThrusterPushesAHovercraftEveryTick)
+{
+    build("HoverPush", [](WiringState& state, int32_t thruster, int32_t clock) {
+        LogicalWire& w = state.newWire(clock, thruster, 's');
+        w.setName("go");
+        w.setSourceEvent("tick");
+        w.setDestProp("thrust");
+        w.setValue("40");
+    }, "HoverL", "Thruster");
+    car->setChassis(CHASSIS_HOVERCRAFT);
+    LogCapture log;
+    VirtualMachine vm;
+    ASSERT_TRUE(vm.loadClass("HoverPush", "VehicleSystemObject")) << log.text();
+    vm.setOwnerID(carId);
+    Qelfunc<bool> load(&vm, nullptr, false);
+    load.pushInt(carId);
+    ASSERT_TRUE(load.call("loadComponents")) << log.text();
+    EXPECT_TRUE(load.result());
+    car->getUpdateHandlers().invokeHandlers();
+    EXPECT_FLOAT_EQ(car->getKinematics().getLocalLinearForce().x, 0.0f) << "no thrust before the first tick";
+    run(0.5f);
+    car->getUpdateHandlers().invokeHandlers();
+    EXPECT_GT(car->getKinematics().getLocalLinearForce().x, 0.0f);
+    EXPECT_FLOAT_EQ(car->getKinematics().getLocalLinearForce().y, 0.0f);
     EXPECT_FALSE(log.contains("rror")) << log.text();
 }

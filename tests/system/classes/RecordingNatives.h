@@ -3,11 +3,14 @@
 // classes loaded while it is the machines' registry. Each recorder pops its arguments as
 // the real native does, notes one line and pushes a plain result.
 
+#include <gtest/gtest.h>
+
 #include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "QelClasses.h"
 #include "system/StackOpsX.h"
 #include "system/SystemObject.h"
 #include "util/math/CoordFrame.h"
@@ -306,6 +309,21 @@ public:
 private:
     static const SystemObject& real() { return *SystemObject::getInstance(); }
     std::vector<std::unique_ptr<SystemFunctionTable>> mTables;
+};
+
+// A test on the compiled classes with the recorders as the machines' registry; the real
+// registry comes back after each test.
+class RecordingTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        for (const auto& [name, errors] : compiledClasses())
+            ASSERT_EQ(errors, "") << name;
+        static const RecordingNatives recording; // bound classes keep its tables
+        VmCodeManager::getInstance()->setNativeRegistry(&recording);
+        recordedCalls().clear();
+    }
+    void TearDown() override { VmCodeManager::getInstance()->setNativeRegistry(SystemObject::getInstance()); }
 };
 
 } // namespace qeltest
