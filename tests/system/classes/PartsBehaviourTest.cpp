@@ -66,6 +66,29 @@ protected:
         ASSERT_TRUE(qeltest::compileSource("Vehicles/" + name, source, errors)) << errors;
     }
 
+    // A wire from the source's event into the destination's property.
+    static LogicalWire& wire(WiringState& state, int32_t source, const char* event, int32_t dest,
+                             const char* property, const char* value, const char* name)
+    {
+        LogicalWire& w = state.newWire(source, dest, 's');
+        w.setName(name);
+        w.setSourceEvent(event);
+        w.setDestProp(property);
+        w.setValue(value);
+        return w;
+    }
+
+    // Loads the class on the world's vehicle; true when loadComponents answered true.
+    bool loadOnCar(VirtualMachine& vm, const std::string& name)
+    {
+        if (!vm.loadClass(name, "VehicleSystemObject"))
+            return false;
+        vm.setOwnerID(carId);
+        Qelfunc<bool> load(&vm, nullptr, false);
+        load.pushInt(carId);
+        return load.call("loadComponents") && load.result();
+    }
+
     float throttle() const { return dynamic_cast<FourWheel&>(*car->getChassis()).getThrottle(); }
 
     // Runs the timers for `seconds` in steps of 0.05 s.
@@ -85,20 +108,11 @@ protected:
 TEST_F(PartsBehaviourTest, ALoopTimersTickSetsTheEnginesThrottle)
 {
     build("TickDrive", [](WiringState& state, int32_t engine, int32_t clock) {
-        LogicalWire& w = state.newWire(clock, engine, 's');
-        w.setName("go");
-        w.setSourceEvent("tick");
-        w.setDestProp("throttle");
-        w.setValue("60");
+        wire(state, clock, "tick", engine, "throttle", "60", "go");
     });
     LogCapture log;
     VirtualMachine vm;
-    ASSERT_TRUE(vm.loadClass("TickDrive", "VehicleSystemObject")) << log.text();
-    vm.setOwnerID(carId);
-    Qelfunc<bool> load(&vm, nullptr, false);
-    load.pushInt(carId);
-    ASSERT_TRUE(load.call("loadComponents")) << log.text();
-    EXPECT_TRUE(load.result());
+    ASSERT_TRUE(loadOnCar(vm, "TickDrive")) << log.text();
     EXPECT_FLOAT_EQ(throttle(), 0.0f) << "the engine starts at its initial throttle";
     run(0.4f);
     EXPECT_FLOAT_EQ(throttle(), 0.0f) << "no tick before 0.5 s";
@@ -116,25 +130,12 @@ TEST_F(PartsBehaviourTest, AColouredWireActsOnlyAfterTheModeSwitchApplies)
         LogicalProxy& later = state.addLogicalProxy(catalogue.logical("Timer", "later"));
         later.getProperty("delay")->setValue("1.2", false);
         later.getProperty("armed")->setValue("1", false);
-        LogicalWire& apply = state.newWire(later.getId(), modesId, 's');
-        apply.setName("apply");
-        apply.setSourceEvent("expired");
-        apply.setDestProp("apply");
-        LogicalWire& go = state.newWire(clock, engine, 's');
-        go.setName("go");
-        go.setSourceEvent("tick");
-        go.setDestProp("throttle");
-        go.setValue("80");
-        go.setWireColor(2);
+        wire(state, later.getId(), "expired", modesId, "apply", "", "apply");
+        wire(state, clock, "tick", engine, "throttle", "80", "go").setWireColor(2);
     });
     LogCapture log;
     VirtualMachine vm;
-    ASSERT_TRUE(vm.loadClass("ModeDrive", "VehicleSystemObject")) << log.text();
-    vm.setOwnerID(carId);
-    Qelfunc<bool> load(&vm, nullptr, false);
-    load.pushInt(carId);
-    ASSERT_TRUE(load.call("loadComponents")) << log.text();
-    EXPECT_TRUE(load.result());
+    ASSERT_TRUE(loadOnCar(vm, "ModeDrive")) << log.text();
     run(1.1f);
     EXPECT_FLOAT_EQ(throttle(), 0.0f) << "mode 0: ticks at 0.5 and 1.0 s leave the colour-2 wire quiet";
     run(0.5f);
@@ -145,21 +146,12 @@ TEST_F(PartsBehaviourTest, AColouredWireActsOnlyAfterTheModeSwitchApplies)
 TEST_F(PartsBehaviourTest, AThrusterPushesAHovercraftEveryTick)
 {
     build("HoverPush", [](WiringState& state, int32_t thruster, int32_t clock) {
-        LogicalWire& w = state.newWire(clock, thruster, 's');
-        w.setName("go");
-        w.setSourceEvent("tick");
-        w.setDestProp("thrust");
-        w.setValue("40");
+        wire(state, clock, "tick", thruster, "thrust", "40", "go");
     }, "HoverL", "Thruster");
     car->setChassis(CHASSIS_HOVERCRAFT);
     LogCapture log;
     VirtualMachine vm;
-    ASSERT_TRUE(vm.loadClass("HoverPush", "VehicleSystemObject")) << log.text();
-    vm.setOwnerID(carId);
-    Qelfunc<bool> load(&vm, nullptr, false);
-    load.pushInt(carId);
-    ASSERT_TRUE(load.call("loadComponents")) << log.text();
-    EXPECT_TRUE(load.result());
+    ASSERT_TRUE(loadOnCar(vm, "HoverPush")) << log.text();
     car->getUpdateHandlers().invokeHandlers();
     EXPECT_FLOAT_EQ(car->getKinematics().getLocalLinearForce().x, 0.0f) << "no thrust before the first tick";
     run(0.5f);
