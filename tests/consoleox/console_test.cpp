@@ -12,6 +12,7 @@
 #include "event/EventTypes.h"
 #include "util/console/CommandProcessor.h"
 #include "util/console/ConsoleCommand.h"
+#include "vm/TempVm.h"
 #include "vm/loading/LoadingTestSupport.h"
 
 namespace {
@@ -53,6 +54,9 @@ protected:
         EventQueue::clear();
         ComponentTree::reset();
         setConsoleDebug(false);
+        // The temporary machines the layouts were loaded in stay pooled.
+        while (!TempVmManager::getInstance()->idle().empty())
+            destroyVM(TempVmManager::getInstance()->acquire());
     }
     std::vector<std::string> drain()
     {
