@@ -11,7 +11,10 @@
 #include "graphics/TextureManager.h"
 #include "util/ErrorLog.h"
 #include "util/console/SlowableClock.h"
+#include "world/ObjectIDException.h"
+#include "world/ObjectPool.h"
 #include "world/ProjectileManager.h"
+#include "world/Visible.h"
 #include "world/World.h"
 
 namespace app {
@@ -71,6 +74,24 @@ void LiveWorld::moveCameraForward(float distance) { world().getCamera().moveForw
 void LiveWorld::moveCameraBackward(float distance) { world().getCamera().moveBackward(distance); }
 void LiveWorld::slideCameraSideways(float distance) { world().getCamera().moveRight(distance); }
 void LiveWorld::moveCameraUp(float distance) { world().getCamera().moveUp(distance); }
+void LiveWorld::setCameraAspect(float aspect) { world().getCamera().setAspect(aspect); }
+void LiveWorld::startScenario() { world().startScenario(); }
+void LiveWorld::endScenario() { world().endScenario(); }
+bool LiveWorld::playAnimation(int32_t objectId, int32_t index)
+{
+    try {
+        ObjectPool::getVisible(objectId).playAnimationByIndex(index);
+        return true;
+    } catch (const ObjectIDException&) {
+        return false;
+    }
+}
+
+std::string LiveWorld::getScenarioStatus()
+{
+    std::string text;
+    return world().getScenarioStatus(text);
+}
 
 int32_t LiveWorld::addViewerModel(const std::string& modelFile)
 {

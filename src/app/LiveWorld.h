@@ -39,6 +39,11 @@ public:
     void moveCameraBackward(float distance) override;
     void slideCameraSideways(float distance) override;
     void moveCameraUp(float distance) override;
+    void setCameraAspect(float aspect) override;
+    void startScenario() override;
+    void endScenario() override;
+    std::string getScenarioStatus() override;
+    bool playAnimation(int32_t objectId, int32_t index) override;
     // Models cannot be loaded yet: logged, and no object is made.
     int32_t addViewerModel(const std::string& modelFile) override;
 };
