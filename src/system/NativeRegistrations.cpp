@@ -86,7 +86,7 @@ const NativeRegistration kNativeRegistrations[] = {
     {"playQueuedSoundAtPoint", 0x008, "filename as string, p as Point", "as boolean", "", nativeStandIn}, // 70
     {"playTrack", 0x010, "trackNum as integer", "", "", nativeStandIn}, // 71
     {"loopTrack", 0x010, "trackNum as integer", "", "", nativeStandIn}, // 72
-    {"showStatus", 0x010, "statusText as string", "", "", nativeStandIn}, // 73
+    {"showStatus", 0x010, "statusText as string", "", "", SystemScenario::sys_showStatus}, // 73
     {"loadRoom", 0x010, "roomID as string", "as boolean", "", nativeStandIn}, // 74
     {"loadScenarioVehicle", 0x010, "vehicleFilename as string, team as integer, slot as integer", "as integer", "", nativeStandIn}, // 75
     {"loadSlottedVehicle", 0x010, "slotNum as integer, teamNum as integer", "as integer", "", nativeStandIn}, // 76
@@ -100,25 +100,25 @@ const NativeRegistration kNativeRegistrations[] = {
     {"getComponentPosition", 0x034, "comp as Component", "as Position", "", nativeStandIn}, // 84
     {"openDoor", 0x010, "doorID as string", "as boolean", "", nativeStandIn}, // 85
     {"closeDoor", 0x010, "doorID as string", "as boolean", "", nativeStandIn}, // 86
-    {"setFreeLook", 0x010, "allow as boolean", "", "", nativeStandIn}, // 87
-    {"setObjectPosition", 0x008, "ObjectID as integer, newPos as Point", "as boolean", "", nativeStandIn}, // 88
-    {"getObjectPosition", 0x008, "ObjectID as integer", "as Point", "", nativeStandIn}, // 89
-    {"getObjectPositionAsQelPosition", 0x008, "ObjectID as integer", "as Position", "", nativeStandIn}, // 90
-    {"getObjectOrientation", 0x008, "ObjectID as integer", "as float", "", nativeStandIn}, // 91
-    {"setObjectOrientation", 0x008, "ObjectID as integer, worldDegrees as float", "as boolean", "", nativeStandIn}, // 92
+    {"setFreeLook", 0x010, "allow as boolean", "", "", SystemScenario::sys_setFreeLook}, // 87
+    {"setObjectPosition", 0x008, "ObjectID as integer, newPos as Point", "as boolean", "", SystemScenario::sys_setObjectPosition}, // 88
+    {"getObjectPosition", 0x008, "ObjectID as integer", "as Point", "", SystemScenario::sys_getObjectPosition}, // 89
+    {"getObjectPositionAsQelPosition", 0x008, "ObjectID as integer", "as Position", "", SystemScenario::sys_getObjectPositionAsQelPosition}, // 90
+    {"getObjectOrientation", 0x008, "ObjectID as integer", "as float", "", SystemScenario::sys_getObjectOrientation}, // 91
+    {"setObjectOrientation", 0x008, "ObjectID as integer, worldDegrees as float", "as boolean", "", SystemScenario::sys_setObjectOrientation}, // 92
     {"setObjectWeight", 0x008, "ObjectID as integer, newWeight as float", "as boolean", "", nativeStandIn}, // 93
     {"getObjectWeight", 0x008, "ObjectID as integer", "as float", "", nativeStandIn}, // 94
-    {"endScenario", 0x010, "winningTeam as integer", "", "", nativeStandIn}, // 95
-    {"displayText", 0x010, "winnerName as string", "", "", nativeStandIn}, // 96
-    {"getCameraEye", 0x010, "", "as Point", "", nativeStandIn}, // 97
-    {"getCameraCenter", 0x010, "", "as Point", "", nativeStandIn}, // 98
-    {"setCameraFovY", 0x010, "fov as float", "", "", nativeStandIn}, // 99
-    {"getCameraFovY", 0x010, "", "as float", "", nativeStandIn}, // 100
-    {"getCameraFovX", 0x010, "", "as float", "", nativeStandIn}, // 101
-    {"getCameraAspect", 0x010, "", "as float", "", nativeStandIn}, // 102
-    {"setCameraPosition", 0x010, "eye as Point, lookat as Point", "", "", nativeStandIn}, // 103
-    {"setupCamera", 0x010, "camPos as Position", "", "", nativeStandIn}, // 104
-    {"deleteObject", 0x018, "objectID as integer", "as boolean", "", nativeStandIn}, // 105
+    {"endScenario", 0x010, "winningTeam as integer", "", "", SystemScenario::sys_endScenario}, // 95
+    {"displayText", 0x010, "winnerName as string", "", "", SystemScenario::sys_displayText}, // 96
+    {"getCameraEye", 0x010, "", "as Point", "", SystemScenario::sys_getCameraEye}, // 97
+    {"getCameraCenter", 0x010, "", "as Point", "", SystemScenario::sys_getCameraCenter}, // 98
+    {"setCameraFovY", 0x010, "fov as float", "", "", SystemScenario::sys_setCameraFovY}, // 99
+    {"getCameraFovY", 0x010, "", "as float", "", SystemScenario::sys_getCameraFovY}, // 100
+    {"getCameraFovX", 0x010, "", "as float", "", SystemScenario::sys_getCameraFovX}, // 101
+    {"getCameraAspect", 0x010, "", "as float", "", SystemScenario::sys_getCameraAspect}, // 102
+    {"setCameraPosition", 0x010, "eye as Point, lookat as Point", "", "", SystemScenario::sys_setCameraPosition}, // 103
+    {"setupCamera", 0x010, "camPos as Position", "", "", SystemScenario::sys_setupCamera}, // 104
+    {"deleteObject", 0x018, "objectID as integer", "as boolean", "", SystemScenario::sys_deleteObject}, // 105
     {"grantNewChassis", 0x010, "chassis as string", "as boolean", "", nativeStandIn}, // 106
     {"getCurrentTime", 0x008, "", "as float", "", SystemLogical::sys_getCurrentTime}, // 107
     {"getElapsedTime", 0x008, "", "as float", "", SystemLogical::sys_getElapsedTime}, // 108

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "util/math/Vector.h"
+
 class VirtualMachine;
 class Visible;
 
@@ -54,3 +56,26 @@ void sys_getElapsedTime(VirtualMachine& machine);
 void sys_applyLocalForce(VirtualMachine& machine);
 void sys_isOnTrack(VirtualMachine& machine);
 } // namespace SystemLogical
+
+namespace SystemScenario {
+// The heading of a forward vector around +Z from +X towards +Y, in degrees [0, 360).
+float headingDegrees(const math::Vector& forward);
+void sys_getObjectPosition(VirtualMachine& machine);
+void sys_getObjectPositionAsQelPosition(VirtualMachine& machine);
+void sys_setObjectPosition(VirtualMachine& machine);
+void sys_getObjectOrientation(VirtualMachine& machine);
+void sys_setObjectOrientation(VirtualMachine& machine);
+void sys_deleteObject(VirtualMachine& machine);
+void sys_getCameraEye(VirtualMachine& machine);
+void sys_getCameraCenter(VirtualMachine& machine);
+void sys_setCameraFovY(VirtualMachine& machine);
+void sys_getCameraFovY(VirtualMachine& machine);
+void sys_getCameraFovX(VirtualMachine& machine);
+void sys_getCameraAspect(VirtualMachine& machine);
+void sys_setCameraPosition(VirtualMachine& machine);
+void sys_setupCamera(VirtualMachine& machine);
+void sys_setFreeLook(VirtualMachine& machine);
+void sys_displayText(VirtualMachine& machine);
+void sys_showStatus(VirtualMachine& machine);
+void sys_endScenario(VirtualMachine& machine);
+} // namespace SystemScenario
