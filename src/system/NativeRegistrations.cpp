@@ -192,23 +192,23 @@ const NativeRegistration kNativeRegistrations[] = {
     {"setConsoleModeInactive", 0x002, "modeName as string", "", "", SystemLayout::sys_setConsoleModeInactive}, // 176
     {"bindHelp", 0x002, "compName as string, quickHelp as string", "as boolean", "", SystemLayout::sys_bindHelp}, // 177
     {"prepareForDisplay", 0x002, "", "", "", SystemLayout::sys_prepareForDisplay}, // 178
-    {"createEntity", 0x008, "", "as integer", "", nativeStandIn}, // 179
-    {"createMovingEntity", 0x008, "", "as integer", "", nativeStandIn}, // 180
-    {"createParentedEntity", 0x008, "parentID as integer, localOffset as Position", "as integer", "", nativeStandIn}, // 181
-    {"setParentedEntityLocalOffset", 0x008, "parentID as integer, localOffset as Position", "as boolean", "", nativeStandIn}, // 182
-    {"reparentEntity", 0x008, "entityID as integer, parentID as integer", "as boolean", "", nativeStandIn}, // 183
-    {"getTopParent", 0x008, "entityID as integer", "as integer", "", nativeStandIn}, // 184
-    {"addVisModel", 0x008, "entityID as integer, modelName as string, p as Position", "as integer", "", nativeStandIn}, // 185
-    {"addVisCone", 0x008, "entityID as integer, c as Cone, localPos as Position", "as integer", "", nativeStandIn}, // 186
-    {"addVisLine", 0x008, "entityID as integer, l as Line, localPos as Position", "as integer", "", nativeStandIn}, // 187
-    {"addVisBox", 0x008, "entityID as integer, b as Box", "as integer", "", nativeStandIn}, // 188
-    {"setVisualProperties", 0x008, "visibleID as integer, primitiveID as integer, p as VisualProperties", "as boolean", "", nativeStandIn}, // 189
-    {"setSubModelRotation", 0x008, "visID as integer, subModelName as string, degrees as float, rotationAxis as Vector", "as boolean", "", nativeStandIn}, // 190
-    {"clearSubModelRotation", 0x008, "visID as integer, subModelName as string", "as boolean", "", nativeStandIn}, // 191
-    {"addColModel", 0x008, "entityID as integer, modelName as string, p as Position", "as integer", "", nativeStandIn}, // 192
-    {"addColCone", 0x008, "entityID as integer, c as Cone, p as Position", "as integer", "", nativeStandIn}, // 193
-    {"addColLine", 0x008, "entityID as integer, l as Line, p as Position", "as integer", "", nativeStandIn}, // 194
-    {"addColBox", 0x008, "entityID as integer, b as Box, p as Position", "as integer", "", nativeStandIn}, // 195
+    {"createEntity", 0x008, "", "as integer", "", SystemGameSystem::sys_createEntity}, // 179
+    {"createMovingEntity", 0x008, "", "as integer", "", SystemGameSystem::sys_createMovingEntity}, // 180
+    {"createParentedEntity", 0x008, "parentID as integer, localOffset as Position", "as integer", "", SystemGameSystem::sys_createParentedEntity}, // 181
+    {"setParentedEntityLocalOffset", 0x008, "parentID as integer, localOffset as Position", "as boolean", "", SystemGameSystem::sys_setParentedEntityLocalOffset}, // 182
+    {"reparentEntity", 0x008, "entityID as integer, parentID as integer", "as boolean", "", SystemGameSystem::sys_reparentEntity}, // 183
+    {"getTopParent", 0x008, "entityID as integer", "as integer", "", SystemGameSystem::sys_getTopParent}, // 184
+    {"addVisModel", 0x008, "entityID as integer, modelName as string, p as Position", "as integer", "", SystemGameSystem::sys_addVisModel}, // 185
+    {"addVisCone", 0x008, "entityID as integer, c as Cone, localPos as Position", "as integer", "", SystemGameSystem::sys_addVisCone}, // 186
+    {"addVisLine", 0x008, "entityID as integer, l as Line, localPos as Position", "as integer", "", SystemGameSystem::sys_addVisLine}, // 187
+    {"addVisBox", 0x008, "entityID as integer, b as Box", "as integer", "", SystemGameSystem::sys_addVisBox}, // 188
+    {"setVisualProperties", 0x008, "visibleID as integer, primitiveID as integer, p as VisualProperties", "as boolean", "", SystemGameSystem::sys_setVisualProperties}, // 189
+    {"setSubModelRotation", 0x008, "visID as integer, subModelName as string, degrees as float, rotationAxis as Vector", "as boolean", "", SystemGameSystem::sys_setSubModelRotation}, // 190
+    {"clearSubModelRotation", 0x008, "visID as integer, subModelName as string", "as boolean", "", SystemGameSystem::sys_clearSubModelRotation}, // 191
+    {"addColModel", 0x008, "entityID as integer, modelName as string, p as Position", "as integer", "", SystemGameSystem::sys_addColModel}, // 192
+    {"addColCone", 0x008, "entityID as integer, c as Cone, p as Position", "as integer", "", SystemGameSystem::sys_addColCone}, // 193
+    {"addColLine", 0x008, "entityID as integer, l as Line, p as Position", "as integer", "", SystemGameSystem::sys_addColLine}, // 194
+    {"addColBox", 0x008, "entityID as integer, b as Box, p as Position", "as integer", "", SystemGameSystem::sys_addColBox}, // 195
     {"lineCollisionTest", 0x008, "entityID as integer, localOffset as Position, l as Line", "as boolean", "", nativeStandIn}, // 196
     {"worldLineCollisionTest", 0x008, "entityID as integer, l as Line", "as boolean", "", nativeStandIn}, // 197
     {"getCollisionObjectA", 0x008, "", "as integer", "", nativeStandIn}, // 198
@@ -216,21 +216,21 @@ const NativeRegistration kNativeRegistrations[] = {
     {"getCollisionPoint", 0x008, "", "as Point", "", nativeStandIn}, // 200
     {"getCollisionNormal", 0x008, "", "as Vector", "", nativeStandIn}, // 201
     {"getCollisionT", 0x008, "", "as float", "", nativeStandIn}, // 202
-    {"getBoxFromModel", 0x008, "modelName as string", "as Box", "", nativeStandIn}, // 203
-    {"addModel", 0x008, "entityID as integer, modelName as string, p as Position", "as integer", "", nativeStandIn}, // 204
-    {"loadBasicVisible", 0x008, "modelName as string", "as integer", "", nativeStandIn}, // 205
-    {"loadBasicMoving", 0x008, "modelName as string", "as integer", "", nativeStandIn}, // 206
-    {"setEntityActiveState", 0x008, "entityID as integer, newActiveState as boolean", "as boolean", "", nativeStandIn}, // 207
-    {"setEntityNonCollidable", 0x008, "entityID as integer, newState as boolean", "", "", nativeStandIn}, // 208
-    {"setPrimitiveActiveState", 0x008, "entityID as integer, primitiveID as integer, newActiveState as boolean", "as boolean", "", nativeStandIn}, // 209
-    {"setPrimitiveLocalPosition", 0x008, "visibleID as integer, primitiveID as integer, localPos as Position", "as boolean", "", nativeStandIn}, // 210
-    {"setEntitySolidityState", 0x008, "visibleID as integer, newSolidityState as boolean", "as boolean", "", nativeStandIn}, // 211
-    {"setConeData", 0x008, "visID as integer, existingConeID as integer, newCone as Cone", "as boolean", "", nativeStandIn}, // 212
-    {"setLineData", 0x008, "visID as integer, existingLineID as integer, newLine as Line", "as boolean", "", nativeStandIn}, // 213
-    {"deletePrimitive", 0x008, "visID as integer, primitiveID as integer", "as boolean", "", nativeStandIn}, // 214
-    {"cloneTempVisible", 0x008, "visID as integer, lifetime as float", "as boolean", "", nativeStandIn}, // 215
-    {"getEntityDescriptor", 0x008, "visID as integer", "as EntityDescription", "", nativeStandIn}, // 216
-    {"placeObjectIfNotColliding", 0x008, "visID as integer, pos as Position", "as boolean", "", nativeStandIn}, // 217
+    {"getBoxFromModel", 0x008, "modelName as string", "as Box", "", SystemGameSystem::sys_getBoxFromModel}, // 203
+    {"addModel", 0x008, "entityID as integer, modelName as string, p as Position", "as integer", "", SystemGameSystem::sys_addModel}, // 204
+    {"loadBasicVisible", 0x008, "modelName as string", "as integer", "", SystemGameSystem::sys_loadBasicVisible}, // 205
+    {"loadBasicMoving", 0x008, "modelName as string", "as integer", "", SystemGameSystem::sys_loadBasicMoving}, // 206
+    {"setEntityActiveState", 0x008, "entityID as integer, newActiveState as boolean", "as boolean", "", SystemGameSystem::sys_setEntityActiveState}, // 207
+    {"setEntityNonCollidable", 0x008, "entityID as integer, newState as boolean", "", "", SystemGameSystem::sys_setEntityNonCollidable}, // 208
+    {"setPrimitiveActiveState", 0x008, "entityID as integer, primitiveID as integer, newActiveState as boolean", "as boolean", "", SystemGameSystem::sys_setPrimitiveActiveState}, // 209
+    {"setPrimitiveLocalPosition", 0x008, "visibleID as integer, primitiveID as integer, localPos as Position", "as boolean", "", SystemGameSystem::sys_setPrimitiveLocalPosition}, // 210
+    {"setEntitySolidityState", 0x008, "visibleID as integer, newSolidityState as boolean", "as boolean", "", SystemGameSystem::sys_setEntitySolidityState}, // 211
+    {"setConeData", 0x008, "visID as integer, existingConeID as integer, newCone as Cone", "as boolean", "", SystemGameSystem::sys_setConeData}, // 212
+    {"setLineData", 0x008, "visID as integer, existingLineID as integer, newLine as Line", "as boolean", "", SystemGameSystem::sys_setLineData}, // 213
+    {"deletePrimitive", 0x008, "visID as integer, primitiveID as integer", "as boolean", "", SystemGameSystem::sys_deletePrimitive}, // 214
+    {"cloneTempVisible", 0x008, "visID as integer, lifetime as float", "as boolean", "", SystemGameSystem::sys_cloneTempVisible}, // 215
+    {"getEntityDescriptor", 0x008, "visID as integer", "as EntityDescription", "", SystemGameSystem::sys_getEntityDescriptor}, // 216
+    {"placeObjectIfNotColliding", 0x008, "visID as integer, pos as Position", "as boolean", "", SystemGameSystem::sys_placeObjectIfNotColliding}, // 217
     {"getPointFromSpecial", 0x008, "name as string", "as Point", "", nativeStandIn}, // 218
     {"getPositionFromSpecial", 0x008, "name as string", "as Position", "", nativeStandIn}, // 219
     {"getDimensionsFromSpecial", 0x008, "name as string", "as Point", "", nativeStandIn}, // 220

@@ -79,3 +79,38 @@ void sys_displayText(VirtualMachine& machine);
 void sys_showStatus(VirtualMachine& machine);
 void sys_endScenario(VirtualMachine& machine);
 } // namespace SystemScenario
+
+namespace SystemGameSystem {
+void sys_createEntity(VirtualMachine& machine);
+void sys_createMovingEntity(VirtualMachine& machine);
+void sys_createParentedEntity(VirtualMachine& machine);
+void sys_setParentedEntityLocalOffset(VirtualMachine& machine);
+void sys_reparentEntity(VirtualMachine& machine);
+void sys_getTopParent(VirtualMachine& machine);
+void sys_addVisModel(VirtualMachine& machine);
+void sys_addVisCone(VirtualMachine& machine);
+void sys_addVisLine(VirtualMachine& machine);
+void sys_addVisBox(VirtualMachine& machine);
+void sys_setVisualProperties(VirtualMachine& machine);
+void sys_setSubModelRotation(VirtualMachine& machine);
+void sys_clearSubModelRotation(VirtualMachine& machine);
+void sys_addColModel(VirtualMachine& machine);
+void sys_addColCone(VirtualMachine& machine);
+void sys_addColLine(VirtualMachine& machine);
+void sys_addColBox(VirtualMachine& machine);
+void sys_getBoxFromModel(VirtualMachine& machine);
+void sys_addModel(VirtualMachine& machine);
+void sys_loadBasicVisible(VirtualMachine& machine);
+void sys_loadBasicMoving(VirtualMachine& machine);
+void sys_setEntityActiveState(VirtualMachine& machine);
+void sys_setEntityNonCollidable(VirtualMachine& machine);
+void sys_setPrimitiveActiveState(VirtualMachine& machine);
+void sys_setPrimitiveLocalPosition(VirtualMachine& machine);
+void sys_setEntitySolidityState(VirtualMachine& machine);
+void sys_setConeData(VirtualMachine& machine);
+void sys_setLineData(VirtualMachine& machine);
+void sys_deletePrimitive(VirtualMachine& machine);
+void sys_cloneTempVisible(VirtualMachine& machine);
+void sys_getEntityDescriptor(VirtualMachine& machine);
+void sys_placeObjectIfNotColliding(VirtualMachine& machine);
+} // namespace SystemGameSystem

@@ -94,6 +94,35 @@ inline Arg position(const CoordFrame& frame)
 {
     return [=](StackOps& s) { ASSERT_TRUE(StackOpsX(s).pushPosition(frame)); };
 }
+inline Arg cone(float spread, float direction, float range, int32_t points)
+{
+    return [=](StackOps& s) {
+        ASSERT_TRUE(s.pushNewObject("Cone"));
+        VmData record = s.top();
+        record[0].setFloat(spread);
+        record[1].setFloat(direction);
+        record[2].setFloat(range);
+        record[3].setInt(points);
+    };
+}
+// A "Line" (or, with width < 0, a "Box") from two points.
+inline Arg line(math::Point a, math::Point b, int32_t width = 1)
+{
+    return [=](StackOps& s) {
+        ASSERT_TRUE(s.pushNewObject(width < 0 ? "Box" : "Line"));
+        StackOpsX ops(s);
+        for (int32_t n = 0; n < 2; ++n) {
+            ASSERT_TRUE(ops.pushPoint(n == 0 ? a : b));
+            const VmData end = ops.popData();
+            VmData record = s.top();
+            record[n] = end;
+        }
+        if (width >= 0) {
+            VmData record = s.top();
+            record[2].setInt(width);
+        }
+    };
+}
 inline CoordFrame frameAt(float x, float y, float z, math::Vector forward = math::Vector(1, 0, 0))
 {
     return CoordFrame(x, y, z, forward, math::Vector(0, 0, 1));
