@@ -5,6 +5,7 @@
 
 #include "system/Natives.h"
 #include "system/SystemLayout.h"
+#include "system/SystemParticle.h"
 #include "vm/VmException.h"
 
 void nativeStandIn(VirtualMachine&)
@@ -44,23 +45,23 @@ const NativeRegistration kNativeRegistrations[] = {
     {"getVehicleNamedData", 0x010, "className as string, objectName as string, objectID as integer", "as NamedData", "Allow a scenario to communicate with shared data for any vehicle.\nLike getNamedData(), but scope is always vehicle-local, and objectID specifies\nwhich vehicle's pool to search.", nativeStandIn}, // 28
     {"playAnimation", 0x008, "objectID as integer, animationName as string, playbackMode as integer", "as boolean", "", SystemGeneral::sys_playAnimation}, // 29
     {"animationJustFinished", 0x008, "objectID as integer, animationName as string", "as boolean", "", SystemGeneral::sys_animationJustFinished}, // 30
-    {"createParticleSystem", 0x008, "", "as integer", "", nativeStandIn}, // 31
-    {"deleteParticleSystem", 0x008, "ps as integer", "as boolean", "", nativeStandIn}, // 32
-    {"setGenerator", 0x008, "ps as integer, generatorName as string", "", "", nativeStandIn}, // 33
-    {"setDrawer", 0x008, "ps as integer, drawerName as string", "", "", nativeStandIn}, // 34
-    {"setMover", 0x008, "ps as integer, moverName as string", "", "", nativeStandIn}, // 35
-    {"setForger", 0x008, "ps as integer, forgerName as string", "", "", nativeStandIn}, // 36
-    {"setKiller", 0x008, "ps as integer, killerName as string", "", "", nativeStandIn}, // 37
-    {"setMaxParticles", 0x008, "ps as integer, numParticles as integer", "", "", nativeStandIn}, // 38
-    {"particlesSetTemporary", 0x008, "ps as integer, newState as boolean", "", "", nativeStandIn}, // 39
-    {"particlesSetLifetime", 0x008, "ps as integer, lifetime as float", "", "", nativeStandIn}, // 40
-    {"particlesSetSourcePosition", 0x008, "ps as integer, pos as Position", "", "", nativeStandIn}, // 41
-    {"particlesAttachToID", 0x008, "ps as integer, objectID as integer", "", "", nativeStandIn}, // 42
-    {"particlesAttachToIDWithOffset", 0x008, "ps as integer, objectID as integer, p as Position", "", "", nativeStandIn}, // 43
-    {"particlesTurnOff", 0x008, "ps as integer", "", "", nativeStandIn}, // 44
-    {"particlesTurnOn", 0x008, "ps as integer", "", "", nativeStandIn}, // 45
-    {"spawnEffect", 0x008, "fileSpec as string, objectID as integer, localOffset as Position, lifetime as float", "as boolean", "", nativeStandIn}, // 46
-    {"spawnEffectAtPosition", 0x008, "fileSpec as string, worldPos as Position, lifetime as float", "as boolean", "", nativeStandIn}, // 47
+    {"createParticleSystem", 0x008, "", "as integer", "", SystemParticle::sys_createParticleSystem}, // 31
+    {"deleteParticleSystem", 0x008, "ps as integer", "as boolean", "", SystemParticle::sys_deleteParticleSystem}, // 32
+    {"setGenerator", 0x008, "ps as integer, generatorName as string", "", "", SystemParticle::sys_setGenerator}, // 33
+    {"setDrawer", 0x008, "ps as integer, drawerName as string", "", "", SystemParticle::sys_setDrawer}, // 34
+    {"setMover", 0x008, "ps as integer, moverName as string", "", "", SystemParticle::sys_setMover}, // 35
+    {"setForger", 0x008, "ps as integer, forgerName as string", "", "", SystemParticle::sys_setForger}, // 36
+    {"setKiller", 0x008, "ps as integer, killerName as string", "", "", SystemParticle::sys_setKiller}, // 37
+    {"setMaxParticles", 0x008, "ps as integer, numParticles as integer", "", "", SystemParticle::sys_setMaxParticles}, // 38
+    {"particlesSetTemporary", 0x008, "ps as integer, newState as boolean", "", "", SystemParticle::sys_particlesSetTemporary}, // 39
+    {"particlesSetLifetime", 0x008, "ps as integer, lifetime as float", "", "", SystemParticle::sys_particlesSetLifetime}, // 40
+    {"particlesSetSourcePosition", 0x008, "ps as integer, pos as Position", "", "", SystemParticle::sys_particlesSetSourcePosition}, // 41
+    {"particlesAttachToID", 0x008, "ps as integer, objectID as integer", "", "", SystemParticle::sys_particlesAttachToID}, // 42
+    {"particlesAttachToIDWithOffset", 0x008, "ps as integer, objectID as integer, p as Position", "", "", SystemParticle::sys_particlesAttachToIDWithOffset}, // 43
+    {"particlesTurnOff", 0x008, "ps as integer", "", "", SystemParticle::sys_particlesTurnOff}, // 44
+    {"particlesTurnOn", 0x008, "ps as integer", "", "", SystemParticle::sys_particlesTurnOn}, // 45
+    {"spawnEffect", 0x008, "fileSpec as string, objectID as integer, localOffset as Position, lifetime as float", "as boolean", "", SystemParticle::sys_spawnEffect}, // 46
+    {"spawnEffectAtPosition", 0x008, "fileSpec as string, worldPos as Position, lifetime as float", "as boolean", "", SystemParticle::sys_spawnEffectAtPosition}, // 47
     {"registerProjectileParticles", 0x100, "src as Component, ps as integer", "", "", nativeStandIn}, // 48
     {"registerExplosionParticles", 0x100, "src as Component, ps as integer", "", "", nativeStandIn}, // 49
     {"registerSlowProjectile", 0x100, "src as Component, p as SlowProjectile", "", "", nativeStandIn}, // 50

@@ -19,6 +19,7 @@
 #include "system/SystemObject.h"
 #include "util/console/SlowableClock.h"
 #include "vm/SystemFunction.h"
+#include "vm/TempVm.h"
 #include "vm/VmCodeManager.h"
 #include "vm/VmException.h"
 #include "world/Moving.h"
@@ -149,6 +150,9 @@ protected:
     void TearDown() override
     {
         World::Free();
+        // The effects' temporary machines.
+        while (!TempVmManager::getInstance()->idle().empty())
+            destroyVM(TempVmManager::getInstance()->acquire());
         WorldTest::TearDown();
     }
 

@@ -1,4 +1,4 @@
-// The Qel sources every test of this binary compiles with the headers, once.
+// The Qel sources every test of this binary compiles with the game's classes, once.
 
 #include "ScenarioFixture.h"
 
@@ -6,7 +6,41 @@ namespace scenariotest {
 
 std::vector<std::pair<std::string, std::string>> ScenarioTest::sources()
 {
-    return {};
+    // Effects make a particle system at the place they are given; the recursive one spawns
+    // itself again from inside its own spawn.
+    const std::string effectBody = R"(
+  system as GameSystemSystemObject
+
+  public sub init(s as GameSystemSystemObject)
+    system = s
+  end sub
+
+  public sub spawnEffect(objectID as integer, localOffset as Position, lifetime as float)
+    ps as integer
+    found as boolean
+    ps = system.createParticleSystem()
+    call system.particlesAttachToIDWithOffset(ps, objectID, localOffset)
+    AGAIN
+  end sub
+
+  public sub spawnEffectAtPosition(worldPos as Position, lifetime as float)
+    ps as integer
+    ps = system.createParticleSystem()
+    call system.particlesSetSourcePosition(ps, worldPos)
+    call system.particlesSetLifetime(ps, lifetime)
+  end sub
+end class
+)";
+    auto effect = [&](const std::string& name, const std::string& again) {
+        std::string body = effectBody;
+        body.replace(body.find("AGAIN"), 5, again);
+        return "class " + name + "\n" + body;
+    };
+    return {
+        {"Include/TestDamageEffect.qel", effect("TestDamageEffect", "")},
+        {"Include/RecursiveEffect.qel",
+         effect("RecursiveEffect", "found = system.spawnEffect(\"recursive\", objectID, localOffset, lifetime)")},
+    };
 }
 
 } // namespace scenariotest
