@@ -107,8 +107,8 @@ const NativeRegistration kNativeRegistrations[] = {
     {"getObjectPositionAsQelPosition", 0x008, "ObjectID as integer", "as Position", "", SystemScenario::sys_getObjectPositionAsQelPosition}, // 90
     {"getObjectOrientation", 0x008, "ObjectID as integer", "as float", "", SystemScenario::sys_getObjectOrientation}, // 91
     {"setObjectOrientation", 0x008, "ObjectID as integer, worldDegrees as float", "as boolean", "", SystemScenario::sys_setObjectOrientation}, // 92
-    {"setObjectWeight", 0x008, "ObjectID as integer, newWeight as float", "as boolean", "", nativeStandIn}, // 93
-    {"getObjectWeight", 0x008, "ObjectID as integer", "as float", "", nativeStandIn}, // 94
+    {"setObjectWeight", 0x008, "ObjectID as integer, newWeight as float", "as boolean", "", SystemGameSystem::sys_setObjectWeight}, // 93
+    {"getObjectWeight", 0x008, "ObjectID as integer", "as float", "", SystemGameSystem::sys_getObjectWeight}, // 94
     {"endScenario", 0x010, "winningTeam as integer", "", "", SystemScenario::sys_endScenario}, // 95
     {"displayText", 0x010, "winnerName as string", "", "", SystemScenario::sys_displayText}, // 96
     {"getCameraEye", 0x010, "", "as Point", "", SystemScenario::sys_getCameraEye}, // 97
@@ -210,13 +210,13 @@ const NativeRegistration kNativeRegistrations[] = {
     {"addColCone", 0x008, "entityID as integer, c as Cone, p as Position", "as integer", "", SystemGameSystem::sys_addColCone}, // 193
     {"addColLine", 0x008, "entityID as integer, l as Line, p as Position", "as integer", "", SystemGameSystem::sys_addColLine}, // 194
     {"addColBox", 0x008, "entityID as integer, b as Box, p as Position", "as integer", "", SystemGameSystem::sys_addColBox}, // 195
-    {"lineCollisionTest", 0x008, "entityID as integer, localOffset as Position, l as Line", "as boolean", "", nativeStandIn}, // 196
-    {"worldLineCollisionTest", 0x008, "entityID as integer, l as Line", "as boolean", "", nativeStandIn}, // 197
-    {"getCollisionObjectA", 0x008, "", "as integer", "", nativeStandIn}, // 198
-    {"getCollisionObjectB", 0x008, "", "as integer", "", nativeStandIn}, // 199
-    {"getCollisionPoint", 0x008, "", "as Point", "", nativeStandIn}, // 200
-    {"getCollisionNormal", 0x008, "", "as Vector", "", nativeStandIn}, // 201
-    {"getCollisionT", 0x008, "", "as float", "", nativeStandIn}, // 202
+    {"lineCollisionTest", 0x008, "entityID as integer, localOffset as Position, l as Line", "as boolean", "", SystemGameSystem::sys_lineCollisionTest}, // 196
+    {"worldLineCollisionTest", 0x008, "entityID as integer, l as Line", "as boolean", "", SystemGameSystem::sys_worldLineCollisionTest}, // 197
+    {"getCollisionObjectA", 0x008, "", "as integer", "", SystemGameSystem::sys_getCollisionObjectA}, // 198
+    {"getCollisionObjectB", 0x008, "", "as integer", "", SystemGameSystem::sys_getCollisionObjectB}, // 199
+    {"getCollisionPoint", 0x008, "", "as Point", "", SystemGameSystem::sys_getCollisionPoint}, // 200
+    {"getCollisionNormal", 0x008, "", "as Vector", "", SystemGameSystem::sys_getCollisionNormal}, // 201
+    {"getCollisionT", 0x008, "", "as float", "", SystemGameSystem::sys_getCollisionT}, // 202
     {"getBoxFromModel", 0x008, "modelName as string", "as Box", "", SystemGameSystem::sys_getBoxFromModel}, // 203
     {"addModel", 0x008, "entityID as integer, modelName as string, p as Position", "as integer", "", SystemGameSystem::sys_addModel}, // 204
     {"loadBasicVisible", 0x008, "modelName as string", "as integer", "", SystemGameSystem::sys_loadBasicVisible}, // 205
@@ -232,16 +232,16 @@ const NativeRegistration kNativeRegistrations[] = {
     {"cloneTempVisible", 0x008, "visID as integer, lifetime as float", "as boolean", "", SystemGameSystem::sys_cloneTempVisible}, // 215
     {"getEntityDescriptor", 0x008, "visID as integer", "as EntityDescription", "", SystemGameSystem::sys_getEntityDescriptor}, // 216
     {"placeObjectIfNotColliding", 0x008, "visID as integer, pos as Position", "as boolean", "", SystemGameSystem::sys_placeObjectIfNotColliding}, // 217
-    {"getPointFromSpecial", 0x008, "name as string", "as Point", "", nativeStandIn}, // 218
-    {"getPositionFromSpecial", 0x008, "name as string", "as Position", "", nativeStandIn}, // 219
-    {"getDimensionsFromSpecial", 0x008, "name as string", "as Point", "", nativeStandIn}, // 220
-    {"getOrientationFromSpecial", 0x008, "name as string", "as float", "", nativeStandIn}, // 221
-    {"getTeam", 0x008, "vehicleID as integer", "as integer", "", nativeStandIn}, // 222
-    {"getHitPoints", 0x008, "entID as integer", "as float", "", nativeStandIn}, // 223
-    {"setHitPoints", 0x008, "entID as integer, newHitPoints as float", "as boolean", "", nativeStandIn}, // 224
-    {"changeHitPointsBy", 0x008, "entID as integer, delta as float", "as boolean", "", nativeStandIn}, // 225
-    {"getLastDamageAmount", 0x008, "entID as integer", "as float", "", nativeStandIn}, // 226
-    {"applyDamageWithVisuals", 0x008, "entID as integer, visualDamagePoint as Point, dmg as float", "as boolean", "", nativeStandIn}, // 227
+    {"getPointFromSpecial", 0x008, "name as string", "as Point", "", SystemGameSystem::sys_getPointFromSpecial}, // 218
+    {"getPositionFromSpecial", 0x008, "name as string", "as Position", "", SystemGameSystem::sys_getPositionFromSpecial}, // 219
+    {"getDimensionsFromSpecial", 0x008, "name as string", "as Point", "", SystemGameSystem::sys_getDimensionsFromSpecial}, // 220
+    {"getOrientationFromSpecial", 0x008, "name as string", "as float", "", SystemGameSystem::sys_getOrientationFromSpecial}, // 221
+    {"getTeam", 0x008, "vehicleID as integer", "as integer", "", SystemGameSystem::sys_getTeam}, // 222
+    {"getHitPoints", 0x008, "entID as integer", "as float", "", SystemGameSystem::sys_getHitPoints}, // 223
+    {"setHitPoints", 0x008, "entID as integer, newHitPoints as float", "as boolean", "", SystemGameSystem::sys_setHitPoints}, // 224
+    {"changeHitPointsBy", 0x008, "entID as integer, delta as float", "as boolean", "", SystemGameSystem::sys_changeHitPointsBy}, // 225
+    {"getLastDamageAmount", 0x008, "entID as integer", "as float", "", SystemGameSystem::sys_getLastDamageAmount}, // 226
+    {"applyDamageWithVisuals", 0x008, "entID as integer, visualDamagePoint as Point, dmg as float", "as boolean", "", SystemGameSystem::sys_applyDamageWithVisuals}, // 227
     {"fireSlowProjectileWithVelocity", 0x100, "src as Component, startingID as integer, velocityMultiplier as float", "", "", nativeStandIn}, // 228
 };
 // clang-format on

@@ -81,6 +81,9 @@ void sys_endScenario(VirtualMachine& machine);
 } // namespace SystemScenario
 
 namespace SystemGameSystem {
+// The heading of a special point's first axis in degrees, with the conversion constant
+// 57.295826 (a little above 180 / pi).
+float specialHeading(const math::Vector& axis);
 void sys_createEntity(VirtualMachine& machine);
 void sys_createMovingEntity(VirtualMachine& machine);
 void sys_createParentedEntity(VirtualMachine& machine);
@@ -113,4 +116,23 @@ void sys_deletePrimitive(VirtualMachine& machine);
 void sys_cloneTempVisible(VirtualMachine& machine);
 void sys_getEntityDescriptor(VirtualMachine& machine);
 void sys_placeObjectIfNotColliding(VirtualMachine& machine);
+void sys_lineCollisionTest(VirtualMachine& machine);
+void sys_worldLineCollisionTest(VirtualMachine& machine);
+void sys_getCollisionObjectA(VirtualMachine& machine);
+void sys_getCollisionObjectB(VirtualMachine& machine);
+void sys_getCollisionPoint(VirtualMachine& machine);
+void sys_getCollisionNormal(VirtualMachine& machine);
+void sys_getCollisionT(VirtualMachine& machine);
+void sys_getHitPoints(VirtualMachine& machine);
+void sys_setHitPoints(VirtualMachine& machine);
+void sys_changeHitPointsBy(VirtualMachine& machine);
+void sys_getLastDamageAmount(VirtualMachine& machine);
+void sys_applyDamageWithVisuals(VirtualMachine& machine);
+void sys_getObjectWeight(VirtualMachine& machine);
+void sys_setObjectWeight(VirtualMachine& machine);
+void sys_getPointFromSpecial(VirtualMachine& machine);
+void sys_getPositionFromSpecial(VirtualMachine& machine);
+void sys_getDimensionsFromSpecial(VirtualMachine& machine);
+void sys_getOrientationFromSpecial(VirtualMachine& machine);
+void sys_getTeam(VirtualMachine& machine);
 } // namespace SystemGameSystem

@@ -402,7 +402,7 @@ void sys_placeObjectIfNotColliding(VirtualMachine& machine)
     const int32_t id = ops.popInt();
     const CoordFrame frame = ops.popPosition();
     SysReturnValue<bool> result(ops, false);
-    Moving* moving = ObjectPool::movingIDs().count(id) != 0 ? findAs<Moving>(id) : nullptr;
+    Moving* moving = findAs<Moving>(id);
     if (moving == nullptr) {
         ErrorLog::error("SystemGameSystem::sys_placeObjectIfNotColliding(%d): Couldn't find moving object.\n", id);
         return;
