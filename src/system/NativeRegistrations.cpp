@@ -123,8 +123,8 @@ const NativeRegistration kNativeRegistrations[] = {
     {"grantNewChassis", 0x010, "chassis as string", "as boolean", "", nativeStandIn}, // 106
     {"getCurrentTime", 0x008, "", "as float", "", SystemLogical::sys_getCurrentTime}, // 107
     {"getElapsedTime", 0x008, "", "as float", "", SystemLogical::sys_getElapsedTime}, // 108
-    {"scanRadar", 0x020, "worldPos as Point, coneAngle as float, scanRadius as float, scanWidth as float, me as integer", "as integer", "", nativeStandIn}, // 109
-    {"radarGetNextID", 0x020, "", "as integer", "", nativeStandIn}, // 110
+    {"scanRadar", 0x020, "worldPos as Point, coneAngle as float, scanRadius as float, scanWidth as float, me as integer", "as integer", "", SystemRadar::sys_scanRadar}, // 109
+    {"radarGetNextID", 0x020, "", "as integer", "", SystemRadar::sys_radarGetNextID}, // 110
     {"isOnTrack", 0x008, "worldPos as Point", "as boolean", "Tells you whether the specified Point is or isn't on the 'track'\n(if any) loaded in the current scenario", SystemLogical::sys_isOnTrack}, // 111
     {"applyLocalForce", 0x020, "forceNormal as Vector, magnitude as float, pointOfForce as Point", "as boolean", "", SystemLogical::sys_applyLocalForce}, // 112
     {"drawDebugPoint", 0x008, "xPos as float, yPos as float, colorEnum as integer", "", "", SystemLogical::sys_drawDebugPoint}, // 113

@@ -136,3 +136,14 @@ void sys_getDimensionsFromSpecial(VirtualMachine& machine);
 void sys_getOrientationFromSpecial(VirtualMachine& machine);
 void sys_getTeam(VirtualMachine& machine);
 } // namespace SystemGameSystem
+
+namespace SystemRadar {
+// Finds the moving objects (but `me`) within `scanRadius` of `worldPos` whose bearing lies
+// strictly inside the cone (degrees), runs their radar handlers and keeps them nearest
+// first; 1 when any was found. The width is clamped to [1, 180] degrees.
+int32_t scan(const math::Point& worldPos, float coneAngle, float scanRadius, float scanWidth, int32_t me);
+// The next ID of the last scan, then 0.
+int32_t nextID();
+void sys_scanRadar(VirtualMachine& machine);
+void sys_radarGetNextID(VirtualMachine& machine);
+} // namespace SystemRadar
