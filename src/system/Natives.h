@@ -84,6 +84,9 @@ namespace SystemGameSystem {
 // The heading of a special point's first axis in degrees, with the conversion constant
 // 57.295826 (a little above 180 / pi).
 float specialHeading(const math::Vector& axis);
+// Casts the segment through the world past the entity, its children and non-solid objects;
+// a hit (the nearest, within the segment) becomes the current collision.
+bool castLine(int32_t entityID, const math::Point& start, const math::Point& end);
 void sys_createEntity(VirtualMachine& machine);
 void sys_createMovingEntity(VirtualMachine& machine);
 void sys_createParentedEntity(VirtualMachine& machine);

@@ -40,19 +40,6 @@ private:
     std::vector<int32_t> mExcluded;
 };
 
-// Casts the segment past the entity's exclusions; a hit becomes the current collision.
-bool castLine(int32_t entityID, const math::Point& start, const math::Point& end)
-{
-    ChildCollector collector(entityID);
-    ObjectPool::forEachVisible(collector);
-    CollisionData record;
-    const LineProbe probe(start, end);
-    if (!probe.collideWithVisibles(collector.excluded(), &record))
-        return false;
-    CollisionManager::getInstance()->setCurrentCollision(record);
-    return true;
-}
-
 const CollisionData& current() { return CollisionManager::getInstance()->getCurrentCollision(); }
 
 Visible* damageTarget(int32_t id, const char* native)
@@ -88,6 +75,18 @@ void pushPointOrNull(StackOpsX& ops, const math::Point& point)
 }
 
 } // namespace
+
+bool castLine(int32_t entityID, const math::Point& start, const math::Point& end)
+{
+    ChildCollector collector(entityID);
+    ObjectPool::forEachVisible(collector);
+    CollisionData record;
+    const LineProbe probe(start, end);
+    if (!probe.collideWithVisibles(collector.excluded(), &record))
+        return false;
+    CollisionManager::getInstance()->setCurrentCollision(record);
+    return true;
+}
 
 float specialHeading(const math::Vector& axis)
 {
