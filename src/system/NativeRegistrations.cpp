@@ -41,8 +41,8 @@ const NativeRegistration kNativeRegistrations[] = {
     {"getGlobalProperty", 0x001, "propName as string", "as string", "", nativeStandIn}, // 24
     {"setGlobalProperty", 0x050, "propName as string, value as string", "", "", nativeStandIn}, // 25
     {"getNamedData", 0x001, "className as string, objectName as string, scope as integer", "as NamedData", "Allow 'common' data between Qel objects which don't directly reference\neach other.\nclassName specifies a class which must be a subclass of NamedData. The first\ncall for an object with the specified objectName in the specified scope\nwill implicitly instantiate an object of the specified className.  For subsequent\ncalls, className is ignored.\nobjectName is a unique string that allows other callers to gain access to the\nsame object.\nscope specifies one of three pools where objectName can be looked up:\nscope > 0:  objectName is local to the calling vehicle\nscope = 0:  objectName is global (found in the scenario's pool)\nscope < 0:  objectName is in a special pool shared by this vehicle's teammates", nativeStandIn}, // 26
-    {"getTeamNamedData", 0x010, "className as string, objectName as string, teamNum as integer", "as NamedData", "Allow a scenario to communicate with shared data for any team.\nLike getNamedData(), but scope is always team-local, and teamNum specifies\nwhich team's pool to search.", nativeStandIn}, // 27
-    {"getVehicleNamedData", 0x010, "className as string, objectName as string, objectID as integer", "as NamedData", "Allow a scenario to communicate with shared data for any vehicle.\nLike getNamedData(), but scope is always vehicle-local, and objectID specifies\nwhich vehicle's pool to search.", nativeStandIn}, // 28
+    {"getTeamNamedData", 0x010, "className as string, objectName as string, teamNum as integer", "as NamedData", "Allow a scenario to communicate with shared data for any team.\nLike getNamedData(), but scope is always team-local, and teamNum specifies\nwhich team's pool to search.", SystemScenario::sys_getTeamNamedData}, // 27
+    {"getVehicleNamedData", 0x010, "className as string, objectName as string, objectID as integer", "as NamedData", "Allow a scenario to communicate with shared data for any vehicle.\nLike getNamedData(), but scope is always vehicle-local, and objectID specifies\nwhich vehicle's pool to search.", SystemScenario::sys_getVehicleNamedData}, // 28
     {"playAnimation", 0x008, "objectID as integer, animationName as string, playbackMode as integer", "as boolean", "", SystemGeneral::sys_playAnimation}, // 29
     {"animationJustFinished", 0x008, "objectID as integer, animationName as string", "as boolean", "", SystemGeneral::sys_animationJustFinished}, // 30
     {"createParticleSystem", 0x008, "", "as integer", "", SystemParticle::sys_createParticleSystem}, // 31
@@ -62,12 +62,12 @@ const NativeRegistration kNativeRegistrations[] = {
     {"particlesTurnOn", 0x008, "ps as integer", "", "", SystemParticle::sys_particlesTurnOn}, // 45
     {"spawnEffect", 0x008, "fileSpec as string, objectID as integer, localOffset as Position, lifetime as float", "as boolean", "", SystemParticle::sys_spawnEffect}, // 46
     {"spawnEffectAtPosition", 0x008, "fileSpec as string, worldPos as Position, lifetime as float", "as boolean", "", SystemParticle::sys_spawnEffectAtPosition}, // 47
-    {"registerProjectileParticles", 0x100, "src as Component, ps as integer", "", "", nativeStandIn}, // 48
-    {"registerExplosionParticles", 0x100, "src as Component, ps as integer", "", "", nativeStandIn}, // 49
-    {"registerSlowProjectile", 0x100, "src as Component, p as SlowProjectile", "", "", nativeStandIn}, // 50
-    {"registerExplosionHandler", 0x100, "src as Component, h as handler", "", "", nativeStandIn}, // 51
-    {"fireSlowProjectile", 0x100, "src as Component, startingID as integer", "", "", nativeStandIn}, // 52
-    {"objectInXYRegion", 0x008, "regionID as integer, xWidth as float, yWidth as float, targetObjectID as integer", "as boolean", "", nativeStandIn}, // 53
+    {"registerProjectileParticles", 0x100, "src as Component, ps as integer", "", "", SystemWeapon::sys_registerProjectileParticles}, // 48
+    {"registerExplosionParticles", 0x100, "src as Component, ps as integer", "", "", SystemWeapon::sys_registerExplosionParticles}, // 49
+    {"registerSlowProjectile", 0x100, "src as Component, p as SlowProjectile", "", "", SystemWeapon::sys_registerSlowProjectile}, // 50
+    {"registerExplosionHandler", 0x100, "src as Component, h as handler", "", "", SystemWeapon::sys_registerExplosionHandler}, // 51
+    {"fireSlowProjectile", 0x100, "src as Component, startingID as integer", "", "", SystemWeapon::sys_fireSlowProjectile}, // 52
+    {"objectInXYRegion", 0x008, "regionID as integer, xWidth as float, yWidth as float, targetObjectID as integer", "as boolean", "", SystemArenaObject::sys_objectInXYRegion}, // 53
     {"loadSound", 0x008, "filename as string", "as integer", "", nativeStandIn}, // 54
     {"freeSound", 0x008, "soundID as integer", "", "", nativeStandIn}, // 55
     {"setSoundType", 0x008, "soundID as integer, playbackType as integer", "as boolean", "", nativeStandIn}, // 56
@@ -88,19 +88,19 @@ const NativeRegistration kNativeRegistrations[] = {
     {"playTrack", 0x010, "trackNum as integer", "", "", nativeStandIn}, // 71
     {"loopTrack", 0x010, "trackNum as integer", "", "", nativeStandIn}, // 72
     {"showStatus", 0x010, "statusText as string", "", "", SystemScenario::sys_showStatus}, // 73
-    {"loadRoom", 0x010, "roomID as string", "as boolean", "", nativeStandIn}, // 74
-    {"loadScenarioVehicle", 0x010, "vehicleFilename as string, team as integer, slot as integer", "as integer", "", nativeStandIn}, // 75
-    {"loadSlottedVehicle", 0x010, "slotNum as integer, teamNum as integer", "as integer", "", nativeStandIn}, // 76
-    {"placeScenarioComponent", 0x010, "newComponent as Component, x as float, y as float, worldAngle as float", "as boolean", "", nativeStandIn}, // 77
-    {"setupVehicleSelectionScreen", 0x010, "selectString as string", "as boolean", "", nativeStandIn}, // 78
-    {"authorizeComponents", 0x010, "legalComps as string, illegalComps as string", "", "", nativeStandIn}, // 79
-    {"getScenarioComponent", 0x010, "componentName as string", "as Component", "", nativeStandIn}, // 80
-    {"sendEvent", 0x010, "eb as EventBinding", "", "", nativeStandIn}, // 81
-    {"getComponent", 0x044, "componentName as string", "as Component", "", nativeStandIn}, // 82
-    {"placePhysicalComponent", 0x004, "comp as Component, x as float, y as float, facing as integer", "as boolean", "", nativeStandIn}, // 83
-    {"getComponentPosition", 0x034, "comp as Component", "as Position", "", nativeStandIn}, // 84
-    {"openDoor", 0x010, "doorID as string", "as boolean", "", nativeStandIn}, // 85
-    {"closeDoor", 0x010, "doorID as string", "as boolean", "", nativeStandIn}, // 86
+    {"loadRoom", 0x010, "roomID as string", "as boolean", "", SystemScenario::sys_loadRoom}, // 74
+    {"loadScenarioVehicle", 0x010, "vehicleFilename as string, team as integer, slot as integer", "as integer", "", SystemScenario::sys_loadScenarioVehicle}, // 75
+    {"loadSlottedVehicle", 0x010, "slotNum as integer, teamNum as integer", "as integer", "", SystemScenario::sys_loadSlottedVehicle}, // 76
+    {"placeScenarioComponent", 0x010, "newComponent as Component, x as float, y as float, worldAngle as float", "as boolean", "", SystemScenario::sys_placeScenarioComponent}, // 77
+    {"setupVehicleSelectionScreen", 0x010, "selectString as string", "as boolean", "", SystemScenario::sys_setupVehicleSelectionScreen}, // 78
+    {"authorizeComponents", 0x010, "legalComps as string, illegalComps as string", "", "", SystemScenario::sys_authorizeComponents}, // 79
+    {"getScenarioComponent", 0x010, "componentName as string", "as Component", "", SystemScenario::sys_getScenarioComponent}, // 80
+    {"sendEvent", 0x010, "eb as EventBinding", "", "", SystemScenario::sys_sendEvent}, // 81
+    {"getComponent", 0x044, "componentName as string", "as Component", "", SystemVehicle::sys_getComponent}, // 82
+    {"placePhysicalComponent", 0x004, "comp as Component, x as float, y as float, facing as integer", "as boolean", "", SystemVehicle::sys_placePhysicalComponent}, // 83
+    {"getComponentPosition", 0x034, "comp as Component", "as Position", "", SystemVehicle::sys_getComponentPosition}, // 84
+    {"openDoor", 0x010, "doorID as string", "as boolean", "", SystemScenario::sys_openDoor}, // 85
+    {"closeDoor", 0x010, "doorID as string", "as boolean", "", SystemScenario::sys_closeDoor}, // 86
     {"setFreeLook", 0x010, "allow as boolean", "", "", SystemScenario::sys_setFreeLook}, // 87
     {"setObjectPosition", 0x008, "ObjectID as integer, newPos as Point", "as boolean", "", SystemScenario::sys_setObjectPosition}, // 88
     {"getObjectPosition", 0x008, "ObjectID as integer", "as Point", "", SystemScenario::sys_getObjectPosition}, // 89
@@ -120,7 +120,7 @@ const NativeRegistration kNativeRegistrations[] = {
     {"setCameraPosition", 0x010, "eye as Point, lookat as Point", "", "", SystemScenario::sys_setCameraPosition}, // 103
     {"setupCamera", 0x010, "camPos as Position", "", "", SystemScenario::sys_setupCamera}, // 104
     {"deleteObject", 0x018, "objectID as integer", "as boolean", "", SystemScenario::sys_deleteObject}, // 105
-    {"grantNewChassis", 0x010, "chassis as string", "as boolean", "", nativeStandIn}, // 106
+    {"grantNewChassis", 0x010, "chassis as string", "as boolean", "", SystemScenario::sys_grantNewChassis}, // 106
     {"getCurrentTime", 0x008, "", "as float", "", SystemLogical::sys_getCurrentTime}, // 107
     {"getElapsedTime", 0x008, "", "as float", "", SystemLogical::sys_getElapsedTime}, // 108
     {"scanRadar", 0x020, "worldPos as Point, coneAngle as float, scanRadius as float, scanWidth as float, me as integer", "as integer", "", SystemRadar::sys_scanRadar}, // 109
@@ -242,7 +242,7 @@ const NativeRegistration kNativeRegistrations[] = {
     {"changeHitPointsBy", 0x008, "entID as integer, delta as float", "as boolean", "", SystemGameSystem::sys_changeHitPointsBy}, // 225
     {"getLastDamageAmount", 0x008, "entID as integer", "as float", "", SystemGameSystem::sys_getLastDamageAmount}, // 226
     {"applyDamageWithVisuals", 0x008, "entID as integer, visualDamagePoint as Point, dmg as float", "as boolean", "", SystemGameSystem::sys_applyDamageWithVisuals}, // 227
-    {"fireSlowProjectileWithVelocity", 0x100, "src as Component, startingID as integer, velocityMultiplier as float", "", "", nativeStandIn}, // 228
+    {"fireSlowProjectileWithVelocity", 0x100, "src as Component, startingID as integer, velocityMultiplier as float", "", "", SystemWeapon::sys_fireSlowProjectileWithVelocity}, // 228
 };
 // clang-format on
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "util/math/CoordFrame.h"
 #include "util/math/Vector.h"
 
 class VirtualMachine;
@@ -78,6 +79,19 @@ void sys_setFreeLook(VirtualMachine& machine);
 void sys_displayText(VirtualMachine& machine);
 void sys_showStatus(VirtualMachine& machine);
 void sys_endScenario(VirtualMachine& machine);
+void sys_loadRoom(VirtualMachine& machine);
+void sys_loadScenarioVehicle(VirtualMachine& machine);
+void sys_loadSlottedVehicle(VirtualMachine& machine);
+void sys_setupVehicleSelectionScreen(VirtualMachine& machine);
+void sys_getTeamNamedData(VirtualMachine& machine);
+void sys_getVehicleNamedData(VirtualMachine& machine);
+void sys_placeScenarioComponent(VirtualMachine& machine);
+void sys_authorizeComponents(VirtualMachine& machine);
+void sys_getScenarioComponent(VirtualMachine& machine);
+void sys_sendEvent(VirtualMachine& machine);
+void sys_openDoor(VirtualMachine& machine);
+void sys_closeDoor(VirtualMachine& machine);
+void sys_grantNewChassis(VirtualMachine& machine);
 } // namespace SystemScenario
 
 namespace SystemGameSystem {
@@ -150,3 +164,30 @@ int32_t nextID();
 void sys_scanRadar(VirtualMachine& machine);
 void sys_radarGetNextID(VirtualMachine& machine);
 } // namespace SystemRadar
+
+namespace SystemVehicle {
+// The grid letter of a facing number: 1 'w', 2 's', 3 'e', anything else 'n'.
+char facingLetter(int32_t facing);
+void sys_getComponent(VirtualMachine& machine);
+void sys_placePhysicalComponent(VirtualMachine& machine);
+void sys_getComponentPosition(VirtualMachine& machine);
+} // namespace SystemVehicle
+
+namespace SystemWeapon {
+void sys_registerProjectileParticles(VirtualMachine& machine);
+void sys_registerExplosionParticles(VirtualMachine& machine);
+void sys_registerSlowProjectile(VirtualMachine& machine);
+void sys_registerExplosionHandler(VirtualMachine& machine);
+void sys_fireSlowProjectile(VirtualMachine& machine);
+void sys_fireSlowProjectileWithVelocity(VirtualMachine& machine);
+} // namespace SystemWeapon
+
+namespace SystemArenaObject {
+// The object's placement frame; the default frame (logged) for an unknown ID.
+CoordFrame getPosition(int32_t id);
+// Whether the target stands in the xWidth x yWidth rectangle (bounds inclusive, widths
+// taken as absolute values) centred on the region object and turned with its forward
+// vector; false (logged) for a region facing straight up or down.
+bool objectInXYRegion(int32_t regionID, float xWidth, float yWidth, int32_t targetID);
+void sys_objectInXYRegion(VirtualMachine& machine);
+} // namespace SystemArenaObject

@@ -36,7 +36,27 @@ end class
         body.replace(body.find("AGAIN"), 5, again);
         return "class " + name + "\n" + body;
     };
+    // A scenario that sends an event through its base class, and a class that is no component.
+    const std::string scenario = R"(class TestScenario extends BaseScenario
+  public function getTitle() as string
+    getTitle = "Test scenario"
+  end function
+
+  public function getPointLimit() as integer
+    getPointLimit = 0
+  end function
+
+  public function getWeightLimit() as integer
+    getWeightLimit = 0
+  end function
+
+  public sub sendTest()
+    call post("TogglePause", "Somebody", "sent by the scenario", 7, 0.5)
+  end sub
+end class
+)";
     return {
+        {"Scenarios/TestScenario.qel", scenario},
         {"Include/TestDamageEffect.qel", effect("TestDamageEffect", "")},
         {"Include/RecursiveEffect.qel",
          effect("RecursiveEffect", "found = system.spawnEffect(\"recursive\", objectID, localOffset, lifetime)")},
