@@ -9,6 +9,7 @@
 #include "graphics/KeyframeCalls.h"
 #include "graphics/LightManager.h"
 #include "graphics/TextureManager.h"
+#include "system/SystemParticle.h"
 #include "util/ErrorLog.h"
 #include "util/console/SlowableClock.h"
 #include "world/ObjectIDException.h"
@@ -143,6 +144,11 @@ void AppWorldLinks::startParticleSystemCopyAt(int32_t systemID, const math::Poin
         copy->setTemporary(true);
         copy->turnOn();
     }
+}
+void AppWorldLinks::spawnEffectAtPosition(const std::string& effectName, int32_t objectID,
+                                          const CoordFrame& localFrame, float lifetime)
+{
+    SystemParticle::spawnEffectAtPosition(effectName, objectID, localFrame, lifetime);
 }
 void AppWorldLinks::clearCollisionMaps() { clearCollisionHandlers(); }
 void AppWorldLinks::collideObjects(int32_t arenaID) { collideWorldObjects(arenaID); }

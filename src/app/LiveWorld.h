@@ -69,6 +69,9 @@ public:
     void drawQueuedAlphaModels() override;
     void deleteAllParticleSystems() override;
     void stopParticleSystemsAttachedTo(int32_t objectID) override;
+    // The effect scripts' object-relative spawner (damage sparks and the like).
+    void spawnEffectAtPosition(const std::string& effectName, int32_t objectID, const CoordFrame& localFrame,
+                               float lifetime) override;
     void attachParticleSystemCopy(int32_t systemID, int32_t objectID) override;
     void startParticleSystemCopyAt(int32_t systemID, const math::Point& point) override;
     void clearCollisionMaps() override;
