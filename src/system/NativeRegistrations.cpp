@@ -5,6 +5,7 @@
 
 #include "system/Natives.h"
 #include "system/SystemLayout.h"
+#include "system/SystemSound.h"
 #include "vm/VmException.h"
 
 void nativeStandIn(VirtualMachine&)
@@ -67,25 +68,25 @@ const NativeRegistration kNativeRegistrations[] = {
     {"registerExplosionHandler", 0x100, "src as Component, h as handler", "", "", nativeStandIn}, // 51
     {"fireSlowProjectile", 0x100, "src as Component, startingID as integer", "", "", nativeStandIn}, // 52
     {"objectInXYRegion", 0x008, "regionID as integer, xWidth as float, yWidth as float, targetObjectID as integer", "as boolean", "", nativeStandIn}, // 53
-    {"loadSound", 0x008, "filename as string", "as integer", "", nativeStandIn}, // 54
-    {"freeSound", 0x008, "soundID as integer", "", "", nativeStandIn}, // 55
-    {"setSoundType", 0x008, "soundID as integer, playbackType as integer", "as boolean", "", nativeStandIn}, // 56
-    {"setSoundVolume", 0x008, "soundID as integer, volume as float", "as boolean", "", nativeStandIn}, // 57
-    {"setSoundPriority", 0x008, "soundID as integer, priority as integer", "as boolean", "", nativeStandIn}, // 58
-    {"setSoundPanning", 0x008, "soundID as integer, panning as float", "as boolean", "", nativeStandIn}, // 59
-    {"setSoundFrequency", 0x008, "soundID as integer, frequency as integer", "as boolean", "", nativeStandIn}, // 60
-    {"playSound", 0x008, "soundID as integer", "as boolean", "", nativeStandIn}, // 61
-    {"stopSound", 0x008, "soundID as integer", "as boolean", "", nativeStandIn}, // 62
-    {"stopSoundWhenDone", 0x008, "soundID as integer", "as boolean", "", nativeStandIn}, // 63
-    {"isSoundPlaying", 0x008, "soundID as integer", "as boolean", "", nativeStandIn}, // 64
-    {"resetSoundSystem", 0x008, "", "", "", nativeStandIn}, // 65
-    {"attachSoundToObject", 0x008, "soundID as integer, objectID as integer", "as boolean", "", nativeStandIn}, // 66
-    {"attachSoundToPoint", 0x008, "soundID as integer, p as Point", "as boolean", "", nativeStandIn}, // 67
-    {"setSoundMapping", 0x008, "soundID as integer, minDistance as float, maxDistance as float, scaling as float", "as boolean", "", nativeStandIn}, // 68
-    {"playQueuedSound", 0x008, "filename as string", "as boolean", "", nativeStandIn}, // 69
-    {"playQueuedSoundAtPoint", 0x008, "filename as string, p as Point", "as boolean", "", nativeStandIn}, // 70
-    {"playTrack", 0x010, "trackNum as integer", "", "", nativeStandIn}, // 71
-    {"loopTrack", 0x010, "trackNum as integer", "", "", nativeStandIn}, // 72
+    {"loadSound", 0x008, "filename as string", "as integer", "", SystemSound::sys_loadSound}, // 54
+    {"freeSound", 0x008, "soundID as integer", "", "", SystemSound::sys_freeSound}, // 55
+    {"setSoundType", 0x008, "soundID as integer, playbackType as integer", "as boolean", "", SystemSound::sys_setSoundType}, // 56
+    {"setSoundVolume", 0x008, "soundID as integer, volume as float", "as boolean", "", SystemSound::sys_setSoundVolume}, // 57
+    {"setSoundPriority", 0x008, "soundID as integer, priority as integer", "as boolean", "", SystemSound::sys_setSoundPriority}, // 58
+    {"setSoundPanning", 0x008, "soundID as integer, panning as float", "as boolean", "", SystemSound::sys_setSoundPanning}, // 59
+    {"setSoundFrequency", 0x008, "soundID as integer, frequency as integer", "as boolean", "", SystemSound::sys_setSoundFrequency}, // 60
+    {"playSound", 0x008, "soundID as integer", "as boolean", "", SystemSound::sys_playSound}, // 61
+    {"stopSound", 0x008, "soundID as integer", "as boolean", "", SystemSound::sys_stopSound}, // 62
+    {"stopSoundWhenDone", 0x008, "soundID as integer", "as boolean", "", SystemSound::sys_stopSoundWhenDone}, // 63
+    {"isSoundPlaying", 0x008, "soundID as integer", "as boolean", "", SystemSound::sys_isSoundPlaying}, // 64
+    {"resetSoundSystem", 0x008, "", "", "", SystemSound::sys_resetSoundSystem}, // 65
+    {"attachSoundToObject", 0x008, "soundID as integer, objectID as integer", "as boolean", "", SystemSound::sys_attachSoundToObject}, // 66
+    {"attachSoundToPoint", 0x008, "soundID as integer, p as Point", "as boolean", "", SystemSound::sys_attachSoundToPoint}, // 67
+    {"setSoundMapping", 0x008, "soundID as integer, minDistance as float, maxDistance as float, scaling as float", "as boolean", "", SystemSound::sys_setSoundMapping}, // 68
+    {"playQueuedSound", 0x008, "filename as string", "as boolean", "", SystemSound::sys_playQueuedSound}, // 69
+    {"playQueuedSoundAtPoint", 0x008, "filename as string, p as Point", "as boolean", "", SystemSound::sys_playQueuedSoundAtPoint}, // 70
+    {"playTrack", 0x010, "trackNum as integer", "", "", SystemSound::sys_playTrack}, // 71
+    {"loopTrack", 0x010, "trackNum as integer", "", "", SystemSound::sys_loopTrack}, // 72
     {"showStatus", 0x010, "statusText as string", "", "", nativeStandIn}, // 73
     {"loadRoom", 0x010, "roomID as string", "as boolean", "", nativeStandIn}, // 74
     {"loadScenarioVehicle", 0x010, "vehicleFilename as string, team as integer, slot as integer", "as integer", "", nativeStandIn}, // 75
