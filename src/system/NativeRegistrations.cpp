@@ -4,6 +4,7 @@
 #include "system/NativeRegistrations.h"
 
 #include "system/Natives.h"
+#include "system/SystemGeneralOutput.h"
 #include "system/SystemLayout.h"
 #include "system/SystemSound.h"
 #include "vm/VmException.h"
@@ -15,12 +16,12 @@ void nativeStandIn(VirtualMachine&)
 
 // clang-format off
 const NativeRegistration kNativeRegistrations[] = {
-    {"display", 0x001, "text as string, colorIndex as integer", "", "append text to the command console, in the specified color", nativeStandIn}, // 1
-    {"printToLog", 0x001, "text as string", "", "print string to ombrix.log", nativeStandIn}, // 2
-    {"printFloatToLog", 0x001, "text as string, num as float", "", "", nativeStandIn}, // 3
-    {"printIntToLog", 0x001, "text as string, num as integer", "", "", nativeStandIn}, // 4
-    {"getAllocatedHeapSize", 0x001, "", "as integer", "", nativeStandIn}, // 5
-    {"getAllocatedPoolSize", 0x001, "", "as integer", "", nativeStandIn}, // 6
+    {"display", 0x001, "text as string, colorIndex as integer", "", "append text to the command console, in the specified color", SystemGeneral::sys_display}, // 1
+    {"printToLog", 0x001, "text as string", "", "print string to ombrix.log", SystemGeneral::sys_printToLog}, // 2
+    {"printFloatToLog", 0x001, "text as string, num as float", "", "", SystemGeneral::sys_printFloatToLog}, // 3
+    {"printIntToLog", 0x001, "text as string, num as integer", "", "", SystemGeneral::sys_printIntToLog}, // 4
+    {"getAllocatedHeapSize", 0x001, "", "as integer", "", SystemGeneral::sys_getAllocatedHeapSize}, // 5
+    {"getAllocatedPoolSize", 0x001, "", "as integer", "", SystemGeneral::sys_getAllocatedPoolSize}, // 6
     {"registerUpdateHandler", 0x018, "updateHandler as handler", "", "", SystemGeneral::sys_registerUpdateHandler}, // 7
     {"unregisterUpdateHandler", 0x018, "updateHandler as handler", "", "", SystemGeneral::sys_unregisterUpdateHandler}, // 8
     {"registerTimerHandler", 0x018, "tickHandler as handler, deltaT as float, repeat as boolean", "as integer", "", SystemGeneral::sys_registerTimerHandler}, // 9
@@ -32,15 +33,15 @@ const NativeRegistration kNativeRegistrations[] = {
     {"unregisterNamedHandler", 0x001, "handlerType as string, parentID as integer, h as handler", "", "", SystemGeneral::sys_unregisterNamedHandler}, // 15
     {"registerCollision2Handler", 0x008, "obj1 as integer, obj2 as integer, notify as handler", "", "", SystemGeneral::sys_registerCollision2Handler}, // 16
     {"unregisterCollision2Handler", 0x008, "obj1 as integer, obj2 as integer, notify as handler", "", "", SystemGeneral::sys_unregisterCollision2Handler}, // 17
-    {"displayString", 0x001, "ID as integer, message as string, color as integer", "as integer", "Create, alter or delete a HUD message during a running scenario\nTo create a HUD message:\nsavedID as integer\nsavedID = system.displayString(0, \"initial message text\", colorNum)\nTo change a HUD message:\ncall system.displayString(savedID, \"updated message text\", newColor)\nTo destroy a HUD message:\ncall system.displayString(savedID, \"\", -1)\n", nativeStandIn}, // 18
+    {"displayString", 0x001, "ID as integer, message as string, color as integer", "as integer", "Create, alter or delete a HUD message during a running scenario\nTo create a HUD message:\nsavedID as integer\nsavedID = system.displayString(0, \"initial message text\", colorNum)\nTo change a HUD message:\ncall system.displayString(savedID, \"updated message text\", newColor)\nTo destroy a HUD message:\ncall system.displayString(savedID, \"\", -1)\n", SystemGeneral::sys_displayString}, // 18
     {"getObjectAbsolutePosition", 0x008, "", "as Position", "", SystemGeneral::sys_getObjectAbsolutePosition}, // 19
     {"getObjectLinearVelocity", 0x008, "", "as Vector", "", SystemGeneral::sys_getObjectLinearVelocity}, // 20
     {"setObjectLinearVelocity", 0x008, "objectID as integer, vel as Vector", "as boolean", "", SystemGeneral::sys_setObjectLinearVelocity}, // 21
     {"getObjectLinearVelocityAt", 0x008, "myPos as Point", "as Vector", "", SystemGeneral::sys_getObjectLinearVelocityAt}, // 22
     {"highlightObject", 0x008, "objectID as integer, color as integer", "as boolean", "", SystemGeneral::sys_highlightObject}, // 23
-    {"getGlobalProperty", 0x001, "propName as string", "as string", "", nativeStandIn}, // 24
-    {"setGlobalProperty", 0x050, "propName as string, value as string", "", "", nativeStandIn}, // 25
-    {"getNamedData", 0x001, "className as string, objectName as string, scope as integer", "as NamedData", "Allow 'common' data between Qel objects which don't directly reference\neach other.\nclassName specifies a class which must be a subclass of NamedData. The first\ncall for an object with the specified objectName in the specified scope\nwill implicitly instantiate an object of the specified className.  For subsequent\ncalls, className is ignored.\nobjectName is a unique string that allows other callers to gain access to the\nsame object.\nscope specifies one of three pools where objectName can be looked up:\nscope > 0:  objectName is local to the calling vehicle\nscope = 0:  objectName is global (found in the scenario's pool)\nscope < 0:  objectName is in a special pool shared by this vehicle's teammates", nativeStandIn}, // 26
+    {"getGlobalProperty", 0x001, "propName as string", "as string", "", SystemGeneral::sys_getGlobalProperty}, // 24
+    {"setGlobalProperty", 0x050, "propName as string, value as string", "", "", SystemGeneral::sys_setGlobalProperty}, // 25
+    {"getNamedData", 0x001, "className as string, objectName as string, scope as integer", "as NamedData", "Allow 'common' data between Qel objects which don't directly reference\neach other.\nclassName specifies a class which must be a subclass of NamedData. The first\ncall for an object with the specified objectName in the specified scope\nwill implicitly instantiate an object of the specified className.  For subsequent\ncalls, className is ignored.\nobjectName is a unique string that allows other callers to gain access to the\nsame object.\nscope specifies one of three pools where objectName can be looked up:\nscope > 0:  objectName is local to the calling vehicle\nscope = 0:  objectName is global (found in the scenario's pool)\nscope < 0:  objectName is in a special pool shared by this vehicle's teammates", SystemGeneral::sys_getNamedData}, // 26
     {"getTeamNamedData", 0x010, "className as string, objectName as string, teamNum as integer", "as NamedData", "Allow a scenario to communicate with shared data for any team.\nLike getNamedData(), but scope is always team-local, and teamNum specifies\nwhich team's pool to search.", nativeStandIn}, // 27
     {"getVehicleNamedData", 0x010, "className as string, objectName as string, objectID as integer", "as NamedData", "Allow a scenario to communicate with shared data for any vehicle.\nLike getNamedData(), but scope is always vehicle-local, and objectID specifies\nwhich vehicle's pool to search.", nativeStandIn}, // 28
     {"playAnimation", 0x008, "objectID as integer, animationName as string, playbackMode as integer", "as boolean", "", SystemGeneral::sys_playAnimation}, // 29
