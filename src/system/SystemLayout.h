@@ -73,6 +73,15 @@ void sys_createVCColor(VirtualMachine& machine);
 void sys_createOrnamentation(VirtualMachine& machine);
 void sys_addLineToOrnamentation(VirtualMachine& machine);
 void sys_addRectToOrnamentation(VirtualMachine& machine);
+void sys_createHolobox(VirtualMachine& machine);
+void sys_createVehicleSlot(VirtualMachine& machine);
+void sys_createWiringPanel(VirtualMachine& machine);
+void sys_createVehiclePreview(VirtualMachine& machine);
+void sys_createVehiclePIP(VirtualMachine& machine);
+void sys_createComponentPIP(VirtualMachine& machine);
+void sys_createWiringPIP(VirtualMachine& machine);
+void sys_createScenarioPIP(VirtualMachine& machine);
+void sys_createLoadingIndicator(VirtualMachine& machine);
 
 void sys_bindPreEvent(VirtualMachine& machine);
 void sys_bindPostEvent(VirtualMachine& machine);

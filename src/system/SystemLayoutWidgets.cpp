@@ -1,9 +1,12 @@
 // The layout natives that create widgets in the layout cursor's current mode, fill radio
 // menus and ornamentations.
 
+#include <cstdlib>
+#include <sstream>
 #include <stdexcept>
 
 #include "consoleui/Button.h"
+#include "consoleui/ComponentTree.h"
 #include "consoleui/ColorPicker.h"
 #include "consoleui/Decorations.h"
 #include "consoleui/EditField.h"
@@ -13,10 +16,12 @@
 #include "event/EventQueue.h"
 #include "event/EventTypes.h"
 #include "graphics/TextureManager.h"
+#include "system/ScreenWidgetStandIn.h"
 #include "system/StackOpsX.h"
 #include "system/SystemLayout.h"
 #include "util/ErrorLog.h"
 #include "util/GenericTrace.h"
+#include "util/StringUtil.h"
 #include "vm/VirtualMachine.h"
 
 namespace SystemLayout {
@@ -247,6 +252,153 @@ void sys_addRectToOrnamentation(VirtualMachine& machine)
     if (!textureName.empty())
         texture = TextureManager::getTexture(TextureManager::loadTexture(textureName));
     orn->addRect(x0, z0, x1, z1, Color(r, g, b, a), texture, scaleX, scaleZ);
+}
+
+} // namespace SystemLayout
+
+// The game screens' widgets, as stand-ins until the screens exist.
+
+namespace SystemLayout {
+
+namespace {
+
+RCPtr<ConsoleComponent> standIn(const char* kind, std::vector<std::string> arguments = {})
+{
+    return RCPtr<ConsoleComponent>(new ScreenWidgetStandIn(kind, std::move(arguments)));
+}
+
+std::string colorText(const Color& c)
+{
+    return std::to_string(c.getRed()) + "," + std::to_string(c.getGreen()) + "," + std::to_string(c.getBlue()) + "," +
+           std::to_string(c.getAlpha());
+}
+
+} // namespace
+
+void sys_createHolobox(VirtualMachine& machine)
+{
+    StackOpsX ops(machine.getStackOps());
+    const Placement p = popPlacement(ops);
+    const int32_t mode = ops.popInt();
+    const char* kind = "VehicleHoloBox";
+    if (mode == 2)
+        kind = "PhysicalHoloBox";
+    else if (mode == 3)
+        kind = "LogicalHoloBox";
+    else if (mode != 1)
+        ErrorLog::error("SystemLayout::sys_createHolobox(): Invalid holobox mode %d, must be 1, 2 or 3.\n", mode);
+    RCPtr<ConsoleComponent> box = standIn(kind);
+    if (placeComponent("createHolobox", box, p.name, p.x, p.z, p.sizeX, p.sizeZ))
+        static_cast<ScreenWidgetStandIn*>(box.get())->populate("");
+}
+
+void sys_createVehicleSlot(VirtualMachine& machine)
+{
+    StackOpsX ops(machine.getStackOps());
+    ops.popDiscard();
+    const std::string name = ops.popString();
+    const float x = static_cast<float>(ops.popInt());
+    const float z = static_cast<float>(ops.popInt());
+    std::vector<std::string> pieces;
+    if (tokenize(name, "_", pieces) != 4) {
+        ErrorLog::error("SystemLayout::sys_createVehicleSlot(): Vehicle slot '%s' must be of form "
+                        "\"<type>_Slot_<team>_<slot>\".  Slot couldn't be created.\n",
+                        name.c_str());
+        return;
+    }
+    const int team = std::atoi(pieces[2].c_str());
+    const int slot = std::atoi(pieces[3].c_str());
+    placeComponent("createVehicleSlot", standIn("VehicleSlot", {std::to_string(team), std::to_string(slot)}), name,
+                   x - 270.0f, z, 900.0f, 340.0f);
+}
+
+void sys_createWiringPanel(VirtualMachine& machine)
+{
+    StackOpsX ops(machine.getStackOps());
+    const Placement p = popPlacement(ops);
+    placeComponent("createWiringPanel", standIn("WiringPanel"), p.name, p.x, p.z, p.sizeX, p.sizeZ);
+}
+
+void sys_createVehiclePreview(VirtualMachine& machine)
+{
+    StackOpsX ops(machine.getStackOps());
+    ops.popDiscard();
+    const std::string name = ops.popString();
+    const float x = static_cast<float>(ops.popInt());
+    const float z = static_cast<float>(ops.popInt());
+    const int32_t scaling = ops.popInt();
+    placeComponent("createVehiclePreview", standIn("VehiclePreview", {std::to_string(scaling)}), name, x, z, -1.0f,
+                   -1.0f);
+}
+
+void sys_createVehiclePIP(VirtualMachine& machine)
+{
+    StackOpsX ops(machine.getStackOps());
+    const Placement p = popPlacement(ops);
+    placeComponent("createVehiclePIP", standIn("VehiclePIP"), p.name, p.x, p.z, p.sizeX, p.sizeZ);
+}
+
+void sys_createComponentPIP(VirtualMachine& machine)
+{
+    StackOpsX ops(machine.getStackOps());
+    ops.popDiscard();
+    Placement p;
+    p.name = ops.popString();
+    const std::string panel = ops.popString();
+    p.x = static_cast<float>(ops.popInt());
+    p.z = static_cast<float>(ops.popInt());
+    p.sizeX = static_cast<float>(ops.popInt());
+    p.sizeZ = static_cast<float>(ops.popInt());
+    // The view shows the wiring panel's component: without the panel there is nothing to show.
+    auto* found = dynamic_cast<ScreenWidgetStandIn*>(ComponentTree::getInstance().componentWithName(panel));
+    if (found == nullptr || found->getKind() != "WiringPanel") {
+        ErrorLog::error("SystemLayout::sys_createComponentPIP(): Couldn't find wiring panel %s\n", panel.c_str());
+        return;
+    }
+    placeComponent("createComponentPIP", standIn("ComponentPIP", {panel}), p.name, p.x, p.z, p.sizeX, p.sizeZ);
+}
+
+void sys_createWiringPIP(VirtualMachine& machine)
+{
+    StackOpsX ops(machine.getStackOps());
+    ops.popDiscard();
+    const std::string name = ops.popString();
+    const std::string preview = ops.popString();
+    const int32_t x = ops.popInt();
+    const int32_t z = ops.popInt();
+    const int32_t sizeX = ops.popInt();
+    const int32_t sizeZ = ops.popInt();
+    const float scaling = ops.popFloat();
+    // Integer halves, truncated toward zero, in 64 bits so no script value overflows.
+    const auto centre = [](int32_t at, int32_t size) {
+        return static_cast<float>(static_cast<int64_t>(at) + size / 2);
+    };
+    std::ostringstream scale;
+    scale << scaling;
+    placeComponent("createWiringPIP", standIn("WiringPIP", {preview, scale.str()}), name, centre(x, sizeX),
+                   centre(z, sizeZ), static_cast<float>(sizeX), static_cast<float>(sizeZ));
+}
+
+void sys_createScenarioPIP(VirtualMachine& machine)
+{
+    StackOpsX ops(machine.getStackOps());
+    const Placement p = popPlacement(ops);
+    placeComponent("createScenarioPIP", standIn("ScenarioPIP"), p.name, p.x, p.z, p.sizeX, p.sizeZ);
+}
+
+void sys_createLoadingIndicator(VirtualMachine& machine)
+{
+    StackOpsX ops(machine.getStackOps());
+    const Placement p = popPlacement(ops);
+    std::vector<std::string> colors;
+    for (int n = 0; n < 3; ++n) {
+        const int32_t r = ops.popInt();
+        const int32_t g = ops.popInt();
+        const int32_t b = ops.popInt();
+        const int32_t a = ops.popInt();
+        colors.push_back(colorText(Color(r, g, b, a)));
+    }
+    placeComponent("createLoadingIndicator", standIn("LoadingIndicator", colors), p.name, p.x, p.z, p.sizeX, p.sizeZ);
 }
 
 } // namespace SystemLayout

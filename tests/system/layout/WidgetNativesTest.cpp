@@ -12,6 +12,7 @@
 #include "consoleui/Label.h"
 #include "consoleui/RadioMenu.h"
 #include "consoleui/ScrollBar.h"
+#include "system/ScreenWidgetStandIn.h"
 #include "util/GenericTrace.h"
 #include "vm/StackOps.h"
 
@@ -225,4 +226,60 @@ TEST_F(WidgetNativesTest, AStringTraceFrameNamesTheWidgetWhileItLives)
     std::ostringstream after;
     printTraceBack(after);
     EXPECT_EQ(after.str(), before.str());
+}
+
+TEST_F(WidgetNativesTest, ScreenWidgetsAreStandInsPlacedByTheirOwnRules)
+{
+    RegionMode& mode = openMode();
+    auto made = [&](const char* name) { return dynamic_cast<ScreenWidgetStandIn*>(mode.findComponentWithName(name)); };
+    LogCapture log;
+
+    // Team and slot from the last two of four pieces; an empty piece is no piece.
+    call(SystemLayout::sys_createVehicleSlot, {S("A_Slot__2_3"), I(1000), I(-500)});
+    ScreenWidgetStandIn* slot = made("A_Slot__2_3");
+    ASSERT_NE(slot, nullptr);
+    EXPECT_EQ(slot->getArguments(), (std::vector<std::string>{"2", "3"}));
+    EXPECT_EQ(placement(*slot), (std::vector<float>{830, 0, -300, 900, 340}));
+    call(SystemLayout::sys_createVehicleSlot, {S("A_Slot_2"), I(0), I(0)});
+    EXPECT_EQ(made("A_Slot_2"), nullptr);
+    EXPECT_TRUE(log.contains("SystemLayout::sys_createVehicleSlot(): Vehicle slot 'A_Slot_2' must be of form "
+                             "\"<type>_Slot_<team>_<slot>\".  Slot couldn't be created."));
+
+    // Integer halves truncated toward zero.
+    call(SystemLayout::sys_createWiringPIP, {S("Pip1"), S("Preview"), I(10), I(0), I(101), I(40), F(1.5f)});
+    call(SystemLayout::sys_createWiringPIP, {S("Pip2"), S("Preview"), I(10), I(0), I(-3), I(-3), F(1.5f)});
+    EXPECT_EQ(placement(*made("Pip1")), (std::vector<float>{160, 0, 220, 101, 40}));
+    EXPECT_EQ(placement(*made("Pip2")), (std::vector<float>{109, 0, 199, -3, -3}));
+    EXPECT_EQ(made("Pip1")->getArguments(), (std::vector<std::string>{"Preview", "1.5"}));
+
+    // A bad holo box mode is reported and still builds a vehicle holo box, filled once.
+    const std::pair<int32_t, const char*> boxes[] = {{1, "VehicleHoloBox"}, {2, "PhysicalHoloBox"},
+                                                     {3, "LogicalHoloBox"}, {0, "VehicleHoloBox"}};
+    for (const auto& [hbMode, kind] : boxes) {
+        const std::string name = "Box" + std::to_string(hbMode);
+        call(SystemLayout::sys_createHolobox, {S(name), I(0), I(0), I(10), I(10), I(hbMode)});
+        ASSERT_NE(made(name.c_str()), nullptr);
+        EXPECT_EQ(made(name.c_str())->getKind(), kind);
+        EXPECT_EQ(made(name.c_str())->getPopulateCalls(), (std::vector<std::string>{""}));
+    }
+    EXPECT_TRUE(log.contains("SystemLayout::sys_createHolobox(): Invalid holobox mode 0, must be 1, 2 or 3."));
+
+    call(SystemLayout::sys_createVehiclePreview, {S("Preview"), I(5), I(6), I(3)});
+    EXPECT_EQ(placement(*made("Preview")), (std::vector<float>{105, 0, 206, -1, -1}));
+
+    // A component view needs its wiring panel.
+    call(SystemLayout::sys_createComponentPIP, {S("CompPip"), S("Panel"), I(0), I(0), I(10), I(10)});
+    EXPECT_EQ(made("CompPip"), nullptr);
+    EXPECT_TRUE(log.contains("SystemLayout::sys_createComponentPIP(): Couldn't find wiring panel Panel"));
+    call(SystemLayout::sys_createWiringPanel, {S("Panel"), I(0), I(0), I(10), I(10)});
+    call(SystemLayout::sys_createComponentPIP, {S("CompPip"), S("panel"), I(0), I(0), I(10), I(10)});
+    ASSERT_NE(made("CompPip"), nullptr);
+
+    call(SystemLayout::sys_createLoadingIndicator, {S("Loading"), I(0), I(0), I(10), I(10), I(1), I(2), I(3), I(4),
+                                                     I(5), I(6), I(7), I(8), I(9), I(10), I(11), I(12)});
+    EXPECT_EQ(made("Loading")->getArguments(), (std::vector<std::string>{"1,2,3,4", "5,6,7,8", "9,10,11,12"}));
+    call(SystemLayout::sys_createVehiclePIP, {S("VPip"), I(0), I(0), I(10), I(10)});
+    call(SystemLayout::sys_createScenarioPIP, {S("SPip"), I(0), I(0), I(10), I(10)});
+    EXPECT_EQ(made("VPip")->getKind(), "VehiclePIP");
+    EXPECT_EQ(made("SPip")->getKind(), "ScenarioPIP");
 }
