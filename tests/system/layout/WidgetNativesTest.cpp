@@ -2,6 +2,7 @@
 // every create native's class, name, position and size, the current-mode check, radio menu
 // items, ornament lines and rectangles, and the trace frames naming the widget in building.
 
+#include <optional>
 #include <sstream>
 
 #include "LayoutFixture.h"
@@ -36,8 +37,15 @@ protected:
     void SetUp() override
     {
         LayoutTest::SetUp();
-        machine = dynamic_cast<VirtualMachine*>(VmMachine::lookup(vm.getID()));
+        vm.emplace();
+        machine = dynamic_cast<VirtualMachine*>(VmMachine::lookup(vm->getID()));
         ASSERT_NE(machine, nullptr);
+    }
+    // The machine goes back to the idle pool before the fixture empties it.
+    void TearDown() override
+    {
+        vm.reset();
+        LayoutTest::TearDown();
     }
     // Pushes the arguments, last first, and a stand-in `this` on top; calls the native.
     void call(SystemFunction::Handler native, const std::vector<Arg>& args)
@@ -73,7 +81,7 @@ protected:
         return {p.x, p.y, p.z, c.getWidth(), c.getHeight()};
     }
 
-    TempVm vm;
+    std::optional<TempVm> vm;
     VirtualMachine* machine = nullptr;
 };
 
