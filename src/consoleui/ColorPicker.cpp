@@ -18,8 +18,10 @@ float twoPixels()
 
 } // namespace
 
+// The range's end is computed in float: a script's n of any size cannot overflow.
 vcColor::vcColor(int n)
-    : ValueControl(nullptr, nullptr, false, 0.0f, static_cast<float>(n - 1), 0.0f, 1.0f, 1.0f)
+    : ValueControl(nullptr, nullptr, false, 0.0f, static_cast<float>(n) - 1.0f, 0.0f, 1.0f, 1.0f),
+      mCount(n < 1 ? 1 : n)
 {
 }
 
@@ -28,7 +30,7 @@ void vcColor::setSize(float width, float height)
     ValueControl::setSize(width, height);
     mBorder = 2.0f;
     const float d = twoPixels() / 2.0f;
-    const float n = static_cast<float>(cellCount());
+    const float n = static_cast<float>(mCount);
     const float w = getWidth();
     const float h = getHeight();
     if (w >= h) {
@@ -61,7 +63,7 @@ bool vcColor::mouseReleased(bool)
 {
     setPressed(false);
     const float old = std::trunc(getValue());
-    for (int i = 0; i < cellCount(); ++i) {
+    for (int i = 0; i < mCount; ++i) {
         const float fi = static_cast<float>(i);
         if (fi * mStepX < mPressX && mPressX < fi * mStepX + mCellWidth && fi * mStepZ < mPressZ &&
             mPressZ < fi * mStepZ + mCellHeight) {
@@ -79,7 +81,7 @@ void vcColor::drawSelf()
     GuiDrawer drawer;
     drawer.drawRect(0.0f, 0.0f, getWidth(), getHeight(), Color(mFrameColor).scaleAlpha(a), false, 2);
     const int selected = static_cast<int>(std::trunc(getValue()));
-    for (int i = 0; i < cellCount(); ++i) {
+    for (int i = 0; i < mCount; ++i) {
         const float x0 = std::trunc(static_cast<float>(i) * mStepX + mBorder);
         const float z0 = std::trunc(static_cast<float>(i) * mStepZ + mBorder);
         // Palette indexes past the sixteen standard colours give colour 0.

@@ -25,9 +25,9 @@ public:
     float getStepX() const { return mStepX; }
     float getStepZ() const { return mStepZ; }
 
-private:
-    int cellCount() const { return static_cast<int>(getMax()) + 1; }
+    int getCellCount() const { return mCount; }
 
+private:
     Color mFrameColor{8};
     float mPressX = 0.0f;
     float mPressZ = 0.0f;
@@ -37,4 +37,6 @@ private:
     float mCellHeight = 0.0f;
     float mStepX = 0.0f;
     float mStepZ = 0.0f;
+    // n, at least 1: a picker of no cells still shows one (the range 0..0 it has then).
+    int mCount;
 };

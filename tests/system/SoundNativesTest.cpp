@@ -13,7 +13,9 @@
 #include "sound/FakeMixer.h"
 #include "sound/FakeMusicCommands.h"
 #include "sound/NullSoundInterface.h"
+#include "sound/QSound.h"
 #include "sound/QueuedSoundList.h"
+#include "sound/SoundTestSupport.h"
 #include "system/SystemSound.h"
 
 namespace {
@@ -218,4 +220,39 @@ TEST_F(SoundNativesTest, TracksPlayOnceOrLoopAndPastTheLastPlayTheLast)
     call(SystemSound::sys_playTrack, 1);
     EXPECT_TRUE(midi.isPlaying());
     EXPECT_EQ(stack().size(), 0u);
+}
+
+TEST_F(SoundNativesTest, NativesDriveQSoundOnOpenALSoft)
+{
+    soundtest::TempFolder folder;
+    soundtest::writeFile(folder.path() + "/Sounds/Beep.wav", soundtest::makeWave(22050, 22050));
+    QSound sound;
+    ASSERT_TRUE(sound.init(8, 22050));
+    SystemSound::setSoundOutput(&sound);
+    const std::string path = folder.path() + "/Sounds/Beep.wav";
+    call(SystemSound::sys_loadSound, path.c_str());
+    const int32_t id = stack().popInt();
+    ASSERT_GT(id, 0);
+    call(SystemSound::sys_setSoundType, id, 2);
+    EXPECT_FALSE(answer());
+    EXPECT_EQ(sound.getSoundProperties(id).getPlaybackType(), SoundProperties::PlainLooping);
+    call(SystemSound::sys_setSoundVolume, id, 2.5f);
+    EXPECT_TRUE(answer());
+    EXPECT_EQ(sound.getSoundProperties(id).getVolume(), 1.0f);
+    call(SystemSound::sys_playSound, id);
+    EXPECT_TRUE(answer());
+    call(SystemSound::sys_isSoundPlaying, id);
+    EXPECT_TRUE(answer());
+    call(SystemSound::sys_stopSound, id);
+    EXPECT_TRUE(answer());
+    call(SystemSound::sys_isSoundPlaying, id);
+    EXPECT_FALSE(answer());
+    // A freed sound is no longer there to play.
+    call(SystemSound::sys_freeSound, id);
+    call(SystemSound::sys_playSound, id);
+    EXPECT_FALSE(answer());
+    call(SystemSound::sys_resetSoundSystem);
+    EXPECT_EQ(stack().size(), 0u);
+    SystemSound::setSoundOutput(&out);
+    sound.close();
 }
