@@ -4,8 +4,10 @@
 #include "system/NativeRegistrations.h"
 
 #include "system/Natives.h"
+#include "system/SystemGeneralOutput.h"
 #include "system/SystemLayout.h"
 #include "system/SystemParticle.h"
+#include "system/SystemSound.h"
 #include "vm/VmException.h"
 
 void nativeStandIn(VirtualMachine&)
@@ -15,12 +17,12 @@ void nativeStandIn(VirtualMachine&)
 
 // clang-format off
 const NativeRegistration kNativeRegistrations[] = {
-    {"display", 0x001, "text as string, colorIndex as integer", "", "append text to the command console, in the specified color", nativeStandIn}, // 1
-    {"printToLog", 0x001, "text as string", "", "print string to ombrix.log", nativeStandIn}, // 2
-    {"printFloatToLog", 0x001, "text as string, num as float", "", "", nativeStandIn}, // 3
-    {"printIntToLog", 0x001, "text as string, num as integer", "", "", nativeStandIn}, // 4
-    {"getAllocatedHeapSize", 0x001, "", "as integer", "", nativeStandIn}, // 5
-    {"getAllocatedPoolSize", 0x001, "", "as integer", "", nativeStandIn}, // 6
+    {"display", 0x001, "text as string, colorIndex as integer", "", "append text to the command console, in the specified color", SystemGeneral::sys_display}, // 1
+    {"printToLog", 0x001, "text as string", "", "print string to ombrix.log", SystemGeneral::sys_printToLog}, // 2
+    {"printFloatToLog", 0x001, "text as string, num as float", "", "", SystemGeneral::sys_printFloatToLog}, // 3
+    {"printIntToLog", 0x001, "text as string, num as integer", "", "", SystemGeneral::sys_printIntToLog}, // 4
+    {"getAllocatedHeapSize", 0x001, "", "as integer", "", SystemGeneral::sys_getAllocatedHeapSize}, // 5
+    {"getAllocatedPoolSize", 0x001, "", "as integer", "", SystemGeneral::sys_getAllocatedPoolSize}, // 6
     {"registerUpdateHandler", 0x018, "updateHandler as handler", "", "", SystemGeneral::sys_registerUpdateHandler}, // 7
     {"unregisterUpdateHandler", 0x018, "updateHandler as handler", "", "", SystemGeneral::sys_unregisterUpdateHandler}, // 8
     {"registerTimerHandler", 0x018, "tickHandler as handler, deltaT as float, repeat as boolean", "as integer", "", SystemGeneral::sys_registerTimerHandler}, // 9
@@ -32,15 +34,15 @@ const NativeRegistration kNativeRegistrations[] = {
     {"unregisterNamedHandler", 0x001, "handlerType as string, parentID as integer, h as handler", "", "", SystemGeneral::sys_unregisterNamedHandler}, // 15
     {"registerCollision2Handler", 0x008, "obj1 as integer, obj2 as integer, notify as handler", "", "", SystemGeneral::sys_registerCollision2Handler}, // 16
     {"unregisterCollision2Handler", 0x008, "obj1 as integer, obj2 as integer, notify as handler", "", "", SystemGeneral::sys_unregisterCollision2Handler}, // 17
-    {"displayString", 0x001, "ID as integer, message as string, color as integer", "as integer", "Create, alter or delete a HUD message during a running scenario\nTo create a HUD message:\nsavedID as integer\nsavedID = system.displayString(0, \"initial message text\", colorNum)\nTo change a HUD message:\ncall system.displayString(savedID, \"updated message text\", newColor)\nTo destroy a HUD message:\ncall system.displayString(savedID, \"\", -1)\n", nativeStandIn}, // 18
+    {"displayString", 0x001, "ID as integer, message as string, color as integer", "as integer", "Create, alter or delete a HUD message during a running scenario\nTo create a HUD message:\nsavedID as integer\nsavedID = system.displayString(0, \"initial message text\", colorNum)\nTo change a HUD message:\ncall system.displayString(savedID, \"updated message text\", newColor)\nTo destroy a HUD message:\ncall system.displayString(savedID, \"\", -1)\n", SystemGeneral::sys_displayString}, // 18
     {"getObjectAbsolutePosition", 0x008, "", "as Position", "", SystemGeneral::sys_getObjectAbsolutePosition}, // 19
     {"getObjectLinearVelocity", 0x008, "", "as Vector", "", SystemGeneral::sys_getObjectLinearVelocity}, // 20
     {"setObjectLinearVelocity", 0x008, "objectID as integer, vel as Vector", "as boolean", "", SystemGeneral::sys_setObjectLinearVelocity}, // 21
     {"getObjectLinearVelocityAt", 0x008, "myPos as Point", "as Vector", "", SystemGeneral::sys_getObjectLinearVelocityAt}, // 22
     {"highlightObject", 0x008, "objectID as integer, color as integer", "as boolean", "", SystemGeneral::sys_highlightObject}, // 23
-    {"getGlobalProperty", 0x001, "propName as string", "as string", "", nativeStandIn}, // 24
-    {"setGlobalProperty", 0x050, "propName as string, value as string", "", "", nativeStandIn}, // 25
-    {"getNamedData", 0x001, "className as string, objectName as string, scope as integer", "as NamedData", "Allow 'common' data between Qel objects which don't directly reference\neach other.\nclassName specifies a class which must be a subclass of NamedData. The first\ncall for an object with the specified objectName in the specified scope\nwill implicitly instantiate an object of the specified className.  For subsequent\ncalls, className is ignored.\nobjectName is a unique string that allows other callers to gain access to the\nsame object.\nscope specifies one of three pools where objectName can be looked up:\nscope > 0:  objectName is local to the calling vehicle\nscope = 0:  objectName is global (found in the scenario's pool)\nscope < 0:  objectName is in a special pool shared by this vehicle's teammates", nativeStandIn}, // 26
+    {"getGlobalProperty", 0x001, "propName as string", "as string", "", SystemGeneral::sys_getGlobalProperty}, // 24
+    {"setGlobalProperty", 0x050, "propName as string, value as string", "", "", SystemGeneral::sys_setGlobalProperty}, // 25
+    {"getNamedData", 0x001, "className as string, objectName as string, scope as integer", "as NamedData", "Allow 'common' data between Qel objects which don't directly reference\neach other.\nclassName specifies a class which must be a subclass of NamedData. The first\ncall for an object with the specified objectName in the specified scope\nwill implicitly instantiate an object of the specified className.  For subsequent\ncalls, className is ignored.\nobjectName is a unique string that allows other callers to gain access to the\nsame object.\nscope specifies one of three pools where objectName can be looked up:\nscope > 0:  objectName is local to the calling vehicle\nscope = 0:  objectName is global (found in the scenario's pool)\nscope < 0:  objectName is in a special pool shared by this vehicle's teammates", SystemGeneral::sys_getNamedData}, // 26
     {"getTeamNamedData", 0x010, "className as string, objectName as string, teamNum as integer", "as NamedData", "Allow a scenario to communicate with shared data for any team.\nLike getNamedData(), but scope is always team-local, and teamNum specifies\nwhich team's pool to search.", SystemScenario::sys_getTeamNamedData}, // 27
     {"getVehicleNamedData", 0x010, "className as string, objectName as string, objectID as integer", "as NamedData", "Allow a scenario to communicate with shared data for any vehicle.\nLike getNamedData(), but scope is always vehicle-local, and objectID specifies\nwhich vehicle's pool to search.", SystemScenario::sys_getVehicleNamedData}, // 28
     {"playAnimation", 0x008, "objectID as integer, animationName as string, playbackMode as integer", "as boolean", "", SystemGeneral::sys_playAnimation}, // 29
@@ -68,25 +70,25 @@ const NativeRegistration kNativeRegistrations[] = {
     {"registerExplosionHandler", 0x100, "src as Component, h as handler", "", "", SystemWeapon::sys_registerExplosionHandler}, // 51
     {"fireSlowProjectile", 0x100, "src as Component, startingID as integer", "", "", SystemWeapon::sys_fireSlowProjectile}, // 52
     {"objectInXYRegion", 0x008, "regionID as integer, xWidth as float, yWidth as float, targetObjectID as integer", "as boolean", "", SystemArenaObject::sys_objectInXYRegion}, // 53
-    {"loadSound", 0x008, "filename as string", "as integer", "", nativeStandIn}, // 54
-    {"freeSound", 0x008, "soundID as integer", "", "", nativeStandIn}, // 55
-    {"setSoundType", 0x008, "soundID as integer, playbackType as integer", "as boolean", "", nativeStandIn}, // 56
-    {"setSoundVolume", 0x008, "soundID as integer, volume as float", "as boolean", "", nativeStandIn}, // 57
-    {"setSoundPriority", 0x008, "soundID as integer, priority as integer", "as boolean", "", nativeStandIn}, // 58
-    {"setSoundPanning", 0x008, "soundID as integer, panning as float", "as boolean", "", nativeStandIn}, // 59
-    {"setSoundFrequency", 0x008, "soundID as integer, frequency as integer", "as boolean", "", nativeStandIn}, // 60
-    {"playSound", 0x008, "soundID as integer", "as boolean", "", nativeStandIn}, // 61
-    {"stopSound", 0x008, "soundID as integer", "as boolean", "", nativeStandIn}, // 62
-    {"stopSoundWhenDone", 0x008, "soundID as integer", "as boolean", "", nativeStandIn}, // 63
-    {"isSoundPlaying", 0x008, "soundID as integer", "as boolean", "", nativeStandIn}, // 64
-    {"resetSoundSystem", 0x008, "", "", "", nativeStandIn}, // 65
-    {"attachSoundToObject", 0x008, "soundID as integer, objectID as integer", "as boolean", "", nativeStandIn}, // 66
-    {"attachSoundToPoint", 0x008, "soundID as integer, p as Point", "as boolean", "", nativeStandIn}, // 67
-    {"setSoundMapping", 0x008, "soundID as integer, minDistance as float, maxDistance as float, scaling as float", "as boolean", "", nativeStandIn}, // 68
-    {"playQueuedSound", 0x008, "filename as string", "as boolean", "", nativeStandIn}, // 69
-    {"playQueuedSoundAtPoint", 0x008, "filename as string, p as Point", "as boolean", "", nativeStandIn}, // 70
-    {"playTrack", 0x010, "trackNum as integer", "", "", nativeStandIn}, // 71
-    {"loopTrack", 0x010, "trackNum as integer", "", "", nativeStandIn}, // 72
+    {"loadSound", 0x008, "filename as string", "as integer", "", SystemSound::sys_loadSound}, // 54
+    {"freeSound", 0x008, "soundID as integer", "", "", SystemSound::sys_freeSound}, // 55
+    {"setSoundType", 0x008, "soundID as integer, playbackType as integer", "as boolean", "", SystemSound::sys_setSoundType}, // 56
+    {"setSoundVolume", 0x008, "soundID as integer, volume as float", "as boolean", "", SystemSound::sys_setSoundVolume}, // 57
+    {"setSoundPriority", 0x008, "soundID as integer, priority as integer", "as boolean", "", SystemSound::sys_setSoundPriority}, // 58
+    {"setSoundPanning", 0x008, "soundID as integer, panning as float", "as boolean", "", SystemSound::sys_setSoundPanning}, // 59
+    {"setSoundFrequency", 0x008, "soundID as integer, frequency as integer", "as boolean", "", SystemSound::sys_setSoundFrequency}, // 60
+    {"playSound", 0x008, "soundID as integer", "as boolean", "", SystemSound::sys_playSound}, // 61
+    {"stopSound", 0x008, "soundID as integer", "as boolean", "", SystemSound::sys_stopSound}, // 62
+    {"stopSoundWhenDone", 0x008, "soundID as integer", "as boolean", "", SystemSound::sys_stopSoundWhenDone}, // 63
+    {"isSoundPlaying", 0x008, "soundID as integer", "as boolean", "", SystemSound::sys_isSoundPlaying}, // 64
+    {"resetSoundSystem", 0x008, "", "", "", SystemSound::sys_resetSoundSystem}, // 65
+    {"attachSoundToObject", 0x008, "soundID as integer, objectID as integer", "as boolean", "", SystemSound::sys_attachSoundToObject}, // 66
+    {"attachSoundToPoint", 0x008, "soundID as integer, p as Point", "as boolean", "", SystemSound::sys_attachSoundToPoint}, // 67
+    {"setSoundMapping", 0x008, "soundID as integer, minDistance as float, maxDistance as float, scaling as float", "as boolean", "", SystemSound::sys_setSoundMapping}, // 68
+    {"playQueuedSound", 0x008, "filename as string", "as boolean", "", SystemSound::sys_playQueuedSound}, // 69
+    {"playQueuedSoundAtPoint", 0x008, "filename as string, p as Point", "as boolean", "", SystemSound::sys_playQueuedSoundAtPoint}, // 70
+    {"playTrack", 0x010, "trackNum as integer", "", "", SystemSound::sys_playTrack}, // 71
+    {"loopTrack", 0x010, "trackNum as integer", "", "", SystemSound::sys_loopTrack}, // 72
     {"showStatus", 0x010, "statusText as string", "", "", SystemScenario::sys_showStatus}, // 73
     {"loadRoom", 0x010, "roomID as string", "as boolean", "", SystemScenario::sys_loadRoom}, // 74
     {"loadScenarioVehicle", 0x010, "vehicleFilename as string, team as integer, slot as integer", "as integer", "", SystemScenario::sys_loadScenarioVehicle}, // 75
@@ -156,34 +158,34 @@ const NativeRegistration kNativeRegistrations[] = {
     {"popTranslation", 0x002, "", "", "", SystemLayout::sys_popTranslation}, // 139
     {"loadIdentityTranslation", 0x002, "", "", "", SystemLayout::sys_loadIdentityTranslation}, // 140
     {"translate", 0x002, "x as integer, z as integer", "", "", SystemLayout::sys_translate}, // 141
-    {"createTestRectangle", 0x002, "compName as string, xRelativePos as integer, zRelativePos as integer, sizeX as integer, sizeZ as integer", "", "", nativeStandIn}, // 142
-    {"createDumbText", 0x002, "compName as string, xRelativePos as integer, zRelativePos as integer, sizeX as integer, sizeZ as integer, text as string", "", "", nativeStandIn}, // 143
-    {"createLabel", 0x002, "compName as string, xRelativePos as integer, zRelativePos as integer, sizeX as integer, sizeZ as integer, labelText as string, alignment as integer, colorR as integer, colorG as integer, colorB as integer", "", "", nativeStandIn}, // 144
+    {"createTestRectangle", 0x002, "compName as string, xRelativePos as integer, zRelativePos as integer, sizeX as integer, sizeZ as integer", "", "", SystemLayout::sys_createTestRectangle}, // 142
+    {"createDumbText", 0x002, "compName as string, xRelativePos as integer, zRelativePos as integer, sizeX as integer, sizeZ as integer, text as string", "", "", SystemLayout::sys_createDumbText}, // 143
+    {"createLabel", 0x002, "compName as string, xRelativePos as integer, zRelativePos as integer, sizeX as integer, sizeZ as integer, labelText as string, alignment as integer, colorR as integer, colorG as integer, colorB as integer", "", "", SystemLayout::sys_createLabel}, // 144
     {"createDropdown", 0x002, "compName as string, xRelativePos as integer, zRelativePos as integer, sizeX as integer, sizeZ as integer, btnWidth as integer, btnHeight as integer, width as integer, height as integer", "", "", nativeStandIn}, // 145
-    {"createEditField", 0x002, "compName as string, xRelativePos as integer, zRelativePos as integer, sizeX as integer, sizeZ as integer, width as integer, text as string, editable as boolean, drawBorder as boolean", "", "", nativeStandIn}, // 146
+    {"createEditField", 0x002, "compName as string, xRelativePos as integer, zRelativePos as integer, sizeX as integer, sizeZ as integer, width as integer, text as string, editable as boolean, drawBorder as boolean", "", "", SystemLayout::sys_createEditField}, // 146
     {"createTextBox", 0x002, "compName as string, xRelativePos as integer, zRelativePos as integer, sizeX as integer, sizeZ as integer, width as integer, height as integer, text as string, editable as boolean, wordwrap as boolean", "", "", nativeStandIn}, // 147
-    {"createRadioMenu", 0x002, "compName as string, xRelativePos as integer, zRelativePos as integer, sizeX as integer, sizeZ as integer, width as integer, height as integer", "", "", nativeStandIn}, // 148
-    {"addRadioMenuItem", 0x002, "compName as string, key as string, item as string", "", "", nativeStandIn}, // 149
-    {"createButton", 0x002, "compName as string, xRelativePos as integer, zRelativePos as integer, sizeX as integer, sizeZ as integer, buttonName as string, alignment as integer, colorR as integer, colorG as integer, colorB as integer", "", "", nativeStandIn}, // 150
+    {"createRadioMenu", 0x002, "compName as string, xRelativePos as integer, zRelativePos as integer, sizeX as integer, sizeZ as integer, width as integer, height as integer", "", "", SystemLayout::sys_createRadioMenu}, // 148
+    {"addRadioMenuItem", 0x002, "compName as string, key as string, item as string", "", "", SystemLayout::sys_addRadioMenuItem}, // 149
+    {"createButton", 0x002, "compName as string, xRelativePos as integer, zRelativePos as integer, sizeX as integer, sizeZ as integer, buttonName as string, alignment as integer, colorR as integer, colorG as integer, colorB as integer", "", "", SystemLayout::sys_createButton}, // 150
     {"createVCSlider", 0x002, "compName as string, xRelativePos as integer, zRelativePos as integer, sizeX as integer, sizeZ as integer, minVal as float, maxVal as float, startVal as float, incVal as float, snapValue as float", "", "", nativeStandIn}, // 151
-    {"createVCScrollBar", 0x002, "compName as string, vertical as boolean, xRelativePos as integer, zRelativePos as integer, sizeX as integer, sizeZ as integer", "", "", nativeStandIn}, // 152
+    {"createVCScrollBar", 0x002, "compName as string, vertical as boolean, xRelativePos as integer, zRelativePos as integer, sizeX as integer, sizeZ as integer", "", "", SystemLayout::sys_createVCScrollBar}, // 152
     {"createVCAngle", 0x002, "compName as string, xRelativePos as integer, zRelativePos as integer, sizeX as integer, sizeZ as integer, wraps as boolean, minVal as float, maxVal as float, startVal as float, incVal as float, snapValue as float", "", "", nativeStandIn}, // 153
     {"createVCRange", 0x002, "compName as string, xRelativePos as integer, zRelativePos as integer, sizeX as integer, sizeZ as integer, minVal as float, maxVal as float, startVal as float, incVal as float, snapValue as float", "", "", nativeStandIn}, // 154
     {"createVCButton", 0x002, "compName as string, xRelativePos as integer, zRelativePos as integer, sizeX as integer, sizeZ as integer, wraps as boolean, minVal as integer, maxVal as integer, startVal as integer, incVal as integer, textureNames as string, colorR as integer, colorG as integer, colorB as integer", "", "", nativeStandIn}, // 155
-    {"createVCColor", 0x002, "compName as string, xRelativePos as integer, zRelativePos as integer, sizeX as integer, sizeZ as integer, nColors as integer, colorR as integer, colorG as integer, colorB as integer", "", "", nativeStandIn}, // 156
-    {"createHolobox", 0x002, "compName as string, xRelativePos as integer, zRelativePos as integer, sizeX as integer, sizeZ as integer, hbMode as integer", "", "", nativeStandIn}, // 157
-    {"createVehicleSlot", 0x002, "compName as string, xRelativePos as integer, zRelativePos as integer", "", "", nativeStandIn}, // 158
+    {"createVCColor", 0x002, "compName as string, xRelativePos as integer, zRelativePos as integer, sizeX as integer, sizeZ as integer, nColors as integer, colorR as integer, colorG as integer, colorB as integer", "", "", SystemLayout::sys_createVCColor}, // 156
+    {"createHolobox", 0x002, "compName as string, xRelativePos as integer, zRelativePos as integer, sizeX as integer, sizeZ as integer, hbMode as integer", "", "", SystemLayout::sys_createHolobox}, // 157
+    {"createVehicleSlot", 0x002, "compName as string, xRelativePos as integer, zRelativePos as integer", "", "", SystemLayout::sys_createVehicleSlot}, // 158
     {"createCommandConsole", 0x002, "compName as string, xRelativePos as integer, zRelativePos as integer, sizeX as integer, sizeZ as integer, btnWidth as integer, btnHeight as integer, width as integer, height as integer", "", "", nativeStandIn}, // 159
-    {"createWiringPanel", 0x002, "compName as string, xRelativePos as integer, zRelativePos as integer, sizeX as integer, sizeZ as integer", "", "", nativeStandIn}, // 160
-    {"createVehiclePreview", 0x002, "compName as string, xRelativePos as integer, zRelativePos as integer, scaling as integer", "", "", nativeStandIn}, // 161
-    {"createVehiclePIP", 0x002, "compName as string, xRelativePos as integer, zRelativePos as integer, sizeX as integer, sizeZ as integer", "", "", nativeStandIn}, // 162
-    {"createComponentPIP", 0x002, "compName as string, wiringPanelName as string, xRelativePos as integer, zRelativePos as integer, sizeX as integer, sizeZ as integer", "", "", nativeStandIn}, // 163
-    {"createWiringPIP", 0x002, "compName as string, vehiclePreview as string, xRelativePos as integer, zRelativePos as integer, sizeX as integer, sizeZ as integer, scaling as float", "", "", nativeStandIn}, // 164
-    {"createScenarioPIP", 0x002, "compName as string, xRelativePos as integer, zRelativePos as integer, sizeX as integer, sizeZ as integer", "", "", nativeStandIn}, // 165
-    {"createLoadingIndicator", 0x002, "compName as string, xRelativePos as integer, zRelativePos as integer, sizeX as integer, sizeZ as integer, bgRed as integer, bgGreen as integer, bgBlue as integer, bgAlpha as integer, brightRed as integer, brightGreen as integer, brightBlue as integer, brightAlpha as integer, darkRed as integer, darkGreen as integer, darkBlue as integer, darkAlpha as integer", "", "", nativeStandIn}, // 166
-    {"createOrnamentation", 0x002, "compName as string, xRelativePos as integer, zRelativePos as integer, sizeX as integer, sizeZ as integer", "", "", nativeStandIn}, // 167
-    {"addLineToOrnamentation", 0x002, "compName as string, x0 as integer, z0 as integer, x1 as integer, z1 as integer, width as float, r as integer, g as integer, b as integer", "", "", nativeStandIn}, // 168
-    {"addRectToOrnamentation", 0x002, "compName as string, x0 as integer, z0 as integer, x1 as integer, z1 as integer, r as integer, g as integer, b as integer, a as integer, textureName as string, textureScalarX as float, textureScalarZ as float", "", "", nativeStandIn}, // 169
+    {"createWiringPanel", 0x002, "compName as string, xRelativePos as integer, zRelativePos as integer, sizeX as integer, sizeZ as integer", "", "", SystemLayout::sys_createWiringPanel}, // 160
+    {"createVehiclePreview", 0x002, "compName as string, xRelativePos as integer, zRelativePos as integer, scaling as integer", "", "", SystemLayout::sys_createVehiclePreview}, // 161
+    {"createVehiclePIP", 0x002, "compName as string, xRelativePos as integer, zRelativePos as integer, sizeX as integer, sizeZ as integer", "", "", SystemLayout::sys_createVehiclePIP}, // 162
+    {"createComponentPIP", 0x002, "compName as string, wiringPanelName as string, xRelativePos as integer, zRelativePos as integer, sizeX as integer, sizeZ as integer", "", "", SystemLayout::sys_createComponentPIP}, // 163
+    {"createWiringPIP", 0x002, "compName as string, vehiclePreview as string, xRelativePos as integer, zRelativePos as integer, sizeX as integer, sizeZ as integer, scaling as float", "", "", SystemLayout::sys_createWiringPIP}, // 164
+    {"createScenarioPIP", 0x002, "compName as string, xRelativePos as integer, zRelativePos as integer, sizeX as integer, sizeZ as integer", "", "", SystemLayout::sys_createScenarioPIP}, // 165
+    {"createLoadingIndicator", 0x002, "compName as string, xRelativePos as integer, zRelativePos as integer, sizeX as integer, sizeZ as integer, bgRed as integer, bgGreen as integer, bgBlue as integer, bgAlpha as integer, brightRed as integer, brightGreen as integer, brightBlue as integer, brightAlpha as integer, darkRed as integer, darkGreen as integer, darkBlue as integer, darkAlpha as integer", "", "", SystemLayout::sys_createLoadingIndicator}, // 166
+    {"createOrnamentation", 0x002, "compName as string, xRelativePos as integer, zRelativePos as integer, sizeX as integer, sizeZ as integer", "", "", SystemLayout::sys_createOrnamentation}, // 167
+    {"addLineToOrnamentation", 0x002, "compName as string, x0 as integer, z0 as integer, x1 as integer, z1 as integer, width as float, r as integer, g as integer, b as integer", "", "", SystemLayout::sys_addLineToOrnamentation}, // 168
+    {"addRectToOrnamentation", 0x002, "compName as string, x0 as integer, z0 as integer, x1 as integer, z1 as integer, r as integer, g as integer, b as integer, a as integer, textureName as string, textureScalarX as float, textureScalarZ as float", "", "", SystemLayout::sys_addRectToOrnamentation}, // 169
     {"bindPreEvent", 0x002, "compName as string, eb as EventBinding", "as boolean", "", SystemLayout::sys_bindPreEvent}, // 170
     {"bindPostEvent", 0x002, "compName as string, eb as EventBinding", "as boolean", "", SystemLayout::sys_bindPostEvent}, // 171
     {"bindModeEvent", 0x002, "modeName as string, eb as EventBinding", "", "", SystemLayout::sys_bindModeEvent}, // 172
