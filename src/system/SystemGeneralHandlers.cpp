@@ -212,11 +212,15 @@ void sys_highlightObject(VirtualMachine& machine)
     ops.popDiscard();
     const int32_t id = ops.popInt();
     const int32_t color = ops.popInt();
-    SysReturnValue<bool> result(ops, false); // false in every case
-    // The bounding box is drawn by the debug drawing of the graphics layer, not built yet.
-    if (id != 0 && findAs<Visible>(id) == nullptr && ErrorLog::isEnabled('e'))
+    SysReturnValue<bool> result(ops, false); // false in every case, also after a highlight
+    if (id == 0)
+        return;
+    if (Visible* visible = findAs<Visible>(id)) {
+        visible->highlight(); // its bounding box as a debug box, once
+    } else if (ErrorLog::isEnabled('e')) {
         ErrorLog::writeLine("SystemGeneral::sys_highlightObject(" + std::to_string(id) + ", " + std::to_string(color) +
                             "): couldn't find object");
+    }
 }
 
 void sys_playAnimation(VirtualMachine& machine)

@@ -1,7 +1,8 @@
 // The bases as the engine and the game's scripts use them, with the natives they call
-// replaced by recorders: a vehicle's loading steps and its wire colours, a scenario's end
-// and its placing and camera helpers, a layout's widgets and bindings, and the getters of
-// the projectile descriptions.
+// replaced by recorders where the real ones are not built yet: a vehicle's loading steps
+// and its wire colours, a scenario's end and its placing and camera helpers, a layout's
+// widgets and bindings (through the real bind natives), and the getters of the projectile
+// descriptions.
 
 #include <gtest/gtest.h>
 
@@ -11,10 +12,14 @@
 #include "LogCapture.h"
 #include "QelClasses.h"
 #include "RecordingNatives.h"
+#include "consoleox/Console.h"
+#include "consoleui/ComponentTree.h"
 #include "effects/FlashGenerator.h"
 #include "effects/OpenGLDrawer.h"
 #include "effects/ParticleKillers.h"
 #include "effects/ParticleMovers.h"
+#include "event/EventQueue.h"
+#include "event/EventTypes.h"
 #include "platforms/GLConstants.h"
 #include "util/StringUtil.h"
 #include "vm/Qelfunc.h"
@@ -132,16 +137,62 @@ TEST_F(BasesTest, AScenarioPlacesObjectsAndFollowsThemWithTheCamera)
                      "setCameraPosition 1 -2 5 at 1 2 3", "setCameraPosition 1 -2 5 at 1 2 3"}));
 }
 
+// A widget the test places itself: the widget natives are still recorders here.
+class PlacedButton : public ConsoleComponent {
+public:
+    RCOBJECT_DELETE_SELF()
+    explicit PlacedButton(const std::string& name) { setName(name); }
+    void drawSelf() override {}
+    bool handleComponentEvent(const event::Event&) override { return false; }
+};
+
+// Notes the events a layout bound, as they are posted.
+class BoundEvents : public event::EventHandler {
+public:
+    bool handleEvent(const event::Event& e) override
+    {
+        if (e.type == event::GoButtonClickedUI || e.type == event::DoSetFocus)
+            seen.push_back(std::string(event::eventName(e.type)) + " " + e.sender + ">" + e.target + " [" + e.s +
+                           "] " + std::to_string(e.i) + " " + qeltest::number(e.f) + " " + std::to_string(e.x) +
+                           " " + std::to_string(e.y));
+        return false;
+    }
+    Lines seen;
+};
+
+// The bind natives are the real ones: the click goes to the button's post bindings, the
+// mode event to the console, each with all the fields the base filled.
 TEST_F(BasesTest, ALayoutMakesWidgetsAndBindsClicksAndModes)
 {
+    event::EventQueue::clear();
+    ComponentTree::reset();
+    Console::destroyInstance();
+    BoundEvents bound;
+    event::EventQueue::registerHandler(&bound, 0);
+    Console::getInstance();
+    ComponentTree& tree = ComponentTree::getInstance();
+    ASSERT_TRUE(tree.addRoot("Scenario", true));
+    RCPtr<PlacedButton> go(new PlacedButton("GoButton"));
+    tree.getCurrentRoot()->setModeNamed("ScenarioMode")->addComponent(go);
+
+    LogCapture log;
     VirtualMachine vm;
     ASSERT_TRUE(vm.loadClass("TestLayout", "LayoutSystemObject"));
-    EXPECT_TRUE(callBool(vm, "build"));
-    EXPECT_EQ(qeltest::recordedCalls(),
-              (Lines{"createLabel Title 10 20 300 40 Scenario 0 255 255 255",
-                     "createButton GoButton 10 80 120 40 Go 1 255 255 255",
-                     "bindModeEvent ScenarioMode >DoSetFocus to ScenarioList [] 0 0",
-                     "bindPostEvent GoButton MouseClickLeft>GoButtonClickedUI to GoManager [now] 1 0"}));
+    EXPECT_TRUE(callBool(vm, "build")) << log.text(); // onClick's bindPostEvent found the button
+    EXPECT_EQ(qeltest::recordedCalls(), (Lines{"createLabel Title 10 20 300 40 Scenario 0 255 255 255",
+                                               "createButton GoButton 10 80 120 40 Go 1 255 255 255"}));
+    EXPECT_FALSE(log.contains("SystemLayout::")) << log.text();
+
+    EXPECT_TRUE(go->getEventBindings().firePost(event::MouseClickLeft));
+    event::EventQueue::processDueEvents();
+    event::EventQueue::processEvent(event::Event(event::SetConsoleMode, {}, {}, 0, 0, 0, 0, 0.0f, "ScenarioMode"));
+    event::EventQueue::processDueEvents();
+    EXPECT_EQ(bound.seen, (Lines{"GoButtonClickedUI GoButton>GoManager [now] 1 0 0 0",
+                                 "DoSetFocus >ScenarioList [] 0 0 0 0"}));
+
+    event::EventQueue::clear();
+    Console::destroyInstance();
+    ComponentTree::reset();
 }
 
 TEST_F(BasesTest, ProjectileDescriptionsAnswerEveryGetterTheWeaponsRead)

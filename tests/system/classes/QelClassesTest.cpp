@@ -9,13 +9,16 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "LogCapture.h"
 #include "QelClasses.h"
 #include "attachgrid/LogicalProxy.h"
+#include "event/EventTypes.h"
 #include "language/LegalName.h"
 #include "system/ScriptRecords.h"
 #include "system/StackOpsX.h"
+#include "system/SystemLayout.h"
 #include "util/math/CoordFrame.h"
 #include "vm/ChassisVM.h"
 #include "vm/Qelfunc.h"
@@ -196,9 +199,9 @@ TEST_F(QelClassesTest, RecordsTravelThroughTheMarshalling)
     EXPECT_EQ(ops.size(), height);
 }
 
-// The nine getters, each called as the layout natives call them when they build an event
-// from a binding (SystemLayout::bindEvent: same order, same result types).
-TEST_F(QelClassesTest, AnEventBindingFilledBySetupAnswersAllNineGetters)
+// The layout natives build their events from a binding through SystemLayout::bindEvent,
+// which calls the nine getters.
+TEST_F(QelClassesTest, AnEventBindingFilledBySetupGivesBindEventAllNineFields)
 {
     auto vm = probeMachine();
     VmData binding;
@@ -207,15 +210,18 @@ TEST_F(QelClassesTest, AnEventBindingFilledBySetupAnswersAllNineGetters)
         ASSERT_TRUE(make.call("binding"));
         vm->getStackOps().popData(binding);
     }
-    EXPECT_EQ(callString(*vm, &binding, "getSourceEventName"), "MouseClickLeft");
-    EXPECT_EQ(callString(*vm, &binding, "getEventName"), "DoSetValue");
-    EXPECT_EQ(callString(*vm, &binding, "getSenderName"), "probe");
-    EXPECT_EQ(callString(*vm, &binding, "getTargetName"), "Slider");
-    EXPECT_EQ(callString(*vm, &binding, "getSData"), "text");
-    EXPECT_EQ(callInt(*vm, &binding, "getIData"), 7);
-    EXPECT_EQ(callFloat(*vm, &binding, "getFData"), 0.5f);
-    EXPECT_EQ(callInt(*vm, &binding, "getX"), 11);
-    EXPECT_EQ(callInt(*vm, &binding, "getY"), 12);
+    LogCapture log;
+    event::Event e;
+    EXPECT_EQ(SystemLayout::bindEvent(*vm, binding, e), event::MouseClickLeft); // getSourceEventName
+    EXPECT_EQ(log.text(), "");
+    EXPECT_EQ(e.type, event::DoSetValue);
+    EXPECT_EQ(e.sender, "probe");
+    EXPECT_EQ(e.target, "Slider");
+    EXPECT_EQ(e.s, "text");
+    EXPECT_EQ(e.i, 7);
+    EXPECT_EQ(e.f, 0.5f);
+    EXPECT_EQ(e.x, 11);
+    EXPECT_EQ(e.y, 12);
 }
 
 TEST_F(QelClassesTest, TestPartsAnswerTheCatalogueQuestionsToAProxy)
@@ -361,25 +367,32 @@ TEST_F(QelClassesTest, TheProxyMakesAChassisMachineForAChassisAndAVehicleMachine
     ASSERT_NE(vehicleVM, nullptr) << log.text();
     EXPECT_EQ(dynamic_cast<ChassisVM*>(vehicleMachine), nullptr);
     EXPECT_FALSE(log.contains("can't")) << log.text();
-    // What the vehicle machine does with its chassis: make the class the vehicle names, in
-    // the vehicle's machine, bound to a physical component's system object.
-    EXPECT_EQ(callString(*vehicleVM, nullptr, "getChassisName"), "TestChassis");
-    ASSERT_TRUE(vehicleVM->initWithSystemObject("TestChassis", "PhysicalComponentSystemObject")) << log.text();
-    VmData chassisObject;
-    vehicleVM->getStackOps().popData(chassisObject);
-    EXPECT_EQ(callString(*vehicleVM, &chassisObject, "getModelName"), "models/testchassis.cob");
+    // Instantiating the vehicle made the chassis it names, in its own machine.
+    EXPECT_EQ(vehicleVM->getChassisClassName(), "TestChassis");
+    EXPECT_EQ(vehicleVM->getChassisModelName(), "models/testchassis.cob");
+    std::string type;
+    EXPECT_TRUE(vehicleVM->getChassisProperty("getChassisType", type));
+    EXPECT_EQ(type, "HovercraftChassis");
+    float capacity = -1.0f;
+    EXPECT_TRUE(vehicleVM->getChassisProperty("getDamageCapacity", capacity));
+    EXPECT_EQ(capacity, 10.0f);
+    int32_t weight = -1;
+    EXPECT_TRUE(vehicleVM->getChassisProperty("getChassisWeight", weight));
+    EXPECT_EQ(weight, 1000);
 }
 
 TEST_F(QelClassesTest, NoPlayerNameTakesTheNameOfAShippedClass)
 {
-    // Every class file compiled from data/qel, named as its file; the test-only ones aside.
-    std::set<std::string> testOnly;
-    for (const std::string& path : qeltest::readOrder(qeltest::sourceDirectory() / "tests/data/qel/order.txt"))
-        testOnly.insert(fs::path(path).filename().string());
+    // Every class file of the shipped order, named as its file; class files of test-only
+    // classes (listed here or written by other tests of this process) aside.
+    const std::vector<std::string> order = qeltest::shippedOrder();
+    const std::set<std::string> shipped(order.begin(), order.end());
+    const fs::path program = vmtest::programDirectory();
     int checked = 0;
-    for (const auto& entry : fs::recursive_directory_iterator(vmtest::programDirectory())) {
+    for (const auto& entry : fs::recursive_directory_iterator(program)) {
         const std::string name = entry.path().stem().string();
-        if (entry.path().extension() != ".vmf" || testOnly.count(name) != 0)
+        const std::string classPath = fs::relative(entry.path(), program).replace_extension().generic_string();
+        if (entry.path().extension() != ".vmf" || shipped.count(classPath) == 0)
             continue;
         std::string legal = name;
         makeLegalName(legal);

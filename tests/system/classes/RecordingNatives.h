@@ -1,5 +1,6 @@
 #pragma once
-// The real native tables with the natives that the bases call replaced by recorders, for
+// The real native tables with the natives that the bases call and that are not built yet
+// (still stand-ins) replaced by recorders, for
 // classes loaded while it is the machines' registry. Each recorder pops its arguments as
 // the real native does, notes one line and pushes a plain result.
 
@@ -153,23 +154,6 @@ inline void setCameraPosition(VirtualMachine& vm)
                               r(at.x) + " " + r(at.y) + " " + r(at.z));
 }
 
-inline void bindPostEvent(VirtualMachine& vm)
-{
-    StackOpsX ops(vm.getStackOps());
-    ops.popDiscard();
-    const std::string name = ops.popString();
-    recordedCalls().push_back("bindPostEvent " + name + " " + eventOf(vm, ops.popData()));
-    ops.pushBool(true);
-}
-
-inline void bindModeEvent(VirtualMachine& vm)
-{
-    StackOpsX ops(vm.getStackOps());
-    ops.popDiscard();
-    const std::string name = ops.popString();
-    recordedCalls().push_back("bindModeEvent " + name + " " + eventOf(vm, ops.popData()));
-}
-
 // createLabel and createButton: name, x, z, sizeX, sizeZ, text, alignment, r, g, b.
 inline std::string widget(VirtualMachine& vm)
 {
@@ -268,8 +252,6 @@ public:
             {"getObjectPosition", recorders::getObjectPosition},
             {"getObjectOrientation", recorders::getObjectOrientation},
             {"setCameraPosition", recorders::setCameraPosition},
-            {"bindPostEvent", recorders::bindPostEvent},
-            {"bindModeEvent", recorders::bindModeEvent},
             {"createLabel", recorders::createLabel},
             {"createButton", recorders::createButton},
             {"createParticleSystem", recorders::createParticleSystem},

@@ -23,7 +23,9 @@
 #include "world/Moving.h"
 #include "world/Treads.h"
 #include "world/Vehicle.h"
+#include "graphics/GLStateCache.h"
 #include "graphics/GraphicsDebug.h"
+#include "platforms/RecordingGL.h"
 #include "world/Visible.h"
 #include "world/WorldTestSupport.h"
 
@@ -105,6 +107,7 @@ protected:
     StackOps& stack() { return mCaller->getStackOps(); }
     bool popBool() { return stack().popBool(); }
 
+    RecordingGL mGL; // highlightObject draws at once
     ProbeMoving* mCallerObject = nullptr;
     int32_t mCallerID = 0;
     int32_t mVisibleID = 0;
@@ -268,6 +271,37 @@ TEST_F(NativesTest, ObjectMotionNatives)
             EXPECT_TRUE(log.contains(c.line)) << log.text();
         } else {
             EXPECT_EQ(log.text(), "");
+        }
+    }
+}
+
+TEST_F(NativesTest, HighlightObjectDrawsTheObjectsBoxOnceAndAnswersFalse)
+{
+    Visible& target = ObjectPool::getVisible(mVisibleID);
+    target.setCoordFrame(CoordFrame(4.0f, -2.0f, 1.0f, math::Vector(0, 1, 0), math::Vector(0, 0, 1)));
+    target.genBoxes();
+    GLStateCache::reset();
+    target.highlight();
+    const std::vector<std::string> expected = mGL.lines();
+    ASSERT_EQ(mGL.count("glBegin"), 1);
+
+    struct Case {
+        const char* what;
+        int32_t id;
+        bool draws;
+    };
+    const Case cases[] = {{"present", mVisibleID, true}, {"zero", 0, false}, {"missing", 999, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GLStateCache::reset();
+        mGL.clear();
+        ASSERT_TRUE(call(SystemGeneral::sys_highlightObject, {i(c.id), i(3)}));
+        ASSERT_EQ(stack().size(), 1u);
+        EXPECT_FALSE(popBool());
+        if (c.draws) {
+            EXPECT_EQ(mGL.lines(), expected);
+        } else {
+            EXPECT_TRUE(mGL.calls().empty());
         }
     }
 }
