@@ -4,18 +4,14 @@
 // console frame of ComponentTree::draw.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <string>
 
+#include "ConsoleBench.h"
 #include "consoleui/ComponentTree.h"
 #include "consoleui/Console2D.h"
 #include "consoleui/DragHelper.h"
 #include "event/EventQueue.h"
 #include "event/EventTypes.h"
-#include "platforms/FixedSizeDisplay.h"
-#include "platforms/NullGL.h"
-#include "util/ErrorLog.h"
-#include "util/GameVariables.h"
 
 namespace {
 
@@ -28,18 +24,9 @@ public:
 
 ComponentTree& prepare()
 {
-    static bool made = false;
-    static FixedSizeDisplay display(800, 600);
     ComponentTree& tree = ComponentTree::getInstance();
-    if (made)
+    if (!prepareConsoleBench("ombrix-bench-tree", 800, 600))
         return tree;
-    made = true;
-    ErrorLog::setFilter("");
-    GameVariables::setString("homeDirectory",
-                             (std::filesystem::temp_directory_path() / "ombrix-bench-tree").string());
-    GameVariables::setBool("drawFontBG", false);
-    installGLTable(&nullGLTable());
-    setConsoleDisplay(&display);
     tree.addRoot("Console", true);
     RCPtr<ScreenRegion> region = tree.getCurrentRoot();
     for (int level = 0; level < 5; ++level) {

@@ -5,36 +5,19 @@
 // cursor and back, so the search is quadratic) and drawing a 20-row view of it.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "ConsoleBench.h"
 #include "consoleui/Alphabet.h"
 #include "consoleui/Console2D.h"
 #include "consoleui/ConsoleComponent.h"
 #include "consoleui/GuiDrawer.h"
 #include "consoleui/ListBox.h"
-#include "platforms/FixedSizeDisplay.h"
-#include "platforms/NullGL.h"
-#include "util/ErrorLog.h"
-#include "util/GameVariables.h"
 
 namespace {
 
-void prepare()
-{
-    static bool made = false;
-    static FixedSizeDisplay display(1024, 768);
-    if (made)
-        return;
-    made = true;
-    ErrorLog::setFilter("");
-    GameVariables::setString("homeDirectory",
-                             (std::filesystem::temp_directory_path() / "ombrix-bench-consoleui").string());
-    GameVariables::setBool("drawFontBG", false);
-    installGLTable(&nullGLTable());
-    setConsoleDisplay(&display);
-}
+void prepare() { prepareConsoleBench("ombrix-bench-consoleui", 1024, 768); }
 
 void BM_QueueAndFlushGlyphs(benchmark::State& state)
 {

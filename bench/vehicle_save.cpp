@@ -31,14 +31,15 @@ const char* const kBases[][2] = {
     {"Component", "class Component\n  sub setProperty(p as string, v as string)\n  end sub\n"
                   "  function getProperty(p as string) as string\n    getProperty = p\n  end function\n"
                   "  sub bindEvent(e as string, h as handler)\n  end sub\n  sub start()\n  end sub\nend class\n"},
-    {"VehicleSystemObject",
-     "class VehicleSystemObject\n  sub beginLoad(id as integer)\n  end sub\n"
+    {"VehicleSystemObject", "class VehicleSystemObject\nend class\n"},
+    {"BaseVehicle",
+     "class BaseVehicle\n  public system as VehicleSystemObject\n"
+     "  sub beginLoad(id as integer, kind as string)\n  end sub\n"
      "  function addComponent(c as string, n as string) as Component\n    addComponent = new Component()\n"
      "  end function\n  function componentsOk() as boolean\n    componentsOk = true\n  end function\n"
      "  function placeComponent(c as Component, x as float, y as float, f as integer) as boolean\n"
      "    placeComponent = true\n  end function\n"
      "  function wireActive(c as integer) as boolean\n    wireActive = true\n  end function\nend class\n"},
-    {"BaseVehicle", "class BaseVehicle\nend class\n"},
 };
 
 // The program directory with the shipped template, the fixture bases and one design.
@@ -205,5 +206,28 @@ void BM_ReloadState(benchmark::State& s)
     }
 }
 BENCHMARK(BM_ReloadState)->Unit(benchmark::kMillisecond);
+
+// The player waits at Go for this: the template run and the compile of the largest design
+// of the codegen fixtures (20 parts, 30 wires).
+void BM_SaveLargestDesign(benchmark::State& s)
+{
+    workspace();
+    Zumbrelo::List record;
+    std::ostringstream messages;
+    record.readFile((std::filesystem::weakly_canonical(OMBRIX_BENCH_DATA) / ".." / "tests" / "data" / "wst" / "many.wst")
+                        .string(),
+                    messages);
+    const std::string path = workspace().dir() + "/Vehicles/Gen_many.qel";
+    for (auto _ : s) {
+        std::ostringstream out;
+        TemplateRunner runner;
+        runner.run("text/codegen.zmb", record, out, messages);
+        std::ofstream(path, std::ios::binary) << out.str();
+        std::string text;
+        benchmark::DoNotOptimize(QelCompiler().compile(path, text));
+        QelParser::reset();
+    }
+}
+BENCHMARK(BM_SaveLargestDesign)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -11,7 +11,7 @@
 #include <limits>
 #include <string>
 
-#include "FuzzSupport.h"
+#include "ConsoleFuzz.h"
 #include "consoleui/Alphabet.h"
 #include "consoleui/Console2D.h"
 #include "consoleui/EditField.h"
@@ -19,8 +19,6 @@
 #include "consoleui/RadioMenu.h"
 #include "event/EventQueue.h"
 #include "event/EventTypes.h"
-#include "platforms/FixedSizeDisplay.h"
-#include "platforms/NullGL.h"
 
 namespace {
 
@@ -35,20 +33,11 @@ public:
     using EditComponent::EditComponent;
 };
 
-std::string text(fuzz::ByteReader& in) { return std::string(in.take(in.byte() % 12)); }
+std::string text(fuzz::ByteReader& in) { return fuzz::text(in, 12); }
 
 int index(fuzz::ByteReader& in) { return static_cast<int>(in.byte() % 24) - 3; }
 
-// Small values mostly, now and then the ends of the int range.
-int32_t coordinate(fuzz::ByteReader& in)
-{
-    const uint8_t b = in.byte();
-    if (b == 255)
-        return std::numeric_limits<int32_t>::max();
-    if (b == 254)
-        return std::numeric_limits<int32_t>::min();
-    return static_cast<int32_t>(b) - 40;
-}
+using fuzz::coordinate;
 
 void keyPress(fuzz::ByteReader& in, event::Event& e)
 {
@@ -249,12 +238,7 @@ void driveEdit(EditComponent& edit, EditField* field, fuzz::ByteReader& in)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    fuzz::initialise();
-    fuzz::nextInput();
-    static FixedSizeDisplay display(800, 600);
-    setConsoleDisplay(&display);
-    installGLTable(&nullGLTable());
-    event::EventQueue::clear();
+    fuzz::prepareConsoleInput();
 
     fuzz::ByteReader in(data, size);
     const int rows = 1 + in.byte() % 6;

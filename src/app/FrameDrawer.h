@@ -1,8 +1,6 @@
 #pragma once
 // The per-mode frame drawers. The game state installs one per game mode; DrawFrame draws
-// each frame through the installed one.
-
-#include "camera/CameraRailer.h"
+// each frame through the installed one. They hold no data: only their type matters.
 
 class FrameDrawer {
 public:
@@ -12,22 +10,27 @@ public:
     virtual const char* name() const = 0;
 };
 
-// Stand-ins until the game screens draw: each draws nothing of its own. The game drawer
-// moves the world's camera along the camera rail, as every game frame does first.
+// A running scenario: the world, particles, debug aids, the countdown and the in-game
+// layouts over the scene.
 class GameFrameDrawer : public FrameDrawer {
 public:
-    void draw() override { CameraRailer::getInstance()->update(); }
+    void draw() override;
     const char* name() const override { return "GameFrameDrawer"; }
 };
 
+// The menu console: its 3D model and layout, then the queued text.
 class ConsoleFrameDrawer : public FrameDrawer {
 public:
-    void draw() override {}
+    void draw() override;
     const char* name() const override { return "ConsoleFrameDrawer"; }
 };
 
+// The model viewer: the viewed object turning by the viewer spin each frame.
 class ViewerFrameDrawer : public FrameDrawer {
 public:
-    void draw() override {}
+    void draw() override;
     const char* name() const override { return "ViewerFrameDrawer"; }
 };
+
+// Degrees the viewer model has turned since the program started.
+float viewerModelAngle();

@@ -1,7 +1,7 @@
 #pragma once
-// The least of the game flow's handler that the program needs to end: the game handler
-// quits on "ExitGame", and the console command "quit" posts that event. The game screens
-// replace both with their full forms.
+// The game side of a running scenario: Escape opens and closes the in-game menu (or holds
+// the countdown, or closes the results), pause requests, the automatic return from the
+// results, and the two ways of quitting. Only ExitGameAndStartBrowser is consumed.
 
 #include "event/EventHandler.h"
 
@@ -11,30 +11,15 @@ public:
     static GameHandler* getInstance();
 
     bool handleEvent(const event::Event& event) override;
-};
-
-// The developer key listener's place in the handler chain (priority class 1); it handles
-// no key yet.
-class KeyListener : public event::EventHandler {
-public:
-    static KeyListener* getInstance();
-
-    bool handleEvent(const event::Event&) override { return false; }
-};
-
-// The console object's key handling: a key press runs the command line bound to its key
-// ("bind"); the press goes on to the other handlers. Registered with the event queue
-// (priority class 2) when the console is created; inactive once it is destroyed.
-class ConsoleKeys : public event::EventHandler {
-public:
-    static ConsoleKeys* getInstance();
-    void setActive(bool active) { mActive = active; }
-
-    bool handleEvent(const event::Event& event) override;
 
 private:
-    bool mActive = false;
+    void escapeInGame();
 };
 
-// Registers the "quit" console command.
-void registerQuitCommand();
+// The address opened for ExitGameAndStartBrowser without a text of its own: none, so
+// nothing opens.
+inline constexpr const char* purchasePageAddress = "";
+
+// Registers "togglepause", "drawboundingboxes", "toggleboundingboxes",
+// "toggledebugvectors", "playtrack" and "quit".
+void registerGameCommands();

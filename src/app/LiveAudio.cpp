@@ -61,6 +61,7 @@ bool LiveAudio::musicNotify(uint64_t wParam, int64_t lParam)
 
 void LiveAudio::playOpeningTrack() { CDManager::getInstance()->playOpeningTrack(); }
 void LiveAudio::playNextTrack() { CDManager::getInstance()->playNextTrack(); }
+void LiveAudio::playTrack(int32_t track) { MIDIAudio::getInstance()->playTrack(track, false); }
 
 void LiveAudio::createSoundEffects(const std::string& mapFile)
 {

@@ -22,6 +22,7 @@ public:
     bool musicNotify(uint64_t wParam, int64_t lParam) override;
     void playOpeningTrack() override;
     void playNextTrack() override;
+    void playTrack(int32_t track) override;
     void createSoundEffects(const std::string& mapFile) override;
 };
 

@@ -2,7 +2,11 @@
 
 #include <spawn.h>
 
+#include "app/DebugHud.h"
+#include "app/DrawFrame.h"
 #include "app/GameHandler.h"
+#include "app/GameScreens.h"
+#include "app/KeyListener.h"
 #include "app/GameMain.h"
 #include "app/GameState.h"
 #include "app/LiveAudio.h"
@@ -10,6 +14,7 @@
 #include "app/Overdraw.h"
 #include "app/StandIns.h"
 #include "app/WindowProc.h"
+#include "consoleox/Console.h"
 #include "event/EventMap.h"
 #include "graphics/GLSetup.h"
 #include "graphics/Screenshot.h"
@@ -21,6 +26,7 @@
 #include "platforms/Mouse.h"
 #include "platforms/PlatformData.h"
 #include "platforms/ReportBox.h"
+#include "platforms/SystemCursor.h"
 #include "util/ErrorLog.h"
 
 extern char** environ;
@@ -73,6 +79,11 @@ public:
     void activate() override { displayManager().activate(); }
     void deactivate() override { displayManager().deactivate(); }
     void destroyWindow(bool finalDestruction) override { displayManager().destroyWindow(finalDestruction); }
+    void hideCursor() override { hideSystemCursor(); }
+    float getGamma() override { return displayManager().getGamma(); }
+    void setGamma(float gamma) override { displayManager().setGamma(gamma); }
+    void swapBuffers() override { displayManager().swapBuffers(); }
+    bool hasContext() override { return hasCurrentGLContext(); }
 
     bool pumpMessages() override { return ::pumpMessages(); }
     void postQuitMessage() override { ::postQuitMessage(0); }
@@ -120,7 +131,10 @@ public:
     void createGameHandler() override
     {
         GameHandler::getInstance();
-        registerQuitCommand();
+        registerGameCommands();
+        registerSetGammaCommand();
+        registerDebugMsgCommand();
+        registerConsoleCommands();
     }
 };
 
@@ -151,8 +165,9 @@ LivePorts::LivePorts()
       mWorld(std::make_unique<LiveWorld>()),
       mGraphics(std::make_unique<StandInGraphics>()),
       mAudio(std::make_unique<LiveAudio>()),
-      mScreens(std::make_unique<StandInScreens>()),
+      mScreens(std::make_unique<GameScreens>()),
       mCore(std::make_unique<LiveCore>()),
+      mLayouts(std::make_unique<TreeLayouts>()),
       mWorldLinks(std::make_unique<AppWorldLinks>()),
       mRailWorld(std::make_unique<LiveRailWorld>())
 {
@@ -162,7 +177,7 @@ LivePorts::LivePorts()
     graphics::registerScreenshotCommands();
     mPreviousArenaFactory = World::setArenaFactory([] { return std::make_unique<GameArena>(); });
     mPrevious = installServices({mDisplay.get(), mInput.get(), mEvents.get(), mWorld.get(), mGraphics.get(),
-                                 mAudio.get(), mScreens.get(), mCore.get()});
+                                 mAudio.get(), mScreens.get(), mCore.get(), mLayouts.get()});
 }
 
 LivePorts::~LivePorts()

@@ -28,6 +28,7 @@ private:
     std::unique_ptr<AudioPort> mAudio;
     std::unique_ptr<ScreensPort> mScreens;
     std::unique_ptr<CorePort> mCore;
+    std::unique_ptr<LayoutPort> mLayouts;
     std::unique_ptr<WorldLinks> mWorldLinks;
     std::unique_ptr<RailWorld> mRailWorld;
     Services mPrevious;

@@ -9,9 +9,13 @@
 #include "graphics/KeyframeCalls.h"
 #include "graphics/LightManager.h"
 #include "graphics/TextureManager.h"
+#include "system/SystemParticle.h"
 #include "util/ErrorLog.h"
 #include "util/console/SlowableClock.h"
+#include "world/ObjectIDException.h"
+#include "world/ObjectPool.h"
 #include "world/ProjectileManager.h"
+#include "world/Visible.h"
 #include "world/World.h"
 
 namespace app {
@@ -71,6 +75,24 @@ void LiveWorld::moveCameraForward(float distance) { world().getCamera().moveForw
 void LiveWorld::moveCameraBackward(float distance) { world().getCamera().moveBackward(distance); }
 void LiveWorld::slideCameraSideways(float distance) { world().getCamera().moveRight(distance); }
 void LiveWorld::moveCameraUp(float distance) { world().getCamera().moveUp(distance); }
+void LiveWorld::setCameraAspect(float aspect) { world().getCamera().setAspect(aspect); }
+void LiveWorld::startScenario() { world().startScenario(); }
+void LiveWorld::endScenario() { world().endScenario(); }
+bool LiveWorld::playAnimation(int32_t objectId, int32_t index)
+{
+    try {
+        ObjectPool::getVisible(objectId).playAnimationByIndex(index);
+        return true;
+    } catch (const ObjectIDException&) {
+        return false;
+    }
+}
+
+std::string LiveWorld::getScenarioStatus()
+{
+    std::string text;
+    return world().getScenarioStatus(text);
+}
 
 int32_t LiveWorld::addViewerModel(const std::string& modelFile)
 {
@@ -122,6 +144,11 @@ void AppWorldLinks::startParticleSystemCopyAt(int32_t systemID, const math::Poin
         copy->setTemporary(true);
         copy->turnOn();
     }
+}
+void AppWorldLinks::spawnEffectAtPosition(const std::string& effectName, int32_t objectID,
+                                          const CoordFrame& localFrame, float lifetime)
+{
+    SystemParticle::spawnEffectAtPosition(effectName, objectID, localFrame, lifetime);
 }
 void AppWorldLinks::clearCollisionMaps() { clearCollisionHandlers(); }
 void AppWorldLinks::collideObjects(int32_t arenaID) { collideWorldObjects(arenaID); }

@@ -39,6 +39,11 @@ public:
     void moveCameraBackward(float distance) override;
     void slideCameraSideways(float distance) override;
     void moveCameraUp(float distance) override;
+    void setCameraAspect(float aspect) override;
+    void startScenario() override;
+    void endScenario() override;
+    std::string getScenarioStatus() override;
+    bool playAnimation(int32_t objectId, int32_t index) override;
     // Models cannot be loaded yet: logged, and no object is made.
     int32_t addViewerModel(const std::string& modelFile) override;
 };
@@ -64,6 +69,9 @@ public:
     void drawQueuedAlphaModels() override;
     void deleteAllParticleSystems() override;
     void stopParticleSystemsAttachedTo(int32_t objectID) override;
+    // The effect scripts' object-relative spawner (damage sparks and the like).
+    void spawnEffectAtPosition(const std::string& effectName, int32_t objectID, const CoordFrame& localFrame,
+                               float lifetime) override;
     void attachParticleSystemCopy(int32_t systemID, int32_t objectID) override;
     void startParticleSystemCopyAt(int32_t systemID, const math::Point& point) override;
     void clearCollisionMaps() override;

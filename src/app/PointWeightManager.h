@@ -18,6 +18,8 @@ public:
     }
     int32_t getPointLimit() const { return mNoLimits ? 0 : mPointLimit; }
     int32_t getWeightLimit() const { return mNoLimits ? 0 : mWeightLimit; }
+    // Refreshes the vehicle-slot labels and team totals of the selection screen (none yet).
+    void refresh() {}
     // Nothing switches the limits on again.
     void disableLimits() { mNoLimits = true; }
 

@@ -54,6 +54,14 @@ public:
     virtual void openDocument(const std::string& address) = 0;
     // Shows a modal report; false when no display could show it.
     virtual bool showReport(const std::string& title, const std::string& text) = 0;
+    // Hides the system mouse cursor over the window (the console draws its own).
+    virtual void hideCursor() = 0;
+    virtual float getGamma() = 0;
+    // The display applies only values below 2.0.
+    virtual void setGamma(float gamma) = 0;
+    virtual void swapBuffers() = 0;
+    // Whether a GL rendering context exists.
+    virtual bool hasContext() = 0;
 };
 
 // Mouse and keyboard devices.
@@ -133,6 +141,15 @@ public:
     virtual void moveCameraBackward(float distance) = 0;
     virtual void slideCameraSideways(float distance) = 0;
     virtual void moveCameraUp(float distance) = 0;
+    virtual void setCameraAspect(float aspect) = 0;
+    // The scenario selected on the console; the world starts it (it leaves the console).
+    virtual void startScenario() = 0;
+    // Ends the running scenario and returns to the console.
+    virtual void endScenario() = 0;
+    // The scenario script's status text ("No status available." when it has none).
+    virtual std::string getScenarioStatus() = 0;
+    // Plays animation number `index` on a visible object; false when the id is stale.
+    virtual bool playAnimation(int32_t objectId, int32_t index) = 0;
     // Adds a visible object showing the model file; its object id, or 0 when the object
     // could not be made (logged).
     virtual int32_t addViewerModel(const std::string& modelFile) = 0;
@@ -151,6 +168,8 @@ public:
     // Loads the room drawn around the viewed model, with clamped texture wrapping.
     virtual void loadRoomModel(const std::string& fileName) = 0;
     virtual void clearRoomModel() = 0;
+    // Draws the loaded room model (the sky box) placed at `placement`.
+    virtual void drawRoomModel(const CoordFrame& placement) = 0;
 };
 
 // Sound output and music.
@@ -170,6 +189,8 @@ public:
     virtual bool musicNotify(uint64_t wParam, int64_t lParam) = 0;
     virtual void playOpeningTrack() = 0;
     virtual void playNextTrack() = 0;
+    // Plays one track of the music device once.
+    virtual void playTrack(int32_t track) = 0;
     virtual void createSoundEffects(const std::string& mapFile) = 0;
 };
 
@@ -184,6 +205,20 @@ public:
     virtual void drawFrame() = 0;
     virtual void printGLErrors(const std::string& place) = 0;
     virtual void reshape(int32_t width, int32_t height) = 0;
+};
+
+// The roots and components of the in-game layouts ("InGameLayout", "EndGameLayout",
+// "CountdownLayout") as the game handler and the countdown reach them.
+class LayoutPort {
+public:
+    virtual ~LayoutPort() = default;
+    // False when the tree has no root of that name.
+    virtual bool isRootActive(const std::string& name, bool& active) = 0;
+    virtual void setRootActive(const std::string& name, bool active) = 0;
+    // The in-game menu's "InGameScenarioMessageText"; false (logged) when it is missing.
+    virtual bool setScenarioMessage(const std::string& text) = 0;
+    // The value of the countdown's "CountdownButton"; false (logged once) when it is missing.
+    virtual bool setCountdownValue(float value) = 0;
 };
 
 // The core services that tests keep away from the process-wide objects.
@@ -212,6 +247,7 @@ struct Services {
     AudioPort* audio = nullptr;
     ScreensPort* screens = nullptr;
     CorePort* core = nullptr;
+    LayoutPort* layouts = nullptr;
 };
 
 // The ports in use; every member is set before start-up runs.

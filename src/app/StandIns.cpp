@@ -2,14 +2,9 @@
 
 #include <ctime>
 
-#include "app/FrameDrawer.h"
-#include "app/GameHandler.h"
-#include "app/GameState.h"
 #include "graphics/LightManager.h"
 #include "graphics/TextureManager.h"
 #include "graphics/Splash.h"
-#include "platforms/GLDisplayManagerWin.h"
-#include "platforms/GLEntryPoints.h"
 #include "system/SystemObject.h"
 #include "util/ErrorLog.h"
 #include "util/RandomStd.h"
@@ -32,39 +27,6 @@ void StandInGraphics::drawSplashScreen(const std::string& text, float progress)
 {
     ErrorLog::info("Splash screen: %s %.1f\n", text.c_str(), static_cast<double>(progress));
     graphics::drawSplashScreen(text, progress);
-}
-
-void StandInScreens::createConsole()
-{
-    ConsoleKeys::getInstance()->setActive(true);
-}
-
-void StandInScreens::destroyConsole()
-{
-    ConsoleKeys::getInstance()->setActive(false);
-}
-
-void StandInScreens::startCountdown()
-{
-    SlowableClock* clock = SlowableClock::getInstance();
-    clock->setPaused(true);
-    mCountdownEnd = clock->getSecondsSinceStart() + 3.0f;
-}
-
-void StandInScreens::drawFrame()
-{
-    GLFunctionTable& gl = glTable();
-    gl.glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    gl.glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (FrameDrawer* drawer = GameState::getFrameDrawer())
-        drawer->draw();
-    GLDisplayManager_WIN::getInstance()->swapBuffers();
-    SlowableClock* clock = SlowableClock::getInstance();
-    if (mCountdownEnd >= 0.0f && clock->getSecondsSinceStart() >= mCountdownEnd) {
-        mCountdownEnd = -1.0f;
-        clock->setPaused(false);
-    }
-    clock->graphicsTick();
 }
 
 bool LiveCore::loadMessages() { return XMsg::loadMessages(); }

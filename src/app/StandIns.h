@@ -1,7 +1,6 @@
 #pragma once
-// The least that start-up and the main loop need of subsystems that are not built yet:
-// graphics does nothing visible, the screens draw through the game state's frame drawer.
-// Each is replaced by its subsystem's own port when that subsystem exists.
+// The graphics and core ports over the process-wide objects; the room model (the viewer's
+// and scenarios' sky box) is not loaded or drawn yet.
 
 #include "app/Services.h"
 
@@ -20,25 +19,7 @@ public:
     void drawSplashScreen(const std::string& text, float progress) override;
     void loadRoomModel(const std::string&) override {}
     void clearRoomModel() override {}
-};
-
-class StandInScreens : public ScreensPort {
-public:
-    // The console object's key bindings (GameHandler.h).
-    void createConsole() override;
-    void destroyConsole() override;
-    void freeCurrentUser() override {}
-    // Pauses the world's clock for the countdown's three seconds; drawFrame resumes it.
-    void startCountdown() override;
-    // Clears the window to black, draws through the game state's frame drawer, shows the
-    // frame and runs the clock's graphics tick.
-    void drawFrame() override;
-    void printGLErrors(const std::string&) override {}
-    void reshape(int32_t, int32_t) override {}
-
-private:
-    // Seconds since the clock's start when the countdown ends; negative while none runs.
-    float mCountdownEnd = -1.0f;
+    void drawRoomModel(const CoordFrame&) override {}
 };
 
 // The core services on the process-wide objects.

@@ -5,6 +5,7 @@
 #include "app/GameState.h"
 #include "util/ErrorLog.h"
 #include "util/GameVariables.h"
+#include "util/StringUtil.h"
 #include "util/RegistryMap.h"
 #include "util/RegistryMapSettings.h"
 #include "util/console/SlowableClock.h"
@@ -192,6 +193,14 @@ bool updateMouseLook()
     return true;
 }
 
+bool isWebAddress(const std::string& address)
+{
+    std::string scheme = address.substr(0, address.find(':'));
+    toLowerCase(scheme);
+    return (scheme == "http" || scheme == "https") && address.compare(scheme.size(), 3, "://") == 0 &&
+           address.size() > scheme.size() + 3;
+}
+
 void WinClose()
 {
     app::Services& p = app::services();
@@ -204,8 +213,12 @@ void WinClose()
     }
     std::string startBrowser;
     GameVariables::getString("startBrowser", startBrowser);
-    if (!startBrowser.empty())
+    // Only a web page: the variable can come from scripts and events.
+    if (isWebAddress(startBrowser))
         p.display->openDocument(startBrowser);
+    else if (!startBrowser.empty())
+        ErrorLog::error("WinClose: startBrowser is not an http(s) address; '%s' is not opened.\n",
+                        startBrowser.c_str());
     trace("WinClose: calling GLD::destroyWindow(true)");
     p.display->destroyWindow(true);
 }

@@ -35,4 +35,6 @@ void Deactivate();
 bool updateMouseLook();
 // Frees the world, console and user record, closes music and sound, opens the page named
 // by "startBrowser" and destroys the window.
+// True for an "http://" or "https://" address (scheme in any case) with something after it.
+bool isWebAddress(const std::string& address);
 void WinClose();

@@ -1,10 +1,30 @@
 #include "consoleox/Console.h"
 
-#include <memory>
+#include <set>
 
+#include "consoleox/ConsoleHierarchy.h"
+#include "consoleox/ConsoleModel.h"
+#include "consoleox/TutorialStateMachine.h"
 #include "consoleui/ComponentTree.h"
 #include "event/EventQueue.h"
 #include "event/EventTypes.h"
+#include "graphics/GLErrors.h"
+#include "util/ErrorLog.h"
+#include "util/assets/AssetTree.h"
+#include "util/console/CommandProcessor.h"
+#include "util/console/ConsoleCommand.h"
+#include "util/console/SlowableClock.h"
+#include "vm/TempVm.h"
+#include "vm/VirtualMachine.h"
+#include "vm/VmMachine.h"
+#include "world/World.h"
+
+// The GL error check of this place; its location text is built once.
+#define CHECK_GL_ERRORS()                                                                                  \
+    do {                                                                                                   \
+        static const std::string place = "Console.cpp line " + std::to_string(__LINE__);                  \
+        graphics::printGLErrors(place);                                                                    \
+    } while (false)
 
 namespace {
 
@@ -14,35 +34,144 @@ std::unique_ptr<Console>& instance()
     return console;
 }
 
+// The game's side of the toggler.
+class GameTogglerLinks : public ConsoleTogglerLinks {
+public:
+    explicit GameTogglerLinks(Console& console) : mConsole(console) {}
+
+    float now() override { return SlowableClock::getInstance()->getSecondsSinceStart(); }
+    void setAlpha(float alpha) override { mConsole.setAlpha(alpha); }
+    bool playAnimation(const std::string& name) override { return ConsoleModel::getInstance().playAnimation(name); }
+    bool isAnimationFinished(const std::string& name) override
+    {
+        return ConsoleModel::getInstance().isAnimationFinished(name);
+    }
+    void stopAnimation() override { ConsoleModel::getInstance().stopAnimation(); }
+    void setLayoutActive(bool active) override { ComponentTree::getInstance().setRootActive("ConsoleLayout", active); }
+    void startScenario() override { World::getInstance()->startScenario(); }
+    void pauseCommands() override { CommandProcessor::getInstance()->pauseProcessing("consoleMoving"); }
+    void resumeCommands() override { CommandProcessor::getInstance()->resumeProcessing("consoleMoving"); }
+
+private:
+    Console& mConsole;
+};
+
+class ConsoleDebug : public ConsoleCommand {
+public:
+    ConsoleDebug() : ConsoleCommand("toggleconsoledebug") {}
+    std::string run(const Tokens& tokens) override
+    {
+        if (tokens.size() != 1)
+            return help();
+        setConsoleDebug(!getConsoleDebug());
+        return "Toggled console debug info.\n";
+    }
+    std::string help() override { return "ToggleConsoleDebug - toggles drawing of various console mode info.\n"; }
+};
+
+// The screens behind the console, in dispatch order. Seam: the login, options, scenario,
+// vehicle, component, wiring, go and help screen managers and the point and weight
+// manager join here (before and after the tutorial machine) as the game screens land.
+void registerScreenManagers()
+{
+    // The tutorial script ("text/tutorial.tsm") is read once the tutorial machine has states.
+    EventQueue::registerHandler(&TutorialStateMachine::getInstance(), 2);
+}
+
 } // namespace
+
+Console::Console()
+    : mToggler(std::make_unique<ConsoleToggler>(0.4f, 0.2f, std::make_unique<GameTogglerLinks>(*this))),
+      mTree(&ComponentTree::getInstance())
+{
+    EventQueue::registerHandler(this, 2);
+}
+
+Console::~Console() = default;
+
+Console& Console::getInstanceWithoutLayouts()
+{
+    std::unique_ptr<Console>& console = instance();
+    if (!console)
+        console.reset(new Console);
+    return *console;
+}
 
 Console& Console::getInstance()
 {
-    std::unique_ptr<Console>& console = instance();
-    if (!console) {
-        console.reset(new Console);
-        event::EventQueue::registerHandler(console.get(), 2);
-    }
-    return *console;
+    if (instance())
+        return *instance();
+    // Stored before the layouts load: their natives bind mode events on it.
+    Console& console = getInstanceWithoutLayouts();
+    if (!loadFromBSLQel())
+        ErrorLog::error("Console::Console(): loadFromBSLQel failed...correct filename?\n");
+    registerScreenManagers();
+    return console;
 }
 
 void Console::destroyInstance() { instance().reset(); }
 
+bool loadFromBSLQel()
+{
+    std::set<std::string> names;
+    AssetTree::getInstance().findMatchingFiles("layouts", "vmf", names);
+    bool loaded = false;
+    for (const std::string& name : names) {
+        if (name == "layouts/ConsoleLayout.vmf")
+            continue;
+        TempVm vm;
+        auto* machine = dynamic_cast<VirtualMachine*>(VmMachine::lookup(vm.getID()));
+        loaded = machine != nullptr && machine->loadVMF(name, false, "LayoutSystemObject");
+        if (!loaded)
+            showError("Console::loadFromBSLQel(): Couldn't load layout from %s.\n", name.c_str());
+    }
+    ComponentTree::getInstance().prepareForDisplay();
+    return loaded;
+}
+
 bool Console::handleEvent(const event::Event& e)
 {
+    if (mToggler->handleEvent(e))
+        return true;
+    ConsoleModel::getInstance().handleEvent(e);
     switch (e.type) {
     case event::SetConsoleMode:
-        ComponentTree::getInstance().setActiveMode(e.s);
+        mTree->setActiveMode(e.s);
         // Queued: they run after this event has finished.
         mModeEvents.postEvents(e.s);
         break;
-    case event::SetConsoleModeInactive:
-        ComponentTree::getInstance().setInactiveMode(e.s);
-        break;
-    default:
-        break;
+    case event::SetConsoleModeInactive: mTree->setInactiveMode(e.s); break;
+    case event::KeyPress: ConsoleCommand::executeKeyBinding(e.i); break;
+    default: break;
     }
     return false;
 }
 
+void Console::draw()
+{
+    mToggler->update();
+    CHECK_GL_ERRORS();
+    ConsoleModel::getInstance().draw();
+    CHECK_GL_ERRORS();
+    mTree->draw();
+    CHECK_GL_ERRORS();
+    // Seam: while a drag runs, the dragged-tile carrier of the workshop screens draws the
+    // dragged tile at the mouse in a 2-D pass here; it comes with the holo boxes.
+    CHECK_GL_ERRORS();
+    drawConsoleHierarchy();
+    CHECK_GL_ERRORS();
+}
+
+void Console::setAlpha(float alpha)
+{
+    mTree->setAlpha(alpha);
+    setConsoleHierarchyAlpha(alpha);
+}
+
 void Console::bindModeEvent(const std::string& modeName, const event::Event& e) { mModeEvents.addEvent(modeName, e); }
+
+void registerConsoleCommands()
+{
+    static ConsoleDebug consoleDebug;
+    registerToggleConsoleHierarchy();
+}

@@ -5,30 +5,27 @@
 
 namespace graphics {
 
-namespace {
-
-const char* errorName(GLenum error)
+std::string getGLErrorText(uint32_t code)
 {
-    switch (error) {
-    case GL_INVALID_ENUM: return "GL_INVALID_ENUM";
-    case GL_INVALID_VALUE: return "GL_INVALID_VALUE";
-    case GL_INVALID_OPERATION: return "GL_INVALID_OPERATION";
-    case GL_STACK_OVERFLOW: return "GL_STACK_OVERFLOW";
-    case GL_STACK_UNDERFLOW: return "GL_STACK_UNDERFLOW";
-    case GL_OUT_OF_MEMORY: return "GL_OUT_OF_MEMORY";
-    default: return "unknown GL error";
+    switch (code) {
+    case GL_NO_ERROR: return "No OpenGL errors";
+    case GL_INVALID_ENUM: return "Invalid GLenum passed to OpenGL";
+    case GL_INVALID_VALUE: return "Invalid value (numeric argument) passed to OpenGL";
+    case GL_INVALID_OPERATION: return "Invalid OpenGL operation executed";
+    case GL_STACK_OVERFLOW: return "OpenGL stack overflow (most likely a matrix stack)";
+    case GL_STACK_UNDERFLOW: return "OpenGL stack underflow (most likely a matrix stack)";
+    case GL_OUT_OF_MEMORY: return "OpenGL is out of memory.  This is rare and probably a sign of something very bad";
+    default: return "Unknown OpenGL error";
     }
 }
-
-} // namespace
 
 void printGLErrors(const std::string& location)
 {
     const GLenum error = glTable().glGetError();
     if (error == GL_NO_ERROR || !ErrorLog::isEnabled('e'))
         return;
-    ErrorLog::error("%s called printGLErrors().  See error below.\nOpenGL Error State was: %s\n", location.c_str(),
-                    errorName(error));
+    ErrorLog::writeLine(location + " called printGLErrors().  See error below.\nOpenGL Error State was: " +
+                        getGLErrorText(error) + "\n");
 }
 
 } // namespace graphics

@@ -56,4 +56,15 @@ private:
     int mExceptions;
 };
 
+// Runs a record push that may fail (logged, stack as it was) and then pushes a null value,
+// so the native still pushes exactly once.
+template <class Push>
+void pushRecordOrNull(StackOps& stack, Push push)
+{
+    const uint32_t height = stack.size();
+    push();
+    if (stack.size() == height)
+        stack.pushData(VmData());
+}
+
 } // namespace natives

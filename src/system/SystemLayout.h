@@ -15,6 +15,7 @@
 #include "event/Event.h"
 #include "util/math/Vector.h"
 
+class ConsoleComponent;
 class VirtualMachine;
 class VmData;
 
@@ -52,6 +53,35 @@ void sys_popTranslation(VirtualMachine& machine);
 void sys_loadIdentityTranslation(VirtualMachine& machine);
 void sys_translate(VirtualMachine& machine);
 void sys_prepareForDisplay(VirtualMachine& machine);
+
+// The step shared by the create natives: name, position (the cursor's translation plus
+// (x, 0, z)), size, then into the current mode. Without a current mode, or when sizing
+// fails, one error line of the native and the component is dropped; answers whether it
+// was placed.
+bool placeComponent(const char* native, const RCPtr<ConsoleComponent>& component, const std::string& name, float x,
+                    float z, float sizeX, float sizeZ);
+
+void sys_createTestRectangle(VirtualMachine& machine);
+void sys_createDumbText(VirtualMachine& machine);
+void sys_createLabel(VirtualMachine& machine);
+void sys_createEditField(VirtualMachine& machine);
+void sys_createRadioMenu(VirtualMachine& machine);
+void sys_addRadioMenuItem(VirtualMachine& machine);
+void sys_createButton(VirtualMachine& machine);
+void sys_createVCScrollBar(VirtualMachine& machine);
+void sys_createVCColor(VirtualMachine& machine);
+void sys_createOrnamentation(VirtualMachine& machine);
+void sys_addLineToOrnamentation(VirtualMachine& machine);
+void sys_addRectToOrnamentation(VirtualMachine& machine);
+void sys_createHolobox(VirtualMachine& machine);
+void sys_createVehicleSlot(VirtualMachine& machine);
+void sys_createWiringPanel(VirtualMachine& machine);
+void sys_createVehiclePreview(VirtualMachine& machine);
+void sys_createVehiclePIP(VirtualMachine& machine);
+void sys_createComponentPIP(VirtualMachine& machine);
+void sys_createWiringPIP(VirtualMachine& machine);
+void sys_createScenarioPIP(VirtualMachine& machine);
+void sys_createLoadingIndicator(VirtualMachine& machine);
 
 void sys_bindPreEvent(VirtualMachine& machine);
 void sys_bindPostEvent(VirtualMachine& machine);

@@ -1,6 +1,7 @@
 #include "system/SystemObject.h"
 
 #include "system/NativeRegistrations.h"
+#include "system/SystemGeneralOutput.h"
 #include "util/ErrorLog.h"
 #include "util/StringUtil.h"
 #include "vm/VmCodeManager.h"
@@ -75,6 +76,7 @@ SystemObject* SystemObject::getInstance()
     static SystemObject* instance = [] {
         auto* registry = new SystemObject();
         registry->registerFunctions();
+        SystemGeneral::registerHudCleanup();
         VmCodeManager::getInstance()->setNativeRegistry(registry);
         return registry;
     }();

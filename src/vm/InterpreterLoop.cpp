@@ -12,6 +12,7 @@
 
 #include "util/ErrorLog.h"
 #include "util/TraceBack.h"
+#include "vm/CodeTranslation.h"
 #include "vm/IntegerArithmetic.h"
 #include "vm/Opcode.h"
 #include "vm/VirtualMachine.h"
@@ -31,7 +32,94 @@ private:
     VirtualMachine& mVM;
 };
 
+// An integer operation as the plain instruction does it; false where that one hands over
+// (division by zero).
+[[gnu::always_inline]] inline bool fusedOperation(uint8_t opcode, int32_t a, int32_t b, int32_t& r)
+{
+    switch (opcode) {
+    case op::IADD: r = vmint::wrapAdd(a, b); return true;
+    case op::ISUB: r = vmint::wrapSub(a, b); return true;
+    case op::IMUL: r = vmint::wrapMul(a, b); return true;
+    case op::IAND: r = a & b; return true;
+    case op::IOR: r = a | b; return true;
+    case op::IXOR: r = a ^ b; return true;
+    case op::ISHL: r = static_cast<int32_t>(static_cast<uint32_t>(a) << (b & 31)); return true;
+    case op::ISHR: r = a >> (b & 31); return true;
+    case op::IUSHR: r = static_cast<int32_t>(static_cast<uint32_t>(a) >> (b & 31)); return true;
+    case op::ICMP: r = vmint::clampedDifference(a, b); return true;
+    case op::IDIV:
+        if (b == 0)
+            return false;
+        r = vmint::quotient(a, b);
+        return true;
+    case op::IREM:
+        if (b == 0)
+            return false;
+        r = vmint::remainder(a, b);
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace
+
+// The cell an operand of a fused sequence is read from (STACK, SLOT, FIELD, REF), or null
+// where the plain instructions would not take the fast path. Slots count from the top
+// before the sequence.
+[[gnu::always_inline]] inline VmData* VirtualMachine::fusedCell(uint8_t kind, int32_t arg, VmData* sp,
+                                                                VmData* base, VmHeap& heap,
+                                                                CallStack& calls, VmID ownID)
+{
+    switch (kind) {
+    case fused::FIELD: {
+        if (calls.empty())
+            return nullptr;
+        const VmData& self = calls.newest().thisObject;
+        if (!self.holdsReference() || self.mType.mTypeID == VMSTRING)
+            return nullptr;
+        const PoolManager::BlockInfo* block = heap.ownBlock(self);
+        if (block == nullptr || arg >= block->length)
+            return nullptr;
+        return heap.fastCell(block->offset + arg);
+    }
+    case fused::REF: {
+        if (arg >= sp - base)
+            return nullptr;
+        const VmData& ref = sp[-1 - arg];
+        if (ref.mType.mTypeID != VMPOOLINDEX || ref.mVmID != ownID)
+            return nullptr;
+        return heap.fastCell(ref.mInt);
+    }
+    default: // STACK, SLOT
+        return arg < sp - base ? &sp[-1 - arg] : nullptr;
+    }
+}
+
+// An integer operand of a fused sequence: its value, and its cell (null for a constant).
+[[gnu::always_inline]] inline bool VirtualMachine::fusedInt(uint8_t kind, int32_t arg, VmData* sp,
+                                                            VmData* base, VmHeap& heap,
+                                                            CallStack& calls, VmCode* code,
+                                                            VmID ownID, int32_t& value,
+                                                            const VmData*& cell)
+{
+    if (kind == fused::CONST) {
+        value = arg;
+        return true;
+    }
+    if (kind == fused::POOL) {
+        const std::vector<int32_t>& constants = code->getIntConstants();
+        if (static_cast<std::size_t>(arg) >= constants.size())
+            return false;
+        value = constants[static_cast<std::size_t>(arg)];
+        return true;
+    }
+    cell = fusedCell(kind, arg, sp, base, heap, calls, ownID);
+    if (cell == nullptr || cell->mType.mTypeID != VMINT)
+        return false;
+    value = cell->mInt;
+    return true;
+}
 
 using vmint::clampedDifference;
 using vmint::wrapAdd;
@@ -93,8 +181,25 @@ int32_t VirtualMachine::loop(int32_t budget)
     int32_t state = 0;
 
     VmCode* code = mCode.get();
-    const uint8_t* bytes = mBytes->data();
-    uint32_t size = static_cast<uint32_t>(mBytes->size());
+    uint32_t size = 0;
+    // The bytes, and the dispatch codes of the code (CodeTranslation.h): the bytes with
+    // fused sequences marked.
+    const uint8_t* bytes = nullptr;
+    const uint8_t* codes = nullptr;
+    const uint32_t* opIndex = nullptr;
+    const fused::Op* fusedOps = nullptr;
+#define LOAD_CODE()                                                   \
+    do {                                                              \
+        bytes = mBytes->data();                                       \
+        size = static_cast<uint32_t>(mBytes->size());                 \
+        if (code != nullptr) {                                        \
+            const CodeTranslation& translated = code->translation();  \
+            codes = translated.codes();                               \
+            opIndex = translated.opIndex();                           \
+            fusedOps = translated.ops();                              \
+        }                                                             \
+    } while (0)
+    LOAD_CODE();
     int32_t pc = mPC;
     // The stack top in a register: cell stores cannot be taken for stores to the count.
     VmData* sp = stack.mTop;
@@ -110,8 +215,9 @@ int32_t VirtualMachine::loop(int32_t budget)
 #define NEED(n)                                            \
     if (static_cast<uint32_t>(pc) + (n) > size) [[unlikely]] \
         goto slow
-#define BYTE_OPERAND() static_cast<int32_t>(bytes[pc])
-#define SHORT_OPERAND() static_cast<int32_t>(bytes[pc] | (bytes[pc + 1] << 8))
+#define BYTE_AT(at) bytes[(at)]
+#define BYTE_OPERAND() static_cast<int32_t>(BYTE_AT(pc))
+#define SHORT_OPERAND() static_cast<int32_t>(BYTE_AT(pc) | (BYTE_AT(pc + 1) << 8))
 #define TOP (sp[-1])
 #define SECOND (sp[-2])
 #define HAVE(n)                          \
@@ -263,6 +369,7 @@ int32_t VirtualMachine::loop(int32_t budget)
         table[op::LDRENTRY] = &&op_LDRENTRY;
         table[op::LDRFIELD] = &&op_LDRFIELD;
         table[op::NEWOBJ] = &&op_NEWOBJ;
+        table[op::B2CPUSH] = &&op_B2CPUSH;
         table[op::NEWSTRING] = &&op_NEWSTRING;
         table[op::APPENDSTRING] = &&op_APPENDSTRING;
         table[op::GETIREF] = &&op_GETIREF;
@@ -277,6 +384,13 @@ int32_t VirtualMachine::loop(int32_t budget)
         table[op::STRINGLENGTH] = &&op_STRINGLENGTH;
         table[op::INVOKE] = &&op_INVOKE;
         table[op::RETURN] = &&op_RETURN;
+#define SHAPE(name) table[fused::name] = &&x_##name;
+        SHAPE(ELEMGET) SHAPE(ELEMSET) SHAPE(RAW)
+        SHAPE(SLOT_SLOT_BRANCH) SHAPE(SLOT_SLOT_PUSH) SHAPE(SLOT_IMM_BRANCH) SHAPE(SLOT_REF_BRANCH)
+        SHAPE(REF_SLOT_REFSET) SHAPE(FIELD_FIELD_PUSH) SHAPE(FIELD_FIELD_FSET)
+        SHAPE(FIELD_FIELD_BRANCH) SHAPE(FIELD_IMM_PUSH) SHAPE(FIELD_IMM_BRANCH)
+        SHAPE(STACK_IMM_PUSH) SHAPE(STACK_IMM_FSET) SHAPE(STACK_IMM_BRANCH) SHAPE(STACK_FIELD_PUSH) SHAPE(STACK_STACK_PUSH) SHAPE(STACK_STACK_FSET)
+#undef SHAPE
     }
 
     uint8_t opcode = 0;
@@ -333,6 +447,11 @@ int32_t VirtualMachine::loop(int32_t budget)
 // between them, nothing is traced, and the second one's bytes are there.
 #define FUSABLE(n) (!trace && countdown >= 2 && static_cast<uint32_t>(pc) + (n) <= size)
 #define HAS(n) (sp - base >= (n))
+// A fused sequence runs as one step when nothing is traced, neither limit can end the run
+// inside it, the stack has room for what it pushes and holds what it takes.
+#define FUSED_CHECK(f)                                                              \
+    if (trace || countdown < (f).count || limit - sp < (f).push || sp - base < (f).consumed) \
+        [[unlikely]] goto x_plain
 // After a fused pair: it counts as the two instructions it stands for.
 #define FUSED_NEXT()    \
     do {                \
@@ -345,7 +464,7 @@ int32_t VirtualMachine::loop(int32_t budget)
     do {                                                      \
         if (static_cast<uint32_t>(pc) >= size) [[unlikely]]   \
             goto ended;                                       \
-        opcode = bytes[pc];                                   \
+        opcode = codes[pc];                                   \
         ++pc;                                                 \
         goto *dispatch[opcode];                               \
     } while (0)
@@ -383,9 +502,9 @@ traced:
                     goto slow;
                 const int32_t d = clampedDifference(SECOND.mInt, TOP.mInt);
                 // Compare and branch, as compiled conditions have them.
-                if (FUSABLE(3) && bytes[pc] >= op::IFEQ && bytes[pc] <= op::IFGE) {
-                    const uint8_t test = bytes[pc];
-                    const auto offset = static_cast<int16_t>(bytes[pc + 1] | (bytes[pc + 2] << 8));
+                if (FUSABLE(3) && BYTE_AT(pc) >= op::IFEQ && BYTE_AT(pc) <= op::IFGE) {
+                    const uint8_t test = BYTE_AT(pc);
+                    const auto offset = static_cast<int16_t>(BYTE_AT(pc + 1) | (BYTE_AT(pc + 2) << 8));
                     DROP_RAW();
                     DROP_RAW();
                     pc += 3;
@@ -450,8 +569,8 @@ traced:
             op_LDICONST_1: {
                 // An increment or decrement of the integer on top.
                 if (FUSABLE(1) && HAS(1) && IS_INT(TOP) &&
-                    (bytes[pc] == op::IADD || bytes[pc] == op::ISUB)) {
-                    TOP.mInt = bytes[pc] == op::IADD ? wrapAdd(TOP.mInt, 1) : wrapSub(TOP.mInt, 1);
+                    (BYTE_AT(pc) == op::IADD || BYTE_AT(pc) == op::ISUB)) {
+                    TOP.mInt = BYTE_AT(pc) == op::IADD ? wrapAdd(TOP.mInt, 1) : wrapSub(TOP.mInt, 1);
                     pc += 1;
                     FUSED_NEXT();
                 }
@@ -580,9 +699,9 @@ traced:
                 // With a field instruction after it (how compiled code reaches its variables),
                 // the two run as one: the frame object's count goes up and down again.
                 if (FUSABLE(3) && self.holdsReference() && self.mType.mTypeID != VMSTRING) {
-                    const uint8_t next = bytes[pc];
+                    const uint8_t next = BYTE_AT(pc);
                     PoolManager::BlockInfo* block = heap.ownBlock(self);
-                    const int32_t field = static_cast<int32_t>(bytes[pc + 1] | (bytes[pc + 2] << 8));
+                    const int32_t field = static_cast<int32_t>(BYTE_AT(pc + 1) | (BYTE_AT(pc + 2) << 8));
                     VmData* cell = block != nullptr && field < block->length
                                        ? heap.fastCell(block->offset + field)
                                        : nullptr;
@@ -694,6 +813,26 @@ traced:
                 TOP.setRaw(ownID, VmType(classID), made);
                 NEXT();
             }
+            op_B2CPUSH: {
+                // A class of the code's class table (the prologue of every compiled call).
+                NEED(2);
+                ROOM();
+                if (trace) [[unlikely]]
+                    goto slow;
+                const NameTable<VmClassID>& classTable = code->getClassTable();
+                const int32_t index = SHORT_OPERAND();
+                if (index >= classTable.Count()) [[unlikely]]
+                    goto slow;
+                const VmClassID id = classTable.entry(index).second;
+                const VmClass* cls = id >= 1 && static_cast<std::size_t>(id) < classes.size()
+                                         ? classes[static_cast<std::size_t>(id)]
+                                         : nullptr;
+                if (cls == nullptr || cls->getID() != id) [[unlikely]]
+                    goto slow;
+                pc += 2;
+                PUSH_RAW(ownID, VMCLASS, id);
+                NEXT();
+            }
             op_NEWSTRING: {
                 // A new string as makeString() makes it: n characters' room, '?' after the
                 // terminator at 0.
@@ -759,7 +898,7 @@ traced:
                     goto slow;
                 // With the element load or store after it, the two run as one.
                 if (FUSABLE(1)) {
-                    const uint8_t next = bytes[pc];
+                    const uint8_t next = BYTE_AT(pc);
                     VmData* cell = heap.fastCell(block->offset + index.mInt - 1);
                     if (cell != nullptr && (next == op::GETIREF || next == op::GETOREF ||
                                             next == op::GETFREF || next == op::GETSREF)) {
@@ -838,8 +977,7 @@ traced:
                 if (callee != code) {
                     setCode(callee);
                     code = callee;
-                    bytes = mBytes->data();
-                    size = static_cast<uint32_t>(mBytes->size());
+                    LOAD_CODE();
                 }
                 pc = address.offset;
                 NEXT();
@@ -860,8 +998,7 @@ traced:
                 if (frame.code != code) {
                     setCode(frame.code); // taken before the frame's reference goes
                     code = frame.code;
-                    bytes = mBytes->data();
-                    size = static_cast<uint32_t>(mBytes->size());
+                    LOAD_CODE();
                 }
                 mCallStack.dropNewest();
                 NEXT();
@@ -881,6 +1018,138 @@ traced:
                 value.setRaw(0, VMINT, length);
                 NEXT();
             }
+            // Fused sequences (CodeTranslation.h). Every check comes first; when one fails,
+            // nothing has changed and the sequence's first instruction runs on its own.
+            // The result of a BINOP is its first operand's cell (a constant: a plain integer)
+            // with the new payload, as the plain instructions leave it.
+#define STORE_RESULT(into, cellA, r)                                \
+    do {                                                            \
+        if ((cellA) != nullptr)                                     \
+            (into).copyRaw(*(cellA));                               \
+        else                                                        \
+            (into).setRaw(0, VMINT, 0);                             \
+        (into).mInt = (r);                                          \
+    } while (0)
+            // One BINOP step; with constant kinds and sink the compiler keeps only their code.
+#define FUSED_BINOP(A_KIND, B_KIND, SINK)                                                    \
+    {                                                                                      \
+        const fused::Op& f = fusedOps[opIndex[pc - 1]];                       \
+        FUSED_CHECK(f);                                                                    \
+        int32_t a = 0;                                                                     \
+        int32_t b = 0;                                                                     \
+        const VmData* cellA = nullptr;                                                     \
+        const VmData* cellB = nullptr;                                                     \
+        if (!fusedInt(A_KIND, f.a, sp, base, heap, mCallStack, code, ownID, a, cellA) ||     \
+            !fusedInt(B_KIND, f.b, sp, base, heap, mCallStack, code, ownID, b, cellB))       \
+            [[unlikely]]                                                                   \
+            goto x_plain;                                                                  \
+        int32_t r = 0;                                                                     \
+        if (!fusedOperation(f.op, a, b, r)) [[unlikely]]                                   \
+            goto x_plain;                                                                  \
+        if (f.op2 != 0) {                                                                  \
+            const VmData* cellC = nullptr;                                                 \
+            int32_t c = 0;                                                                 \
+            if (!fusedInt(f.cKind, f.c, sp, base, heap, mCallStack, code, ownID, c, cellC) || \
+                !fusedOperation(f.op2, r, c, r)) [[unlikely]]                              \
+                goto x_plain;                                                              \
+        }                                                                                  \
+        int32_t next = f.next;                                                             \
+        if ((SINK) == fused::BRANCH) {                                                     \
+            const uint8_t test = f.test;                                                   \
+            const bool taken = test == op::IFEQ   ? r == 0                                 \
+                               : test == op::IFNE ? r != 0                                 \
+                               : test == op::IFLT ? r < 0                                  \
+                               : test == op::IFLE ? r <= 0                                 \
+                               : test == op::IFGT ? r > 0                                  \
+                                                  : r >= 0;                                \
+            if (taken)                                                                     \
+                next = f.target;                                                           \
+        } else if ((SINK) != fused::PUSH) {                                                \
+            /* A store over a plain value; a reference there goes the plain way. */        \
+            VmData* cell = fusedCell((SINK) == fused::FSET ? fused::FIELD : fused::REF,     \
+                                     f.sinkArg, sp, base, heap, mCallStack, ownID);        \
+            if (cell == nullptr || cell->holdsReference()) [[unlikely]]                    \
+                goto x_plain;                                                              \
+            STORE_RESULT(*cell, cellA, r);                                                 \
+        }                                                                                  \
+        /* The taken operands are integers: nothing to count down. */                      \
+        const int32_t consumed = ((A_KIND) == fused::STACK) + ((B_KIND) == fused::STACK);  \
+        if ((SINK) == fused::PUSH && consumed > 0) {                                       \
+            sp[-consumed].mInt = r; /* the first operand's cell, as in place */            \
+            if (consumed == 2)                                                             \
+                DROP_RAW();                                                                \
+        } else {                                                                           \
+            if (consumed == 2)                                                             \
+                DROP_RAW();                                                                \
+            if (consumed >= 1)                                                             \
+                DROP_RAW();                                                                \
+            if ((SINK) == fused::PUSH) {                                                   \
+                STORE_RESULT(*sp, cellA, r);                                               \
+                ++sp;                                                                      \
+            }                                                                              \
+        }                                                                                  \
+        pc = next;                                                                         \
+        countdown -= f.count - 1u;                                                         \
+        NEXT();                                                                            \
+    }
+            x_SLOT_SLOT_BRANCH: FUSED_BINOP(fused::SLOT, fused::SLOT, fused::BRANCH)
+            x_SLOT_SLOT_PUSH: FUSED_BINOP(fused::SLOT, fused::SLOT, fused::PUSH)
+            x_SLOT_IMM_BRANCH: FUSED_BINOP(fused::SLOT, f.bKind, fused::BRANCH)
+            x_SLOT_REF_BRANCH: FUSED_BINOP(fused::SLOT, fused::REF, fused::BRANCH)
+            x_REF_SLOT_REFSET: FUSED_BINOP(fused::REF, fused::SLOT, fused::REFSET)
+            x_FIELD_FIELD_PUSH: FUSED_BINOP(fused::FIELD, fused::FIELD, fused::PUSH)
+            x_FIELD_FIELD_FSET: FUSED_BINOP(fused::FIELD, fused::FIELD, fused::FSET)
+            x_FIELD_IMM_PUSH: FUSED_BINOP(fused::FIELD, f.bKind, fused::PUSH)
+            x_FIELD_IMM_BRANCH: FUSED_BINOP(fused::FIELD, f.bKind, fused::BRANCH)
+            x_STACK_IMM_PUSH: FUSED_BINOP(fused::STACK, f.bKind, fused::PUSH)
+            x_STACK_IMM_FSET: FUSED_BINOP(fused::STACK, f.bKind, fused::FSET)
+            x_STACK_IMM_BRANCH: FUSED_BINOP(fused::STACK, f.bKind, fused::BRANCH)
+            x_FIELD_FIELD_BRANCH: FUSED_BINOP(fused::FIELD, fused::FIELD, fused::BRANCH)
+            x_STACK_FIELD_PUSH: FUSED_BINOP(fused::STACK, fused::FIELD, fused::PUSH)
+            x_STACK_STACK_PUSH: FUSED_BINOP(fused::STACK, fused::STACK, fused::PUSH)
+            x_STACK_STACK_FSET: FUSED_BINOP(fused::STACK, fused::STACK, fused::FSET)
+#undef FUSED_BINOP
+#undef STORE_RESULT
+            x_ELEMGET:
+            x_ELEMSET: {
+                const fused::Op& f = fusedOps[opIndex[pc - 1]];
+                FUSED_CHECK(f);
+                int32_t index = 0;
+                const VmData* indexCell = nullptr;
+                const VmData* array = fusedCell(f.bKind, f.b, sp, base, heap, mCallStack, ownID);
+                if (!fusedInt(f.aKind, f.a, sp, base, heap, mCallStack, code, ownID, index, indexCell) ||
+                    array == nullptr || array->mType.mTypeID != VMARRAY) [[unlikely]]
+                    goto x_plain;
+                PoolManager::BlockInfo* block = heap.ownBlock(*array);
+                if (block == nullptr || block->refcount <= 0 || index < 1 || index > block->length)
+                    [[unlikely]]
+                    goto x_plain;
+                VmData* cell = heap.fastCell(block->offset + index - 1);
+                if (cell == nullptr) [[unlikely]]
+                    goto x_plain;
+                if (f.sink == fused::PUSH) {
+                    if (!heap.fastCopy(*cell)) [[unlikely]]
+                        goto x_plain;
+                    if (f.consumed == 1)
+                        DROP_RAW(); // the index
+                    PUSH_COPY(*cell);
+                } else {
+                    if (!storeFast(heap, *cell, sp[-f.consumed], nullptr)) [[unlikely]]
+                        goto x_plain;
+                    for (int32_t i = 0; i < f.consumed; ++i)
+                        DROP_RAW(); // the index, and the value whose reference moved
+                }
+                pc = f.next;
+                countdown -= f.count - 1u;
+                NEXT();
+            }
+            x_plain:
+                opcode = bytes[pc - 1];
+                goto *table[opcode];
+            x_RAW:
+                // A byte that is no instruction but has a fused sequence's dispatch code.
+                opcode = bytes[pc - 1];
+                goto slow;
 
     }
 
@@ -891,8 +1160,7 @@ slow:
     state = execute(opcode);
     pc = mPC;
     code = mCode.get();
-    bytes = mBytes->data();
-    size = static_cast<uint32_t>(mBytes->size());
+    LOAD_CODE();
     trace = mTrace;
     dispatch = trace ? traceTable : table;
     methodLog = ErrorLog::isEnabled('O');
@@ -926,6 +1194,7 @@ done:
 
 #undef NEED
 #undef BYTE_OPERAND
+#undef BYTE_AT
 #undef SHORT_OPERAND
 #undef TOP
 #undef SECOND
@@ -947,6 +1216,8 @@ done:
 #undef FUSED_NEXT
 #undef FETCH
 #undef STORE_STACK
+#undef LOAD_CODE
+#undef FUSED_CHECK
 }
 
 bool VirtualMachine::fastFree(VmHeap& heap, const VmData& object,

@@ -106,6 +106,12 @@ private:
     bool fastFree(VmHeap& heap, const VmData& object, const std::vector<VmClass*>& classes);
     static bool storeFast(VmHeap& heap, VmData& cell, const VmData& value,
                           PoolManager::BlockInfo* holder);
+    // Operands of fused sequences (InterpreterLoop.cpp).
+    static VmData* fusedCell(uint8_t kind, int32_t arg, VmData* sp, VmData* base, VmHeap& heap,
+                             CallStack& calls, VmID ownID);
+    static bool fusedInt(uint8_t kind, int32_t arg, VmData* sp, VmData* base, VmHeap& heap,
+                         CallStack& calls, VmCode* code, VmID ownID, int32_t& value,
+                         const VmData*& cell);
     int32_t readByte();
     int32_t readShort();
     // Logs an exception that ends a run and hands its text to the abort callback.

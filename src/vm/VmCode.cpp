@@ -77,6 +77,7 @@ void VmCode::noteSelfReferenceBound()
 void VmCode::clearForLoad()
 {
     mBytes.clear();
+    dropTranslation();
     mClasses.clear();
     mClassTable = NameTable<VmClassID>();
     mIntConsts.clear();

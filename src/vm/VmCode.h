@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "util/RCObject.h"
+#include "vm/CodeTranslation.h"
 #include "vm/NameTable.h"
 #include "vm/SystemFunction.h"
 #include "vm/VmType.h"
@@ -41,6 +42,15 @@ public:
     std::vector<uint8_t>& getBytes() { return mBytes; }
     const std::vector<uint8_t>& getBytes() const { return mBytes; }
     uint32_t appendByte(uint8_t byte);
+    // The form the interpreter runs, brought up to date with the bytes (made when the code
+    // first runs, again after bytes were added). Bytes changed in place after a run need
+    // dropTranslation().
+    const CodeTranslation& translation()
+    {
+        mTranslation.update(mBytes);
+        return mTranslation;
+    }
+    void dropTranslation() { mTranslation = CodeTranslation(); }
     // Writes the text of the instruction at code offset pc.
     void printInstruction(std::ostream& out, int32_t pc) const;
 
@@ -106,6 +116,7 @@ private:
     std::vector<float> mFloatConsts;
     std::vector<std::string> mStringConsts;
     std::vector<uint8_t> mBytes;
+    CodeTranslation mTranslation;
     std::string mName;
     int32_t mTotalInstructions = 0;
     int32_t mPassInstructions = 0;

@@ -8,7 +8,6 @@
 #include "platforms/GLConstants.h"
 #include "platforms/GLEntryPoints.h"
 #include "util/ErrorLog.h"
-#include "world/Line2DPrimitive.h"
 
 namespace {
 
@@ -100,11 +99,4 @@ bool Cone2DPrimitive::getBox(OrientedBox& box) const
     mBounds.radius = mBounds.computeRadius();
     box = mBounds;
     return true;
-}
-
-void Cone2DPrimitive::drawBoxes()
-{
-    OrientedBox box;
-    getBox(box);
-    highlightUnturnedBox(box, getPlacement());
 }

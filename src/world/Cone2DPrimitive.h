@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "system/ScriptRecords.h"
-#include "world/VisiblePrimitive.h"
+#include "world/GroundPrimitive.h"
 
-class Cone2DPrimitive : public VisiblePrimitive {
+class Cone2DPrimitive : public GroundPrimitive {
 public:
     explicit Cone2DPrimitive(const Cone2D& cone) : mCone(cone) { setActive(false); }
     Cone2DPrimitive(const Cone2DPrimitive&) = default;
@@ -19,8 +19,6 @@ public:
     // The box around the apex and the two edge points, in object coordinates (the bulge
     // of the arc between the edges is left out).
     bool getBox(OrientedBox& box) const override;
-    // The box, moved to the cone's place but not turned with it.
-    void drawBoxes() override;
 
     void setConeData(const Cone2D& cone) { mCone = cone; }
     const Cone2D& getConeData() const { return mCone; }

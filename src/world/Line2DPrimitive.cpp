@@ -1,7 +1,6 @@
 #include "world/Line2DPrimitive.h"
 
 #include "graphics/GLStateCache.h"
-#include "graphics/GraphicsDebug.h"
 #include "platforms/GLConstants.h"
 #include "platforms/GLEntryPoints.h"
 #include "util/ErrorLog.h"
@@ -68,24 +67,4 @@ bool Line2DPrimitive::getBox(OrientedBox& box) const
     mBounds.radius = mBounds.computeRadius();
     box = mBounds;
     return true;
-}
-
-void Line2DPrimitive::drawBoxes()
-{
-    OrientedBox box;
-    getBox(box);
-    highlightUnturnedBox(box, getPlacement());
-}
-
-void highlightUnturnedBox(const OrientedBox& box, const CoordFrame& placement)
-{
-    GLFunctionTable& gl = glTable();
-    gl.glMatrixMode(GL_MODELVIEW);
-    gl.glPushMatrix();
-    gl.glLoadMatrixf(GLStateCache::getViewMatrix().data());
-    OrientedBox moved = box;
-    Matrix4(CoordFrame(placement.position, math::Vector(1.0f, 0.0f, 0.0f), math::Vector(0.0f, 0.0f, 1.0f)))
-        .transformBox(moved);
-    graphics::drawDebugBox(moved, Color(13));
-    gl.glPopMatrix();
 }

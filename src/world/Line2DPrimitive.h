@@ -3,9 +3,9 @@
 // with blending on and texturing off, only while switched on.
 
 #include "system/ScriptRecords.h"
-#include "world/VisiblePrimitive.h"
+#include "world/GroundPrimitive.h"
 
-class Line2DPrimitive : public VisiblePrimitive {
+class Line2DPrimitive : public GroundPrimitive {
 public:
     explicit Line2DPrimitive(const Line2D& line) 
     {
@@ -20,8 +20,6 @@ public:
     // Centred between the ends, its first axis along the line; a line whose ends meet has
     // a box of zero size at that point with the object's axes.
     bool getBox(OrientedBox& box) const override;
-    // The box, moved to the line's object but not turned with it.
-    void drawBoxes() override;
 
     void setLineData(const Line2D& line)
     {
@@ -39,7 +37,3 @@ private:
     int32_t mWidth = 0;
     mutable OrientedBox mBounds;
 };
-
-// Draws a primitive's object-space box as a debug box at the placement's position, with
-// the world's axes (the highlight of cones and lines).
-void highlightUnturnedBox(const OrientedBox& box, const CoordFrame& placement);

@@ -110,6 +110,7 @@ void ProjectileManager::fireSlowProjectile(const VmData& weapon, int32_t startin
     }
     projectile->setParentID(startingID);
     projectile->setFireTime(realTime());
+    bool placed = false;
     try {
         CoordFrame frame = ObjectPool::getVisible(startingID).getCoordFrame();
         // The offset is in world axes: the host's facing does not turn it.
@@ -122,8 +123,7 @@ void ProjectileManager::fireSlowProjectile(const VmData& weapon, int32_t startin
             const float steps = std::trunc(projectile->getDamage() / (velocityMultiplier * 5.0f));
             projectile->setDamage(5.0f * steps);
         }
-        projectile->setMotionTime(realTime());
-        projectile->FinalizeKinematics();
+        placed = true;
     } catch (const ObjectIDException&) {
         ErrorLog::error("SystemWeapon::sys_fireSlowProjectile(): Invalid objectID passed...has host component been "
                         "built?\n");
@@ -131,6 +131,13 @@ void ProjectileManager::fireSlowProjectile(const VmData& weapon, int32_t startin
     copy.release(); // the pool owns world objects
     const int32_t id = ObjectPool::Register(static_cast<Visible&>(*projectile));
     ObjectPool::Register(static_cast<Moving&>(*projectile));
+    if (placed) {
+        // Committed once registered, with its launch point as its last place inside the
+        // arena: a shot fired from outside explodes where it was fired, under its own ID.
+        projectile->getKinematics().storeLastInsideFrame();
+        projectile->setMotionTime(realTime());
+        projectile->FinalizeKinematics();
+    }
     const auto particles = mProjectileParticles.find(key);
     if (particles == mProjectileParticles.end())
         return;

@@ -41,7 +41,8 @@ class FakePorts : public app::DisplayPort,
                   public app::GraphicsPort,
                   public app::AudioPort,
                   public app::ScreensPort,
-                  public app::CorePort {
+                  public app::CorePort,
+                  public app::LayoutPort {
 public:
     FakePorts()
     {
@@ -50,7 +51,7 @@ public:
         while (processor->hasWork())
             processor->popNext();
         processor->pauseProcessing("");
-        mPrevious = app::installServices({this, this, this, this, this, this, this, this});
+        mPrevious = app::installServices({this, this, this, this, this, this, this, this, this});
         mPreviousReader = setGameFileReader([this](const std::string& path, std::string& text) {
             const auto found = files.find(path);
             if (found == files.end())
@@ -121,6 +122,11 @@ public:
     }
     void openDocument(const std::string& address) override { record("openDocument(" + address + ")"); }
     bool showReport(const std::string&, const std::string&) override { record("showReport"); return false; }
+    void hideCursor() override { record("hideCursor"); }
+    float getGamma() override { return gamma; }
+    void setGamma(float value) override { record("setGamma(" + number(value) + ")"); gamma = value; }
+    void swapBuffers() override { record("swapBuffers"); }
+    bool hasContext() override { return context; }
 
     // Input.
     void initMouse() override { record("initMouse"); }
@@ -197,6 +203,15 @@ public:
     void moveCameraBackward(float d) override { record("backward(" + number(d) + ")"); }
     void slideCameraSideways(float d) override { record("slide(" + number(d) + ")"); }
     void moveCameraUp(float d) override { record("up(" + number(d) + ")"); }
+    void setCameraAspect(float aspect) override { record("setCameraAspect(" + number(aspect) + ")"); }
+    void startScenario() override { record("startScenario"); }
+    void endScenario() override { record("endScenario"); }
+    std::string getScenarioStatus() override { return scenarioStatus; }
+    bool playAnimation(int32_t id, int32_t index) override
+    {
+        record("playAnimation(" + std::to_string(id) + "," + std::to_string(index) + ")");
+        return id == viewerObjectId;
+    }
     int32_t addViewerModel(const std::string& file) override { record("addViewerModel(" + file + ")"); return viewerObjectId; }
 
     // Graphics.
@@ -208,6 +223,7 @@ public:
     void drawSplashScreen(const std::string&, float progress) override { record("splash(" + number(progress) + ")"); }
     void loadRoomModel(const std::string& file) override { record("loadRoomModel(" + file + ")"); }
     void clearRoomModel() override { record("clearRoomModel"); }
+    void drawRoomModel(const CoordFrame&) override { record("drawRoomModel"); }
 
     // Audio.
     bool initSound(int32_t channels, int32_t rate) override
@@ -225,6 +241,7 @@ public:
     bool musicNotify(uint64_t, int64_t) override { record("musicNotify"); return nextTrack; }
     void playOpeningTrack() override { record("playOpeningTrack"); }
     void playNextTrack() override { record("playNextTrack"); }
+    void playTrack(int32_t track) override { record("playTrack(" + std::to_string(track) + ")"); }
     void createSoundEffects(const std::string& map) override { record("createSoundEffects(" + map + ")"); }
 
     // Screens.
@@ -235,6 +252,32 @@ public:
     void drawFrame() override { record("drawFrame"); }
     void printGLErrors(const std::string& place) override { record("printGLErrors(" + place + ")"); }
     void reshape(int32_t w, int32_t h) override { record("reshape(" + std::to_string(w) + "," + std::to_string(h) + ")"); }
+
+    // Layouts: roots by name (absent: no such root), and the two components' values.
+    bool isRootActive(const std::string& name, bool& active) override
+    {
+        const auto found = roots.find(name);
+        if (found == roots.end())
+            return false;
+        active = found->second;
+        return true;
+    }
+    void setRootActive(const std::string& name, bool active) override
+    {
+        record(std::string(active ? "activate(" : "deactivate(") + name + ")");
+        if (roots.count(name) != 0)
+            roots[name] = active;
+    }
+    bool setScenarioMessage(const std::string& text) override
+    {
+        record("scenarioMessage(" + text + ")");
+        return true;
+    }
+    bool setCountdownValue(float value) override
+    {
+        record("countdownValue(" + number(value) + ")");
+        return true;
+    }
 
     // Core.
     bool loadMessages() override { record("loadMessages"); return true; }
@@ -273,6 +316,10 @@ public:
     int32_t viewerObjectId = 7;
     bool soundStarts = true;
     bool nextTrack = false;
+    float gamma = 1.0f;
+    bool context = true;
+    std::string scenarioStatus = "No status available.";
+    std::map<std::string, bool> roots;
 
 private:
     TempDir mSettings;

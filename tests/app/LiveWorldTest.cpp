@@ -6,6 +6,7 @@
 #include "app/FrameDrawer.h"
 #include "app/GameMain.h"
 #include "app/LiveWorld.h"
+#include "platforms/RecordingGL.h"
 #include "app/StartupRoutines.h"
 #include "effects/FountainGenerator.h"
 #include "effects/OpenGLDrawer.h"
@@ -155,6 +156,7 @@ TEST_F(LiveWorldTest, CameraRailsNameTheirFileAfterTheScenarioAndDriveTheWorldsC
     RailWorld* previous = CameraRailer::setWorld(&railWorld);
     World::getInstance()->getCamera().frame.position = math::Point(7, 8, 9);
     EXPECT_EQ(&CameraRailer::getWorld()->getCamera(), &World::getInstance()->getCamera());
+    RecordingGL gl;
     GameFrameDrawer().draw(); // no rail loaded: the camera stays
     EXPECT_FLOAT_EQ(World::getInstance()->getCamera().frame.position.x, 7.0f);
     CameraRailer::setWorld(previous);

@@ -203,12 +203,28 @@ TEST_F(WindowProcTest, WinCloseOpensTheStartPageOnlyWhenSet)
     GameVariables::setString("startBrowser", "https://example.org/");
     WinClose();
     EXPECT_EQ(ports.callsStartingWith({"openDocument"}), CallLog{"openDocument(https://example.org/)"});
+    // Anything but a web page is logged and not opened; the game still closes.
+    ports.calls.clear();
+    ErrorCapture errors;
+    GameVariables::setString("startBrowser", "file:///etc/passwd");
+    WinClose();
+    EXPECT_TRUE(ports.callsStartingWith({"openDocument"}).empty());
+    EXPECT_EQ(errors.lines().size(), 1u);
+    EXPECT_EQ(ports.callsStartingWith({"destroyWindow"}), CallLog{"destroyWindow(1)"});
     GameVariables::setString("startBrowser", "");
 }
 
 } // namespace
 
 namespace {
+
+TEST(WebAddress, OnlyHttpAndHttpsPagesCount)
+{
+    for (const char* yes : {"http://a.org", "HTTPS://a.org/x"})
+        EXPECT_TRUE(isWebAddress(yes)) << yes;
+    for (const char* no : {"", "https://", "ftp://a.org", "-https://a", "javascript:alert(1)", "/bin/sh", "http:a"})
+        EXPECT_FALSE(isWebAddress(no)) << no;
+}
 
 TEST(OpenWithDesktop, OptionLikeOrEmptyAddressesAreRefused)
 {

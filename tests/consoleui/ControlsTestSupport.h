@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ConsoleTestSupport.h"
+#include "consoleui/ConsoleComponent.h"
 #include "event/EventTypes.h"
 #include "util/math/CoordFrame.h"
 
@@ -91,6 +92,25 @@ protected:
             if (c.name == name)
                 out.push_back(c.args);
         return out;
+    }
+
+    // Plays the component tree for one composite: what it sent to itself or one of its
+    // parts (and, with `untargeted`, to nobody) goes back to it until nothing more is
+    // sent. Every sent event is shown to `seen` first.
+    template <class Seen>
+    void deliver(ConsoleComponent& c, bool untargeted, Seen seen)
+    {
+        for (int round = 0; round < 10; ++round) {
+            std::vector<SendLog::Sent> all = sent.take();
+            if (all.empty())
+                return;
+            for (const SendLog::Sent& s : all) {
+                seen(s.event);
+                const std::string& target = s.event.target;
+                if (target.empty() ? untargeted : c.findComponentWithName(target) != nullptr)
+                    c.handleEvent(s.event);
+            }
+        }
     }
 
     SendLog sent;

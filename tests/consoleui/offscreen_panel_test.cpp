@@ -2,16 +2,10 @@
 // reference picture: a bordered composite holding a filled and an outlined rectangle, a
 // rectangle with cut corners, a textured polyline and a line in each of the three fonts.
 //
-// The reference is tests/consoleui/golden/console_panel.ppm; OMBRIX_UPDATE_GOLDEN=1 writes
-// it anew from the picture drawn. A mismatch leaves the drawn picture beside the test as
-// "console_panel_actual.ppm".
+// The reference is tests/consoleui/golden/console_panel.ppm (GoldenImage.h).
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-
+#include "GoldenImage.h"
 #include "OffscreenConsole.h"
 #include "consoleui/CompositeComponent.h"
 #include "consoleui/GuiDrawer.h"
@@ -105,43 +99,7 @@ std::string stripeTga()
     return gfxtest::tga(s);
 }
 
-// Binary RGB, rows from the top.
-std::string ppm(const std::vector<uint8_t>& rgb, int w, int h)
-{
-    std::ostringstream out;
-    out << "P6\n" << w << " " << h << "\n255\n";
-    out.write(reinterpret_cast<const char*>(rgb.data()), static_cast<std::streamsize>(rgb.size()));
-    return out.str();
-}
-
-bool readPpm(const std::string& path, std::vector<uint8_t>& rgb, int& w, int& h)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::string magic;
-    int maxValue = 0;
-    if (!(in >> magic >> w >> h >> maxValue) || magic != "P6" || maxValue != 255 || w <= 0 || h <= 0)
-        return false;
-    in.get();
-    rgb.assign(static_cast<std::size_t>(w * h * 3), 0);
-    in.read(reinterpret_cast<char*>(rgb.data()), static_cast<std::streamsize>(rgb.size()));
-    return static_cast<std::size_t>(in.gcount()) == rgb.size();
-}
-
-// The top left kWidth x kHeight window pixels, RGB, rows from the top.
-std::vector<uint8_t> readBack(GLDisplayManager& display)
-{
-    std::vector<uint8_t> rgba(static_cast<std::size_t>(kWidth * kHeight * 4));
-    glTable().glReadPixels(0, display.getHeight() - kHeight, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE,
-                           rgba.data());
-    std::vector<uint8_t> rgb;
-    rgb.reserve(static_cast<std::size_t>(kWidth * kHeight * 3));
-    for (int row = kHeight - 1; row >= 0; --row)
-        for (int x = 0; x < kWidth; ++x) {
-            const uint8_t* p = &rgba[static_cast<std::size_t>((row * kWidth + x) * 4)];
-            rgb.insert(rgb.end(), {p[0], p[1], p[2]});
-        }
-    return rgb;
-}
+} // namespace
 
 TEST(OffscreenPanel, APanelMatchesItsReferencePicture)
 {
@@ -173,31 +131,5 @@ TEST(OffscreenPanel, APanelMatchesItsReferencePicture)
     endConsole2D();
     gl.glFinish();
     EXPECT_EQ(gl.glGetError(), 0u);
-    const std::vector<uint8_t> drawn = readBack(manager);
-
-    const std::filesystem::path golden =
-        std::filesystem::path(__FILE__).parent_path() / "golden" / "console_panel.ppm";
-    if (std::getenv("OMBRIX_UPDATE_GOLDEN") != nullptr) {
-        std::filesystem::create_directories(golden.parent_path());
-        std::ofstream(golden, std::ios::binary) << ppm(drawn, kWidth, kHeight);
-    }
-    std::vector<uint8_t> reference;
-    int w = 0, h = 0;
-    ASSERT_TRUE(readPpm(golden.string(), reference, w, h)) << golden;
-    ASSERT_EQ(w, kWidth);
-    ASSERT_EQ(h, kHeight);
-
-    // Rasterisers may round an edge pixel differently; anything more is a change.
-    int differing = 0;
-    for (std::size_t i = 0; i < drawn.size(); i += 3) {
-        int worst = 0;
-        for (std::size_t c = 0; c < 3; ++c)
-            worst = std::max(worst, std::abs(int(drawn[i + c]) - int(reference[i + c])));
-        differing += worst > 24 ? 1 : 0;
-    }
-    EXPECT_LE(differing, kWidth * kHeight / 1000) << "pixels unlike the reference";
-    if (differing > kWidth * kHeight / 1000)
-        std::ofstream("console_panel_actual.ppm", std::ios::binary) << ppm(drawn, kWidth, kHeight);
+    consoletest::expectLikeReference(consoletest::readBack(manager, kWidth, kHeight), kWidth, kHeight, "console_panel");
 }
-
-} // namespace

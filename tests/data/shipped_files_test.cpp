@@ -12,7 +12,10 @@
 #include "LogCapture.h"
 #include "ShippedData.h"
 #include "app/AppFakes.h"
+#include "app/DebugHud.h"
+#include "app/DrawFrame.h"
 #include "app/GameHandler.h"
+#include "consoleox/Console.h"
 #include "app/GameState.h"
 #include "app/StartupRoutines.h"
 #include "app/SuspendRecorder.h"
@@ -31,11 +34,14 @@ namespace {
 namespace fs = std::filesystem;
 
 // Every command the game registers before it runs its first script.
-void registerGameCommands()
+void registerEveryGameCommand()
 {
     event::registerKeyBindingCommands();
     registerWorldCommands();
-    registerQuitCommand();
+    ::registerGameCommands();
+    registerSetGammaCommand();
+    registerDebugMsgCommand();
+    registerConsoleCommands();
 }
 
 std::string lowered(std::string text)
@@ -91,7 +97,7 @@ TEST(ShippedData, EventMapLoadsWithoutReportAndBindsHelpAndPause)
 TEST(ShippedData, DefaultScriptRunsWithoutUnrecognizedCommand)
 {
     shipped::useAsProgramDirectory();
-    registerGameCommands();
+    registerEveryGameCommand();
     CommandProcessor* processor = CommandProcessor::getInstance();
     LogCapture log;
     ASSERT_EQ(processor->executeLine("exec text/default.cfg"), "");
@@ -109,7 +115,7 @@ TEST(ShippedData, DefaultScriptRunsWithoutUnrecognizedCommand)
 
 TEST(ShippedData, EveryCommandScriptNamesKnownCommands)
 {
-    registerGameCommands();
+    registerEveryGameCommand();
     int scripts = 0;
     for (const auto& file : fs::directory_iterator(shipped::dataDirectory() / "text")) {
         if (file.path().extension() != ".cfg")

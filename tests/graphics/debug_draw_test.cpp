@@ -78,15 +78,51 @@ TEST_F(DebugDrawTest, BoxOutlineAndTicks)
     EXPECT_EQ(gl.lines(), (std::vector<std::string>{"glEnable(3042)"}));
 }
 
-GLenum failingGetError() { return GL_INVALID_OPERATION; }
-
-TEST_F(DebugDrawTest, GLErrorsAreReportedWithTheirPlace)
+// Two pending errors, then none.
+std::vector<GLenum>& pendingErrors()
 {
-    gl.table().glGetError = failingGetError;
+    static std::vector<GLenum> pending;
+    return pending;
+}
+GLenum popPendingError()
+{
+    if (pendingErrors().empty())
+        return GL_NO_ERROR;
+    const GLenum code = pendingErrors().front();
+    pendingErrors().erase(pendingErrors().begin());
+    return code;
+}
+
+TEST_F(DebugDrawTest, EachCheckReportsOnePendingErrorWithItsPlace)
+{
+    gl.table().glGetError = popPendingError;
+    pendingErrors() = {GL_INVALID_OPERATION, 0x0777};
     LogCapture log;
     graphics::printGLErrors("Somewhere.cpp line 3");
     EXPECT_TRUE(log.contains("Somewhere.cpp line 3 called printGLErrors().  See error below.\nOpenGL Error State was: "
-                             "GL_INVALID_OPERATION\n"));
+                             "Invalid OpenGL operation executed\n"));
+    EXPECT_FALSE(log.contains("Unknown OpenGL error"));
+    graphics::printGLErrors("Somewhere.cpp line 4");
+    EXPECT_TRUE(log.contains("Somewhere.cpp line 4 called printGLErrors().  See error below.\nOpenGL Error State was: "
+                             "Unknown OpenGL error\n"));
+    graphics::printGLErrors("Somewhere.cpp line 5");
+    EXPECT_FALSE(log.contains("line 5"));
+}
+
+TEST(GLErrorText, NamesEveryCodeOfGL11)
+{
+    const std::pair<uint32_t, const char*> cases[] = {
+        {0, "No OpenGL errors"},
+        {0x500, "Invalid GLenum passed to OpenGL"},
+        {0x501, "Invalid value (numeric argument) passed to OpenGL"},
+        {0x502, "Invalid OpenGL operation executed"},
+        {0x503, "OpenGL stack overflow (most likely a matrix stack)"},
+        {0x504, "OpenGL stack underflow (most likely a matrix stack)"},
+        {0x505, "OpenGL is out of memory.  This is rare and probably a sign of something very bad"},
+        {0x506, "Unknown OpenGL error"},
+    };
+    for (const auto& [code, text] : cases)
+        EXPECT_EQ(graphics::getGLErrorText(code), text) << code;
 }
 
 } // namespace

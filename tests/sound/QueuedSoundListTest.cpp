@@ -25,23 +25,17 @@ protected:
     }
     void TearDown() override { QueuedSoundList::setSoundEnabledSource(nullptr); }
 
-    // The device calls that start a wave, in order ("play(channel, wave, loops)").
-    std::vector<std::string> plays() const
+    // The device calls of one kind, in order ("play(channel, wave, loops)", ...).
+    std::vector<std::string> callsOf(const std::string& prefix) const
     {
         std::vector<std::string> out;
         for (const std::string& c : device.calls)
-            if (c.rfind("play(", 0) == 0)
+            if (c.rfind(prefix, 0) == 0)
                 out.push_back(c);
         return out;
     }
-    std::vector<std::string> positions() const
-    {
-        std::vector<std::string> out;
-        for (const std::string& c : device.calls)
-            if (c.rfind("setSourcePosition(", 0) == 0)
-                out.push_back(c);
-        return out;
-    }
+    std::vector<std::string> plays() const { return callsOf("play("); }
+    std::vector<std::string> positions() const { return callsOf("setSourcePosition("); }
 
     RecordingSoundDevice device;
     QSound sound{device};

@@ -1,7 +1,8 @@
 #pragma once
 // Runs the shipped code template over a design and compiles what it writes against small
-// fixture base classes: "BaseVehicle", "VehicleSystemObject" (which records what the
-// generated class asks of it and makes parts with `new`) and "Component".
+// fixture base classes: "BaseVehicle" (whose loading steps go to its system object),
+// "VehicleSystemObject" (which records what the generated class asks of it and makes parts
+// with `new`) and "Component".
 
 #include <sstream>
 #include <string>
@@ -65,7 +66,22 @@ inline const char* const kFixtureBases[][2] = {
      "end class\n"},
     {"BaseVehicle",
      "class BaseVehicle\n"
-     "  public baseMark as integer\n"
+     "  public system as VehicleSystemObject\n"
+     "  sub beginLoad(id as integer, kind as string)\n"
+     "    call system.beginLoad(id)\n"
+     "  end sub\n"
+     "  function addComponent(c as string, n as string) as Component\n"
+     "    addComponent = system.addComponent(c, n)\n"
+     "  end function\n"
+     "  function componentsOk() as boolean\n"
+     "    componentsOk = system.componentsOk()\n"
+     "  end function\n"
+     "  function placeComponent(c as Component, x as float, y as float, f as integer) as boolean\n"
+     "    placeComponent = system.placeComponent(c, x, y, f)\n"
+     "  end function\n"
+     "  function wireActive(c as integer) as boolean\n"
+     "    wireActive = system.wireActive(c)\n"
+     "  end function\n"
      "end class\n"},
 };
 

@@ -71,6 +71,7 @@ protected:
     {
         manager().flushDeletions();
         manager().reset();
+        mCounter.reset();
         mVM.reset();
         WorldRunTest::TearDown();
     }
@@ -153,6 +154,20 @@ protected:
         return weapon;
     }
 
+    // A "Blaster" whose projectiles leave at `velocity` (in the host's axes); its
+    // explosions are counted by explosions().
+    VmData blaster(const math::Vector& velocity)
+    {
+        Description d;
+        d.velocity = velocity;
+        const VmData weapon = armed("Blaster", d);
+        if (!mCounter)
+            mCounter = std::make_unique<worldtest::ProbeThinking>();
+        manager().addExplosionHandler(weapon, mCounter->handler());
+        return weapon;
+    }
+    int32_t explosions() { return mCounter ? mCounter->count() : 0; }
+
     // A registered visible host at `frame` (forward +X when not given).
     static int32_t host(const CoordFrame& frame = CoordFrame())
     {
@@ -198,6 +213,7 @@ protected:
 
     CodeBuilder mBuilder;
     std::unique_ptr<VirtualMachine> mVM;
+    std::unique_ptr<worldtest::ProbeThinking> mCounter;
     WeaponLinks mWeaponLinks;
 };
 

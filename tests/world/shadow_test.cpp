@@ -152,6 +152,23 @@ TEST_F(ShadowTest, NoLightOrNoHeightCastsNoShadow)
     shadow.draw({&mTower});
     EXPECT_TRUE(track.drawn().empty());
     EXPECT_EQ(track.depth(), 1u);
+
+    // A flat model has no height to lean by.
+    mLights.clear();
+    directional(math::Vector(1, 0, 1));
+    arenatest::ModelFile flat;
+    int32_t root = 0;
+    flat.group(0, "flat", &root);
+    flat.mesh(root, "sheet", arenatest::rect(-1, -1, 1, 1, 0));
+    flat.write("models/flat.cob");
+    graphics::Structure sheet;
+    ASSERT_TRUE(Parser::load("models/flat.cob", sheet, nullptr));
+    sheet.setCoordFrame(CoordFrame(math::Point(0, 0, 1), math::Vector(1, 0, 0), math::Vector(0, 0, 1)));
+    sheet.updateCollisionBox(false);
+    shadow.draw({&sheet});
+    EXPECT_TRUE(track.drawn().empty());
+    shadow.draw({&mTower});
+    EXPECT_EQ(track.drawn().size(), 8u) << "the same light leans a model with height";
 }
 
 TEST_F(ShadowTest, KeyframedPartsCastNone)

@@ -130,12 +130,7 @@ TEST_F(WeaponTest, UnarmedProjectilesSpareTheirVehicleArmedOnesHitIt)
     car.setDamageCapacity(100.0f);
     auto* gun = new ParentedVisible(car.getObjectID(), CoordFrame());
     const int32_t gunID = ObjectPool::Register(*gun);
-    Description d;
-    d.velocity = math::Vector(0.0f, 0.0f, 0.0f);
-    d.parentWeapon = "Blaster";
-    const VmData blaster = armed("Blaster", d);
-    worldtest::ProbeThinking probe;
-    manager().addExplosionHandler(blaster, probe.handler());
+    const VmData blaster = this->blaster(math::Vector(0.0f, 0.0f, 0.0f));
     manager().addExplosionParticles(blaster, 42);
 
     manager().fireSlowProjectile(blaster, gunID, 1.0f);
@@ -147,12 +142,12 @@ TEST_F(WeaponTest, UnarmedProjectilesSpareTheirVehicleArmedOnesHitIt)
     for (int i = 0; i < 3; ++i)
         tick();
     EXPECT_NE(ObjectPool::find(shotID), nullptr);
-    EXPECT_EQ(probe.count(), 0);
+    EXPECT_EQ(explosions(), 0);
     EXPECT_EQ(car.getHitPoints(), 100.0f);
 
     tick(); // 0.75 s: armed, it explodes on the car and is gone after the collision step
     EXPECT_EQ(ObjectPool::find(shotID), nullptr);
-    EXPECT_EQ(probe.count(), 1);
+    EXPECT_EQ(explosions(), 1);
     EXPECT_EQ(car.getHitPoints(), 75.0f);
     ASSERT_EQ(mWeaponLinks.started.size(), 1u);
     EXPECT_EQ(mWeaponLinks.started[0].first, 42);
@@ -194,11 +189,7 @@ TEST_F(WeaponTest, SplashScalesThePushWithDistance)
 
 TEST_F(WeaponTest, ProjectilesInEachOthersReachExplodeOnceEach)
 {
-    Description d;
-    d.velocity = math::Vector(0.0f, 0.0f, 0.0f);
-    const VmData blaster = armed("Blaster", d);
-    worldtest::ProbeThinking probe;
-    manager().addExplosionHandler(blaster, probe.handler());
+    const VmData blaster = this->blaster(math::Vector(0.0f, 0.0f, 0.0f));
     const int32_t launcher = host();
     manager().fireSlowProjectile(blaster, launcher, 1.0f);
     manager().fireSlowProjectile(blaster, launcher, 1.0f);
@@ -211,7 +202,7 @@ TEST_F(WeaponTest, ProjectilesInEachOthersReachExplodeOnceEach)
         tick();
     ASSERT_NE(ObjectPool::find(a), nullptr) << "they touch, but share their launcher until armed";
     tick();
-    EXPECT_EQ(probe.count(), 2);
+    EXPECT_EQ(explosions(), 2);
     EXPECT_EQ(ObjectPool::find(a), nullptr);
     EXPECT_EQ(ObjectPool::find(b), nullptr);
     EXPECT_TRUE(manager().isNotPendingDeletion(a));
@@ -237,11 +228,7 @@ TEST_F(WeaponTest, AMineFallsToTheGroundAndStays)
 
 TEST_F(WeaponTest, ANonSolidProjectilePassesThrough)
 {
-    Description d;
-    d.velocity = math::Vector(1.0f, 0.0f, 0.0f);
-    const VmData blaster = armed("Blaster", d);
-    worldtest::ProbeThinking probe;
-    manager().addExplosionHandler(blaster, probe.handler());
+    const VmData blaster = this->blaster(math::Vector(1.0f, 0.0f, 0.0f));
     auto* wall = new Visible;
     wall->addColPrimitive(CollisionBox2D(math::Point(1.0f, -2.0f, -1.0f), math::Point(1.5f, 2.0f, 1.0f)), nullptr);
     ObjectPool::Register(*wall);
@@ -251,15 +238,13 @@ TEST_F(WeaponTest, ANonSolidProjectilePassesThrough)
     ghost->setFireTime(-10.0f); // armed from the start
     for (int i = 0; i < 12; ++i)
         tick();
-    EXPECT_EQ(probe.count(), 0);
+    EXPECT_EQ(explosions(), 0);
     EXPECT_GT(ghost->getPosition().position.x, 2.0f) << "through the wall";
 }
 
 TEST_F(WeaponTest, AMoverDrivingIntoAProjectileSetsItOffWithoutResponding)
 {
-    const VmData blaster = armed("Blaster", Description());
-    worldtest::ProbeThinking probe;
-    manager().addExplosionHandler(blaster, probe.handler());
+    const VmData blaster = this->blaster(math::Vector(1, 0, 0));
     manager().fireSlowProjectile(blaster, host(), 1.0f);
     SlowProjectile* shot = projectiles().at(0);
     shot->setFireTime(-10.0f);
@@ -274,7 +259,7 @@ TEST_F(WeaponTest, AMoverDrivingIntoAProjectileSetsItOffWithoutResponding)
     bool responded = false;
     ASSERT_TRUE(collideMoverWith(car, *shot, responded));
     EXPECT_TRUE(responded) << "the projectile answered with its explosion";
-    EXPECT_EQ(probe.count(), 1);
+    EXPECT_EQ(explosions(), 1);
     EXPECT_FALSE(car.isColliding()) << "the mover itself does not respond";
     CollisionManager::getInstance()->processCollisions();
     const CollisionData& record = CollisionManager::getInstance()->getCurrentCollision();
@@ -303,11 +288,8 @@ TEST_F(WeaponTest, WallsSetProjectilesOffAndLeavingTheArenaToo)
     range.write("models/range.cob");
     startRun();
     world().getArena()->loadRoom("models/range.cob", "RG");
-    Description d;
-    d.velocity = math::Vector(0.6f, 0.0f, 0.0f); // 0.15 a tick: less than the shot's size
-    const VmData blaster = armed("Blaster", d);
-    worldtest::ProbeThinking probe;
-    manager().addExplosionHandler(blaster, probe.handler());
+    // 0.15 a tick: less than the shot's size, so it cannot pass the wall between two ticks.
+    const VmData blaster = this->blaster(math::Vector(0.6f, 0.0f, 0.0f));
     manager().addExplosionParticles(blaster, 9);
     const int32_t launcher = host(facing(math::Point(8, 5, 0), math::Vector(1, 0, 0)));
 
@@ -319,7 +301,7 @@ TEST_F(WeaponTest, WallsSetProjectilesOffAndLeavingTheArenaToo)
     for (int i = 0; i < 20 && ObjectPool::find(shotID) != nullptr; ++i)
         tick();
     EXPECT_EQ(ObjectPool::find(shotID), nullptr);
-    EXPECT_EQ(probe.count(), 1);
+    EXPECT_EQ(explosions(), 1);
     ASSERT_EQ(mWeaponLinks.started.size(), 1u);
     EXPECT_NEAR(mWeaponLinks.started[0].second.x, 10.0f, 0.15f);
 
@@ -330,13 +312,24 @@ TEST_F(WeaponTest, WallsSetProjectilesOffAndLeavingTheArenaToo)
     const int32_t ghostID = ghost->getObjectID();
     ghost->setRoomIndex(0);
     ghost->setSolid(false);
-    for (int i = 0; i < 20 && probe.count() < 2; ++i)
+    for (int i = 0; i < 20 && explosions() < 2; ++i)
         tick();
-    EXPECT_EQ(probe.count(), 2);
+    EXPECT_EQ(explosions(), 2);
     ASSERT_EQ(mWeaponLinks.started.size(), 2u);
     EXPECT_LT(mWeaponLinks.started[1].second.x, 10.0f);
     tick();
     EXPECT_EQ(ObjectPool::find(ghostID), nullptr);
+
+    // Fired from outside the arena: it explodes at once where it was fired (not at the
+    // origin), and goes with the next deletions.
+    manager().fireSlowProjectile(blaster, host(facing(math::Point(12, 5, 0), math::Vector(1, 0, 0))), 1.0f);
+    EXPECT_EQ(explosions(), 3);
+    ASSERT_EQ(mWeaponLinks.started.size(), 3u);
+    EXPECT_EQ(mWeaponLinks.started[2].second, math::Point(12, 5, 0));
+    const int32_t outsideID = projectiles().at(0)->getObjectID();
+    EXPECT_FALSE(manager().isNotPendingDeletion(outsideID));
+    manager().flushDeletions();
+    EXPECT_TRUE(projectiles().empty());
 }
 
 } // namespace

@@ -74,7 +74,9 @@ bool RecipeReader::parent(const std::string& word, int32_t& out, std::string& er
 
 bool RecipeReader::newName(const std::string& name, std::string& error) const
 {
-    if (mNodes.count(name)) {
+    // A model may carry several attach-point sets, every one a mesh named "AP" (never a
+    // parent, never moved).
+    if (mNodes.count(name) && name != "AP") {
         error = "the name " + name + " is used twice";
         return false;
     }

@@ -1,6 +1,7 @@
 #pragma once
 // A model recipe: a text file of one command a line ("#" starts a comment), turned into a
-// model file and its animation list. Names of groups, meshes and lights are single words;
+// model file and its animation list. Names of groups, meshes and lights are single words,
+// each used once, except "AP" (every attach-point set of a model is a mesh of that name);
 // PARENT is an earlier group's name or "-" for the file's root; TEXTURE is a texture file
 // name or "-" for an invisible mesh (a material without texture).
 //

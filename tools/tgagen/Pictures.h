@@ -20,5 +20,7 @@ void addFontSheets(std::vector<NamedPicture>& out);
 void addWidgetPictures(std::vector<NamedPicture>& out);
 // The textures of the shipped models (rooms, console).
 void addModelPictures(std::vector<NamedPicture>& out);
+// The chassis and component models' textures and the workshop's brick tiles.
+void addVehiclePictures(std::vector<NamedPicture>& out);
 
 } // namespace tgagen

@@ -22,6 +22,7 @@ int main(int argc, char** argv)
     tgagen::addFontSheets(pictures);
     tgagen::addWidgetPictures(pictures);
     tgagen::addModelPictures(pictures);
+    tgagen::addVehiclePictures(pictures);
     graphics::Targa targa;
     for (const auto& [name, picture] : pictures) {
         const std::string path = (folder / name).string();

@@ -14,7 +14,11 @@ public:
         if (tokens.size() > 2)
             return help();
         if (tokens.size() == 2) {
-            MessageLogger::getInstance()->openLogFile(tokens[1]);
+            MessageLogger* logger = MessageLogger::getInstance();
+            logger->openLogFile(tokens[1]);
+            // A file that can't be opened is reported, not announced as logging.
+            if (!logger->isLogging())
+                return "Couldn't open " + tokens[1] + " for logging.";
             return "Beginning logging to " + tokens[1];
         }
         MessageLogger::getInstance()->closeLogFile();

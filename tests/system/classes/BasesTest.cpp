@@ -30,18 +30,8 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-class BasesTest : public ::testing::Test {
+class BasesTest : public qeltest::RecordingTest {
 protected:
-    void SetUp() override
-    {
-        for (const auto& [name, errors] : qeltest::compiledClasses())
-            ASSERT_EQ(errors, "") << name;
-        static const qeltest::RecordingNatives recording; // bound classes keep its tables
-        VmCodeManager::getInstance()->setNativeRegistry(&recording);
-        qeltest::recordedCalls().clear();
-    }
-    void TearDown() override { VmCodeManager::getInstance()->setNativeRegistry(SystemObject::getInstance()); }
-
     static bool callBool(VirtualMachine& vm, const std::string& method)
     {
         Qelfunc<bool> call(&vm, nullptr, method, false);

@@ -4,11 +4,14 @@
 // classes loaded while it is the machines' registry. Each recorder pops its arguments as
 // the real native does, notes one line and pushes a plain result.
 
+#include <gtest/gtest.h>
+
 #include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "QelClasses.h"
 #include "system/StackOpsX.h"
 #include "system/SystemObject.h"
 #include "util/math/CoordFrame.h"
@@ -80,6 +83,25 @@ inline void placePhysicalComponent(VirtualMachine& vm)
     recordedCalls().push_back("place " + part.getClassName() + " " + number(x) + " " + number(y) + " " +
                               std::to_string(facing));
     ops.pushBool(true);
+}
+
+// The weapon natives: the weapon's class, and the projectile's or the host's ID.
+inline void registerSlowProjectile(VirtualMachine& vm)
+{
+    StackOpsX ops(vm.getStackOps());
+    ops.popDiscard();
+    const VmData weapon = ops.popData();
+    const VmData projectile = ops.popData();
+    recordedCalls().push_back("registerSlowProjectile " + weapon.getClassName() + " " + projectile.getClassName());
+}
+
+inline void fireSlowProjectile(VirtualMachine& vm)
+{
+    StackOpsX ops(vm.getStackOps());
+    ops.popDiscard();
+    const VmData weapon = ops.popData();
+    const int32_t host = ops.popInt();
+    recordedCalls().push_back("fireSlowProjectile " + weapon.getClassName() + " " + std::to_string(host));
 }
 
 inline void setObjectPosition(VirtualMachine& vm)
@@ -223,6 +245,8 @@ public:
             {"display", recorders::display},
             {"getComponent", recorders::getComponent},
             {"placePhysicalComponent", recorders::placePhysicalComponent},
+            {"registerSlowProjectile", recorders::registerSlowProjectile},
+            {"fireSlowProjectile", recorders::fireSlowProjectile},
             {"setObjectPosition", recorders::setObjectPosition},
             {"setObjectOrientation", recorders::setObjectOrientation},
             {"getObjectPosition", recorders::getObjectPosition},
@@ -267,6 +291,21 @@ public:
 private:
     static const SystemObject& real() { return *SystemObject::getInstance(); }
     std::vector<std::unique_ptr<SystemFunctionTable>> mTables;
+};
+
+// A test on the compiled classes with the recorders as the machines' registry; the real
+// registry comes back after each test.
+class RecordingTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        for (const auto& [name, errors] : compiledClasses())
+            ASSERT_EQ(errors, "") << name;
+        static const RecordingNatives recording; // bound classes keep its tables
+        VmCodeManager::getInstance()->setNativeRegistry(&recording);
+        recordedCalls().clear();
+    }
+    void TearDown() override { VmCodeManager::getInstance()->setNativeRegistry(SystemObject::getInstance()); }
 };
 
 } // namespace qeltest

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -53,35 +54,41 @@ inline bool qelc(const std::vector<std::string>& sources, std::string& output)
     return rc == 0;
 }
 
-// The game's script headers and record classes in Include/, then the sources given (game
-// path, text), compiled once per process.
+// The game's script headers and record classes in Include/, compiled once per process;
+// then the sources given (game path, text) that were not compiled before.
 inline void compileOnce(const std::vector<std::pair<std::string, std::string>>& sources)
 {
-    static bool done = false;
-    if (done)
-        return;
-    done = true;
+    static bool headers = false;
+    static std::set<std::string> compiled;
     const std::string dir = vmtest::programDirectory();
-    fs::create_directories(dir + "/Include");
-    std::vector<std::string> include;
-    for (const char* name : {"Point", "Vector", "Color", "Position", "Cone", "Box", "Line", "VisualProperties",
-                             "EntityDescription", "NamedData", "EventBinding"}) {
-        fs::copy_file(std::string(OMBRIX_SOURCE_DIR "/data/qel/Include/") + name + ".qel",
-                      dir + "/Include/" + name + ".qel", fs::copy_options::overwrite_existing);
-        include.push_back(std::string("Include/") + name + ".qel");
+    if (!headers) {
+        headers = true;
+        fs::create_directories(dir + "/Include");
+        std::vector<std::string> include;
+        for (const char* name : {"Point", "Vector", "Color", "Position", "Cone", "Box", "Line", "VisualProperties",
+                                 "EntityDescription", "NamedData", "EventBinding"}) {
+            fs::copy_file(std::string(OMBRIX_SOURCE_DIR "/data/qel/Include/") + name + ".qel",
+                          dir + "/Include/" + name + ".qel", fs::copy_options::overwrite_existing);
+            include.push_back(std::string("Include/") + name + ".qel");
+        }
+        SystemObject* registry = SystemObject::getInstance();
+        registry->generateHeaders(dir + "/Include");
+        VmCodeManager::getInstance()->setNativeRegistry(registry);
+        include.push_back("Include/GeneralSystemObject.qel");
+        include.push_back("Include/LayoutSystemObject.qel");
+        std::string output;
+        ASSERT_TRUE(qelc(include, output)) << output;
     }
-    SystemObject* registry = SystemObject::getInstance();
-    registry->generateHeaders(dir + "/Include");
-    VmCodeManager::getInstance()->setNativeRegistry(registry);
-    include.push_back("Include/GeneralSystemObject.qel");
-    include.push_back("Include/LayoutSystemObject.qel");
-    std::string output;
-    ASSERT_TRUE(qelc(include, output)) << output;
     std::vector<std::string> paths;
     for (const auto& [path, text] : sources) {
+        if (!compiled.insert(path).second)
+            continue;
         writeText(dir + "/" + path, text);
         paths.push_back(path);
     }
+    if (paths.empty())
+        return;
+    std::string output;
     ASSERT_TRUE(qelc(paths, output)) << output;
 }
 

@@ -269,7 +269,7 @@ TEST_F(LayoutNativesTest, LayoutFaultsAreLoggedAndLeaveTheCursor)
 
 TEST_F(LayoutNativesTest, TwoLayoutsBuildAConsoleThatAClickSwitches)
 {
-    Console::getInstance();
+    Console::getInstanceWithoutLayouts();
     // The layouts folder's class files in name order, as the console loads them.
     std::vector<std::string> layouts;
     for (const auto& entry : fs::directory_iterator(vmtest::programDirectory() + "/layouts"))
@@ -309,7 +309,7 @@ TEST_F(LayoutNativesTest, TwoLayoutsBuildAConsoleThatAClickSwitches)
 TEST_F(LayoutNativesTest, TheConsolePostsTheEventsOfTheExactModeItEnters)
 {
     // Mode events bound by name, posted when that exact mode is entered.
-    Console& console = Console::getInstance();
+    Console& console = Console::getInstanceWithoutLayouts();
     ASSERT_TRUE(load("layouts/ALayout.vmf"));
     console.bindModeEvent("Track", event::Event(event::ActivateUI, {}, "X"));
     console.bindModeEvent("Track", event::Event(event::DeactivateUI, {}, "X"));
@@ -325,7 +325,7 @@ TEST_F(LayoutNativesTest, TheConsolePostsTheEventsOfTheExactModeItEnters)
 
 TEST_F(LayoutNativesTest, ConsoleModeNativesSwitchBeforeTheyReturn)
 {
-    Console::getInstance();
+    Console::getInstanceWithoutLayouts();
     ASSERT_TRUE(load("layouts/ALayout.vmf"));
     RCPtr<ScreenRegion> root = ComponentTree::getInstance().getCurrentRoot();
     ASSERT_TRUE(load("probes/ModeProbe.vmf"));

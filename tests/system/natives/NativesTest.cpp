@@ -11,6 +11,8 @@
 
 #include "app/GameState.h"
 #include "collide/CollisionMaps.h"
+#include "platforms/RecordingGL.h"
+#include "system/NativeRegistrations.h"
 #include "system/Natives.h"
 #include "system/StackOpsX.h"
 #include "system/SystemObject.h"
@@ -378,9 +380,8 @@ TEST_F(NativesTest, EveryNativeOnAnEmptyOrWrongStackEndsTheRunOrAnswers)
     ErrorLog::setFilter("");
     ASSERT_EQ(SystemObject::getInstance()->getFunctionList().size(), 228u);
     // A native of a later group ends the run whatever the stack holds.
-    const SystemFunction& standIn = SystemObject::getInstance()->getFunctionList().at(30);
-    ASSERT_EQ(standIn.name, "createParticleSystem");
-    EXPECT_FALSE(call(standIn.handler, {}));
+    EXPECT_FALSE(call(nativeStandIn, {}));
+    RecordingGL gl; // the camera natives apply the camera
     for (const SystemFunction& native : SystemObject::getInstance()->getFunctionList()) {
         for (const auto& args : stacks) {
             stack().popToSize(0);

@@ -81,6 +81,11 @@ TEST(MessageLogger, SetConsoleLogCommand)
     EXPECT_EQ(ConsoleCommand::execute("setconsolelog", {"setconsolelog"}), "Closing log.");
     MessageLogger::getInstance()->writeLine("not logged");
     EXPECT_EQ(readFile(path), "kept\nline\n");
+
+    const std::string unwritable = dir.file("missing-folder/transcript.txt");
+    EXPECT_EQ(ConsoleCommand::execute("setconsolelog", {"setconsolelog", unwritable}),
+              "Couldn't open " + unwritable + " for logging.");
+    EXPECT_FALSE(MessageLogger::getInstance()->isLogging());
 }
 
 TEST(GLUTFileOutputter, LineFormats)

@@ -1,0 +1,404 @@
+// The layout natives that create widgets in the layout cursor's current mode, fill radio
+// menus and ornamentations.
+
+#include <cstdlib>
+#include <sstream>
+#include <stdexcept>
+
+#include "consoleui/Button.h"
+#include "consoleui/ComponentTree.h"
+#include "consoleui/ColorPicker.h"
+#include "consoleui/Decorations.h"
+#include "consoleui/EditField.h"
+#include "consoleui/Label.h"
+#include "consoleui/RadioMenu.h"
+#include "consoleui/ScrollBar.h"
+#include "event/EventQueue.h"
+#include "event/EventTypes.h"
+#include "graphics/TextureManager.h"
+#include "system/ScreenWidgetStandIn.h"
+#include "system/StackOpsX.h"
+#include "system/SystemLayout.h"
+#include "util/ErrorLog.h"
+#include "util/GenericTrace.h"
+#include "util/StringUtil.h"
+#include "vm/VirtualMachine.h"
+
+namespace SystemLayout {
+
+namespace {
+
+// The name, position and size every create native pops first.
+struct Placement {
+    std::string name;
+    float x = 0.0f;
+    float z = 0.0f;
+    float sizeX = 0.0f;
+    float sizeZ = 0.0f;
+};
+
+Placement popPlacement(StackOpsX& ops)
+{
+    ops.popDiscard();
+    Placement p;
+    p.name = ops.popString();
+    p.x = static_cast<float>(ops.popInt());
+    p.z = static_cast<float>(ops.popInt());
+    p.sizeX = static_cast<float>(ops.popInt());
+    p.sizeZ = static_cast<float>(ops.popInt());
+    return p;
+}
+
+Color popColor(StackOpsX& ops)
+{
+    const int32_t r = ops.popInt();
+    const int32_t g = ops.popInt();
+    const int32_t b = ops.popInt();
+    return Color(r, g, b, 255);
+}
+
+// Builds and places a widget; a font size the widget cannot use (a bad size read from a
+// script or data file) fails only this native.
+template <class Build>
+void create(const char* native, const Placement& p, Build build)
+{
+    try {
+        RCPtr<ConsoleComponent> component = build();
+        placeComponent(native, component, p.name, p.x, p.z, p.sizeX, p.sizeZ);
+    } catch (const std::range_error& e) {
+        ErrorLog::error("SystemLayout::sys_%s(): %s\n", native, e.what());
+    }
+}
+
+// The ornamentation of that name in the current mode, or null after the native's line.
+Ornamentation* findOrnamentation(const char* native, const std::string& name)
+{
+    if (!cursor().currentMode) {
+        ErrorLog::error("SystemLayout::sys_%s(): !!currentMode\n", native);
+        return nullptr;
+    }
+    auto* orn = dynamic_cast<Ornamentation*>(cursor().currentMode->findComponentWithName(name));
+    if (orn == nullptr)
+        ErrorLog::error("SystemLayout::sys_%s(): orn\n", native);
+    return orn;
+}
+
+std::string traceText(const char* prefix, const std::string& name) { return prefix + name + ")"; }
+
+} // namespace
+
+bool placeComponent(const char* native, const RCPtr<ConsoleComponent>& component, const std::string& name, float x,
+                    float z, float sizeX, float sizeZ)
+{
+    LayoutCursor& c = cursor();
+    if (!c.currentMode) {
+        ErrorLog::error("SystemLayout::sys_%s(): !!currentMode\n", native);
+        return false;
+    }
+    component->setName(name);
+    const math::Point& t = c.currentTranslation;
+    component->setPosition(CoordFrame(t.x + x, t.y, t.z + z, math::Vector(1, 0, 0), math::Vector(0, 0, 1)));
+    component->setSize(sizeX, sizeZ);
+    c.currentMode->addComponent(component);
+    return true;
+}
+
+void sys_createTestRectangle(VirtualMachine& machine)
+{
+    StackOpsX ops(machine.getStackOps());
+    const Placement p = popPlacement(ops);
+    create("createTestRectangle", p, [] { return RCPtr<ConsoleComponent>(new TestRectangle()); });
+}
+
+void sys_createDumbText(VirtualMachine& machine)
+{
+    StackOpsX ops(machine.getStackOps());
+    const Placement p = popPlacement(ops);
+    const std::string text = ops.popString();
+    create("createDumbText", p, [&] { return RCPtr<ConsoleComponent>(new DumbText(text)); });
+}
+
+void sys_createLabel(VirtualMachine& machine)
+{
+    StackOpsX ops(machine.getStackOps());
+    const Placement p = popPlacement(ops);
+    const std::string text = ops.popString();
+    const int32_t alignment = ops.popInt();
+    const Color color = popColor(ops);
+    create("createLabel", p, [&] { return RCPtr<ConsoleComponent>(new Label(text, alignment, color)); });
+}
+
+void sys_createEditField(VirtualMachine& machine)
+{
+    StackOpsX ops(machine.getStackOps());
+    const Placement p = popPlacement(ops);
+    const int32_t width = ops.popInt();
+    const std::string text = ops.popString();
+    const bool editable = ops.popBool();
+    const bool drawBorder = ops.popBool();
+    GenericStringTrace trace(traceText("createEditField(", p.name));
+    create("createEditField", p, [&] {
+        RCPtr<ConsoleComponent> field(new EditField(p.sizeX, p.sizeZ, width, text, editable));
+        field->setDrawBorder(drawBorder);
+        return field;
+    });
+}
+
+void sys_createRadioMenu(VirtualMachine& machine)
+{
+    StackOpsX ops(machine.getStackOps());
+    const Placement p = popPlacement(ops);
+    const int32_t width = ops.popInt();
+    const int32_t height = ops.popInt();
+    GenericStringTrace trace(traceText("createRadioMenu(", p.name));
+    create("createRadioMenu", p,
+           [&] { return RCPtr<ConsoleComponent>(new RadioMenu(p.sizeX, p.sizeZ, width, height)); });
+}
+
+void sys_addRadioMenuItem(VirtualMachine& machine)
+{
+    StackOpsX ops(machine.getStackOps());
+    ops.popDiscard();
+    const std::string name = ops.popString();
+    const std::string key = ops.popString();
+    const std::string item = ops.popString();
+    // No lookup: the menu of that name adds the item when it handles the event.
+    event::EventQueue::processEvent(event::Event(event::DoAddItem, "", name, 0, 0, 0, 0, 0.0f, key + "=" + item));
+}
+
+void sys_createButton(VirtualMachine& machine)
+{
+    StackOpsX ops(machine.getStackOps());
+    const Placement p = popPlacement(ops);
+    const std::string text = ops.popString();
+    const int32_t alignment = ops.popInt();
+    const Color normal = popColor(ops);
+    create("createButton", p, [&] {
+        return RCPtr<ConsoleComponent>(
+            new Button(text, alignment, normal, Color(255, 240, 40, 255), Color(192, 128, 0, 255)));
+    });
+}
+
+void sys_createVCScrollBar(VirtualMachine& machine)
+{
+    StackOpsX ops(machine.getStackOps());
+    ops.popDiscard();
+    Placement p;
+    p.name = ops.popString();
+    const bool vertical = ops.popBool();
+    p.x = static_cast<float>(ops.popInt());
+    p.z = static_cast<float>(ops.popInt());
+    p.sizeX = static_cast<float>(ops.popInt());
+    p.sizeZ = static_cast<float>(ops.popInt());
+    create("createVCScrollBar", p, [&] { return RCPtr<ConsoleComponent>(new vcScrollBar(vertical)); });
+}
+
+void sys_createVCColor(VirtualMachine& machine)
+{
+    StackOpsX ops(machine.getStackOps());
+    const Placement p = popPlacement(ops);
+    const int32_t n = ops.popInt();
+    const Color frame = popColor(ops);
+    create("createVCColor", p, [&] {
+        RCPtr<vcColor> picker(new vcColor(n));
+        picker->setColor(frame);
+        return RCPtr<ConsoleComponent>(picker.get());
+    });
+}
+
+void sys_createOrnamentation(VirtualMachine& machine)
+{
+    StackOpsX ops(machine.getStackOps());
+    const Placement p = popPlacement(ops);
+    create("createOrnamentation", p, [] { return RCPtr<ConsoleComponent>(new Ornamentation()); });
+}
+
+void sys_addLineToOrnamentation(VirtualMachine& machine)
+{
+    StackOpsX ops(machine.getStackOps());
+    ops.popDiscard();
+    const std::string name = ops.popString();
+    const float x0 = static_cast<float>(ops.popInt());
+    const float z0 = static_cast<float>(ops.popInt());
+    const float x1 = static_cast<float>(ops.popInt());
+    const float z1 = static_cast<float>(ops.popInt());
+    const float width = ops.popFloat();
+    const Color color = popColor(ops);
+    // Ornament coordinates are the ornament's own: no translation.
+    if (Ornamentation* orn = findOrnamentation("addLineToOrnamentation", name))
+        orn->addLine(x0, z0, x1, z1, width, color);
+}
+
+void sys_addRectToOrnamentation(VirtualMachine& machine)
+{
+    StackOpsX ops(machine.getStackOps());
+    ops.popDiscard();
+    const std::string name = ops.popString();
+    const float x0 = static_cast<float>(ops.popInt());
+    const float z0 = static_cast<float>(ops.popInt());
+    const float x1 = static_cast<float>(ops.popInt());
+    const float z1 = static_cast<float>(ops.popInt());
+    const int32_t r = ops.popInt();
+    const int32_t g = ops.popInt();
+    const int32_t b = ops.popInt();
+    const int32_t a = ops.popInt();
+    const std::string textureName = ops.popString();
+    const float scaleX = ops.popFloat();
+    const float scaleZ = ops.popFloat();
+    Ornamentation* orn = findOrnamentation("addRectToOrnamentation", name);
+    if (orn == nullptr)
+        return;
+    graphics::Texture* texture = nullptr;
+    if (!textureName.empty())
+        texture = TextureManager::getTexture(TextureManager::loadTexture(textureName));
+    orn->addRect(x0, z0, x1, z1, Color(r, g, b, a), texture, scaleX, scaleZ);
+}
+
+} // namespace SystemLayout
+
+// The game screens' widgets, as stand-ins until the screens exist.
+
+namespace SystemLayout {
+
+namespace {
+
+RCPtr<ConsoleComponent> standIn(const char* kind, std::vector<std::string> arguments = {})
+{
+    return RCPtr<ConsoleComponent>(new ScreenWidgetStandIn(kind, std::move(arguments)));
+}
+
+std::string colorText(const Color& c)
+{
+    return std::to_string(c.getRed()) + "," + std::to_string(c.getGreen()) + "," + std::to_string(c.getBlue()) + "," +
+           std::to_string(c.getAlpha());
+}
+
+} // namespace
+
+void sys_createHolobox(VirtualMachine& machine)
+{
+    StackOpsX ops(machine.getStackOps());
+    const Placement p = popPlacement(ops);
+    const int32_t mode = ops.popInt();
+    const char* kind = "VehicleHoloBox";
+    if (mode == 2)
+        kind = "PhysicalHoloBox";
+    else if (mode == 3)
+        kind = "LogicalHoloBox";
+    else if (mode != 1)
+        ErrorLog::error("SystemLayout::sys_createHolobox(): Invalid holobox mode %d, must be 1, 2 or 3.\n", mode);
+    RCPtr<ConsoleComponent> box = standIn(kind);
+    if (placeComponent("createHolobox", box, p.name, p.x, p.z, p.sizeX, p.sizeZ))
+        static_cast<ScreenWidgetStandIn*>(box.get())->populate("");
+}
+
+void sys_createVehicleSlot(VirtualMachine& machine)
+{
+    StackOpsX ops(machine.getStackOps());
+    ops.popDiscard();
+    const std::string name = ops.popString();
+    const float x = static_cast<float>(ops.popInt());
+    const float z = static_cast<float>(ops.popInt());
+    std::vector<std::string> pieces;
+    if (tokenize(name, "_", pieces) != 4) {
+        ErrorLog::error("SystemLayout::sys_createVehicleSlot(): Vehicle slot '%s' must be of form "
+                        "\"<type>_Slot_<team>_<slot>\".  Slot couldn't be created.\n",
+                        name.c_str());
+        return;
+    }
+    const int team = std::atoi(pieces[2].c_str());
+    const int slot = std::atoi(pieces[3].c_str());
+    placeComponent("createVehicleSlot", standIn("VehicleSlot", {std::to_string(team), std::to_string(slot)}), name,
+                   x - 270.0f, z, 900.0f, 340.0f);
+}
+
+void sys_createWiringPanel(VirtualMachine& machine)
+{
+    StackOpsX ops(machine.getStackOps());
+    const Placement p = popPlacement(ops);
+    placeComponent("createWiringPanel", standIn("WiringPanel"), p.name, p.x, p.z, p.sizeX, p.sizeZ);
+}
+
+void sys_createVehiclePreview(VirtualMachine& machine)
+{
+    StackOpsX ops(machine.getStackOps());
+    ops.popDiscard();
+    const std::string name = ops.popString();
+    const float x = static_cast<float>(ops.popInt());
+    const float z = static_cast<float>(ops.popInt());
+    const int32_t scaling = ops.popInt();
+    placeComponent("createVehiclePreview", standIn("VehiclePreview", {std::to_string(scaling)}), name, x, z, -1.0f,
+                   -1.0f);
+}
+
+void sys_createVehiclePIP(VirtualMachine& machine)
+{
+    StackOpsX ops(machine.getStackOps());
+    const Placement p = popPlacement(ops);
+    placeComponent("createVehiclePIP", standIn("VehiclePIP"), p.name, p.x, p.z, p.sizeX, p.sizeZ);
+}
+
+void sys_createComponentPIP(VirtualMachine& machine)
+{
+    StackOpsX ops(machine.getStackOps());
+    ops.popDiscard();
+    Placement p;
+    p.name = ops.popString();
+    const std::string panel = ops.popString();
+    p.x = static_cast<float>(ops.popInt());
+    p.z = static_cast<float>(ops.popInt());
+    p.sizeX = static_cast<float>(ops.popInt());
+    p.sizeZ = static_cast<float>(ops.popInt());
+    // The view shows the wiring panel's component: without the panel there is nothing to show.
+    auto* found = dynamic_cast<ScreenWidgetStandIn*>(ComponentTree::getInstance().componentWithName(panel));
+    if (found == nullptr || found->getKind() != "WiringPanel") {
+        ErrorLog::error("SystemLayout::sys_createComponentPIP(): Couldn't find wiring panel %s\n", panel.c_str());
+        return;
+    }
+    placeComponent("createComponentPIP", standIn("ComponentPIP", {panel}), p.name, p.x, p.z, p.sizeX, p.sizeZ);
+}
+
+void sys_createWiringPIP(VirtualMachine& machine)
+{
+    StackOpsX ops(machine.getStackOps());
+    ops.popDiscard();
+    const std::string name = ops.popString();
+    const std::string preview = ops.popString();
+    const int32_t x = ops.popInt();
+    const int32_t z = ops.popInt();
+    const int32_t sizeX = ops.popInt();
+    const int32_t sizeZ = ops.popInt();
+    const float scaling = ops.popFloat();
+    // Integer halves, truncated toward zero, in 64 bits so no script value overflows.
+    const auto centre = [](int32_t at, int32_t size) {
+        return static_cast<float>(static_cast<int64_t>(at) + size / 2);
+    };
+    std::ostringstream scale;
+    scale << scaling;
+    placeComponent("createWiringPIP", standIn("WiringPIP", {preview, scale.str()}), name, centre(x, sizeX),
+                   centre(z, sizeZ), static_cast<float>(sizeX), static_cast<float>(sizeZ));
+}
+
+void sys_createScenarioPIP(VirtualMachine& machine)
+{
+    StackOpsX ops(machine.getStackOps());
+    const Placement p = popPlacement(ops);
+    placeComponent("createScenarioPIP", standIn("ScenarioPIP"), p.name, p.x, p.z, p.sizeX, p.sizeZ);
+}
+
+void sys_createLoadingIndicator(VirtualMachine& machine)
+{
+    StackOpsX ops(machine.getStackOps());
+    const Placement p = popPlacement(ops);
+    std::vector<std::string> colors;
+    for (int n = 0; n < 3; ++n) {
+        const int32_t r = ops.popInt();
+        const int32_t g = ops.popInt();
+        const int32_t b = ops.popInt();
+        const int32_t a = ops.popInt();
+        colors.push_back(colorText(Color(r, g, b, a)));
+    }
+    placeComponent("createLoadingIndicator", standIn("LoadingIndicator", colors), p.name, p.x, p.z, p.sizeX, p.sizeZ);
+}
+
+} // namespace SystemLayout

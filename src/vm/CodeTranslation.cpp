@@ -1,0 +1,289 @@
+#include "vm/CodeTranslation.h"
+
+#include <algorithm>
+
+#include "vm/Opcode.h"
+
+namespace {
+
+using namespace fused;
+
+bool isIntOperation(uint8_t code)
+{
+    switch (code) {
+    case op::IADD: case op::ISUB: case op::IMUL: case op::IDIV: case op::IREM:
+    case op::IAND: case op::IOR: case op::IXOR: case op::ISHL: case op::ISHR: case op::IUSHR:
+    case op::ICMP:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool isGetField(uint8_t code)
+{
+    return code == op::GETIFIELD || code == op::GETOFIELD || code == op::GETFFIELD ||
+           code == op::GETSFIELD;
+}
+
+bool isSetField(uint8_t code)
+{
+    return code == op::SETIFIELD || code == op::SETOFIELD || code == op::SETFFIELD ||
+           code == op::SETSFIELD;
+}
+
+bool isGetRef(uint8_t code)
+{
+    return code == op::GETIREF || code == op::GETOREF || code == op::GETFREF || code == op::GETSREF;
+}
+
+bool isSetRef(uint8_t code)
+{
+    return code == op::SETIREF || code == op::SETOREF || code == op::SETFREF || code == op::SETSREF;
+}
+
+// Reads the instructions of one fused sequence; every read is checked against the end.
+class Reader {
+public:
+    Reader(const std::vector<uint8_t>& bytes, std::size_t at) : mBytes(&bytes), mPos(at) {}
+
+    bool has(std::size_t n) const { return mPos + n <= mBytes->size(); }
+    uint8_t peek(std::size_t ahead = 0) const { return (*mBytes)[mPos + ahead]; }
+    int32_t shortAt(std::size_t ahead) const
+    {
+        return static_cast<int32_t>((*mBytes)[mPos + ahead] | ((*mBytes)[mPos + ahead + 1] << 8));
+    }
+    std::size_t pos() const { return mPos; }
+    void skip(std::size_t n) { mPos += n; }
+
+    // One operand pushed by the next instructions. shift: the cells above the starting top
+    // now; taken: the starting cells already taken by the operation. Slots are given
+    // relative to the stack before the sequence.
+    bool operand(int32_t shift, int32_t taken, uint8_t& kind, int32_t& arg, int32_t& instructions)
+    {
+        if (!has(1))
+            return false;
+        // Takes an operand of length bytes (all there) standing for count instructions.
+        const auto take = [&](uint8_t k, int32_t value, std::size_t length, int32_t count) {
+            kind = k;
+            arg = value;
+            skip(length);
+            instructions = count;
+            return true;
+        };
+        switch (peek()) {
+        case op::RDUP:
+            if (!has(2) || peek(1) < shift)
+                return false; // a value the sequence itself pushed
+            return has(3) && isGetRef(peek(2)) ? take(REF, peek(1) - shift + taken, 3, 2)
+                                               : take(SLOT, peek(1) - shift + taken, 2, 1);
+        case op::GETFRAME:
+            return has(4) && isGetField(peek(1)) && take(FIELD, shortAt(2), 4, 2);
+        case op::LDICONST_0: return take(CONST, 0, 1, 1);
+        case op::LDICONST_1: return take(CONST, 1, 1, 1);
+        case op::LDICONST_M1: return take(CONST, -1, 1, 1);
+        case op::BIPUSH: return has(2) && take(CONST, static_cast<int8_t>(peek(1)), 2, 1);
+        case op::B2IPUSH: return has(3) && take(CONST, static_cast<int16_t>(shortAt(1)), 3, 1);
+        case op::LDIC1: return has(2) && take(POOL, peek(1), 2, 1);
+        case op::LDIC2: return has(3) && take(POOL, shortAt(1), 3, 1);
+        default:
+            return false;
+        }
+    }
+
+private:
+    const std::vector<uint8_t>* mBytes;
+    std::size_t mPos;
+};
+
+// The pc after a jump instruction whose opcode is at the reader's position.
+int32_t jumpTarget(const Reader& r)
+{
+    return static_cast<int32_t>(r.pos()) + 3 + static_cast<int16_t>(r.shortAt(1));
+}
+
+// Adds the result's sink and a closing GOTO; the sequence reads on at r.
+void readSink(Reader& r, Op& f, int32_t count)
+{
+    if (r.has(3) && r.peek() >= op::IFEQ && r.peek() <= op::IFGE) {
+        f.sink = BRANCH;
+        f.test = r.peek();
+        f.target = jumpTarget(r);
+        r.skip(3);
+        f.count = static_cast<uint8_t>(count + 1);
+        f.next = static_cast<int32_t>(r.pos());
+        return;
+    }
+    if (r.has(4) && r.peek() == op::GETFRAME && isSetField(r.peek(1))) {
+        f.sink = FSET;
+        f.sinkArg = r.shortAt(2);
+        f.push = std::max<uint8_t>(f.push, 2);
+        r.skip(4);
+        count += 2;
+    } else if (r.has(3) && r.peek() == op::RDUP && r.peek(1) >= 1 && isSetRef(r.peek(2))) {
+        f.sink = REFSET;
+        f.sinkArg = r.peek(1) - 1 + f.consumed;
+        f.push = std::max<uint8_t>(f.push, 2);
+        r.skip(3);
+        count += 2;
+    }
+    if (r.has(3) && r.peek() == op::GOTO) {
+        f.next = jumpTarget(r);
+        r.skip(3);
+        ++count;
+    } else {
+        f.next = static_cast<int32_t>(r.pos());
+    }
+    f.count = static_cast<uint8_t>(count);
+}
+
+// Two operands (pushed, or already on the stack), an integer operation, perhaps a second one
+// with a constant, and a sink.
+bool readBinop(const std::vector<uint8_t>& bytes, std::size_t at, int32_t pushed, Op& f)
+{
+    Reader r(bytes, at);
+    int32_t count = 0;
+    int32_t n = 0;
+    f = Op{};
+    if (pushed == 2) {
+        if (!r.operand(0, 0, f.aKind, f.a, n))
+            return false;
+        count += n;
+        if (!r.operand(1, 0, f.bKind, f.b, n))
+            return false;
+        count += n;
+        f.push = 2;
+    } else if (pushed == 1) {
+        f.aKind = STACK;
+        f.a = 0;
+        if (!r.operand(0, 0, f.bKind, f.b, n))
+            return false;
+        count += n;
+        f.consumed = 1;
+        f.push = 1;
+    } else {
+        f.aKind = STACK;
+        f.a = 1;
+        f.bKind = STACK;
+        f.b = 0;
+        f.consumed = 2;
+    }
+    if (!r.has(1) || !isIntOperation(r.peek()))
+        return false;
+    f.op = r.peek();
+    r.skip(1);
+    ++count;
+    {
+        Reader second = r;
+        uint8_t kind = CONST;
+        int32_t arg = 0;
+        if (f.op != op::ICMP && second.operand(1, f.consumed, kind, arg, n) &&
+            (kind == CONST || kind == POOL) && second.has(1) && isIntOperation(second.peek())) {
+            f.cKind = kind;
+            f.c = arg;
+            f.op2 = second.peek();
+            second.skip(1);
+            count += n + 1;
+            f.push = std::max<uint8_t>(f.push, 2);
+            r = second;
+        }
+    }
+    readSink(r, f, count);
+    return f.count >= 2;
+}
+
+// An index and an array operand, LDRENTRY and an element load or store.
+bool readElement(const std::vector<uint8_t>& bytes, std::size_t at, bool indexOnStack, Op& f)
+{
+    Reader r(bytes, at);
+    int32_t count = 0;
+    int32_t n = 0;
+    f = Op{};
+    if (indexOnStack) {
+        f.aKind = STACK;
+        f.a = 0;
+        f.consumed = 1;
+        f.push = 1;
+    } else {
+        if (!r.operand(0, 0, f.aKind, f.a, n))
+            return false;
+        count += n;
+        f.push = 2;
+    }
+    if (!r.operand(indexOnStack ? 0 : 1, 0, f.bKind, f.b, n) || (f.bKind != SLOT && f.bKind != FIELD))
+        return false;
+    count += n;
+    if (!r.has(2) || r.peek() != op::LDRENTRY)
+        return false;
+    const uint8_t access = r.peek(1);
+    if (isSetRef(access))
+        f.consumed = static_cast<uint8_t>(f.consumed + 1); // the value goes into the element
+    else if (!isGetRef(access))
+        return false;
+    r.skip(2);
+    f.count = static_cast<uint8_t>(count + 2);
+    f.next = static_cast<int32_t>(r.pos());
+    f.sink = isSetRef(access) ? REFSET : PUSH;
+    return true;
+}
+
+// The shape of an operation's sequence; 0 for a combination that has none.
+uint8_t binopShape(const Op& f)
+{
+    const auto imm = [](uint8_t kind) { return kind == CONST || kind == POOL; };
+    struct Special {
+        uint8_t a, b, sink;
+        uint8_t shape;
+    };
+    static const Special specials[] = {
+        {SLOT, SLOT, BRANCH, SLOT_SLOT_BRANCH}, {SLOT, SLOT, PUSH, SLOT_SLOT_PUSH},
+        {SLOT, CONST, BRANCH, SLOT_IMM_BRANCH}, {SLOT, REF, BRANCH, SLOT_REF_BRANCH},
+        {REF, SLOT, REFSET, REF_SLOT_REFSET},   {FIELD, FIELD, PUSH, FIELD_FIELD_PUSH},
+        {FIELD, FIELD, FSET, FIELD_FIELD_FSET}, {FIELD, FIELD, BRANCH, FIELD_FIELD_BRANCH},
+        {STACK, CONST, BRANCH, STACK_IMM_BRANCH}, {STACK, FIELD, PUSH, STACK_FIELD_PUSH},
+        {FIELD, CONST, PUSH, FIELD_IMM_PUSH},   {FIELD, CONST, BRANCH, FIELD_IMM_BRANCH},
+        {STACK, CONST, PUSH, STACK_IMM_PUSH},   {STACK, CONST, FSET, STACK_IMM_FSET},
+        {STACK, STACK, PUSH, STACK_STACK_PUSH}, {STACK, STACK, FSET, STACK_STACK_FSET},
+    };
+    const uint8_t b = imm(f.bKind) ? uint8_t{CONST} : f.bKind;
+    for (const Special& special : specials)
+        if (special.a == f.aKind && special.b == b && special.sink == f.sink)
+            return special.shape;
+    return 0;
+}
+
+} // namespace
+
+void CodeTranslation::update(const std::vector<uint8_t>& bytes)
+{
+    if (mBuilt && mFrom == bytes.data() && mSize == bytes.size())
+        return;
+    build(bytes);
+    mBuilt = true;
+    mFrom = bytes.data();
+    mSize = bytes.size();
+}
+
+void CodeTranslation::build(const std::vector<uint8_t>& bytes)
+{
+    mCodes.resize(bytes.size());
+    mOpIndex.assign(bytes.size(), 0);
+    mOps.clear();
+    // Every offset is tried, not only the ones a straight reading reaches: a jump may land
+    // anywhere, and what runs from an offset depends only on the bytes from there on.
+    for (std::size_t at = 0; at < bytes.size(); ++at) {
+        const uint8_t byte = bytes[at];
+        mCodes[at] = isShape(byte) || byte == RAW ? uint8_t{RAW} : byte;
+        Op f;
+        uint8_t shape = 0;
+        if (readElement(bytes, at, false, f) || readElement(bytes, at, true, f))
+            shape = f.sink == REFSET ? ELEMSET : ELEMGET;
+        else if (readBinop(bytes, at, 2, f) || readBinop(bytes, at, 1, f) || readBinop(bytes, at, 0, f))
+            shape = binopShape(f);
+        if (shape == 0)
+            continue;
+        mCodes[at] = shape;
+        mOpIndex[at] = static_cast<uint32_t>(mOps.size());
+        mOps.push_back(f);
+    }
+}

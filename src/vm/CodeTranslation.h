@@ -1,0 +1,92 @@
+#pragma once
+// The form in which the interpreter runs a code object's bytes: one dispatch code per byte
+// offset, laid out like the bytes themselves so that every pc stays a bytecode pc (budgets,
+// resumption, traces and printState need nothing else). A code is either the byte at that
+// offset or, where a fused sequence starts, its shape: a run of instructions that compiled
+// code has together (operands from stack slots, frame fields, FOR references and constants,
+// an integer operation, and a store, a branch or a jump; element loads and stores), decoded
+// once when the code first runs. A fused sequence runs as one step, counting as the
+// instructions it stands for, only when the plain instructions would all run their fast
+// paths and neither a budget nor the tick limit could end the run inside it; otherwise its
+// first instruction runs as usual. Operands are still read from the bytes.
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace fused {
+
+// Where a fused sequence starts, the dispatch code is one of these, taken from opcode
+// numbers that no instruction has; a byte of the code that is itself one of them (no valid
+// instruction) becomes RAW, which runs as that byte did.
+enum Shape : uint8_t {
+    ELEMGET = 0xDC, // index and array operands, LDRENTRY, GET?REF: the element is pushed
+    ELEMSET,        // the same with SET?REF: the value below them goes into the element
+    // Two operands, an integer operation, perhaps a second one with a constant, and a sink:
+    // one shape for each of the operand kinds and sinks that compiled code has most (IMM:
+    // CONST or POOL); other combinations run as plain instructions.
+    SLOT_SLOT_BRANCH, SLOT_SLOT_PUSH, SLOT_IMM_BRANCH, SLOT_REF_BRANCH, REF_SLOT_REFSET,
+    FIELD_FIELD_PUSH, FIELD_FIELD_FSET, FIELD_FIELD_BRANCH, FIELD_IMM_PUSH, FIELD_IMM_BRANCH,
+    STACK_IMM_PUSH, STACK_IMM_FSET, STACK_IMM_BRANCH, STACK_FIELD_PUSH, STACK_STACK_PUSH,
+    STACK_STACK_FSET,
+    SHAPE_END,
+    RAW = 0x9F,
+};
+static_assert(SHAPE_END <= 0xF0, "shapes stay below TRY");
+
+// Where an operand comes from, all relative to the stack before the sequence starts.
+enum Source : uint8_t {
+    STACK, // a cell of the stack that the operation takes (arg: its depth from the top)
+    SLOT,  // RDUP arg
+    FIELD, // GETFRAME, GET?FIELD arg
+    REF,   // RDUP arg, GET?REF: the cell the reference in that slot names
+    CONST, // a constant pushed by the instruction itself (arg: the value)
+    POOL,  // LDIC1/LDIC2 arg: the code's integer constant
+};
+
+// What happens with the result of a BINOP.
+enum Sink : uint8_t {
+    PUSH,   // stays on the stack
+    FSET,   // GETFRAME, SET?FIELD arg
+    REFSET, // RDUP arg, SET?REF (arg relative to the stack before the sequence)
+    BRANCH, // IFxx: test, target
+};
+
+struct Op {
+    uint8_t count = 0;    // the instructions it stands for
+    uint8_t push = 0;     // the most cells above the starting top at any moment
+    uint8_t consumed = 0; // STACK operands taken (ELEMSET: the value)
+    uint8_t aKind = STACK, bKind = STACK, cKind = CONST;
+    uint8_t op = 0, op2 = 0; // integer opcodes; op2 0: none (it takes the result and c)
+    uint8_t sink = PUSH;
+    uint8_t test = 0;        // BRANCH: the IFxx opcode
+    int32_t a = 0, b = 0, c = 0;
+    int32_t sinkArg = 0;
+    int32_t next = 0;    // the pc after the sequence, or the target of its closing GOTO
+    int32_t target = 0;  // BRANCH: the pc when the branch is taken
+};
+
+} // namespace fused
+
+class CodeTranslation {
+public:
+    // The dispatch codes for these bytes; rebuilt when the bytes have grown or moved since.
+    void update(const std::vector<uint8_t>& bytes);
+    const uint8_t* codes() const { return mCodes.data(); }
+    const uint32_t* opIndex() const { return mOpIndex.data(); }
+    const fused::Op* ops() const { return mOps.data(); }
+    // Whether a dispatch code is a fused sequence's (RAW is not).
+    static bool isShape(uint8_t code) { return code >= fused::ELEMGET && code < fused::SHAPE_END; }
+    // The fused sequence at an offset whose code is a shape.
+    const fused::Op& opAt(std::size_t pc) const { return mOps[mOpIndex[pc]]; }
+
+private:
+    void build(const std::vector<uint8_t>& bytes);
+
+    std::vector<uint8_t> mCodes;
+    std::vector<uint32_t> mOpIndex; // by offset, where a fused sequence starts
+    std::vector<fused::Op> mOps;
+    const uint8_t* mFrom = nullptr;
+    std::size_t mSize = 0;
+    bool mBuilt = false;
+};

@@ -1,0 +1,293 @@
+// The widget natives called on a test machine's stack, as a layout's calls reach them:
+// every create native's class, name, position and size, the current-mode check, radio menu
+// items, ornament lines and rectangles, and the trace frames naming the widget in building.
+
+#include <optional>
+#include <sstream>
+
+#include "LayoutFixture.h"
+#include "consoleui/Button.h"
+#include "consoleui/ColorPicker.h"
+#include "consoleui/Decorations.h"
+#include "consoleui/EditField.h"
+#include "consoleui/Label.h"
+#include "consoleui/RadioMenu.h"
+#include "consoleui/ScrollBar.h"
+#include "system/ScreenWidgetStandIn.h"
+#include "util/GenericTrace.h"
+#include "vm/StackOps.h"
+
+using namespace layouttest;
+
+namespace {
+
+struct Arg {
+    enum Kind { Int, Float, Bool, Str } kind;
+    int32_t i = 0;
+    float f = 0.0f;
+    std::string s;
+};
+Arg I(int32_t v) { return {Arg::Int, v, 0.0f, {}}; }
+Arg F(float v) { return {Arg::Float, 0, v, {}}; }
+Arg B(bool v) { return {Arg::Bool, v ? 1 : 0, 0.0f, {}}; }
+Arg S(const std::string& v) { return {Arg::Str, 0, 0.0f, v}; }
+
+class WidgetNativesTest : public LayoutTest {
+protected:
+    void SetUp() override
+    {
+        LayoutTest::SetUp();
+        vm.emplace();
+        machine = dynamic_cast<VirtualMachine*>(VmMachine::lookup(vm->getID()));
+        ASSERT_NE(machine, nullptr);
+    }
+    // The machine goes back to the idle pool before the fixture empties it.
+    void TearDown() override
+    {
+        vm.reset();
+        LayoutTest::TearDown();
+    }
+    // Pushes the arguments, last first, and a stand-in `this` on top; calls the native.
+    void call(SystemFunction::Handler native, const std::vector<Arg>& args)
+    {
+        StackOps& s = machine->getStackOps();
+        const std::size_t depth = s.size();
+        for (auto it = args.rbegin(); it != args.rend(); ++it) {
+            switch (it->kind) {
+            case Arg::Int: s.pushInt(it->i); break;
+            case Arg::Float: s.pushFloat(it->f); break;
+            case Arg::Bool: s.pushBool(it->i != 0); break;
+            case Arg::Str: s.pushString(it->s); break;
+            }
+        }
+        s.pushInt(0);
+        native(*machine);
+        // No result: everything popped.
+        EXPECT_EQ(s.size(), depth);
+    }
+    // A root "Console" in mode "Main", translated by (100, 0, 200).
+    RegionMode& openMode()
+    {
+        SystemLayout::internalCreateRoot("Console", true);
+        SystemLayout::LayoutCursor& c = SystemLayout::cursor();
+        c.currentRegion->setModeNamed("Main");
+        c.currentMode = c.currentRegion->getCurrentMode();
+        c.currentTranslation = math::Point(100.0f, 0.0f, 200.0f);
+        return *c.currentMode;
+    }
+    static std::vector<float> placement(const ConsoleComponent& c)
+    {
+        const math::Point& p = c.getPosition().position;
+        return {p.x, p.y, p.z, c.getWidth(), c.getHeight()};
+    }
+
+    std::optional<TempVm> vm;
+    VirtualMachine* machine = nullptr;
+};
+
+} // namespace
+
+TEST_F(WidgetNativesTest, CreateNativesBuildNameAndPlaceTheirWidgets)
+{
+    struct Case {
+        const char* label;
+        SystemFunction::Handler native;
+        std::vector<Arg> args;
+        std::function<bool(ConsoleComponent&)> check;
+    };
+    auto place = [](const char* name, int x, int z, int w, int h) {
+        return std::vector<Arg>{S(name), I(x), I(z), I(w), I(h)};
+    };
+    auto with = [](std::vector<Arg> a, std::vector<Arg> more) {
+        a.insert(a.end(), more.begin(), more.end());
+        return a;
+    };
+    const Case cases[] = {
+        {"TestRect", SystemLayout::sys_createTestRectangle, place("TestRect", 10, 20, 300, 400),
+         [](ConsoleComponent& c) { return dynamic_cast<TestRectangle*>(&c) != nullptr; }},
+        {"Dumb", SystemLayout::sys_createDumbText, with(place("Dumb", 10, 20, 300, 400), {S("hello")}),
+         [](ConsoleComponent& c) {
+             auto* t = dynamic_cast<DumbText*>(&c);
+             return t != nullptr && t->getText() == "hello";
+         }},
+        {"Lbl", SystemLayout::sys_createLabel,
+         with(place("Lbl", 10, 20, 3000, 400), {S("Speed"), I(2), I(1), I(2), I(300)}),
+         [](ConsoleComponent& c) {
+             auto* l = dynamic_cast<Label*>(&c);
+             // Colour bytes keep their low 8 bits.
+             return l != nullptr && l->getText() == "Speed" && l->getColor() == Color(1, 2, 44);
+         }},
+        {"Edit", SystemLayout::sys_createEditField,
+         with(place("Edit", 10, 20, 3000, 400), {I(12), S("abc"), B(true), B(false)}),
+         [](ConsoleComponent& c) { return dynamic_cast<EditField*>(&c) != nullptr && !c.getDrawBorder(); }},
+        {"Radio", SystemLayout::sys_createRadioMenu, with(place("Radio", 10, 20, 3000, 2000), {I(20), I(5)}),
+         [](ConsoleComponent& c) { return dynamic_cast<RadioMenu*>(&c) != nullptr; }},
+        {"Go", SystemLayout::sys_createButton,
+         with(place("Go", 10, 20, 1000, 400), {S("Go"), I(5), I(10), I(20), I(30)}),
+         [](ConsoleComponent& c) {
+             auto* b = dynamic_cast<::Button*>(&c);
+             return b != nullptr && b->getText() == "Go";
+         }},
+        {"Colors", SystemLayout::sys_createVCColor,
+         with(place("Colors", 10, 20, 4000, 1000), {I(4), I(255), I(0), I(0)}),
+         [](ConsoleComponent& c) {
+             auto* v = dynamic_cast<vcColor*>(&c);
+             return v != nullptr && v->getMax() == 3.0f;
+         }},
+        {"Orn", SystemLayout::sys_createOrnamentation, place("Orn", 10, 20, 300, 400),
+         [](ConsoleComponent& c) { return dynamic_cast<Ornamentation*>(&c) != nullptr; }},
+    };
+    RegionMode& mode = openMode();
+    for (const Case& k : cases) {
+        call(k.native, k.args);
+        ConsoleComponent* made = mode.findComponentWithName(k.label);
+        ASSERT_NE(made, nullptr) << k.label;
+        EXPECT_EQ(made->getName(), k.label);
+        EXPECT_TRUE(k.check(*made)) << k.label;
+        const float w = static_cast<float>(k.args[3].i);
+        const float h = static_cast<float>(k.args[4].i);
+        EXPECT_EQ(placement(*made), (std::vector<float>{110, 0, 220, w, h})) << k.label;
+    }
+    // The scroll bar pops its orientation second.
+    call(SystemLayout::sys_createVCScrollBar, {S("Bar"), B(true), I(-10), I(0), I(100), I(1000)});
+    auto* bar = dynamic_cast<vcScrollBar*>(mode.findComponentWithName("Bar"));
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(placement(*bar), (std::vector<float>{90, 0, 200, 100, 1000}));
+    EXPECT_EQ(mode.getComponents().size(), std::size(cases) + 1);
+}
+
+TEST_F(WidgetNativesTest, WithoutACurrentModeTheWidgetIsDroppedWithALine)
+{
+    SystemLayout::internalCreateRoot("Console", true);
+    LogCapture log;
+    call(SystemLayout::sys_createLabel, {S("L"), I(0), I(0), I(100), I(100), S("x"), I(0), I(0), I(0), I(0)});
+    call(SystemLayout::sys_addLineToOrnamentation,
+         {S("Orn"), I(0), I(0), I(1), I(1), F(2.0f), I(0), I(0), I(0)});
+    EXPECT_TRUE(log.contains("SystemLayout::sys_createLabel(): !!currentMode"));
+    EXPECT_TRUE(log.contains("SystemLayout::sys_addLineToOrnamentation(): !!currentMode"));
+}
+
+TEST_F(WidgetNativesTest, OrnamentPointsAreUntranslated)
+{
+    RegionMode& mode = openMode();
+    call(SystemLayout::sys_createOrnamentation, {S("Orn"), I(0), I(0), I(5000), I(5000)});
+    call(SystemLayout::sys_createLabel, {S("NotOrn"), I(0), I(0), I(1000), I(500), S("x"), I(0), I(0), I(0), I(0)});
+    call(SystemLayout::sys_addLineToOrnamentation,
+         {S("orn"), I(1), I(2), I(3), I(4), F(25.5f), I(10), I(20), I(30)});
+    call(SystemLayout::sys_addRectToOrnamentation, {S("Orn"), I(5), I(6), I(7), I(8), I(1), I(2), I(3), I(4),
+                                                      S("textures/plate.tga"), F(0.5f), F(2.0f)});
+    call(SystemLayout::sys_addRectToOrnamentation,
+         {S("Orn"), I(0), I(0), I(1), I(1), I(1), I(2), I(3), I(4), S(""), F(0.0f), F(0.0f)});
+    auto* orn = dynamic_cast<Ornamentation*>(mode.findComponentWithName("Orn"));
+    ASSERT_NE(orn, nullptr);
+    ASSERT_EQ(orn->getLines().size(), 1u);
+    const Ornamentation::Line& line = orn->getLines()[0];
+    EXPECT_EQ((std::vector<float>{line.x0, line.z0, line.x1, line.z1, line.halfWidth}),
+              (std::vector<float>{1, 2, 3, 4, 25.5f}));
+    EXPECT_EQ(line.color, Color(10, 20, 30, 255));
+    ASSERT_EQ(orn->getRects().size(), 2u);
+    const Ornamentation::Rect& rect = orn->getRects()[0];
+    EXPECT_EQ((std::vector<float>{rect.x0, rect.z0, rect.x1, rect.z1, rect.scaleX, rect.scaleZ}),
+              (std::vector<float>{5, 6, 7, 8, 0.5f, 2.0f}));
+    EXPECT_EQ(rect.color, Color(1, 2, 3, 4));
+    EXPECT_NE(rect.texture, nullptr);
+    EXPECT_EQ(orn->getRects()[1].texture, nullptr);
+
+    // A name that is no ornamentation of the mode: a line, nothing added.
+    LogCapture log;
+    call(SystemLayout::sys_addLineToOrnamentation,
+         {S("NotOrn"), I(1), I(2), I(3), I(4), F(1.0f), I(0), I(0), I(0)});
+    call(SystemLayout::sys_addRectToOrnamentation,
+         {S("Missing"), I(0), I(0), I(1), I(1), I(1), I(2), I(3), I(4), S(""), F(0.0f), F(0.0f)});
+    EXPECT_TRUE(log.contains("SystemLayout::sys_addLineToOrnamentation(): orn"));
+    EXPECT_TRUE(log.contains("SystemLayout::sys_addRectToOrnamentation(): orn"));
+    EXPECT_EQ(orn->getLines().size(), 1u);
+}
+
+TEST_F(WidgetNativesTest, RadioMenuItemsAreDispatchedAtOnceToTheNewestRoot)
+{
+    RegionMode& mode = openMode();
+    ComponentTree::getInstance().setRootActive("Console", true);
+    call(SystemLayout::sys_createRadioMenu, {S("Radio"), I(0), I(0), I(3000), I(2000), I(20), I(5)});
+    call(SystemLayout::sys_addRadioMenuItem, {S("Radio"), S("k=1"), S(" first")});
+    auto* menu = dynamic_cast<RadioMenu*>(mode.findComponentWithName("Radio"));
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(menu->size(), 1);
+    // The list splits at the first "=": the rest of the key joins the text.
+    EXPECT_EQ(menu->getItemKey(0), "k");
+    EXPECT_EQ(menu->getItemText(0), "1= first");
+    // A name no component has leaves the event unhandled.
+    call(SystemLayout::sys_addRadioMenuItem, {S("Nobody"), S("a"), S("b")});
+    EXPECT_EQ(menu->size(), 1);
+}
+
+TEST_F(WidgetNativesTest, AStringTraceFrameNamesTheWidgetWhileItLives)
+{
+    std::ostringstream before;
+    printTraceBack(before);
+    {
+        GenericStringTrace frame("createTextBox(name)");
+        std::ostringstream during;
+        printTraceBack(during);
+        EXPECT_EQ(during.str(), "createTextBox(name)\n" + before.str());
+    }
+    std::ostringstream after;
+    printTraceBack(after);
+    EXPECT_EQ(after.str(), before.str());
+}
+
+TEST_F(WidgetNativesTest, ScreenWidgetsAreStandInsPlacedByTheirOwnRules)
+{
+    RegionMode& mode = openMode();
+    auto made = [&](const char* name) { return dynamic_cast<ScreenWidgetStandIn*>(mode.findComponentWithName(name)); };
+    LogCapture log;
+
+    // Team and slot from the last two of four pieces; an empty piece is no piece.
+    call(SystemLayout::sys_createVehicleSlot, {S("A_Slot__2_3"), I(1000), I(-500)});
+    ScreenWidgetStandIn* slot = made("A_Slot__2_3");
+    ASSERT_NE(slot, nullptr);
+    EXPECT_EQ(slot->getArguments(), (std::vector<std::string>{"2", "3"}));
+    EXPECT_EQ(placement(*slot), (std::vector<float>{830, 0, -300, 900, 340}));
+    call(SystemLayout::sys_createVehicleSlot, {S("A_Slot_2"), I(0), I(0)});
+    EXPECT_EQ(made("A_Slot_2"), nullptr);
+    EXPECT_TRUE(log.contains("SystemLayout::sys_createVehicleSlot(): Vehicle slot 'A_Slot_2' must be of form "
+                             "\"<type>_Slot_<team>_<slot>\".  Slot couldn't be created."));
+
+    // Integer halves truncated toward zero.
+    call(SystemLayout::sys_createWiringPIP, {S("Pip1"), S("Preview"), I(10), I(0), I(101), I(40), F(1.5f)});
+    call(SystemLayout::sys_createWiringPIP, {S("Pip2"), S("Preview"), I(10), I(0), I(-3), I(-3), F(1.5f)});
+    EXPECT_EQ(placement(*made("Pip1")), (std::vector<float>{160, 0, 220, 101, 40}));
+    EXPECT_EQ(placement(*made("Pip2")), (std::vector<float>{109, 0, 199, -3, -3}));
+    EXPECT_EQ(made("Pip1")->getArguments(), (std::vector<std::string>{"Preview", "1.5"}));
+
+    // A bad holo box mode is reported and still builds a vehicle holo box, filled once.
+    const std::pair<int32_t, const char*> boxes[] = {{1, "VehicleHoloBox"}, {2, "PhysicalHoloBox"},
+                                                     {3, "LogicalHoloBox"}, {0, "VehicleHoloBox"}};
+    for (const auto& [hbMode, kind] : boxes) {
+        const std::string name = "Box" + std::to_string(hbMode);
+        call(SystemLayout::sys_createHolobox, {S(name), I(0), I(0), I(10), I(10), I(hbMode)});
+        ASSERT_NE(made(name.c_str()), nullptr);
+        EXPECT_EQ(made(name.c_str())->getKind(), kind);
+        EXPECT_EQ(made(name.c_str())->getPopulateCalls(), (std::vector<std::string>{""}));
+    }
+    EXPECT_TRUE(log.contains("SystemLayout::sys_createHolobox(): Invalid holobox mode 0, must be 1, 2 or 3."));
+
+    call(SystemLayout::sys_createVehiclePreview, {S("Preview"), I(5), I(6), I(3)});
+    EXPECT_EQ(placement(*made("Preview")), (std::vector<float>{105, 0, 206, -1, -1}));
+
+    // A component view needs its wiring panel.
+    call(SystemLayout::sys_createComponentPIP, {S("CompPip"), S("Panel"), I(0), I(0), I(10), I(10)});
+    EXPECT_EQ(made("CompPip"), nullptr);
+    EXPECT_TRUE(log.contains("SystemLayout::sys_createComponentPIP(): Couldn't find wiring panel Panel"));
+    call(SystemLayout::sys_createWiringPanel, {S("Panel"), I(0), I(0), I(10), I(10)});
+    call(SystemLayout::sys_createComponentPIP, {S("CompPip"), S("panel"), I(0), I(0), I(10), I(10)});
+    ASSERT_NE(made("CompPip"), nullptr);
+
+    call(SystemLayout::sys_createLoadingIndicator, {S("Loading"), I(0), I(0), I(10), I(10), I(1), I(2), I(3), I(4),
+                                                     I(5), I(6), I(7), I(8), I(9), I(10), I(11), I(12)});
+    EXPECT_EQ(made("Loading")->getArguments(), (std::vector<std::string>{"1,2,3,4", "5,6,7,8", "9,10,11,12"}));
+    call(SystemLayout::sys_createVehiclePIP, {S("VPip"), I(0), I(0), I(10), I(10)});
+    call(SystemLayout::sys_createScenarioPIP, {S("SPip"), I(0), I(0), I(10), I(10)});
+    EXPECT_EQ(made("VPip")->getKind(), "VehiclePIP");
+    EXPECT_EQ(made("SPip")->getKind(), "ScenarioPIP");
+}

@@ -1,0 +1,202 @@
+// The general natives for output, global properties, HUD messages and named data, called
+// as the machine calls them: `this` on top of the stack, the first argument below it.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "LogCapture.h"
+#include "event/EventQueue.h"
+#include "event/EventTypes.h"
+#include "system/HudLines.h"
+#include "system/SystemGeneralOutput.h"
+#include "system/SystemObject.h"
+#include "util/console/MessageLogger.h"
+#include "vm/VmHeap.h"
+#include "world/World.h"
+#include "world/WorldTestSupport.h"
+
+using namespace worldtest;
+
+namespace {
+
+class Recorder : public event::EventHandler {
+public:
+    bool handleEvent(const event::Event& e) override
+    {
+        seen.push_back(e);
+        return false;
+    }
+    std::vector<event::Event> seen;
+};
+
+class OutputNativesTest : public WorldTest {
+protected:
+    void SetUp() override
+    {
+        WorldTest::SetUp();
+        SystemObject::getInstance();
+        mCaller = std::make_unique<ProbeThinking>();
+        event::EventQueue::clear();
+        event::EventQueue::registerHandler(&recorder, 2);
+    }
+    void TearDown() override
+    {
+        SystemGeneral::cleanupHudMessages();
+        event::EventQueue::clear();
+        mCaller.reset();
+        World::Free();
+        WorldTest::TearDown();
+    }
+    VirtualMachine& vm() { return *mCaller->getVM(); }
+    StackOps& stack() { return vm().getStackOps(); }
+    template <class... Args>
+    void call(SystemFunction::Handler native, Args... args)
+    {
+        push(args...);
+        stack().pushData(vm().getThis());
+        native(vm());
+    }
+    void push() {}
+    template <class First, class... Rest>
+    void push(First first, Rest... rest)
+    {
+        push(rest...);
+        if constexpr (std::is_same_v<First, float>)
+            stack().pushFloat(first);
+        else if constexpr (std::is_same_v<First, const char*>)
+            stack().pushString(first);
+        else
+            stack().pushInt(first);
+    }
+    int32_t displayString(int32_t id, const char* text, int32_t color)
+    {
+        call(SystemGeneral::sys_displayString, id, text, color);
+        return stack().popInt();
+    }
+
+    std::unique_ptr<ProbeThinking> mCaller;
+    Recorder recorder;
+};
+
+} // namespace
+
+TEST_F(OutputNativesTest, HudMessagesAreMadeChangedAndRemovedByID)
+{
+    const auto& lines = SystemGeneral::HudLines::getInstance().lines();
+    const int32_t id = displayString(0, "lap 1", 3);
+    EXPECT_NE(id, 0);
+    EXPECT_NE(id, -1);
+    ASSERT_EQ(lines.count(id), 1u);
+    EXPECT_EQ(lines.at(id).text, "lap 1");
+    EXPECT_EQ(lines.at(id).color, Color(3));
+
+    EXPECT_EQ(displayString(id, "lap 2", 20), 0);
+    EXPECT_EQ(lines.at(id).text, "lap 2");
+    EXPECT_EQ(lines.at(id).color, Color(0)); // outside 0..15: colour 0
+    EXPECT_EQ(displayString(12345, "x", 1), -1);
+
+    EXPECT_EQ(displayString(id, "", -1), 0);
+    EXPECT_EQ(lines.count(id), 0u);
+    // Forgotten with its line.
+    EXPECT_EQ(displayString(id, "again", 2), -1);
+    EXPECT_EQ(stack().size(), 0u);
+}
+
+TEST_F(OutputNativesTest, AFullHudAnswersZeroAndTheRunEndForgetsEveryID)
+{
+    std::vector<int32_t> ids;
+    for (std::size_t n = 0; n < SystemGeneral::HudLines::kLineCount; ++n)
+        ids.push_back(displayString(0, "line", 1));
+    EXPECT_EQ(std::count(ids.begin(), ids.end(), 0), 0);
+    EXPECT_EQ(displayString(0, "one too many", 1), 0);
+
+    // The world calls its cleanup handlers when a run ends.
+    World::getInstance()->getCleanupHandlers().callHandlers();
+    EXPECT_TRUE(SystemGeneral::HudLines::getInstance().lines().empty());
+    for (int32_t id : ids)
+        EXPECT_EQ(displayString(id, "x", 1), -1);
+}
+
+TEST_F(OutputNativesTest, DisplayPostsToTheConsoleAndWritesTheTranscript)
+{
+    const std::string path = programDirectory() + "/transcript.log";
+    std::remove(path.c_str());
+    MessageLogger::getInstance()->openLogFile(path);
+    call(SystemGeneral::sys_display, "x", 12);
+    MessageLogger::getInstance()->closeLogFile();
+    // Queued, not dispatched at once.
+    EXPECT_TRUE(recorder.seen.empty());
+    event::EventQueue::processDueEvents();
+    ASSERT_EQ(recorder.seen.size(), 1u);
+    EXPECT_EQ(recorder.seen[0].type, event::DoDisplayConsoleString);
+    EXPECT_EQ(recorder.seen[0].i, 12);
+    EXPECT_EQ(recorder.seen[0].s, "x");
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_EQ(text.str(), "results: x\n");
+    EXPECT_EQ(stack().size(), 0u);
+}
+
+TEST_F(OutputNativesTest, ScriptLogLinesNeedClassZ)
+{
+    {
+        ErrorLog::setFilter("ez");
+        LogCapture log;
+        call(SystemGeneral::sys_printIntToLog, "n", 7);
+        call(SystemGeneral::sys_printFloatToLog, "f", 2.5f);
+        call(SystemGeneral::sys_printFloatToLog, "g", 0.1f);
+        call(SystemGeneral::sys_printToLog, "plain");
+        EXPECT_TRUE(log.contains("n: 7\n"));
+        EXPECT_TRUE(log.contains("f: 2.5\n"));
+        EXPECT_TRUE(log.contains("g: 0.1\n"));
+        EXPECT_TRUE(log.contains("plain\n"));
+    }
+    ErrorLog::setFilter("ewi");
+    LogCapture log;
+    call(SystemGeneral::sys_printIntToLog, "quiet", 7);
+    call(SystemGeneral::sys_printToLog, "quiet");
+    EXPECT_FALSE(log.contains("quiet"));
+    EXPECT_EQ(stack().size(), 0u);
+}
+
+TEST_F(OutputNativesTest, GlobalPropertiesOutliveTheirRun)
+{
+    call(SystemGeneral::sys_getGlobalProperty, "never");
+    EXPECT_EQ(std::string(stack().popString()), "");
+    call(SystemGeneral::sys_setGlobalProperty, "best", "12.5");
+    call(SystemGeneral::sys_setGlobalProperty, "best", "11.0");
+    World::getInstance()->getCleanupHandlers().callHandlers();
+    call(SystemGeneral::sys_getGlobalProperty, "best");
+    EXPECT_EQ(std::string(stack().popString()), "11.0");
+}
+
+TEST_F(OutputNativesTest, HeapSizesAreTheCallingMachines)
+{
+    call(SystemGeneral::sys_getAllocatedHeapSize);
+    EXPECT_EQ(stack().popInt(), vm().getHeap().getUsed());
+    call(SystemGeneral::sys_getAllocatedPoolSize);
+    EXPECT_EQ(stack().popInt(), vm().getHeap().getSize());
+}
+
+TEST_F(OutputNativesTest, NamedDataNeedsTheArenaForSharedPools)
+{
+    LogCapture log;
+    for (int32_t scope : {0, -1}) {
+        call(SystemGeneral::sys_getNamedData, "Shared", "score", scope);
+        VmData out;
+        stack().popData(out);
+        EXPECT_TRUE(out.isNull()) << scope;
+    }
+    EXPECT_TRUE(log.contains("SystemGeneral::sys_getNamedData(): arena"));
+    // Any positive scope is pool 0 of the caller's own machine.
+    call(SystemGeneral::sys_getNamedData, "NotNamedData", "mine", 5);
+    stack().pop();
+    call(SystemGeneral::sys_getNamedData, "NotNamedData", "mine", 1);
+    stack().pop();
+    EXPECT_TRUE(log.contains("VirtualMachine::getNamedData(0, NotNamedData, mine)"));
+    EXPECT_EQ(stack().size(), 0u);
+}

@@ -1,0 +1,66 @@
+// The Qel sources every test of this binary compiles with the game's classes, once.
+
+#include "ScenarioFixture.h"
+
+namespace scenariotest {
+
+std::vector<std::pair<std::string, std::string>> ScenarioTest::sources()
+{
+    // Effects make a particle system at the place they are given; the recursive one spawns
+    // itself again from inside its own spawn.
+    const std::string effectBody = R"(
+  system as GameSystemSystemObject
+
+  public sub init(s as GameSystemSystemObject)
+    system = s
+  end sub
+
+  public sub spawnEffect(objectID as integer, localOffset as Position, lifetime as float)
+    ps as integer
+    found as boolean
+    ps = system.createParticleSystem()
+    call system.particlesAttachToIDWithOffset(ps, objectID, localOffset)
+    AGAIN
+  end sub
+
+  public sub spawnEffectAtPosition(worldPos as Position, lifetime as float)
+    ps as integer
+    ps = system.createParticleSystem()
+    call system.particlesSetSourcePosition(ps, worldPos)
+    call system.particlesSetLifetime(ps, lifetime)
+  end sub
+end class
+)";
+    auto effect = [&](const std::string& name, const std::string& again) {
+        std::string body = effectBody;
+        body.replace(body.find("AGAIN"), 5, again);
+        return "class " + name + "\n" + body;
+    };
+    // A scenario that sends an event through its base class, and a class that is no component.
+    const std::string scenario = R"(class TestScenario extends BaseScenario
+  public function getTitle() as string
+    getTitle = "Test scenario"
+  end function
+
+  public function getPointLimit() as integer
+    getPointLimit = 0
+  end function
+
+  public function getWeightLimit() as integer
+    getWeightLimit = 0
+  end function
+
+  public sub sendTest()
+    call post("TogglePause", "Somebody", "sent by the scenario", 7, 0.5)
+  end sub
+end class
+)";
+    return {
+        {"Scenarios/TestScenario.qel", scenario},
+        {"Include/TestDamageEffect.qel", effect("TestDamageEffect", "")},
+        {"Include/RecursiveEffect.qel",
+         effect("RecursiveEffect", "found = system.spawnEffect(\"recursive\", objectID, localOffset, lifetime)")},
+    };
+}
+
+} // namespace scenariotest

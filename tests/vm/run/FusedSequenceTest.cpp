@@ -1,0 +1,397 @@
+// Fused sequences of the load-time translation against the plain instructions they stand
+// for: what the translation recognises, runs of compiled-shape code stopped by budgets and
+// tick limits at every instruction (each stop at the bytecode pc a one-instruction slice
+// gives), errors raised inside a sequence, and reference counts of fused element stores.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "LogCapture.h"
+#include "RunFixture.h"
+#include "vm/CodeTranslation.h"
+#include "vm/VmHeap.h"
+
+using namespace op;
+
+namespace {
+
+// The shape the translation gives the first byte of a code.
+uint8_t shapeAtStart(const std::vector<uint8_t>& bytes)
+{
+    CodeTranslation translation;
+    translation.update(bytes);
+    return translation.codes()[0];
+}
+
+// loop(n): the compiled shape of s = 0; for i = 1 to n: s = (s + i) and 255; answers s.
+// Frame fields THIS, n, loop, s, i.
+const std::vector<uint8_t> kCompiledLoop = {
+    B2CPUSH, 0, 0, NEWOBJ, SETFRAME, GETFRAME, SETOFIELD, 0, 0, GETFRAME, SETIFIELD, 1, 0, // 0
+    LDICONST_0, GETFRAME, SETIFIELD, 3, 0, GETFRAME, LDRFIELD, 4, 0,                        // 13
+    DUP, LDICONST_1, SWAP, SETIREF, GETFRAME, GETIFIELD, 1, 0, LDICONST_1,                  // 22
+    RDUP, 1, RDUP, 3, GETIREF, ICMP, IFLT, lo(28), hi(28),                                  // 31
+    GETFRAME, GETIFIELD, 3, 0, GETFRAME, GETIFIELD, 4, 0, IADD, LDIC1, 0, IAND,             // 40
+    GETFRAME, SETIFIELD, 3, 0,                                                              // 52
+    RDUP, 2, GETIREF, RDUP, 1, IADD, RDUP, 3, SETIREF, GOTO, lo(-37), hi(-37),              // 56
+    POP, POP, POP, GETFRAME, GETIFIELD, 3, 0, GETFRAME, SETIFIELD, 2, 0,                    // 68
+    GETFRAME, GETIFIELD, 2, 0, RETURN};                                                     // 79
+
+// arrays(rounds): the compiled shape of a(5) filled with i * r, then total = (total + a(i))
+// and 255, for r = 1 to rounds. Frame fields THIS, rounds, arrays, a, r, i, total.
+const std::vector<uint8_t> kCompiledArrays = {
+    B2CPUSH, 0, 0, NEWOBJ, SETFRAME, GETFRAME, SETOFIELD, 0, 0, GETFRAME, SETIFIELD, 1, 0, // 0
+    B2IPUSH, 5, 0, NEWIARRAY, GETFRAME, SETOFIELD, 3, 0, LDICONST_0, GETFRAME, SETIFIELD, 6, 0, // 13
+    GETFRAME, LDRFIELD, 4, 0, DUP, LDICONST_1, SWAP, SETIREF,                               // 26
+    GETFRAME, GETIFIELD, 1, 0, LDICONST_1, RDUP, 1, RDUP, 3, GETIREF, ICMP,                 // 34
+    IFLT, lo(125), hi(125),                                                                 // 45
+    GETFRAME, LDRFIELD, 5, 0, DUP, LDICONST_1, SWAP, SETIREF,                               // 48
+    B2IPUSH, 5, 0, LDICONST_1, RDUP, 1, RDUP, 3, GETIREF, ICMP, IFLT, lo(31), hi(31),       // 56
+    GETFRAME, GETIFIELD, 5, 0, GETFRAME, GETIFIELD, 4, 0, IMUL,                             // 69
+    GETFRAME, GETIFIELD, 5, 0, GETFRAME, GETOFIELD, 3, 0, LDRENTRY, SETIREF,                // 78
+    RDUP, 2, GETIREF, RDUP, 1, IADD, RDUP, 3, SETIREF, GOTO, lo(-40), hi(-40),              // 88
+    POP, POP, POP, GETFRAME, LDRFIELD, 5, 0, DUP, LDICONST_1, SWAP, SETIREF,                // 100
+    B2IPUSH, 5, 0, LDICONST_1, RDUP, 1, RDUP, 3, GETIREF, ICMP, IFLT, lo(34), hi(34),       // 111
+    GETFRAME, GETIFIELD, 6, 0, GETFRAME, GETIFIELD, 5, 0, GETFRAME, GETOFIELD, 3, 0,        // 124
+    LDRENTRY, GETIREF, IADD, LDIC1, 0, IAND, GETFRAME, SETIFIELD, 6, 0,                     // 136
+    RDUP, 2, GETIREF, RDUP, 1, IADD, RDUP, 3, SETIREF, GOTO, lo(-43), hi(-43),              // 146
+    POP, POP, POP, RDUP, 2, GETIREF, RDUP, 1, IADD, RDUP, 3, SETIREF,                       // 158
+    GOTO, lo(-134), hi(-134),                                                               // 170
+    POP, POP, POP, GETFRAME, GETIFIELD, 6, 0, GETFRAME, SETIFIELD, 2, 0,                    // 173
+    GETFRAME, GETIFIELD, 2, 0, RETURN};                                                     // 184
+
+// loop(n) as a hand-assembled stack program: s = 0; for i = 1 to n: s = (s + i) and 255.
+const std::vector<uint8_t> kStackLoop = {
+    SETFRAME, LDICONST_0, LDICONST_1,                                 // 0  [n s i]
+    RDUP, 0, RDUP, 3, ICMP, IFGT, lo(13), hi(13),                     // 3
+    DUP, SINK, 2, IADD, LDIC1, 0, IAND, SWAP, LDICONST_1, IADD,       // 11
+    GOTO, lo(-21), hi(-21),                                           // 21
+    POP, SWAP, POP, RETURN};                                          // 24
+
+int32_t expectedLoop(int32_t n)
+{
+    int32_t s = 0;
+    for (int32_t i = 1; i <= n; ++i)
+        s = (s + i) & 255;
+    return s;
+}
+
+int32_t expectedArrays(int32_t rounds)
+{
+    int32_t total = 0;
+    for (int32_t r = 1; r <= rounds; ++r)
+        for (int32_t i = 1; i <= 5; ++i)
+            total = (total + i * r) & 255;
+    return total;
+}
+
+// One run of a method in slices: the pcs where it stopped, its result and its count.
+struct SlicedRun {
+    std::vector<int32_t> stops;
+    int32_t result = 0;
+    int32_t value = 0;
+    int32_t ticks = 0;
+};
+
+class FusedRunTest : public RunTest {
+protected:
+    void TearDown() override
+    {
+        mVm.reset();
+        RunTest::TearDown();
+    }
+
+    // A class with the method, and its frame class (class 0) with the given int fields.
+    void build(const std::vector<uint8_t>& bytes, int32_t frameFields)
+    {
+        VmClass& frame = mBuilder.addClass("frame");
+        mBuilder.addField(frame, "THIS", VMUNKNOWN);
+        for (int32_t i = 1; i < frameFields; ++i)
+            mBuilder.addField(frame, "f" + std::to_string(i), i == 3 && frameFields == 7 ? VMUNKNOWN : VMINT);
+        mCls = &mBuilder.addClass("Prog");
+        mBuilder.code().getIntConstants() = {255};
+        mBuilder.addMethod(*mCls, "run", bytes);
+        mBuilder.finish();
+        mVm = machineFor(*mCls);
+    }
+
+    SlicedRun run(int32_t arg, int32_t slice)
+    {
+        SlicedRun out;
+        const int32_t before = mBuilder.code().getTotalInstructions();
+        mVm->getStackOps().pushInt(arg);
+        out.result = mVm->invokeMethod(0, nullptr, slice == 0 ? 0 : slice + 1);
+        while (out.result == EXIT_TIMESLICE) {
+            out.stops.push_back(mVm->getPC());
+            out.result = mVm->run(slice);
+        }
+        if (out.result == EXIT_RANUNTILRETURN)
+            out.value = mVm->getStackOps().popInt();
+        out.ticks = mBuilder.code().getTotalInstructions() - before;
+        return out;
+    }
+
+    // Every slice size stops where every slice-th stop of one-instruction slices is, with
+    // the same result and count; the tick limit ends the run at exactly the count.
+    void expectSameAsPlain(int32_t arg, int32_t expected)
+    {
+        const int32_t used = mVm->getHeap().getUsed();
+        const SlicedRun plain = run(arg, 1);
+        ASSERT_EQ(plain.result, EXIT_RANUNTILRETURN);
+        EXPECT_EQ(plain.value, expected);
+        EXPECT_EQ(static_cast<int32_t>(plain.stops.size()), plain.ticks - 1);
+        const SlicedRun whole = run(arg, 0);
+        EXPECT_EQ(whole.value, expected);
+        EXPECT_EQ(whole.ticks, plain.ticks);
+        for (int32_t slice = 2; slice <= 23; ++slice) {
+            const SlicedRun sliced = run(arg, slice);
+            EXPECT_EQ(sliced.result, EXIT_RANUNTILRETURN) << slice;
+            EXPECT_EQ(sliced.value, expected) << slice;
+            EXPECT_EQ(sliced.ticks, plain.ticks) << slice;
+            std::vector<int32_t> every;
+            for (std::size_t i = slice - 1; i < plain.stops.size(); i += slice)
+                every.push_back(plain.stops[i]);
+            EXPECT_EQ(sliced.stops, every) << slice;
+        }
+        // With the set-up's tick, the run takes ticks + 1: a limit of that many ends it on
+        // its last instruction, one more lets it return.
+        for (uint32_t limit = 1; limit <= static_cast<uint32_t>(plain.ticks) + 2; ++limit) {
+            mVm->setMaxTicks(limit);
+            mVm->getStackOps().pushInt(arg);
+            const int32_t result = mVm->invokeMethod(0, nullptr, 0);
+            EXPECT_EQ(result, limit <= static_cast<uint32_t>(plain.ticks) ? EXIT_MAXTICKS
+                                                                            : EXIT_RANUNTILRETURN)
+                << limit;
+            mVm->getStackOps().clear();
+            mVm->getCallStack().popToSize(0);
+        }
+        mVm->setMaxTicks(0xffffffffu);
+        EXPECT_EQ(mVm->getHeap().getUsed(), used);
+    }
+
+    VmClass* mCls = nullptr;
+    std::unique_ptr<VirtualMachine> mVm;
+};
+
+} // namespace
+
+TEST(CodeTranslationTest, RecognisesTheSequencesCompiledCodeHas)
+{
+    const struct {
+        std::vector<uint8_t> bytes;
+        uint8_t shape;
+    } cases[] = {
+        {{RDUP, 0, RDUP, 3, ICMP, IFGT, 0, 0}, fused::SLOT_SLOT_BRANCH},
+        {{RDUP, 0, RDUP, 3, IMUL}, fused::SLOT_SLOT_PUSH},
+        {{RDUP, 0, B2IPUSH, 16, 39, ICMP, IFGT, 0, 0}, fused::SLOT_IMM_BRANCH},
+        {{RDUP, 1, RDUP, 3, GETIREF, ICMP, IFLT, 0, 0}, fused::SLOT_REF_BRANCH},
+        {{RDUP, 2, GETIREF, RDUP, 1, IADD, RDUP, 3, SETIREF, GOTO, 0, 0}, fused::REF_SLOT_REFSET},
+        {{GETFRAME, GETIFIELD, 3, 0, GETFRAME, GETIFIELD, 4, 0, IADD}, fused::FIELD_FIELD_PUSH},
+        {{GETFRAME, GETIFIELD, 3, 0, GETFRAME, GETIFIELD, 4, 0, IADD, LDIC1, 0, IAND, GETFRAME,
+          SETIFIELD, 3, 0},
+         fused::FIELD_FIELD_FSET},
+        {{GETFRAME, GETIFIELD, 3, 0, GETFRAME, GETIFIELD, 4, 0, ICMP, IFGE, 0, 0},
+         fused::FIELD_FIELD_BRANCH},
+        {{GETFRAME, GETIFIELD, 1, 0, LDICONST_1, ISUB}, fused::FIELD_IMM_PUSH},
+        {{GETFRAME, GETIFIELD, 1, 0, BIPUSH, 2, ICMP, IFGE, 0, 0}, fused::FIELD_IMM_BRANCH},
+        {{LDICONST_1, IADD, GOTO, 0, 0}, fused::STACK_IMM_PUSH},
+        {{LDIC2, 0, 0, IAND, GETFRAME, SETIFIELD, 1, 0}, fused::STACK_IMM_FSET},
+        {{LDICONST_M1, ICMP, IFNE, 0, 0}, fused::STACK_IMM_BRANCH},
+        {{GETFRAME, GETIFIELD, 2, 0, IADD}, fused::STACK_FIELD_PUSH},
+        {{IADD, LDIC1, 0, IAND}, fused::STACK_STACK_PUSH},
+        {{IADD, GETFRAME, SETIFIELD, 2, 0}, fused::STACK_STACK_FSET},
+        {{GETFRAME, GETIFIELD, 5, 0, GETFRAME, GETOFIELD, 3, 0, LDRENTRY, GETIREF}, fused::ELEMGET},
+        {{RDUP, 0, RDUP, 4, LDRENTRY, GETOREF}, fused::ELEMGET},
+        {{GETFRAME, GETOFIELD, 3, 0, LDRENTRY, GETSREF}, fused::ELEMGET},
+        {{GETFRAME, GETIFIELD, 5, 0, GETFRAME, GETOFIELD, 3, 0, LDRENTRY, SETIREF}, fused::ELEMSET},
+        // Not fused: a lone instruction, a pair the plain path runs as one already, a
+        // sequence cut by the end of the code, a slot the sequence itself pushed.
+        {{IADD, RETURN}, IADD},
+        {{GETFRAME, GETIFIELD, 1, 0, RETURN}, GETFRAME},
+        {{RDUP, 0, RDUP}, RDUP},
+        {{LDICONST_1, RDUP, 0, IADD}, LDICONST_1},
+        {{RDUP, 0, RDUP, 0, SETIREF}, RDUP},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(shapeAtStart(c.bytes), c.shape) << getOpcodeInfo(c.bytes[0]).name;
+
+    // Every other byte dispatches as itself, but one that is a shape's code (no instruction)
+    // becomes RAW; a jump into the middle of a sequence finds its plain instructions.
+    std::vector<uint8_t> all;
+    for (int32_t b = 0; b < 256; ++b)
+        all.push_back(static_cast<uint8_t>(b));
+    CodeTranslation translation;
+    translation.update(all);
+    for (int32_t b = 0; b < 256; ++b) {
+        const auto byte = static_cast<uint8_t>(b);
+        const uint8_t code = translation.codes()[b];
+        if (CodeTranslation::isShape(byte) || byte == fused::RAW) {
+            EXPECT_EQ(code, fused::RAW) << b;
+        } else if (!CodeTranslation::isShape(code)) {
+            EXPECT_EQ(code, byte) << b;
+        }
+    }
+    const std::vector<uint8_t> loop = kCompiledLoop;
+    translation.update(loop);
+    EXPECT_EQ(translation.codes()[31], fused::SLOT_REF_BRANCH);
+    EXPECT_EQ(translation.codes()[33], RDUP); // inside the sequence: still its own instruction
+    EXPECT_EQ(translation.opAt(31).count, 5);
+    EXPECT_EQ(translation.opAt(31).target, 68);
+    EXPECT_EQ(translation.codes()[40], fused::FIELD_FIELD_FSET);
+    EXPECT_EQ(translation.opAt(40).count, 9);
+    EXPECT_EQ(translation.codes()[56], fused::REF_SLOT_REFSET);
+    EXPECT_EQ(translation.opAt(56).next, 31); // its closing GOTO
+    EXPECT_EQ(translation.opAt(56).count, 7);
+
+    // Bytes added later are translated too.
+    std::vector<uint8_t> grown = {NOP};
+    translation.update(grown);
+    EXPECT_EQ(translation.codes()[0], NOP);
+    grown.insert(grown.end(), {LDICONST_1, IADD, RETURN});
+    translation.update(grown);
+    EXPECT_EQ(translation.codes()[1], fused::STACK_IMM_PUSH);
+}
+
+TEST_F(FusedRunTest, CompiledLoopStopsWhereThePlainInstructionsDo)
+{
+    build(kCompiledLoop, 5);
+    expectSameAsPlain(7, expectedLoop(7));
+    expectSameAsPlain(40, expectedLoop(40));
+    expectSameAsPlain(0, 0);
+}
+
+TEST_F(FusedRunTest, CompiledArraysStopWhereThePlainInstructionsDo)
+{
+    build(kCompiledArrays, 7);
+    expectSameAsPlain(3, expectedArrays(3));
+    expectSameAsPlain(19, expectedArrays(19));
+}
+
+TEST_F(FusedRunTest, StackLoopStopsWhereThePlainInstructionsDo)
+{
+    build(kStackLoop, 1);
+    expectSameAsPlain(9, expectedLoop(9));
+    expectSameAsPlain(30, expectedLoop(30));
+}
+
+TEST_F(RunTest, ErrorsInsideFusedSequencesAriseAtTheirInstruction)
+{
+    VmClass& frame = mBuilder.addClass("frame");
+    mBuilder.addField(frame, "THIS", VMUNKNOWN);
+    mBuilder.addField(frame, "x", VMFLOAT);
+    mBuilder.addField(frame, "a", VMUNKNOWN);
+    VmClass& cls = mBuilder.addClass("Errors");
+    const std::vector<uint8_t> prologue = {B2CPUSH, 0, 0, NEWOBJ, SETFRAME, BIPUSH, 3, NEWIARRAY,
+                                           GETFRAME, SETOFIELD, 2, 0};
+    const auto method = [&](const char* name, std::vector<uint8_t> body) {
+        std::vector<uint8_t> bytes = prologue;
+        bytes.insert(bytes.end(), body.begin(), body.end());
+        return mBuilder.addMethod(cls, name, bytes);
+    };
+    // Each sequence below is one the translation fuses; its operands make the plain path
+    // fail at the instruction named.
+    const int32_t floatAdd = method("floatAdd", {GETFRAME, GETIFIELD, 1, 0, LDICONST_1, IADD, RETURN});
+    const int32_t divide = method("divide", {BIPUSH, 7, LDICONST_0, RDUP, 1, RDUP, 1, IDIV, RETURN});
+    const int32_t entryZero = method("entryZero", {LDICONST_0, GETFRAME, GETOFIELD, 2, 0, LDRENTRY,
+                                                   GETIREF, RETURN});
+    const int32_t entryFar = method("entryFar", {LDICONST_1, BIPUSH, 4, GETFRAME, GETOFIELD, 2, 0,
+                                                 LDRENTRY, SETIREF, RETURN});
+    const int32_t farField = method("farField", {GETFRAME, GETIFIELD, 9, 0, LDICONST_1, IADD, RETURN});
+    mBuilder.finish();
+    auto vm = machineFor(cls);
+
+    const struct {
+        int32_t method;
+        const char* text;
+        int32_t ticks; // up to and including the failing instruction
+    } cases[] = {
+        {floatAdd, "Incorrect operand types to IAdd", 7 + 4},
+        {divide, "Integer divide by zero", 7 + 5},
+        {entryZero, "(offset >= 1) && (offset <= arraySize)", 7 + 4},
+        {entryFar, "(offset >= 1) && (offset <= arraySize)", 7 + 5},
+        {farField, "index < heap.getLength(*this)", 7 + 2},
+    };
+    const int32_t used = vm->getHeap().getUsed();
+    for (const auto& c : cases) {
+        for (int32_t slice : {0, 1, 3}) {
+            AbortCount::count() = 0;
+            const int32_t before = mBuilder.code().getTotalInstructions();
+            vm->getStackOps().pushInt(42);
+            int32_t result = vm->invokeMethod(c.method, nullptr, slice == 0 ? 0 : slice + 1);
+            while (result == EXIT_TIMESLICE)
+                result = vm->run(slice);
+            EXPECT_EQ(result, EXIT_ABORT) << c.text;
+            EXPECT_EQ(AbortCount::count(), 1) << c.text;
+            EXPECT_NE(AbortCount::lastText().find(c.text), std::string::npos) << AbortCount::lastText();
+            EXPECT_EQ(mBuilder.code().getTotalInstructions() - before, c.ticks) << c.text << " " << slice;
+            EXPECT_EQ(vm->getStackOps().popInt(), 42) << c.text;
+            EXPECT_TRUE(vm->getCallStack().empty()) << c.text;
+            EXPECT_EQ(vm->getHeap().getUsed(), used) << c.text;
+        }
+    }
+}
+
+TEST_F(RunTest, FusedElementAccessKeepsReferenceCounts)
+{
+    VmClass& cls = mBuilder.addClass("Refs");
+    // swap(a, o): a[1] = o (the old element goes), then o2 = a[1], a[2] = o2; answers a.
+    // Stack [a o]; every element access is a fused RDUP, RDUP, LDRENTRY, ?REF.
+    mBuilder.addMethod(cls, "store", {SETFRAME, LDICONST_1, RDUP, 2, LDRENTRY, SETOREF,   // a[1] = o
+                                      LDICONST_1, RDUP, 1, LDRENTRY, GETOREF,               // a[1]
+                                      BIPUSH, 2, RDUP, 2, LDRENTRY, SETOREF,                // a[2] = it
+                                      LDOCONST_NULL, BIPUSH, 2, RDUP, 2, LDRENTRY, SETOREF, // a[2] = null
+                                      RETURN});
+    mBuilder.finish();
+    auto vm = machineFor(cls);
+    const int32_t used = vm->getHeap().getUsed();
+    {
+        VmData array(*vm, VmType(VMARRAY), 2);
+        VmData object(*vm, VmType(VMARRAY), 3);
+        VmData old(*vm, VmType(VMARRAY), 1);
+        array[0] = old; // a[1] holds old, which the store replaces
+        const int32_t objects = vm->getHeap().getUsed();
+        EXPECT_EQ(vm->getHeap().getRefcount(old), 2);
+        vm->getStackOps().pushData(array);
+        vm->getStackOps().pushData(object);
+        EXPECT_EQ(vm->invokeMethod(0, nullptr, 0), EXIT_RANUNTILRETURN);
+        EXPECT_EQ(vm->getStackOps().size(), 1u); // the array is left
+        vm->getStackOps().clear();
+        EXPECT_EQ(vm->getHeap().getRefcount(old), 1);
+        EXPECT_EQ(vm->getHeap().getRefcount(object), 2); // ours and a[1]
+        EXPECT_EQ(vm->getHeap().getRefcount(array), 1);
+        EXPECT_EQ(vm->getHeap().getUsed(), objects);
+    }
+    EXPECT_EQ(vm->getHeap().getUsed(), used);
+}
+
+TEST_F(RunTest, BytesThatAreShapeCodesRunAsTheInvalidOpcodesTheyAre)
+{
+    auto vm = program({SETFRAME, fused::ELEMGET, fused::RAW, LDICONST_1, RETURN});
+    LogCapture log;
+    EXPECT_EQ(vm->invokeMethod(0, nullptr, 0), EXIT_RANUNTILRETURN);
+    EXPECT_EQ(vm->getStackOps().popInt(), 1);
+    EXPECT_TRUE(log.contains("Invalid opcode dc!")) << log.text();
+    EXPECT_TRUE(log.contains("Invalid opcode 9f!")) << log.text();
+}
+
+TEST_F(RunTest, ClassPushesReadTheCodesClassTable)
+{
+    VmClass& cls = mBuilder.addClass("Classes");
+    mBuilder.addMethod(cls, "own", {SETFRAME, B2CPUSH, 0, 0, RETURN});
+    mBuilder.addMethod(cls, "outside", {SETFRAME, B2CPUSH, 9, 0, RETURN});
+    mBuilder.finish();
+    auto vm = machineFor(cls);
+    EXPECT_EQ(vm->invokeMethod(0, nullptr, 0), EXIT_RANUNTILRETURN);
+    const VmData pushed = vm->getStackOps().getStack().top();
+    EXPECT_EQ(pushed.getType(), VmType(VMCLASS));
+    EXPECT_EQ(pushed.getInt(), cls.getID());
+    EXPECT_EQ(pushed.getVmID(), vm->getID());
+    vm->getStackOps().clear();
+
+    LogCapture log;
+    EXPECT_EQ(vm->invokeMethod(1, nullptr, 0), EXIT_ABORT);
+    EXPECT_EQ(AbortCount::count(), 1);
+    EXPECT_TRUE(log.contains("NameTable::validIndex(9) out of range")) << log.text();
+    EXPECT_TRUE(vm->getCallStack().empty());
+}
