@@ -1,8 +1,8 @@
 // The bases as the engine and the game's scripts use them, with the natives they call
-// replaced by recorders where the real ones are not built yet: a vehicle's loading steps
+// replaced by recorders, the layout natives aside: a vehicle's loading steps
 // and its wire colours, a scenario's end and its placing and camera helpers, a layout's
-// widgets and bindings (through the real bind natives), and the getters of the projectile
-// descriptions.
+// widgets and bindings (through the real layout natives), and the getters of the
+// projectile descriptions.
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,9 @@
 #include "QelClasses.h"
 #include "RecordingNatives.h"
 #include "consoleox/Console.h"
+#include "consoleui/Button.h"
 #include "consoleui/ComponentTree.h"
+#include "consoleui/Label.h"
 #include "effects/FlashGenerator.h"
 #include "effects/OpenGLDrawer.h"
 #include "effects/ParticleKillers.h"
@@ -21,6 +23,7 @@
 #include "event/EventQueue.h"
 #include "event/EventTypes.h"
 #include "platforms/GLConstants.h"
+#include "system/SystemLayout.h"
 #include "util/StringUtil.h"
 #include "vm/Qelfunc.h"
 #include "vm/VirtualMachine.h"
@@ -137,15 +140,6 @@ TEST_F(BasesTest, AScenarioPlacesObjectsAndFollowsThemWithTheCamera)
                      "setCameraPosition 1 -2 5 at 1 2 3", "setCameraPosition 1 -2 5 at 1 2 3"}));
 }
 
-// A widget the test places itself: the widget natives are still recorders here.
-class PlacedButton : public ConsoleComponent {
-public:
-    RCOBJECT_DELETE_SELF()
-    explicit PlacedButton(const std::string& name) { setName(name); }
-    void drawSelf() override {}
-    bool handleComponentEvent(const event::Event&) override { return false; }
-};
-
 // Notes the events a layout bound, as they are posted.
 class BoundEvents : public event::EventHandler {
 public:
@@ -160,28 +154,44 @@ public:
     Lines seen;
 };
 
-// The bind natives are the real ones: the click goes to the button's post bindings, the
-// mode event to the console, each with all the fields the base filled.
+// The layout natives are the real ones: the widgets land in the layout cursor's mode, the
+// click goes to the button's post bindings, the mode event to the console, each with all
+// the fields the base filled.
 TEST_F(BasesTest, ALayoutMakesWidgetsAndBindsClicksAndModes)
 {
     event::EventQueue::clear();
     ComponentTree::reset();
     Console::destroyInstance();
+    SystemLayout::resetCursor();
     BoundEvents bound;
     event::EventQueue::registerHandler(&bound, 0);
     Console::getInstance();
-    ComponentTree& tree = ComponentTree::getInstance();
-    ASSERT_TRUE(tree.addRoot("Scenario", true));
-    RCPtr<PlacedButton> go(new PlacedButton("GoButton"));
-    tree.getCurrentRoot()->setModeNamed("ScenarioMode")->addComponent(go);
+    SystemLayout::internalCreateRoot("Scenario", true);
+    SystemLayout::LayoutCursor& cursor = SystemLayout::cursor();
+    ASSERT_TRUE(cursor.currentRegion);
+    cursor.currentRegion->setModeNamed("ScenarioMode");
+    cursor.currentMode = cursor.currentRegion->getCurrentMode();
 
     LogCapture log;
     VirtualMachine vm;
     ASSERT_TRUE(vm.loadClass("TestLayout", "LayoutSystemObject"));
     EXPECT_TRUE(callBool(vm, "build")) << log.text(); // onClick's bindPostEvent found the button
-    EXPECT_EQ(qeltest::recordedCalls(), (Lines{"createLabel Title 10 20 300 40 Scenario 0 255 255 255",
-                                               "createButton GoButton 10 80 120 40 Go 1 255 255 255"}));
     EXPECT_FALSE(log.contains("SystemLayout::")) << log.text();
+    EXPECT_TRUE(qeltest::recordedCalls().empty());
+
+    const auto placed = [](const ConsoleComponent& c) {
+        const math::Point& p = c.getPosition().position;
+        return std::vector<float>{p.x, p.z, c.getWidth(), c.getHeight()};
+    };
+    auto* title = dynamic_cast<Label*>(cursor.currentMode->findComponentWithName("Title"));
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->getText(), "Scenario");
+    EXPECT_EQ(title->getColor(), Color(255, 255, 255));
+    EXPECT_EQ(placed(*title), (std::vector<float>{10, 20, 300, 40}));
+    auto* go = dynamic_cast<::Button*>(cursor.currentMode->findComponentWithName("GoButton"));
+    ASSERT_NE(go, nullptr);
+    EXPECT_EQ(go->getText(), "Go");
+    EXPECT_EQ(placed(*go), (std::vector<float>{10, 80, 120, 40}));
 
     EXPECT_TRUE(go->getEventBindings().firePost(event::MouseClickLeft));
     event::EventQueue::processDueEvents();
@@ -192,6 +202,7 @@ TEST_F(BasesTest, ALayoutMakesWidgetsAndBindsClicksAndModes)
 
     event::EventQueue::clear();
     Console::destroyInstance();
+    SystemLayout::resetCursor();
     ComponentTree::reset();
 }
 

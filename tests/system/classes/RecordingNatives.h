@@ -1,7 +1,6 @@
 #pragma once
-// The real native tables with the natives that the bases call and that are not built yet
-// (still stand-ins) replaced by recorders, for
-// classes loaded while it is the machines' registry. Each recorder pops its arguments as
+// The real native tables with natives that the bases call replaced by recorders (the
+// layout natives stay real), for classes loaded while it is the machines' registry. Each recorder pops its arguments as
 // the real native does, notes one line and pushes a plain result.
 
 #include <gtest/gtest.h>
@@ -154,22 +153,6 @@ inline void setCameraPosition(VirtualMachine& vm)
                               r(at.x) + " " + r(at.y) + " " + r(at.z));
 }
 
-// createLabel and createButton: name, x, z, sizeX, sizeZ, text, alignment, r, g, b.
-inline std::string widget(VirtualMachine& vm)
-{
-    StackOpsX ops(vm.getStackOps());
-    ops.popDiscard();
-    std::string line = ops.popString();
-    for (int i = 0; i < 4; ++i)
-        line += " " + std::to_string(ops.popInt());
-    line += " " + ops.popString();
-    for (int i = 0; i < 4; ++i)
-        line += " " + std::to_string(ops.popInt());
-    return line;
-}
-inline void createLabel(VirtualMachine& vm) { recordedCalls().push_back("createLabel " + widget(vm)); }
-inline void createButton(VirtualMachine& vm) { recordedCalls().push_back("createButton " + widget(vm)); }
-
 // The particle natives: system 7 is made; each description is recorded as given.
 inline void createParticleSystem(VirtualMachine& vm)
 {
@@ -252,8 +235,6 @@ public:
             {"getObjectPosition", recorders::getObjectPosition},
             {"getObjectOrientation", recorders::getObjectOrientation},
             {"setCameraPosition", recorders::setCameraPosition},
-            {"createLabel", recorders::createLabel},
-            {"createButton", recorders::createButton},
             {"createParticleSystem", recorders::createParticleSystem},
             {"setGenerator", recorders::setGenerator},
             {"setDrawer", recorders::setDrawer},
