@@ -155,3 +155,25 @@ TEST_F(TextBoxUITest, AnEmptyTextStepsTheBarByTheWholeExtent)
     four->drawSelf();
     EXPECT_FLOAT_EQ(four->getVerticalBar()->getBigStep(), 0.25f);
 }
+
+TEST_F(TextBoxUITest, DrawsEachVisibleRowAGlyphHeightApartAndTheCursorWhenFocused)
+{
+    RCPtr<TextBoxUI> b = box("ab\ncd\nef", true, true);
+    b->setPosition(at(1000.0f, 2000.0f));
+    Alphabet::getInstance().flush();
+    b->drawSelf();
+    std::vector<int> rowsY;
+    for (const auto& g : consoletest::queuedGlyphs(b->getFontSize()))
+        if (rowsY.empty() || rowsY.back() != g.y)
+            rowsY.push_back(g.y);
+    const int lineHeight = static_cast<int>(Alphabet::charHeightConsole(b->getFontSize())) / 10;
+    // Every visible row, the empty ones too.
+    EXPECT_EQ(rowsY, (std::vector<int>{200, 200 + lineHeight, 200 + 2 * lineHeight, 200 + 3 * lineHeight,
+                                       200 + 4 * lineHeight}));
+    const std::size_t unfocused = consoletest::queuedGlyphs(b->getFontSize()).size();
+
+    b->takeFocus();
+    Alphabet::getInstance().flush();
+    b->drawSelf();
+    EXPECT_EQ(consoletest::queuedGlyphs(b->getFontSize()).size(), unfocused + 1) << "the cursor";
+}
