@@ -54,9 +54,19 @@ TEST_F(TextBoxUITest, AWrappedBoxHasOnlyTheVerticalBar)
                 names.push_back(entry->getComponent()->getName());
         EXPECT_EQ(names, c.children) << c.wrapped;
         EXPECT_EQ(b->getHorizontalBar() == nullptr, c.wrapped);
+        // Each bar leaves the other's thickness free at its far end.
+        const vcScrollBar* v = b->getVerticalBar();
+        const float h = c.wrapped ? 0.0f : b->getHorizontalBar()->getHeight();
+        EXPECT_FLOAT_EQ(v->getHeight(), 750.0f - h);
+        EXPECT_FLOAT_EQ(v->getPosition().position.x, 3000.0f - v->getWidth());
+        if (!c.wrapped) {
+            EXPECT_FLOAT_EQ(b->getHorizontalBar()->getWidth(), 3000.0f - v->getWidth());
+            EXPECT_FLOAT_EQ(b->getHorizontalBar()->getPosition().position.z, 750.0f - h);
+        }
         // The text window leaves the bars their room.
-        const float textWidth = Alphabet::textWidthConsole(b->getPeer().getScreenRow(0).size() + 1, b->getFontSize());
-        EXPECT_LE(textWidth, 3000.0f - b->getVerticalBar()->getWidth() + Alphabet::charAdvanceConsole(b->getFontSize()));
+        const int columns = b->getPeer().getScreenRow(0).size();
+        EXPECT_LE(Alphabet::textWidthConsole(columns, b->getFontSize()), 3000.0f - v->getWidth());
+        EXPECT_EQ(b->getPeer().getVisibleRows(), static_cast<int>((750.0f - h) / Alphabet::charHeightConsole(b->getFontSize())));
     }
 }
 
