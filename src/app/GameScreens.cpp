@@ -4,6 +4,7 @@
 #include "app/DrawFrame.h"
 #include "consoleox/Console.h"
 #include "consoleui/ComponentTree.h"
+#include "consoleui/TextComponent.h"
 #include "consoleui/ValueControl.h"
 #include "graphics/GLErrors.h"
 
@@ -28,12 +29,12 @@ void TreeLayouts::setRootActive(const std::string& name, bool active)
 
 bool TreeLayouts::setScenarioMessage(const std::string& text)
 {
-    // Seam: the in-game menu's message is a scrolling text box (TextBoxUI), which the
-    // composite widgets bring; until then the component is only looked up.
-    ConsoleComponent* message = nullptr;
+    // The in-game menu's scrolling text box: any text widget over a text-box peer.
+    TextComponent* message = nullptr;
     if (!ComponentTree::getInstance().crucialComponentPtrWithName("InGameScenarioMessageText", message))
         return false;
-    (void)text;
+    message->getPeer().setText(text);
+    message->viewChanged();
     return true;
 }
 

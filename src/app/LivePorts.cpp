@@ -10,9 +10,9 @@
 #include "app/GameMain.h"
 #include "app/GameState.h"
 #include "app/LiveAudio.h"
+#include "app/LiveGraphics.h"
 #include "app/LiveWorld.h"
 #include "app/Overdraw.h"
-#include "app/StandIns.h"
 #include "app/WindowProc.h"
 #include "consoleox/Console.h"
 #include "event/EventMap.h"
@@ -163,7 +163,7 @@ LivePorts::LivePorts()
       mInput(std::make_unique<LiveInput>()),
       mEvents(std::make_unique<LiveEvents>()),
       mWorld(std::make_unique<LiveWorld>()),
-      mGraphics(std::make_unique<StandInGraphics>()),
+      mGraphics(std::make_unique<LiveGraphics>()),
       mAudio(std::make_unique<LiveAudio>()),
       mScreens(std::make_unique<GameScreens>()),
       mCore(std::make_unique<LiveCore>()),

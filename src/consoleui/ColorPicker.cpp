@@ -5,19 +5,6 @@
 #include "consoleui/Console2D.h"
 #include "consoleui/GuiDrawer.h"
 
-namespace {
-
-// Two pixels along x in console units.
-float twoPixels()
-{
-    float x = 2.0f;
-    float unused = 0.0f;
-    pixelToConsole(x, unused);
-    return x;
-}
-
-} // namespace
-
 // The range's end is computed in float: a script's n of any size cannot overflow.
 vcColor::vcColor(int n)
     : ValueControl(nullptr, nullptr, false, 0.0f, static_cast<float>(n) - 1.0f, 0.0f, 1.0f, 1.0f),
@@ -29,7 +16,7 @@ void vcColor::setSize(float width, float height)
 {
     ValueControl::setSize(width, height);
     mBorder = 2.0f;
-    const float d = twoPixels() / 2.0f;
+    const float d = pixelWidthToConsole(2.0f) / 2.0f;
     const float n = static_cast<float>(mCount);
     const float w = getWidth();
     const float h = getHeight();
@@ -77,7 +64,7 @@ bool vcColor::mouseReleased(bool)
 void vcColor::drawSelf()
 {
     const float a = getAlpha();
-    const float bx = twoPixels();
+    const float bx = pixelWidthToConsole(2.0f);
     GuiDrawer drawer;
     drawer.drawRect(0.0f, 0.0f, getWidth(), getHeight(), Color(mFrameColor).scaleAlpha(a), false, 2);
     const int selected = static_cast<int>(std::trunc(getValue()));

@@ -73,3 +73,10 @@ void consoleToPixel(float& x, float& y)
     x = static_cast<float>(display.getWidth()) * x * 0.000125f;
     y = static_cast<float>(display.getHeight()) * y * 0.00016666666f;
 }
+
+float pixelWidthToConsole(float pixels)
+{
+    float y = 0.0f;
+    pixelToConsole(pixels, y);
+    return pixels;
+}

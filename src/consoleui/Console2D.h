@@ -15,6 +15,8 @@ void endConsole2D();
 // Window pixels to console units and back, read against the window size at every call.
 void pixelToConsole(float& x, float& y);
 void consoleToPixel(float& x, float& y);
+// A width of window pixels along x, in console units.
+float pixelWidthToConsole(float pixels);
 
 // The display whose size the console uses (default: the process-wide manager; tests put
 // a sized one in its place). Not owned; null puts the default back.

@@ -93,8 +93,10 @@ void DropdownList::showList(bool show, int height)
 {
     mButton->setToggled(show);
     mButton->setArrowKind(show ? Button::ArrowUp : Button::ArrowDown);
+    // Layouts can remove parts: a missing list is logged, not asserted.
     if (entryForComponent(mList.get()) == nullptr)
-        ErrorLog::suspend(__FILE__, __LINE__, "ecp");
+        ErrorLog::error("DropdownList::%s(%s): the list is not embedded (ecp)\n", show ? "open" : "close",
+                        getName().c_str());
     else
         mList->setHidden(!show);
     setSize(getWidth(), static_cast<float>(height));

@@ -9,15 +9,6 @@
 
 namespace {
 
-// Two window pixels along x, in console units: the thumb's inset and the arrows' half width.
-float twoPixels()
-{
-    float x = 2.0f;
-    float y = 0.0f;
-    pixelToConsole(x, y);
-    return x;
-}
-
 enum ArrowDirection { ArrowUp, ArrowDown, ArrowRight, ArrowLeft };
 
 // Triangle corners as fractions of the arrow box's width and height.
@@ -70,7 +61,7 @@ void vcScrollBar::layout()
 
 void vcScrollBar::layoutThumb()
 {
-    const float a = twoPixels();
+    const float a = pixelWidthToConsole(2.0f);
     const float v = getValue();
     const float e = mThumbEnd;
     if (mVertical)
@@ -225,5 +216,5 @@ void vcScrollBar::drawArrowBox(const Box& box, int direction, Color outline, Col
     corners.reserve(3);
     for (const auto& corner : kArrowCorners[direction])
         corners.emplace_back(box.x + corner[0] * box.width, 0.0f, box.z + corner[1] * box.height);
-    drawer.drawLines(corners, arrow, true, twoPixels(), false, nullptr);
+    drawer.drawLines(corners, arrow, true, pixelWidthToConsole(2.0f), false, nullptr);
 }

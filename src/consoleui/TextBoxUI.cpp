@@ -22,6 +22,8 @@ TextBoxUI::TextBoxUI(float width, float height, int columns, int rows, const std
     }
     addComponent("vertical", RCPtr<EmbeddedComponent>(new EmbeddedVScroll(mVertical.get(), &getPeer(), barHeight())));
     chooseFont(width - barWidth(), height - barHeight(), columns, rows);
+    // The bars in place before the creator first sizes the box.
+    layoutComponents();
 }
 
 TextBoxUI::~TextBoxUI()

@@ -273,6 +273,14 @@ std::string colorText(const Color& c)
            std::to_string(c.getAlpha());
 }
 
+// The natives of stand-ins built from the common five parameters alone.
+void createPlainStandIn(VirtualMachine& machine, const char* native, const char* kind)
+{
+    StackOpsX ops(machine.getStackOps());
+    const Placement p = popPlacement(ops);
+    placeComponent(native, standIn(kind), p.name, p.x, p.z, p.sizeX, p.sizeZ);
+}
+
 } // namespace
 
 void sys_createHolobox(VirtualMachine& machine)
@@ -312,12 +320,7 @@ void sys_createVehicleSlot(VirtualMachine& machine)
                    x - 270.0f, z, 900.0f, 340.0f);
 }
 
-void sys_createWiringPanel(VirtualMachine& machine)
-{
-    StackOpsX ops(machine.getStackOps());
-    const Placement p = popPlacement(ops);
-    placeComponent("createWiringPanel", standIn("WiringPanel"), p.name, p.x, p.z, p.sizeX, p.sizeZ);
-}
+void sys_createWiringPanel(VirtualMachine& machine) { createPlainStandIn(machine, "createWiringPanel", "WiringPanel"); }
 
 void sys_createVehiclePreview(VirtualMachine& machine)
 {
@@ -331,12 +334,7 @@ void sys_createVehiclePreview(VirtualMachine& machine)
                    -1.0f);
 }
 
-void sys_createVehiclePIP(VirtualMachine& machine)
-{
-    StackOpsX ops(machine.getStackOps());
-    const Placement p = popPlacement(ops);
-    placeComponent("createVehiclePIP", standIn("VehiclePIP"), p.name, p.x, p.z, p.sizeX, p.sizeZ);
-}
+void sys_createVehiclePIP(VirtualMachine& machine) { createPlainStandIn(machine, "createVehiclePIP", "VehiclePIP"); }
 
 void sys_createComponentPIP(VirtualMachine& machine)
 {
@@ -379,12 +377,7 @@ void sys_createWiringPIP(VirtualMachine& machine)
                    centre(z, sizeZ), static_cast<float>(sizeX), static_cast<float>(sizeZ));
 }
 
-void sys_createScenarioPIP(VirtualMachine& machine)
-{
-    StackOpsX ops(machine.getStackOps());
-    const Placement p = popPlacement(ops);
-    placeComponent("createScenarioPIP", standIn("ScenarioPIP"), p.name, p.x, p.z, p.sizeX, p.sizeZ);
-}
+void sys_createScenarioPIP(VirtualMachine& machine) { createPlainStandIn(machine, "createScenarioPIP", "ScenarioPIP"); }
 
 void sys_createLoadingIndicator(VirtualMachine& machine)
 {

@@ -62,7 +62,7 @@ void sys_getComponent(VirtualMachine& machine)
     const int32_t caller = popThisOwner(machine, ops);
     const std::string className = ops.popString();
     const std::string& vehicle = machine.getName();
-    if (!ScenarioScreenManager::getInstance()->isComponentAuthorized(className, machine)) {
+    if (machine.enforcesScenarioRules() && !ScenarioScreenManager::getInstance()->isComponentAuthorized(className, machine)) {
         ErrorLog::error("Vehicle %s may not use %s for this scenario.\n", vehicle.c_str(), className.c_str());
         ops.pushData(VmData());
         return;

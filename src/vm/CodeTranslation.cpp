@@ -8,6 +8,10 @@ namespace {
 
 using namespace fused;
 
+// The fewest instructions worth a fused step: shorter runs cost more as one generic step
+// than the plain path's own pairs (compare and branch, increment, frame fields) do.
+constexpr int32_t kShortest = 4;
+
 bool isIntOperation(uint8_t code)
 {
     switch (code) {
@@ -189,7 +193,7 @@ bool readBinop(const std::vector<uint8_t>& bytes, std::size_t at, int32_t pushed
         }
     }
     readSink(r, f, count);
-    return f.count >= 2;
+    return f.count >= kShortest;
 }
 
 // An index and an array operand, LDRENTRY and an element load or store.
@@ -224,7 +228,7 @@ bool readElement(const std::vector<uint8_t>& bytes, std::size_t at, bool indexOn
     f.count = static_cast<uint8_t>(count + 2);
     f.next = static_cast<int32_t>(r.pos());
     f.sink = isSetRef(access) ? REFSET : PUSH;
-    return true;
+    return f.count >= kShortest;
 }
 
 // The shape of an operation's sequence; 0 for a combination that has none.

@@ -27,6 +27,7 @@ class GameHandlerTest : public testing::Test {
 protected:
     GameHandlerTest()
     {
+        GameHandler::getInstance(); // its own first registration, cleared at once
         EventQueue::clear();
         Countdown::getInstance().reset();
         ports.roots = {{"InGameLayout", false}, {"EndGameLayout", false}, {"CountdownLayout", false}};

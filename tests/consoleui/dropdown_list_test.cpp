@@ -150,3 +150,14 @@ TEST(ColorScale, ScalesRedGreenAndBlueInPlaceAndKeepsAlpha)
     EXPECT_EQ(copy, Color(127, 64, 0, 200));
     EXPECT_EQ(c, Color(127, 64, 0, 200));
 }
+
+TEST_F(DropdownTest, AListTakenOutIsLoggedWhenOpening)
+{
+    RCPtr<DropdownList> d = make({{"a", "alpha"}});
+    d->removeComponent("listbox");
+    LogCapture log;
+    d->open();
+    EXPECT_TRUE(log.contains("DropdownList::open(DD): the list is not embedded")) << log.text();
+    EXPECT_TRUE(d->getListBox()->isHidden());
+    EXPECT_FLOAT_EQ(d->getHeight(), 900.0f);
+}

@@ -54,9 +54,19 @@ TEST_F(TextBoxUITest, AWrappedBoxHasOnlyTheVerticalBar)
                 names.push_back(entry->getComponent()->getName());
         EXPECT_EQ(names, c.children) << c.wrapped;
         EXPECT_EQ(b->getHorizontalBar() == nullptr, c.wrapped);
+        // Each bar leaves the other's thickness free at its far end.
+        const vcScrollBar* v = b->getVerticalBar();
+        const float h = c.wrapped ? 0.0f : b->getHorizontalBar()->getHeight();
+        EXPECT_FLOAT_EQ(v->getHeight(), 750.0f - h);
+        EXPECT_FLOAT_EQ(v->getPosition().position.x, 3000.0f - v->getWidth());
+        if (!c.wrapped) {
+            EXPECT_FLOAT_EQ(b->getHorizontalBar()->getWidth(), 3000.0f - v->getWidth());
+            EXPECT_FLOAT_EQ(b->getHorizontalBar()->getPosition().position.z, 750.0f - h);
+        }
         // The text window leaves the bars their room.
-        const float textWidth = Alphabet::textWidthConsole(b->getPeer().getScreenRow(0).size() + 1, b->getFontSize());
-        EXPECT_LE(textWidth, 3000.0f - b->getVerticalBar()->getWidth() + Alphabet::charAdvanceConsole(b->getFontSize()));
+        const int columns = b->getPeer().getScreenRow(0).size();
+        EXPECT_LE(Alphabet::textWidthConsole(columns, b->getFontSize()), 3000.0f - v->getWidth());
+        EXPECT_EQ(b->getPeer().getVisibleRows(), static_cast<int>((750.0f - h) / Alphabet::charHeightConsole(b->getFontSize())));
     }
 }
 
@@ -154,4 +164,26 @@ TEST_F(TextBoxUITest, AnEmptyTextStepsTheBarByTheWholeExtent)
     RCPtr<TextBoxUI> four = box("a\nb\nc\nd", false, true);
     four->drawSelf();
     EXPECT_FLOAT_EQ(four->getVerticalBar()->getBigStep(), 0.25f);
+}
+
+TEST_F(TextBoxUITest, DrawsEachVisibleRowAGlyphHeightApartAndTheCursorWhenFocused)
+{
+    RCPtr<TextBoxUI> b = box("ab\ncd\nef", true, true);
+    b->setPosition(at(1000.0f, 2000.0f));
+    Alphabet::getInstance().flush();
+    b->drawSelf();
+    std::vector<int> rowsY;
+    for (const auto& g : consoletest::queuedGlyphs(b->getFontSize()))
+        if (rowsY.empty() || rowsY.back() != g.y)
+            rowsY.push_back(g.y);
+    const int lineHeight = static_cast<int>(Alphabet::charHeightConsole(b->getFontSize())) / 10;
+    // Every visible row, the empty ones too.
+    EXPECT_EQ(rowsY, (std::vector<int>{200, 200 + lineHeight, 200 + 2 * lineHeight, 200 + 3 * lineHeight,
+                                       200 + 4 * lineHeight}));
+    const std::size_t unfocused = consoletest::queuedGlyphs(b->getFontSize()).size();
+
+    b->takeFocus();
+    Alphabet::getInstance().flush();
+    b->drawSelf();
+    EXPECT_EQ(consoletest::queuedGlyphs(b->getFontSize()).size(), unfocused + 1) << "the cursor";
 }

@@ -8,11 +8,13 @@
 #include <vector>
 
 #include "LogCapture.h"
+#include "system/NativeCallSupport.h"
 #include "RecordFixture.h"
 #include "sound/CDAudio.h"
 #include "sound/FakeMixer.h"
 #include "sound/FakeMusicCommands.h"
 #include "sound/NullSoundInterface.h"
+#include "platforms/FluidMusicCommands.h"
 #include "sound/QSound.h"
 #include "sound/QueuedSoundList.h"
 #include "sound/SoundTestSupport.h"
@@ -79,21 +81,9 @@ protected:
     template <class... Args>
     void call(SystemFunction::Handler native, Args... args)
     {
-        push(args...);
+        nativetest::pushArgs(stack(), args...);
         stack().pushInt(0);
         native(*vm);
-    }
-    void push() {}
-    template <class First, class... Rest>
-    void push(First first, Rest... rest)
-    {
-        push(rest...);
-        if constexpr (std::is_same_v<First, float>)
-            stack().pushFloat(first);
-        else if constexpr (std::is_same_v<First, const char*>)
-            stack().pushString(first);
-        else
-            stack().pushInt(first);
     }
     bool answer() { return stack().popBool(); }
 
@@ -255,4 +245,32 @@ TEST_F(SoundNativesTest, NativesDriveQSoundOnOpenALSoft)
     EXPECT_EQ(stack().size(), 0u);
     SystemSound::setSoundOutput(&out);
     sound.close();
+}
+
+TEST_F(SoundNativesTest, LoopTrackPastTheLastPlaysTheLastThroughFluidSynth)
+{
+    // One note of piano: the last of two tracks; the first names no file.
+    const std::string track = std::string("\x00\xC0\x00", 3) + std::string("\x00\x90\x3C\x64", 4) +
+                              std::string("\x30\x80\x3C\x00", 4) + std::string("\x00\xFF\x2F\x00", 4);
+    std::string midiFile = std::string("MThd\x00\x00\x00\x06\x00\x00\x00\x01\x00\x60", 14) + "MTrk";
+    midiFile += std::string("\x00\x00\x00", 3) + static_cast<char>(track.size()) + track;
+    soundtest::TempFolder folder;
+    soundtest::writeFile(folder.path() + "/Music/Note.mid", midiFile);
+    // The setting is read when the device opens; no other test here opens one.
+    util::RegEntry& tracks = util::RegistryMap::instance()->get("user/audio/midiTracks");
+    tracks.setString(folder.path() + "/Music/Missing.mid;" + folder.path() + "/Music/Note.mid");
+    FluidMusicCommands commands(false);
+    FakeMixer mixer;
+    MIDIAudio midi(commands, mixer);
+    midi.open(1, 0);
+    ASSERT_EQ(midi.getNumTracks(), 2);
+    SystemSound::setMusicDevice(&midi);
+    call(SystemSound::sys_loopTrack, 9);
+    EXPECT_TRUE(midi.isPlaying());
+    EXPECT_GT(midi.getDeviceId(), 0);
+    EXPECT_TRUE(commands.render(4410));
+    SystemSound::setMusicDevice(nullptr);
+    midi.close();
+    tracks.setString("");
+    EXPECT_EQ(stack().size(), 0u);
 }

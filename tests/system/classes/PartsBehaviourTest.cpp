@@ -1,10 +1,12 @@
 // The shipped parts acting through the real natives, in generated vehicles on a four-wheel
 // vehicle of the world: a loop timer's tick sets the engine's throttle on the chassis; a
-// coloured wire acts only after a mode switch's apply; a thruster pushes a hovercraft. (Parts are made by the recording
+// coloured wire acts only after a mode switch's apply; a thruster pushes a hovercraft; a
+// rocket launcher fires only when loaded. (Parts are made by the recording
 // getComponent; every other native is the real one.)
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -159,4 +161,29 @@ TEST_F(PartsBehaviourTest, AThrusterPushesAHovercraftEveryTick)
     EXPECT_GT(car->getKinematics().getLocalLinearForce().x, 0.0f);
     EXPECT_FLOAT_EQ(car->getKinematics().getLocalLinearForce().y, 0.0f);
     EXPECT_FALSE(log.contains("rror")) << log.text();
+}
+
+TEST_F(PartsBehaviourTest, ARocketLauncherFiresWhenLoadedAndReloadsBeforeTheNextShot)
+{
+    build("Shooter", [&](WiringState& state, int32_t, int32_t clock) {
+        PhysicalProxy launcher = catalogue.physical("RocketLauncher", "launcher");
+        ASSERT_TRUE(state.addGridComponent(0.0f, 0.05f, launcher));
+        wire(state, clock, "tick", launcher.getId(), "fire", "", "shoot");
+    });
+    LogCapture log;
+    VirtualMachine vm;
+    ASSERT_TRUE(loadOnCar(vm, "Shooter")) << log.text();
+    const auto shots = [] {
+        return std::count_if(qeltest::recordedCalls().begin(), qeltest::recordedCalls().end(),
+                             [](const std::string& line) { return line.rfind("fireSlowProjectile RocketLauncher", 0) == 0; });
+    };
+    EXPECT_EQ(std::count(qeltest::recordedCalls().begin(), qeltest::recordedCalls().end(),
+                         "registerSlowProjectile RocketLauncher RocketProjectile"),
+              1);
+    run(0.6f);
+    EXPECT_EQ(shots(), 1) << "the tick at 0.5 s fires";
+    run(1.0f);
+    EXPECT_EQ(shots(), 1) << "reloading for 2 s: the ticks at 1.0 and 1.5 s find it empty";
+    run(1.5f);
+    EXPECT_EQ(shots(), 2) << "reloaded at 2.5 s: the tick there or at 3.0 s fires";
 }

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "LogCapture.h"
+#include "system/NativeCallSupport.h"
 #include "event/EventQueue.h"
 #include "event/EventTypes.h"
 #include "system/HudLines.h"
@@ -55,21 +56,9 @@ protected:
     template <class... Args>
     void call(SystemFunction::Handler native, Args... args)
     {
-        push(args...);
+        nativetest::pushArgs(stack(), args...);
         stack().pushData(vm().getThis());
         native(vm());
-    }
-    void push() {}
-    template <class First, class... Rest>
-    void push(First first, Rest... rest)
-    {
-        push(rest...);
-        if constexpr (std::is_same_v<First, float>)
-            stack().pushFloat(first);
-        else if constexpr (std::is_same_v<First, const char*>)
-            stack().pushString(first);
-        else
-            stack().pushInt(first);
     }
     int32_t displayString(int32_t id, const char* text, int32_t color)
     {

@@ -183,6 +183,15 @@ TEST_F(ScenarioRunTest, ComponentsOfTheScenario)
     EXPECT_FALSE(popBool());
     EXPECT_TRUE(log.contains("SystemScenario::placePositionalComponent: Couldn't find class in VM, or class isn't a PositionalComponent.\n"));
 
+    // An object: its gotMountedPosition gets the frame at (x, y, 0) turned to the angle.
+    ASSERT_TRUE(stack().pushNewObject("MountProbe"));
+    VmData mounted;
+    stack().popData(mounted);
+    ASSERT_TRUE(call(SystemScenario::sys_placeScenarioComponent, {data(mounted), f(3), f(4), f(90)}));
+    EXPECT_TRUE(popBool());
+    EXPECT_EQ(mounted[0].getFloat(), 3.0f);
+    EXPECT_NEAR(mounted[1].getFloat(), 1.0f, 1e-5f);
+
     ASSERT_TRUE(call(SystemScenario::sys_authorizeComponents, {str("Chassis"), str("")}));
     EXPECT_EQ(stack().size(), 0u);
     ASSERT_TRUE(call(SystemScenario::sys_setupVehicleSelectionScreen, {str("only")}));

@@ -55,8 +55,20 @@ end class
   end sub
 end class
 )";
+    // A positional component stand-in that keeps where it was mounted.
+    const std::string mount = R"(class MountProbe
+  public x as float
+  public forwardY as float
+
+  public sub gotMountedPosition(p as Position)
+    x = p.location.x
+    forwardY = p.forward.y
+  end sub
+end class
+)";
     return {
         {"Scenarios/TestScenario.qel", scenario},
+        {"Include/MountProbe.qel", mount},
         {"Include/TestDamageEffect.qel", effect("TestDamageEffect", "")},
         {"Include/RecursiveEffect.qel",
          effect("RecursiveEffect", "found = system.spawnEffect(\"recursive\", objectID, localOffset, lifetime)")},

@@ -183,7 +183,7 @@ TEST(CodeTranslationTest, RecognisesTheSequencesCompiledCodeHas)
         uint8_t shape;
     } cases[] = {
         {{RDUP, 0, RDUP, 3, ICMP, IFGT, 0, 0}, fused::SLOT_SLOT_BRANCH},
-        {{RDUP, 0, RDUP, 3, IMUL}, fused::SLOT_SLOT_PUSH},
+        {{RDUP, 0, RDUP, 3, IMUL, LDICONST_1, IADD}, fused::SLOT_SLOT_PUSH},
         {{RDUP, 0, B2IPUSH, 16, 39, ICMP, IFGT, 0, 0}, fused::SLOT_IMM_BRANCH},
         {{RDUP, 1, RDUP, 3, GETIREF, ICMP, IFLT, 0, 0}, fused::SLOT_REF_BRANCH},
         {{RDUP, 2, GETIREF, RDUP, 1, IADD, RDUP, 3, SETIREF, GOTO, 0, 0}, fused::REF_SLOT_REFSET},
@@ -195,19 +195,23 @@ TEST(CodeTranslationTest, RecognisesTheSequencesCompiledCodeHas)
          fused::FIELD_FIELD_BRANCH},
         {{GETFRAME, GETIFIELD, 1, 0, LDICONST_1, ISUB}, fused::FIELD_IMM_PUSH},
         {{GETFRAME, GETIFIELD, 1, 0, BIPUSH, 2, ICMP, IFGE, 0, 0}, fused::FIELD_IMM_BRANCH},
-        {{LDICONST_1, IADD, GOTO, 0, 0}, fused::STACK_IMM_PUSH},
+        {{LDICONST_1, IADD, LDIC1, 0, IAND, GOTO, 0, 0}, fused::STACK_IMM_PUSH},
         {{LDIC2, 0, 0, IAND, GETFRAME, SETIFIELD, 1, 0}, fused::STACK_IMM_FSET},
-        {{LDICONST_M1, ICMP, IFNE, 0, 0}, fused::STACK_IMM_BRANCH},
-        {{GETFRAME, GETIFIELD, 2, 0, IADD}, fused::STACK_FIELD_PUSH},
-        {{IADD, LDIC1, 0, IAND}, fused::STACK_STACK_PUSH},
-        {{IADD, GETFRAME, SETIFIELD, 2, 0}, fused::STACK_STACK_FSET},
+        {{LDICONST_M1, IADD, LDICONST_1, ICMP, IFNE, 0, 0}, fused::STACK_IMM_BRANCH},
+        {{GETFRAME, GETIFIELD, 2, 0, IADD, LDIC1, 0, IAND}, fused::STACK_FIELD_PUSH},
+        {{IADD, LDIC1, 0, IAND, GOTO, 0, 0}, fused::STACK_STACK_PUSH},
+        {{IADD, LDICONST_1, IADD, GETFRAME, SETIFIELD, 2, 0}, fused::STACK_STACK_FSET},
         {{GETFRAME, GETIFIELD, 5, 0, GETFRAME, GETOFIELD, 3, 0, LDRENTRY, GETIREF}, fused::ELEMGET},
         {{RDUP, 0, RDUP, 4, LDRENTRY, GETOREF}, fused::ELEMGET},
         {{GETFRAME, GETOFIELD, 3, 0, LDRENTRY, GETSREF}, fused::ELEMGET},
         {{GETFRAME, GETIFIELD, 5, 0, GETFRAME, GETOFIELD, 3, 0, LDRENTRY, SETIREF}, fused::ELEMSET},
-        // Not fused: a lone instruction, a pair the plain path runs as one already, a
-        // sequence cut by the end of the code, a slot the sequence itself pushed.
+        // Not fused: a lone instruction, runs of fewer than four instructions (the plain
+        // path's pairs take them), a sequence cut by the end of the code, a slot the
+        // sequence itself pushed.
         {{IADD, RETURN}, IADD},
+        {{LDICONST_1, IADD, GOTO, 0, 0}, LDICONST_1},
+        {{RDUP, 0, RDUP, 3, IMUL}, RDUP},
+        {{RDUP, 0, LDRENTRY, GETIREF}, RDUP},
         {{GETFRAME, GETIFIELD, 1, 0, RETURN}, GETFRAME},
         {{RDUP, 0, RDUP}, RDUP},
         {{LDICONST_1, RDUP, 0, IADD}, LDICONST_1},
@@ -248,9 +252,9 @@ TEST(CodeTranslationTest, RecognisesTheSequencesCompiledCodeHas)
     std::vector<uint8_t> grown = {NOP};
     translation.update(grown);
     EXPECT_EQ(translation.codes()[0], NOP);
-    grown.insert(grown.end(), {LDICONST_1, IADD, RETURN});
+    grown.insert(grown.end(), {GETFRAME, GETIFIELD, 1, 0, LDICONST_1, ISUB, RETURN});
     translation.update(grown);
-    EXPECT_EQ(translation.codes()[1], fused::STACK_IMM_PUSH);
+    EXPECT_EQ(translation.codes()[1], fused::FIELD_IMM_PUSH);
 }
 
 TEST_F(FusedRunTest, CompiledLoopStopsWhereThePlainInstructionsDo)
@@ -292,7 +296,8 @@ TEST_F(RunTest, ErrorsInsideFusedSequencesAriseAtTheirInstruction)
     // Each sequence below is one the translation fuses; its operands make the plain path
     // fail at the instruction named.
     const int32_t floatAdd = method("floatAdd", {GETFRAME, GETIFIELD, 1, 0, LDICONST_1, IADD, RETURN});
-    const int32_t divide = method("divide", {BIPUSH, 7, LDICONST_0, RDUP, 1, RDUP, 1, IDIV, RETURN});
+    const int32_t divide = method("divide", {BIPUSH, 7, LDICONST_0, RDUP, 1, RDUP, 1, IDIV, LDICONST_1,
+                                             IADD, RETURN});
     const int32_t entryZero = method("entryZero", {LDICONST_0, GETFRAME, GETOFIELD, 2, 0, LDRENTRY,
                                                    GETIREF, RETURN});
     const int32_t entryFar = method("entryFar", {LDICONST_1, BIPUSH, 4, GETFRAME, GETOFIELD, 2, 0,

@@ -1,13 +1,21 @@
 #pragma once
-// The graphics and core ports over the process-wide objects; the room model (the viewer's
-// and scenarios' sky box) is not loaded or drawn yet.
+// The graphics and core ports over the process-wide objects, with the room model (the
+// viewer's and scenarios' sky box).
+
+#include <memory>
 
 #include "app/Services.h"
 
+namespace graphics {
+class Structure;
+}
+
 namespace app {
 
-class StandInGraphics : public GraphicsPort {
+class LiveGraphics : public GraphicsPort {
 public:
+    LiveGraphics();
+    ~LiveGraphics() override;
     // The texture manager's.
     void loadUserFilterSettings() override;
     void cacheAllTextures() override;
@@ -17,9 +25,13 @@ public:
     void buildRoomLightTables() override;
     // Logs the progress (class "i") and draws the splash screen.
     void drawSplashScreen(const std::string& text, float progress) override;
-    void loadRoomModel(const std::string&) override {}
-    void clearRoomModel() override {}
-    void drawRoomModel(const CoordFrame&) override {}
+    // Loaded with clamped texture wrapping, so the sky box shows no seams.
+    void loadRoomModel(const std::string& fileName) override;
+    void clearRoomModel() override;
+    void drawRoomModel(const CoordFrame& placement) override;
+
+private:
+    std::unique_ptr<graphics::Structure> mRoom;
 };
 
 // The core services on the process-wide objects.
