@@ -42,6 +42,8 @@ public:
 
     // The interface cache's search path, joined with ";".
     std::string getSearchPath() const;
+    // Set by the parse, and earlier by the preprocessor when it reports an error.
+    void setSourcePath(const std::string& path) { mSourcePath = path; }
     // The source path with the extension ".qel"; the text is overwritten by the next call.
     const char* getSourceFileName() const;
 

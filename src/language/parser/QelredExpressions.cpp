@@ -161,6 +161,10 @@ Element* builtInCall(QelYaccClass& parser, Element* e0, const std::vector<Elemen
     for (Element* argument : arguments)
         nodes.push_back(expression(argument));
     FuncExpr* call = makeBuiltInCall(arena(), *signature, nodes);
+    // Each argument must suit its parameter as in an assignment: str(true) would hand the
+    // machine a Boolean where it reads a Float. An argument left out was reported already.
+    if (call->getArgs() != nullptr && call->getArgs()->size() == call->getProc()->getParameters().size())
+        checkArguments(parser, *call->getProc(), call->getArgs());
     e0->node = call;
     e0->type = call->getType();
     return e0;
