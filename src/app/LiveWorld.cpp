@@ -96,8 +96,18 @@ std::string LiveWorld::getScenarioStatus()
 
 int32_t LiveWorld::addViewerModel(const std::string& modelFile)
 {
-    ErrorLog::error("BuildViewer: models can't be loaded yet; %s is not shown.\n", modelFile.c_str());
-    return 0;
+    // The viewer's object: a plain visible showing the model, with a collision box over it.
+    auto object = std::make_unique<Visible>();
+    const int32_t id = ObjectPool::Register(*object);
+    if (id == 0)
+        return 0; // the pool is full (logged there)
+    object.release(); // the pool owns it from here
+    try {
+        ObjectPool::getVisible(id).addModelWithCollision(modelFile);
+    } catch (const ObjectIDException&) {
+        return 0;
+    }
+    return id;
 }
 
 AppWorldLinks::AppWorldLinks() : mRooms(std::make_unique<WorldLightRooms>())

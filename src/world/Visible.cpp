@@ -107,7 +107,9 @@ void Visible::drawPass(bool translucent)
 {
     if (!mVisibleThisFrame || !mActive)
         return;
-    worldLinks().setCurrentLightRoom(mRoomIndex);
+    // An object no room was found for (no arena located it, as in the model viewer) is lit
+    // like one outside every room: room -2 has no light table and would leave it black.
+    worldLinks().setCurrentLightRoom(mRoomIndex == -2 ? -1 : mRoomIndex);
     GLFunctionTable& gl = glTable();
     for (const auto& p : mPrimitives.primitives()) {
         if (!p->isDrawn() || p->isTranslucent() != translucent)

@@ -1,8 +1,11 @@
-// Visible world objects: damage, lifetime, copies and primitives.
+// Visible world objects: damage, lifetime, copies, primitives and the lights they draw with.
+
+#include <vector>
 
 #include "WorldTestSupport.h"
 #include "collide/CollisionArea.h"
 #include "world/Visible.h"
+#include "world/WorldLinks.h"
 
 using worldtest::ProbeThinking;
 using worldtest::WorldTest;
@@ -157,4 +160,29 @@ TEST_F(VisibleTest, BoundsFollowTheFrame)
     EXPECT_FLOAT_EQ(box.centre.x, 3.0f);
     EXPECT_FLOAT_EQ(box.centre.y, 4.0f);
     EXPECT_FLOAT_EQ(box.halfExtent1, 1.0f);
+}
+
+namespace {
+
+// Notes the light room each draw selects.
+class LightRoomLinks : public StandInWorldLinks {
+public:
+    void setCurrentLightRoom(int32_t room) override { rooms.push_back(room); }
+    std::vector<int32_t> rooms;
+};
+
+} // namespace
+
+TEST_F(VisibleTest, DrawingSelectsTheLightsOfItsRoomAndOutsideWithoutOne)
+{
+    LightRoomLinks links;
+    WorldLinks* previous = installWorldLinks(&links);
+    Visible object; // no room found yet: lit by the lights outside every room, not by none
+    object.drawOpaque();
+    object.setRoomIndex(3);
+    object.drawAlpha();
+    object.setRoomIndex(-1);
+    object.drawOpaque();
+    installWorldLinks(previous);
+    EXPECT_EQ(links.rooms, (std::vector<int32_t>{-1, 3, -1}));
 }

@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
+#include <string>
 
 #include "GameFolder.h"
 #include "TempFolder.h"
@@ -40,8 +42,14 @@ TEST(GameViewer, ShowsTheTestRoomInAScreenshot)
     if (log.find("models can't be loaded yet") != std::string::npos)
         GTEST_SKIP() << "the viewer cannot show models yet";
     EXPECT_EQ(status, 0) << log;
+    // The driver's extension list is no message of ours and may name "GL_KHR_no_error".
+    std::string messages;
+    std::istringstream lines(log);
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("GL extensions: ", 0) != 0)
+            messages += line + "\n";
     for (const char* problem : {"rror", "MISSING ASSET", "CORRUPTED ASSET", "Bogus", "not loaded"})
-        EXPECT_EQ(log.find(problem), std::string::npos) << problem << " in\n" << log;
+        EXPECT_EQ(messages.find(problem), std::string::npos) << problem << " in\n" << messages;
 
     std::ifstream shot(game / "screenshot00.tga", std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(shot)), std::istreambuf_iterator<char>());
