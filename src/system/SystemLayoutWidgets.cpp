@@ -55,6 +55,22 @@ Placement popPlacement(StackOpsX& ops)
     return p;
 }
 
+// The limits, start and steps of the value controls.
+struct FloatRange {
+    float minVal, maxVal, startVal, incVal, snapValue;
+};
+
+FloatRange popFloatRange(StackOpsX& ops)
+{
+    FloatRange r{};
+    r.minVal = ops.popFloat();
+    r.maxVal = ops.popFloat();
+    r.startVal = ops.popFloat();
+    r.incVal = ops.popFloat();
+    r.snapValue = ops.popFloat();
+    return r;
+}
+
 Color popColor(StackOpsX& ops)
 {
     const int32_t r = ops.popInt();
@@ -251,13 +267,10 @@ void sys_createVCSlider(VirtualMachine& machine)
 {
     StackOpsX ops(machine.getStackOps());
     const Placement p = popPlacement(ops);
-    const float minVal = ops.popFloat();
-    const float maxVal = ops.popFloat();
-    const float startVal = ops.popFloat();
-    const float incVal = ops.popFloat();
-    const float snapValue = ops.popFloat();
-    create("createVCSlider", p,
-           [&] { return RCPtr<ConsoleComponent>(new vcSlider(minVal, maxVal, startVal, incVal, snapValue)); });
+    const FloatRange r = popFloatRange(ops);
+    create("createVCSlider", p, [&] {
+        return RCPtr<ConsoleComponent>(new vcSlider(r.minVal, r.maxVal, r.startVal, r.incVal, r.snapValue));
+    });
 }
 
 void sys_createVCAngle(VirtualMachine& machine)
@@ -265,13 +278,9 @@ void sys_createVCAngle(VirtualMachine& machine)
     StackOpsX ops(machine.getStackOps());
     const Placement p = popPlacement(ops);
     const bool wraps = ops.popBool();
-    const float minVal = ops.popFloat();
-    const float maxVal = ops.popFloat();
-    const float startVal = ops.popFloat();
-    const float incVal = ops.popFloat();
-    const float snapValue = ops.popFloat();
+    const FloatRange r = popFloatRange(ops);
     create("createVCAngle", p, [&] {
-        return RCPtr<ConsoleComponent>(new vcAngle(wraps, minVal, maxVal, startVal, incVal, snapValue));
+        return RCPtr<ConsoleComponent>(new vcAngle(wraps, r.minVal, r.maxVal, r.startVal, r.incVal, r.snapValue));
     });
 }
 
@@ -279,17 +288,14 @@ void sys_createVCRange(VirtualMachine& machine)
 {
     StackOpsX ops(machine.getStackOps());
     const Placement p = popPlacement(ops);
-    const float minVal = ops.popFloat();
-    const float maxVal = ops.popFloat();
-    const float startVal = ops.popFloat();
-    const float incVal = ops.popFloat();
-    const float snapValue = ops.popFloat();
+    const FloatRange r = popFloatRange(ops);
     // Reported, and the range is built all the same.
-    if (!(minVal >= 0 && minVal <= 360 && maxVal >= 0 && maxVal <= 360 && maxVal > minVal))
+    if (!(r.minVal >= 0 && r.minVal <= 360 && r.maxVal >= 0 && r.maxVal <= 360 && r.maxVal > r.minVal))
         ErrorLog::error("SystemLayout::sys_createVCRange(): minVal >= 0 && minVal <= 360 && maxVal >= 0 && "
                         "maxVal <= 360 && maxVal > minVal\n");
-    create("createVCRange", p,
-           [&] { return RCPtr<ConsoleComponent>(new vcRange(minVal, maxVal, startVal, incVal, snapValue)); });
+    create("createVCRange", p, [&] {
+        return RCPtr<ConsoleComponent>(new vcRange(r.minVal, r.maxVal, r.startVal, r.incVal, r.snapValue));
+    });
 }
 
 void sys_createVCButton(VirtualMachine& machine)

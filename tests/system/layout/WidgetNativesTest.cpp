@@ -142,7 +142,8 @@ TEST_F(WidgetNativesTest, CreateNativesBuildNameAndPlaceTheirWidgets)
          }},
         {"Orn", SystemLayout::sys_createOrnamentation, place("Orn", 10, 20, 300, 400),
          [](ConsoleComponent& c) { return dynamic_cast<Ornamentation*>(&c) != nullptr; }},
-        {"Drop", SystemLayout::sys_createDropdown, with(place("Drop", 10, 20, 3000, 2000), {I(200), I(150), I(20), I(5)}),
+        {"Drop", SystemLayout::sys_createDropdown,
+         with(place("Drop", 10, 20, 3000, 2000), {I(200), I(150), I(20), I(5)}),
          [](ConsoleComponent& c) { return dynamic_cast<DropdownList*>(&c) != nullptr; }},
         // Booleans popped as integers: 5 is true.
         {"Box", SystemLayout::sys_createTextBox,
