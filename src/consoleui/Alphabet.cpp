@@ -1,5 +1,7 @@
 #include "consoleui/Alphabet.h"
 
+#include <cmath>
+#include <limits>
 #include <memory>
 #include <stdexcept>
 
@@ -342,6 +344,17 @@ float Alphabet::charAdvanceConsole(int size) { return pixelsToConsoleX(static_ca
 float Alphabet::textWidthConsole(int count, int size)
 {
     return pixelsToConsoleX(static_cast<float>(textWidth(count, size)));
+}
+
+int Alphabet::wholeConsoleUnits(float size)
+{
+    if (std::isnan(size))
+        return 0;
+    if (size >= 2147483520.0f) // the largest float below 2^31
+        return std::numeric_limits<int>::max();
+    if (size <= -2147483648.0f)
+        return std::numeric_limits<int>::min();
+    return static_cast<int>(std::trunc(size));
 }
 
 Alphabet::FONTSIZE Alphabet::getFontToFitConsole(int boxWidth, int boxHeight, int columns, int rows)

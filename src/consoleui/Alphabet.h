@@ -60,6 +60,9 @@ public:
     // The largest font whose grid of columns x rows fits the box (console units); Small,
     // with the suggestions logged, when none does.
     static FONTSIZE getFontToFitConsole(int boxWidth, int boxHeight, int columns, int rows);
+    // A box size as the whole console units the font fitting takes; sizes past the int
+    // range (a script can make any) are held to it, and not a number is 0.
+    static int wholeConsoleUnits(float size);
 
     void pushOffset() { mOffsets.push_back(mOffset); }
     void translateOffset(float x, float y)

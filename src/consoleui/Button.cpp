@@ -45,7 +45,7 @@ void Button::setSize(float width, float height)
 {
     ConsoleComponent::setSize(width, height);
     if (mArrowKind == NoArrow) {
-        mFont = Alphabet::getFontToFitConsole(static_cast<int>(std::trunc(width)), static_cast<int>(std::trunc(height)),
+        mFont = Alphabet::getFontToFitConsole(Alphabet::wholeConsoleUnits(width), Alphabet::wholeConsoleUnits(height),
                                               static_cast<int>(mText.size()), 1);
         mFontChosen = true;
     }

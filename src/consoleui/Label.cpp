@@ -1,28 +1,8 @@
 #include "consoleui/Label.h"
 
-#include <cmath>
-#include <limits>
-
 #include "consoleui/ConsoleColors.h"
 #include "consoleui/GuiDrawer.h"
 #include "util/GameVariables.h"
-
-namespace {
-
-// A box size as the whole console units the font fitting takes; sizes a script makes
-// past the int range (or not a number) are held to it.
-int wholeUnits(float size)
-{
-    if (std::isnan(size))
-        return 0;
-    if (size >= 2147483520.0f) // the largest float below 2^31
-        return std::numeric_limits<int>::max();
-    if (size <= -2147483648.0f)
-        return std::numeric_limits<int>::min();
-    return static_cast<int>(std::trunc(size));
-}
-
-} // namespace
 
 Label::Label(const std::string& text, int alignment, Color color)
     : mText(text), mColor(color), mAlignment(alignment)
@@ -32,7 +12,8 @@ Label::Label(const std::string& text, int alignment, Color color)
 void Label::setSize(float width, float height)
 {
     ConsoleComponent::setSize(width, height);
-    mFont = Alphabet::getFontToFitConsole(wholeUnits(width), wholeUnits(height), static_cast<int>(mText.size()), 1);
+    mFont = Alphabet::getFontToFitConsole(Alphabet::wholeConsoleUnits(width), Alphabet::wholeConsoleUnits(height),
+                                          static_cast<int>(mText.size()), 1);
 }
 
 void Label::setText(const std::string& text)

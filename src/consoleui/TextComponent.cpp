@@ -37,7 +37,7 @@ TextComponent::~TextComponent()
 
 void TextComponent::chooseFont(float width, float height, int columns, int rows)
 {
-    mFontSize = Alphabet::getFontToFitConsole(static_cast<int>(std::trunc(width)), static_cast<int>(std::trunc(height)),
+    mFontSize = Alphabet::getFontToFitConsole(Alphabet::wholeConsoleUnits(width), Alphabet::wholeConsoleUnits(height),
                                               columns, rows);
     fitTextArea(width, height);
 }

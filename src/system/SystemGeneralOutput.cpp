@@ -1,11 +1,13 @@
 #include "system/SystemGeneralOutput.h"
 
-#include <set>
+#include <climits>
+#include <map>
 #include <sstream>
 
+#include "app/DebugHud.h"
+#include "app/Services.h"
 #include "event/EventQueue.h"
 #include "event/EventTypes.h"
-#include "system/HudLines.h"
 #include "system/NativeSupport.h"
 #include "system/StackOpsX.h"
 #include "util/ErrorLog.h"
@@ -22,8 +24,19 @@ namespace SystemGeneral {
 
 namespace {
 
-// The IDs of the HUD messages the scripts made, until the run's cleanup.
-std::set<int32_t> sHudMessages;
+// The HUD messages the scripts made, by ID, until the run's cleanup: each ID's line text
+// (the HUD owns it).
+std::map<int32_t, HudStringFunctor*> sHudMessages;
+int32_t sLastHudID = 0;
+
+// A new message ID: never 0 or -1 (the answers for a full HUD and an unknown ID).
+int32_t nextHudID()
+{
+    do {
+        sLastHudID = sLastHudID == INT32_MAX ? 1 : sLastHudID + 1;
+    } while (sHudMessages.count(sLastHudID) != 0);
+    return sLastHudID;
+}
 
 class CleanupHudMessages : public HandlerClass {
 public:
@@ -53,9 +66,11 @@ void registerHudCleanup() { World::getInstance()->getCleanupHandlers().addHandle
 
 void cleanupHudMessages()
 {
-    HudLines& hud = HudLines::getInstance();
-    for (int32_t id : sHudMessages)
-        hud.removeItem(id);
+    if (sHudMessages.empty())
+        return;
+    DebugHud& hud = DebugHud::getInstance();
+    for (const auto& [id, line] : sHudMessages)
+        hud.removeItem(line);
     sHudMessages.clear();
 }
 
@@ -141,14 +156,20 @@ void sys_displayString(VirtualMachine& machine)
     const std::string message = filterProfanity(ops.popString());
     const int32_t color = ops.popInt();
     SysReturnValue<int32_t> result(ops, 0);
-    HudLines& hud = HudLines::getInstance();
+    // Indexes outside 0..15 give standard colour 0.
+    const Color colour(color);
     if (id == 0) {
-        // Indexes outside 0..15 give standard colour 0.
-        const int32_t made = hud.addItem(message, Color(color));
-        if (made != 0) {
-            registerHudCleanup();
-            sHudMessages.insert(made);
+        // A run without a window (a headless test of the world) has no HUD to show it on.
+        if (app::services().display == nullptr) {
+            ErrorLog::error("SystemGeneral::sys_displayString(): no display for the HUD\n");
+            return;
         }
+        DebugHudFunctor* shown = DebugHud::getInstance().addItem(HudStringFunctor(message, colour), colour);
+        if (shown == nullptr)
+            return;
+        registerHudCleanup();
+        const int32_t made = nextHudID();
+        sHudMessages[made] = static_cast<HudStringFunctor*>(shown);
         result = made;
         return;
     }
@@ -159,14 +180,12 @@ void sys_displayString(VirtualMachine& machine)
     }
     if (color == -1) {
         // The ID is forgotten with its line, so later calls with it answer -1.
-        hud.removeItem(id);
+        DebugHud::getInstance().removeItem(found->second);
         sHudMessages.erase(found);
         return;
     }
-    if (HudLine* line = hud.find(id)) {
-        line->text = message;
-        line->color = Color(color);
-    }
+    found->second->text = message;
+    found->second->setColor(colour);
 }
 
 void sys_getNamedData(VirtualMachine& machine)

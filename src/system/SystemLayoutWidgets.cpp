@@ -6,13 +6,19 @@
 #include <stdexcept>
 
 #include "consoleui/Button.h"
-#include "consoleui/ComponentTree.h"
+#include "consoleui/AngleDial.h"
 #include "consoleui/ColorPicker.h"
+#include "consoleui/CommandConsole.h"
+#include "consoleui/ComponentTree.h"
 #include "consoleui/Decorations.h"
+#include "consoleui/DropdownList.h"
 #include "consoleui/EditField.h"
 #include "consoleui/Label.h"
 #include "consoleui/RadioMenu.h"
 #include "consoleui/ScrollBar.h"
+#include "consoleui/Slider.h"
+#include "consoleui/StateButton.h"
+#include "consoleui/TextBoxUI.h"
 #include "event/EventQueue.h"
 #include "event/EventTypes.h"
 #include "graphics/TextureManager.h"
@@ -47,6 +53,22 @@ Placement popPlacement(StackOpsX& ops)
     p.sizeX = static_cast<float>(ops.popInt());
     p.sizeZ = static_cast<float>(ops.popInt());
     return p;
+}
+
+// The limits, start and steps of the value controls.
+struct FloatRange {
+    float minVal, maxVal, startVal, incVal, snapValue;
+};
+
+FloatRange popFloatRange(StackOpsX& ops)
+{
+    FloatRange r{};
+    r.minVal = ops.popFloat();
+    r.maxVal = ops.popFloat();
+    r.startVal = ops.popFloat();
+    r.incVal = ops.popFloat();
+    r.snapValue = ops.popFloat();
+    return r;
 }
 
 Color popColor(StackOpsX& ops)
@@ -191,6 +213,117 @@ void sys_createVCScrollBar(VirtualMachine& machine)
     p.sizeX = static_cast<float>(ops.popInt());
     p.sizeZ = static_cast<float>(ops.popInt());
     create("createVCScrollBar", p, [&] { return RCPtr<ConsoleComponent>(new vcScrollBar(vertical)); });
+}
+
+void sys_createDropdown(VirtualMachine& machine)
+{
+    StackOpsX ops(machine.getStackOps());
+    const Placement p = popPlacement(ops);
+    const float btnWidth = static_cast<float>(ops.popInt());
+    const float btnHeight = static_cast<float>(ops.popInt());
+    const int32_t width = ops.popInt();
+    const int32_t height = ops.popInt();
+    GenericStringTrace trace(traceText("createDropdown(", p.name));
+    create("createDropdown", p, [&] {
+        return RCPtr<ConsoleComponent>(new DropdownList(p.sizeX, p.sizeZ, btnWidth, btnHeight, width, height));
+    });
+}
+
+void sys_createTextBox(VirtualMachine& machine)
+{
+    StackOpsX ops(machine.getStackOps());
+    const Placement p = popPlacement(ops);
+    const int32_t width = ops.popInt();
+    const int32_t height = ops.popInt();
+    const std::string text = ops.popString();
+    // Popped as integers: any nonzero value is true.
+    const bool editable = ops.popInt() != 0;
+    const bool wordwrap = ops.popInt() != 0;
+    GenericStringTrace trace(traceText("createTextBox(", p.name));
+    create("createTextBox", p, [&] {
+        return RCPtr<ConsoleComponent>(new TextBoxUI(p.sizeX, p.sizeZ, width, height, text, editable, wordwrap));
+    });
+}
+
+void sys_createCommandConsole(VirtualMachine& machine)
+{
+    StackOpsX ops(machine.getStackOps());
+    Placement p = popPlacement(ops);
+    const float btnWidth = static_cast<float>(ops.popInt());
+    const float btnHeight = static_cast<float>(ops.popInt());
+    const int32_t width = ops.popInt();
+    const int32_t height = ops.popInt();
+    const float boxX = p.sizeX;
+    const float boxZ = p.sizeZ;
+    // The command row sits at the bottom of the given box; its results open above it.
+    p.z += boxZ - btnHeight;
+    p.sizeZ = btnHeight;
+    create("createCommandConsole", p, [&] {
+        return RCPtr<ConsoleComponent>(new CommandConsole(boxX, boxZ, btnWidth, btnHeight, width, height));
+    });
+}
+
+void sys_createVCSlider(VirtualMachine& machine)
+{
+    StackOpsX ops(machine.getStackOps());
+    const Placement p = popPlacement(ops);
+    const FloatRange r = popFloatRange(ops);
+    create("createVCSlider", p, [&] {
+        return RCPtr<ConsoleComponent>(new vcSlider(r.minVal, r.maxVal, r.startVal, r.incVal, r.snapValue));
+    });
+}
+
+void sys_createVCAngle(VirtualMachine& machine)
+{
+    StackOpsX ops(machine.getStackOps());
+    const Placement p = popPlacement(ops);
+    const bool wraps = ops.popBool();
+    const FloatRange r = popFloatRange(ops);
+    create("createVCAngle", p, [&] {
+        return RCPtr<ConsoleComponent>(new vcAngle(wraps, r.minVal, r.maxVal, r.startVal, r.incVal, r.snapValue));
+    });
+}
+
+void sys_createVCRange(VirtualMachine& machine)
+{
+    StackOpsX ops(machine.getStackOps());
+    const Placement p = popPlacement(ops);
+    const FloatRange r = popFloatRange(ops);
+    // Reported, and the range is built all the same.
+    if (!(r.minVal >= 0 && r.minVal <= 360 && r.maxVal >= 0 && r.maxVal <= 360 && r.maxVal > r.minVal))
+        ErrorLog::error("SystemLayout::sys_createVCRange(): minVal >= 0 && minVal <= 360 && maxVal >= 0 && "
+                        "maxVal <= 360 && maxVal > minVal\n");
+    create("createVCRange", p, [&] {
+        return RCPtr<ConsoleComponent>(new vcRange(r.minVal, r.maxVal, r.startVal, r.incVal, r.snapValue));
+    });
+}
+
+void sys_createVCButton(VirtualMachine& machine)
+{
+    StackOpsX ops(machine.getStackOps());
+    const Placement p = popPlacement(ops);
+    const bool wraps = ops.popBool();
+    const int32_t minVal = ops.popInt();
+    const int32_t maxVal = ops.popInt();
+    const int32_t startVal = ops.popInt();
+    const int32_t incVal = ops.popInt();
+    const std::string textureNames = ops.popString();
+    const Color tint = popColor(ops);
+    std::vector<std::string> names;
+    tokenize(textureNames, ",", names);
+    // One texture per state; in 64 bits so no script range overflows. A wrong count fails
+    // only this native.
+    if (static_cast<int64_t>(names.size()) != static_cast<int64_t>(maxVal) - minVal + 1) {
+        ErrorLog::error("Sorry, one of your vcButtons has either too many or too few textures specified.\n");
+        return;
+    }
+    create("createVCButton", p, [&] {
+        RCPtr<vcButton> button(new vcButton(wraps, minVal, maxVal, startVal, incVal));
+        button->setColor(tint);
+        for (std::size_t i = 0; i < names.size(); ++i)
+            button->setStateTexture(minVal + static_cast<int>(i), names[i]);
+        return RCPtr<ConsoleComponent>(button.get());
+    });
 }
 
 void sys_createVCColor(VirtualMachine& machine)

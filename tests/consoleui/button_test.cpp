@@ -205,3 +205,17 @@ TEST_F(ButtonTest, ArrowsComeFromExactlyOneLetterAndFitNoFont)
     GameVariables::setBool("drawButtonBorders", false);
     EXPECT_EQ(gl.count("glDrawArrays"), 1);
 }
+
+TEST_F(ButtonTest, SizesPastTheIntRangeAreHeldToIt)
+{
+    // Held to the int range, a huge box fits the largest font; not a number fits none.
+    const std::pair<float, Alphabet::FONTSIZE> cases[] = {{1e30f, Alphabet::Large},
+                                                          {std::numeric_limits<float>::infinity(), Alphabet::Large},
+                                                          {-1e30f, Alphabet::Small},
+                                                          {std::numeric_limits<float>::quiet_NaN(), Alphabet::Small}};
+    for (const auto& [size, font] : cases) {
+        RCPtr<Button> b = make("Go");
+        b->setSize(size, size);
+        EXPECT_EQ(b->getFontSize(), font) << size;
+    }
+}

@@ -6,13 +6,19 @@
 #include <sstream>
 
 #include "LayoutFixture.h"
+#include "consoleui/AngleDial.h"
 #include "consoleui/Button.h"
 #include "consoleui/ColorPicker.h"
+#include "consoleui/CommandConsole.h"
 #include "consoleui/Decorations.h"
+#include "consoleui/DropdownList.h"
 #include "consoleui/EditField.h"
 #include "consoleui/Label.h"
 #include "consoleui/RadioMenu.h"
 #include "consoleui/ScrollBar.h"
+#include "consoleui/Slider.h"
+#include "consoleui/StateButton.h"
+#include "consoleui/TextBoxUI.h"
 #include "system/ScreenWidgetStandIn.h"
 #include "util/GenericTrace.h"
 #include "vm/StackOps.h"
@@ -136,6 +142,43 @@ TEST_F(WidgetNativesTest, CreateNativesBuildNameAndPlaceTheirWidgets)
          }},
         {"Orn", SystemLayout::sys_createOrnamentation, place("Orn", 10, 20, 300, 400),
          [](ConsoleComponent& c) { return dynamic_cast<Ornamentation*>(&c) != nullptr; }},
+        {"Drop", SystemLayout::sys_createDropdown,
+         with(place("Drop", 10, 20, 3000, 2000), {I(200), I(150), I(20), I(5)}),
+         [](ConsoleComponent& c) { return dynamic_cast<DropdownList*>(&c) != nullptr; }},
+        // Booleans popped as integers: 5 is true.
+        {"Box", SystemLayout::sys_createTextBox,
+         with(place("Box", 10, 20, 3000, 2000), {I(20), I(5), S("abc"), I(5), I(0)}),
+         [](ConsoleComponent& c) {
+             auto* t = dynamic_cast<TextBoxUI*>(&c);
+             return t != nullptr && t->isEditable() && t->getHorizontalBar() != nullptr;
+         }},
+        {"Slide", SystemLayout::sys_createVCSlider,
+         with(place("Slide", 10, 20, 3000, 400), {F(-5), F(5), F(1), F(2), F(0.5f)}),
+         [](ConsoleComponent& c) {
+             auto* v = dynamic_cast<vcSlider*>(&c);
+             return v != nullptr && v->getMin() == -5 && v->getMax() == 5 && v->getValue() == 1 &&
+                    v->getBigStep() == 2 && v->getSmallStep() == 0.5f;
+         }},
+        {"Angle", SystemLayout::sys_createVCAngle,
+         with(place("Angle", 10, 20, 1000, 1000), {B(true), F(0), F(360), F(90), F(10), F(1)}),
+         [](ConsoleComponent& c) {
+             auto* v = dynamic_cast<vcAngle*>(&c);
+             return v != nullptr && v->getWrap() && v->getMax() == 360 && v->getValue() == 90;
+         }},
+        {"Range", SystemLayout::sys_createVCRange,
+         with(place("Range", 10, 20, 1000, 1000), {F(0), F(360), F(90), F(10), F(1)}),
+         [](ConsoleComponent& c) {
+             auto* v = dynamic_cast<vcRange*>(&c);
+             return v != nullptr && v->getMin() == 0 && v->getMax() == 360;
+         }},
+        {"State", SystemLayout::sys_createVCButton,
+         with(place("State", 10, 20, 400, 400),
+              {B(true), I(0), I(2), I(1), I(1), S("a.tga,b.tga,c.tga"), I(10), I(20), I(30)}),
+         [](ConsoleComponent& c) {
+             auto* v = dynamic_cast<vcButton*>(&c);
+             return v != nullptr && v->getValue() == 1 && v->stateTexture(0) != nullptr &&
+                    v->stateTexture(2) != nullptr;
+         }},
     };
     RegionMode& mode = openMode();
     for (const Case& k : cases) {
@@ -154,6 +197,53 @@ TEST_F(WidgetNativesTest, CreateNativesBuildNameAndPlaceTheirWidgets)
     ASSERT_NE(bar, nullptr);
     EXPECT_EQ(placement(*bar), (std::vector<float>{90, 0, 200, 100, 1000}));
     EXPECT_EQ(mode.getComponents().size(), std::size(cases) + 1);
+}
+
+TEST_F(WidgetNativesTest, CommandConsoleTakesTheBottomRowOfItsBox)
+{
+    RegionMode& mode = openMode();
+    call(SystemLayout::sys_createCommandConsole,
+         {S("Cmd"), I(0), I(1000), I(3000), I(400), I(50), I(50), I(40), I(10)});
+    auto* console = dynamic_cast<CommandConsole*>(mode.findComponentWithName("Cmd"));
+    ASSERT_NE(console, nullptr);
+    EXPECT_EQ(placement(*console), (std::vector<float>{100, 0, 1550, 3000, 50}));
+}
+
+TEST_F(WidgetNativesTest, StateButtonNeedsOneTexturePerState)
+{
+    RegionMode& mode = openMode();
+    LogCapture log;
+    const std::pair<const char*, const char*> cases[] = {
+        {"Three", "a.tga,b.tga,c.tga"}, {"EmptyPiece", "a.tga,,b.tga,c.tga"}, {"Two", "a.tga,b.tga"}};
+    for (const auto& [name, textures] : cases)
+        call(SystemLayout::sys_createVCButton,
+             {S(name), I(0), I(0), I(400), I(400), B(true), I(0), I(2), I(0), I(1), S(textures), I(1), I(2), I(3)});
+    for (const char* made : {"Three", "EmptyPiece"}) {
+        auto* button = dynamic_cast<vcButton*>(mode.findComponentWithName(made));
+        ASSERT_NE(button, nullptr) << made;
+        for (int state = 0; state <= 2; ++state)
+            EXPECT_NE(button->stateTexture(state), nullptr) << made << " " << state;
+    }
+    // A wrong count is logged and creates nothing.
+    EXPECT_EQ(mode.findComponentWithName("Two"), nullptr);
+    EXPECT_TRUE(log.contains("Sorry, one of your vcButtons has either too many or too few textures specified."));
+    EXPECT_EQ(mode.getComponents().size(), 2u);
+}
+
+TEST_F(WidgetNativesTest, RangeOutsideAFullTurnIsReportedAndBuilt)
+{
+    RegionMode& mode = openMode();
+    const char* check = "SystemLayout::sys_createVCRange(): minVal >= 0 && minVal <= 360 && maxVal >= 0 && "
+                        "maxVal <= 360 && maxVal > minVal";
+    {
+        LogCapture log;
+        call(SystemLayout::sys_createVCRange, {S("Full"), I(0), I(0), I(100), I(100), F(0), F(360), F(0), F(1), F(1)});
+        EXPECT_FALSE(log.contains(check));
+    }
+    LogCapture log;
+    call(SystemLayout::sys_createVCRange, {S("Flat"), I(0), I(0), I(100), I(100), F(10), F(10), F(10), F(1), F(1)});
+    EXPECT_TRUE(log.contains(check));
+    EXPECT_NE(dynamic_cast<vcRange*>(mode.findComponentWithName("Flat")), nullptr);
 }
 
 TEST_F(WidgetNativesTest, WithoutACurrentModeTheWidgetIsDroppedWithALine)
@@ -219,6 +309,19 @@ TEST_F(WidgetNativesTest, RadioMenuItemsAreDispatchedAtOnceToTheNewestRoot)
     // A name no component has leaves the event unhandled.
     call(SystemLayout::sys_addRadioMenuItem, {S("Nobody"), S("a"), S("b")});
     EXPECT_EQ(menu->size(), 1);
+}
+
+TEST_F(WidgetNativesTest, ATraceDumpInsideTheConstructorNamesTheWidget)
+{
+    openMode();
+    LogCapture log;
+    // Twenty rows of eighty columns do not fit a tiny box: the font fitting dumps the trace.
+    call(SystemLayout::sys_createTextBox, {S("name"), I(0), I(0), I(100), I(100), I(80), I(20), S(""), I(0), I(1)});
+    EXPECT_TRUE(log.contains("can't put 80x20 chars"));
+    EXPECT_TRUE(log.containsLine("createTextBox(name)"));
+    LogCapture after;
+    ErrorLog::dumpTraceBack();
+    EXPECT_FALSE(after.contains("createTextBox(name)"));
 }
 
 TEST_F(WidgetNativesTest, AStringTraceFrameNamesTheWidgetWhileItLives)

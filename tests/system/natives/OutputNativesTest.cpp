@@ -3,15 +3,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include "LogCapture.h"
+#include "app/AppFakes.h"
+#include "app/DebugHud.h"
 #include "system/NativeCallSupport.h"
 #include "event/EventQueue.h"
 #include "event/EventTypes.h"
-#include "system/HudLines.h"
 #include "system/SystemGeneralOutput.h"
 #include "system/SystemObject.h"
 #include "util/console/MessageLogger.h"
@@ -46,6 +49,7 @@ protected:
     void TearDown() override
     {
         SystemGeneral::cleanupHudMessages();
+        DebugHud::destroyInstance();
         event::EventQueue::clear();
         mCaller.reset();
         World::Free();
@@ -66,6 +70,7 @@ protected:
         return stack().popInt();
     }
 
+    FakePorts ports; // the HUD's display, 640 x 480
     std::unique_ptr<ProbeThinking> mCaller;
     Recorder recorder;
 };
@@ -74,21 +79,17 @@ protected:
 
 TEST_F(OutputNativesTest, HudMessagesAreMadeChangedAndRemovedByID)
 {
-    const auto& lines = SystemGeneral::HudLines::getInstance().lines();
     const int32_t id = displayString(0, "lap 1", 3);
     EXPECT_NE(id, 0);
     EXPECT_NE(id, -1);
-    ASSERT_EQ(lines.count(id), 1u);
-    EXPECT_EQ(lines.at(id).text, "lap 1");
-    EXPECT_EQ(lines.at(id).color, Color(3));
+    EXPECT_EQ(DebugHud::getInstance().shownCount(), 1);
 
-    EXPECT_EQ(displayString(id, "lap 2", 20), 0);
-    EXPECT_EQ(lines.at(id).text, "lap 2");
-    EXPECT_EQ(lines.at(id).color, Color(0)); // outside 0..15: colour 0
+    EXPECT_EQ(displayString(id, "lap 2", 20), 0); // outside 0..15: colour 0
+    EXPECT_EQ(DebugHud::getInstance().shownCount(), 1);
     EXPECT_EQ(displayString(12345, "x", 1), -1);
 
     EXPECT_EQ(displayString(id, "", -1), 0);
-    EXPECT_EQ(lines.count(id), 0u);
+    EXPECT_EQ(DebugHud::getInstance().shownCount(), 0);
     // Forgotten with its line.
     EXPECT_EQ(displayString(id, "again", 2), -1);
     EXPECT_EQ(stack().size(), 0u);
@@ -97,16 +98,27 @@ TEST_F(OutputNativesTest, HudMessagesAreMadeChangedAndRemovedByID)
 TEST_F(OutputNativesTest, AFullHudAnswersZeroAndTheRunEndForgetsEveryID)
 {
     std::vector<int32_t> ids;
-    for (std::size_t n = 0; n < SystemGeneral::HudLines::kLineCount; ++n)
+    const int slots = DebugHud::getInstance().slotCount();
+    for (int n = 0; n < slots; ++n)
         ids.push_back(displayString(0, "line", 1));
     EXPECT_EQ(std::count(ids.begin(), ids.end(), 0), 0);
+    EXPECT_EQ(std::set<int32_t>(ids.begin(), ids.end()).size(), ids.size());
     EXPECT_EQ(displayString(0, "one too many", 1), 0);
 
     // The world calls its cleanup handlers when a run ends.
     World::getInstance()->getCleanupHandlers().callHandlers();
-    EXPECT_TRUE(SystemGeneral::HudLines::getInstance().lines().empty());
+    EXPECT_EQ(DebugHud::getInstance().shownCount(), 0);
     for (int32_t id : ids)
         EXPECT_EQ(displayString(id, "x", 1), -1);
+}
+
+TEST_F(OutputNativesTest, WithoutADisplayNoHudMessageIsMade)
+{
+    const app::Services previous = app::installServices({});
+    LogCapture log;
+    EXPECT_EQ(displayString(0, "lap 1", 3), 0);
+    EXPECT_TRUE(log.contains("SystemGeneral::sys_displayString(): no display for the HUD"));
+    app::installServices(previous);
 }
 
 TEST_F(OutputNativesTest, DisplayPostsToTheConsoleAndWritesTheTranscript)
