@@ -2,6 +2,7 @@
 // steps, and the team flag of entity descriptions between vehicles the arena loaded.
 
 #include "ScenarioFixture.h"
+#include "app/MatchMaker.h"
 #include "app/PointWeightManager.h"
 #include "app/ScenarioScreenManager.h"
 #include "graphics/KeyframeHelper.h"
@@ -153,13 +154,22 @@ TEST_F(DoorsAndTeamsTest, TheSlidingDoorOpensAndItsClosingEndShutsThePortal)
     EXPECT_FALSE(log.contains("SystemScenario")) << log.text();
 }
 
-TEST_F(DoorsAndTeamsTest, TeamFlagBetweenLoadedVehicles)
+TEST_F(DoorsAndTeamsTest, SlottedLoadsAndTheTeamFlagBetweenLoadedVehicles)
 {
     PointWeightManager::getInstance()->init(0, 0);
     ScenarioScreenManager::getInstance()->setLegalComponents("");
     ScenarioScreenManager::getInstance()->setIllegalComponents("");
     const int32_t red1 = mArena->loadVehicle("Vehicles/TeamCar.vmf", 1, 1);
-    const int32_t red2 = mArena->loadVehicle("Vehicles/TeamCar.vmf", 1, 2);
+    // The slotted load takes the team first: team 1 slot 2, not team 2 slot 1.
+    MatchMaker::getInstance()->clearSlots();
+    MatchMaker::getInstance()->setSlotVehicleName(1, 2, "Vehicles/TeamCar.vmf");
+    MatchMaker::getInstance()->setSlotVehicleName(2, 1, "Vehicles/Missing.vmf");
+    ASSERT_TRUE(call(SystemScenario::sys_loadSlottedVehicle, {i(1), i(2)}));
+    const int32_t red2 = popInt();
+    MatchMaker::getInstance()->clearSlots();
+    ASSERT_NE(red2, 0);
+    ASSERT_TRUE(call(SystemGameSystem::sys_getTeam, {i(red2)}));
+    EXPECT_EQ(popInt(), 1);
     const int32_t blue = mArena->loadVehicle("Vehicles/TeamCar.vmf", 2, 1);
     const int32_t loner = mArena->loadVehicle("Vehicles/TeamCar.vmf", 0, 3);
     for (int32_t id : {red1, red2, blue, loner})
