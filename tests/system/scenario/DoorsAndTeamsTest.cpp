@@ -200,3 +200,32 @@ TEST_F(DoorsAndTeamsTest, SlottedLoadsAndTheTeamFlagBetweenLoadedVehicles)
     const VmData moved = descriptor(red1, red2)[1];
     EXPECT_EQ(math::Point(moved[0].getFloat(), moved[1].getFloat(), moved[2].getFloat()), math::Point(4, 5, 6));
 }
+
+TEST_F(DoorsAndTeamsTest, SpecialPointsOfTheArenasRooms)
+{
+    mArena->loadRoom("models/ca.cob", "CA");
+    mArena->loadRoom("models/hy.cob", "HY");
+    OrientedBox box;
+    ASSERT_TRUE(mArena->findSpecial("spawn", box));
+    LogCapture log;
+    ASSERT_TRUE(call(SystemGameSystem::sys_getPointFromSpecial, {str("spawn")}));
+    const math::Point centre = popPoint();
+    EXPECT_NEAR(centre.x, 12.5f, 1e-4f);
+    EXPECT_NEAR(centre.y, 2.5f, 1e-4f);
+    EXPECT_NEAR(centre.z, 0.0f, 1e-4f);
+    ASSERT_TRUE(call(SystemGameSystem::sys_getDimensionsFromSpecial, {str("spawn")}));
+    EXPECT_EQ(popPoint(), math::Point(box.halfExtent0, box.halfExtent1, box.halfExtent2));
+    ASSERT_TRUE(call(SystemGameSystem::sys_getPositionFromSpecial, {str("spawn")}));
+    const CoordFrame frame = popPosition();
+    EXPECT_EQ(frame.position, centre);
+    EXPECT_EQ(frame.forward, box.axis0);
+    ASSERT_TRUE(call(SystemGameSystem::sys_getOrientationFromSpecial, {str("spawn")}));
+    EXPECT_EQ(popFloat(), SystemGameSystem::specialHeading(box.axis0));
+    // A part named like a special outside the "special" group is none.
+    ASSERT_TRUE(call(SystemGameSystem::sys_getOrientationFromSpecial, {str("exit")}));
+    EXPECT_EQ(popFloat(), -360.0f);
+    ASSERT_TRUE(call(SystemGameSystem::sys_getPointFromSpecial, {str("exit")}));
+    EXPECT_EQ(popPoint(), math::Point(0, 0, -1));
+    EXPECT_EQ(log.text(), "");
+    EXPECT_EQ(stack().size(), 0u);
+}
