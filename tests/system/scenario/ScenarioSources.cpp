@@ -66,8 +66,54 @@ end class
   end sub
 end class
 )";
+    // A vehicle with no components on a hovercraft chassis, for the arena's loader.
+    const std::string chassis = R"(class TeamChassis
+  public sys as PhysicalComponentSystemObject
+
+  sub init(s as PhysicalComponentSystemObject)
+    sys = s
+  end sub
+
+  function getModelName() as string
+    getModelName = "models/vchassis.cob"
+  end function
+
+  function getChassisType() as string
+    getChassisType = "HovercraftChassis"
+  end function
+
+  function getDamageCapacity() as float
+    getDamageCapacity = 10.0
+  end function
+
+  function getChassisWeight() as integer
+    getChassisWeight = 1000
+  end function
+
+  sub setParentObjectID(id as integer)
+  end sub
+end class
+)";
+    const std::string car = R"(class TeamCar
+  public sys as VehicleSystemObject
+
+  sub init(s as VehicleSystemObject)
+    sys = s
+  end sub
+
+  function getChassisName() as string
+    getChassisName = "TeamChassis"
+  end function
+
+  function loadComponents(id as integer) as boolean
+    loadComponents = true
+  end function
+end class
+)";
     return {
         {"Scenarios/TestScenario.qel", scenario},
+        {"Vehicles/TeamChassis.qel", chassis},
+        {"Vehicles/TeamCar.qel", car},
         {"Include/MountProbe.qel", mount},
         {"Include/TestDamageEffect.qel", effect("TestDamageEffect", "")},
         {"Include/RecursiveEffect.qel",
