@@ -1,0 +1,125 @@
+// The shipped parts and vehicles in room TG with the real natives: default vehicles load
+// cleanly, generated designs drive, hover and obey wire colours, and DemoBot's radar, filter
+// and launcher hit a foe.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "GameWorld.h"
+#include "LogCapture.h"
+#include "effects/ParticleSystemManager.h"
+#include "world/ObjectPool.h"
+#include "world/SlowProjectile.h"
+
+using gameworld::GameWorldTest;
+
+namespace {
+
+float distanceFrom(int32_t id, float x, float y)
+{
+    const math::Point p = ObjectPool::getMoving(id).getPosition().position;
+    return std::hypot(p.x - x, p.y - y);
+}
+
+} // namespace
+
+TEST_F(GameWorldTest, DefaultVehiclesLoadWithoutAnErrorLine)
+{
+    ASSERT_NE(loadArena(), nullptr);
+    float y = -9.0f;
+    for (const char* name : {"DemoBot", "SumoBot", "RaceBot", "TutorBot"}) {
+        SCOPED_TRACE(name);
+        LogCapture log;
+        EXPECT_NE(place(std::string("Scenarios/Vehicles/") + name + ".vmf", 1, -5.0f, y), 0) << log.text();
+        EXPECT_EQ(log.text(), "") << log.text();
+        y += 6.0f;
+    }
+}
+
+TEST_F(GameWorldTest, GeneratedWheelDrivesWhenItsLoopTimerSetsTheThrottle)
+{
+    const wstgen::DefaultVehicle design{"WorldWheel", "WheelM", "Drives on the timer's tick.",
+                                        {{"MediumEngine", "engine", true, -0.2f, -0.1f, 'n', {}},
+                                         {"LoopTimer", "clock", false, 0, 0, 'n', {{"period", "0.5"}}}},
+                                        {{"go", "clock", "tick", "engine", "throttle", 's', "60", "", 0}}};
+    std::string error;
+    ASSERT_TRUE(generate(design, error)) << error;
+    ASSERT_NE(loadArena(), nullptr);
+    LogCapture log;
+    const int32_t id = place("Scenarios/Vehicles/WorldWheel.vmf", 1, 0.0f, 0.0f);
+    ASSERT_NE(id, 0) << log.text();
+    run(3.0f);
+    EXPECT_GT(distanceFrom(id, 0.0f, 0.0f), 0.5f) << log.text();
+    EXPECT_EQ(log.text(), "");
+}
+
+TEST_F(GameWorldTest, GeneratedHovercraftMovesOnItsThruster)
+{
+    const wstgen::DefaultVehicle design{"WorldHover", "HoverL", "Thrusts ahead.",
+                                        {{"Thruster", "thruster", true, -0.45f, 0.025f, 'n', {{"thrust", "60"}}}},
+                                        {}};
+    std::string error;
+    ASSERT_TRUE(generate(design, error)) << error;
+    ASSERT_NE(loadArena(), nullptr);
+    LogCapture log;
+    const int32_t id = place("Scenarios/Vehicles/WorldHover.vmf", 1, 0.0f, 0.0f);
+    ASSERT_NE(id, 0) << log.text();
+    run(3.0f);
+    EXPECT_GT(distanceFrom(id, 0.0f, 0.0f), 0.1f) << log.text();
+    EXPECT_EQ(log.text(), "");
+}
+
+TEST_F(GameWorldTest, ColouredWireActsOnlyAfterTheModeSwitchApplies)
+{
+    // The loop timer's wire has colour 2; a one-shot timer applies mode 2 after 2 s.
+    const wstgen::DefaultVehicle design{"WorldModes", "WheelM", "Drives once its mode is on.",
+                                        {{"MediumEngine", "engine", true, -0.2f, -0.1f, 'n', {}},
+                                         {"LoopTimer", "clock", false, 0, 0, 'n', {{"period", "0.5"}}},
+                                         {"ModeSwitch", "modes", false, 0, 0, 'n', {{"mode", "2"}}},
+                                         {"Timer", "later", false, 0, 0, 'n', {{"delay", "2"}, {"armed", "1"}}}},
+                                        {{"go", "clock", "tick", "engine", "throttle", 's', "60", "", 2},
+                                         {"arm", "later", "expired", "modes", "apply", 's', "", "", 0}}};
+    std::string error;
+    ASSERT_TRUE(generate(design, error)) << error;
+    ASSERT_NE(loadArena(), nullptr);
+    LogCapture log;
+    const int32_t id = place("Scenarios/Vehicles/WorldModes.vmf", 1, 0.0f, 0.0f);
+    ASSERT_NE(id, 0) << log.text();
+    run(1.75f);
+    EXPECT_LT(distanceFrom(id, 0.0f, 0.0f), 0.05f) << "mode 0: the coloured wire is idle";
+    run(3.0f);
+    EXPECT_GT(distanceFrom(id, 0.0f, 0.0f), 0.5f) << log.text();
+    EXPECT_EQ(log.text(), "");
+}
+
+TEST_F(GameWorldTest, DemoBotHitsAFoeWithARocket)
+{
+    const wstgen::DefaultVehicle target{"WorldTarget", "WheelM", "Stands still.", {}, {}};
+    std::string error;
+    ASSERT_TRUE(generate(target, error)) << error;
+    ASSERT_NE(loadArena(), nullptr);
+    LogCapture log;
+    const int32_t demo = place("Scenarios/Vehicles/DemoBot.vmf", 1, -4.0f, 0.0f);
+    const int32_t foe = place("Scenarios/Vehicles/WorldTarget.vmf", 2, 3.0f, 0.0f);
+    ASSERT_NE(demo, 0) << log.text();
+    ASSERT_NE(foe, 0) << log.text();
+    const float before = ObjectPool::getVisible(foe).getHitPoints();
+    const std::size_t effects = ParticleSystemManager::getInstance().size();
+    bool hit = false;
+    std::string fired;
+    for (int n = 0; n < 40 && !hit; ++n) {
+        run(gameworld::kTick);
+        // The rocket in flight: named after its launcher, with RocketProjectile's damage,
+        // fired from a part of DemoBot.
+        for (int32_t k = foe + 1; k < foe + 20 && fired.empty(); ++k)
+            if (auto* rocket = dynamic_cast<SlowProjectile*>(ObjectPool::find(k)))
+                fired = rocket->getName() + " " + std::to_string(static_cast<int>(rocket->getDamage())) + " " +
+                        rocket->getParentWeaponName() + " " + std::to_string(ObjectPool::getVisible(rocket->getParentID()).getTopNode() == demo);
+        hit = ObjectPool::find(foe) == nullptr || ObjectPool::getVisible(foe).getHitPoints() < before;
+    }
+    EXPECT_EQ(fired, "RocketLauncherSlowProjectile 25 RocketLauncher 1");
+    ASSERT_TRUE(hit) << log.text();
+    EXPECT_GT(ParticleSystemManager::getInstance().size(), effects) << "the \"Damage\" effect";
+    EXPECT_EQ(log.text(), "") << log.text();
+}
