@@ -9,6 +9,7 @@
 #include "GameWorld.h"
 #include "LogCapture.h"
 #include "effects/ParticleSystemManager.h"
+#include "util/ErrorLog.h"
 #include "world/ObjectPool.h"
 #include "world/SlowProjectile.h"
 
@@ -122,4 +123,39 @@ TEST_F(GameWorldTest, DemoBotHitsAFoeWithARocket)
     ASSERT_TRUE(hit) << log.text();
     EXPECT_GT(ParticleSystemManager::getInstance().size(), effects) << "the \"Damage\" effect";
     EXPECT_EQ(log.text(), "") << log.text();
+}
+
+TEST_F(GameWorldTest, TrackAndBumpSensorsDriveTheirWires)
+{
+    // Room TG has no track: the track sensor reports offTrack and the wheels turn. A bump
+    // against a foe stops the other one's engine.
+    const wstgen::DefaultVehicle turner{"WorldTurner", "WheelM", "Turns off the track.",
+                                        {{"MediumEngine", "engine", true, -0.2f, -0.1f, 'n', {{"throttle", "60"}}},
+                                         {"Steering", "steering", true, -0.25f, 0.1f, 'n', {}},
+                                         {"TrackSensor", "edge", true, 0.25f, -0.15f, 'n', {}}},
+                                        {{"turn", "edge", "offTrack", "steering", "angle", 's', "30", "", 0}}};
+    const wstgen::DefaultVehicle bumper{"WorldBumper", "WheelM", "Stops on a bump.",
+                                        {{"MediumEngine", "engine", true, -0.2f, -0.1f, 'n', {{"throttle", "60"}}},
+                                         {"BumpSensor", "bumper", true, 0.25f, -0.05f, 'n', {}}},
+                                        {{"halt", "bumper", "bumped", "engine", "stop", 's', "", "", 0}}};
+    const wstgen::DefaultVehicle target{"WorldTarget", "WheelM", "Stands still.", {}, {}};
+    std::string error;
+    for (const wstgen::DefaultVehicle* design : {&turner, &bumper, &target})
+        ASSERT_TRUE(generate(*design, error)) << error;
+    ASSERT_NE(loadArena(), nullptr);
+    LogCapture log;
+    const int32_t turning = place("Scenarios/Vehicles/WorldTurner.vmf", 1, -10.0f, -8.0f);
+    const int32_t bumping = place("Scenarios/Vehicles/WorldBumper.vmf", 1, -10.0f, 8.0f);
+    const int32_t wall = place("Scenarios/Vehicles/WorldTarget.vmf", 2, -8.8f, 8.0f);
+    ASSERT_NE(turning, 0) << log.text();
+    ASSERT_NE(bumping, 0) << log.text();
+    ASSERT_NE(wall, 0) << log.text();
+    run(1.0f);
+    EXPECT_GT(ObjectPool::getMoving(turning).getPosition().forward.y, 0.3f) << "steered left";
+    run(1.0f);
+    const math::Point stopped = ObjectPool::getMoving(bumping).getPosition().position;
+    run(2.0f);
+    EXPECT_LT(distanceFrom(bumping, stopped.x, stopped.y), 0.05f) << "the bump stopped the engine";
+    EXPECT_LT(ObjectPool::getMoving(bumping).getPosition().position.x, -9.0f);
+    EXPECT_EQ(log.text(), "");
 }
