@@ -94,6 +94,8 @@ TEST_F(GameWorldTest, ColouredWireActsOnlyAfterTheModeSwitchApplies)
     EXPECT_EQ(log.text(), "");
 }
 
+// DemoBot's radar looks 30 degrees to each side: the fixture's scripted caller at the
+// origin stays outside it.
 TEST_F(GameWorldTest, DemoBotHitsAFoeWithARocket)
 {
     const wstgen::DefaultVehicle target{"WorldTarget", "WheelM", "Stands still.", {}, {}};
@@ -101,8 +103,8 @@ TEST_F(GameWorldTest, DemoBotHitsAFoeWithARocket)
     ASSERT_TRUE(generate(target, error)) << error;
     ASSERT_NE(loadArena(), nullptr);
     LogCapture log;
-    const int32_t demo = place("Scenarios/Vehicles/DemoBot.vmf", 1, -4.0f, 0.0f);
-    const int32_t foe = place("Scenarios/Vehicles/WorldTarget.vmf", 2, 3.0f, 0.0f);
+    const int32_t demo = place("Scenarios/Vehicles/DemoBot.vmf", 1, -4.0f, 6.0f);
+    const int32_t foe = place("Scenarios/Vehicles/WorldTarget.vmf", 2, 3.0f, 6.0f);
     ASSERT_NE(demo, 0) << log.text();
     ASSERT_NE(foe, 0) << log.text();
     const float before = ObjectPool::getVisible(foe).getHitPoints();
@@ -157,5 +159,27 @@ TEST_F(GameWorldTest, TrackAndBumpSensorsDriveTheirWires)
     run(2.0f);
     EXPECT_LT(distanceFrom(bumping, stopped.x, stopped.y), 0.05f) << "the bump stopped the engine";
     EXPECT_LT(ObjectPool::getMoving(bumping).getPosition().position.x, -9.0f);
+    EXPECT_EQ(log.text(), "");
+}
+
+TEST_F(GameWorldTest, DemoBotHoldsFireAtAFriend)
+{
+    const wstgen::DefaultVehicle target{"WorldTarget", "WheelM", "Stands still.", {}, {}};
+    std::string error;
+    ASSERT_TRUE(generate(target, error)) << error;
+    ASSERT_NE(loadArena(), nullptr);
+    LogCapture log;
+    ASSERT_NE(place("Scenarios/Vehicles/DemoBot.vmf", 1, -4.0f, 6.0f), 0) << log.text();
+    const int32_t friendly = place("Scenarios/Vehicles/WorldTarget.vmf", 1, 3.0f, 6.0f);
+    ASSERT_NE(friendly, 0) << log.text();
+    const float before = ObjectPool::getVisible(friendly).getHitPoints();
+    bool fired = false;
+    for (int n = 0; n < 16; ++n) {
+        run(gameworld::kTick);
+        for (int32_t k = friendly + 1; k < friendly + 20; ++k)
+            fired = fired || dynamic_cast<SlowProjectile*>(ObjectPool::find(k)) != nullptr;
+    }
+    EXPECT_FALSE(fired) << "the filter answers friend";
+    EXPECT_EQ(ObjectPool::getVisible(friendly).getHitPoints(), before);
     EXPECT_EQ(log.text(), "");
 }
