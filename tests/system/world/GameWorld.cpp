@@ -1,6 +1,5 @@
 #include "GameWorld.h"
 
-#include <cctype>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -134,10 +133,7 @@ bool GameWorldTest::generate(const wstgen::DefaultVehicle& design, std::string& 
     if (parts == nullptr)
         return false;
     RCPtr<WiringState> state(new WiringState);
-    std::string model = design.chassis;
-    for (char& c : model)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    state->setGridList(modelGrids("models/" + model + ".cob"));
+    state->setGridList(modelGrids(wstgen::chassisModel(design.chassis)));
     state->newVehicle(design.chassis, design.name, design.description);
     if (!wstgen::buildDesign(design, *parts, *state, error))
         return false;
