@@ -1,5 +1,6 @@
 #include "DefaultVehicles.h"
 
+#include <cctype>
 #include <map>
 
 #include "wiring/WiringState.h"
@@ -71,6 +72,14 @@ const std::vector<DefaultVehicle>& defaultVehicles()
          }},
     };
     return vehicles;
+}
+
+std::string chassisModel(const std::string& chassis)
+{
+    std::string model = chassis;
+    for (char& c : model)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return "models/" + model + ".cob";
 }
 
 bool buildDesign(const DefaultVehicle& vehicle, const ShippedCatalogue& catalogue, WiringState& state,

@@ -46,6 +46,9 @@ extern const char* const kComponentClasses[16];
 
 const std::vector<DefaultVehicle>& defaultVehicles();
 
+// The chassis class's model file: "models/<chassis in lower case>.cob".
+std::string chassisModel(const std::string& chassis);
+
 // Adds the vehicle's parts, values and wires to the new design; false with the reason.
 bool buildDesign(const DefaultVehicle& vehicle, const ShippedCatalogue& catalogue, WiringState& state,
                  std::string& error);

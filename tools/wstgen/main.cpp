@@ -64,10 +64,7 @@ int main(int argc, char** argv)
     std::filesystem::create_directories(output);
     for (const wstgen::DefaultVehicle& vehicle : wstgen::defaultVehicles()) {
         RCPtr<WiringState> state(new WiringState);
-        std::string model = vehicle.chassis;
-        for (char& c : model)
-            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        state->setGridList(modelGrids("models/" + model + ".cob"));
+        state->setGridList(modelGrids(wstgen::chassisModel(vehicle.chassis)));
         state->newVehicle(vehicle.chassis, vehicle.name, vehicle.description);
         std::string error;
         if (!wstgen::buildDesign(vehicle, catalogue, *state, error)) {
