@@ -1,7 +1,7 @@
 #pragma once
 // The ports of the running game: the platform layer's display manager and input, the
-// event queue, the World, and stand-ins for the subsystems that are not built yet. Constructing
-// LivePorts installs them; destroying it puts the previous ports back.
+// event queue, the World and the game's subsystems. Constructing LivePorts installs them;
+// destroying it puts the previous ports back.
 
 #include <memory>
 

@@ -1,9 +1,9 @@
 #pragma once
 // The start-up wiring's view of its neighbours: one small port per subsystem that start-up,
 // the main loop, the window procedure and the game state call. The live ports forward to
-// the platform layer, the event queue and the game's subsystems (stand-ins where a
-// subsystem is not built yet); tests install recording fakes. app/ may use util, event,
-// platforms, vm and system; everything else is reached through these ports.
+// the platform layer, the event queue and the game's subsystems; tests install recording
+// fakes. app/ may use util, event, platforms, vm and system; everything else is reached
+// through these ports.
 
 #include <cstdint>
 #include <string>

@@ -1,5 +1,5 @@
 // The 228 natives in registration order, with the exact signature texts scripts and
-// headers see. Handlers not built yet are stand-ins that end the run.
+// headers see.
 
 #include "system/NativeRegistrations.h"
 
@@ -8,12 +8,6 @@
 #include "system/SystemLayout.h"
 #include "system/SystemParticle.h"
 #include "system/SystemSound.h"
-#include "vm/VmException.h"
-
-void nativeStandIn(VirtualMachine&)
-{
-    throwVmInternalError(__FILE__, __LINE__, "native function not available in this build");
-}
 
 // clang-format off
 const NativeRegistration kNativeRegistrations[] = {

@@ -18,7 +18,3 @@ struct NativeRegistration {
 
 extern const NativeRegistration kNativeRegistrations[];
 extern const size_t kNativeRegistrationCount;
-
-// The handler of a native whose objects this build does not have yet: ends the calling
-// machine's run with VmInternalError.
-void nativeStandIn(VirtualMachine& machine);

@@ -379,8 +379,6 @@ TEST_F(NativesTest, EveryNativeOnAnEmptyOrWrongStackEndsTheRunOrAnswers)
     };
     ErrorLog::setFilter("");
     ASSERT_EQ(SystemObject::getInstance()->getFunctionList().size(), 228u);
-    // A native of a later group ends the run whatever the stack holds.
-    EXPECT_FALSE(call(nativeStandIn, {}));
     RecordingGL gl; // the camera natives apply the camera
     for (const SystemFunction& native : SystemObject::getInstance()->getFunctionList()) {
         for (const auto& args : stacks) {
