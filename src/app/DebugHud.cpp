@@ -22,6 +22,12 @@ std::unique_ptr<DebugHud>& hudInstance()
     return hud;
 }
 
+uint64_t& destroyedCount()
+{
+    static uint64_t count = 0;
+    return count;
+}
+
 // The lines of "debugmsg" by name; their handles belong to the game's display.
 std::map<std::string, DebugHudFunctor*>& debugMessages()
 {
@@ -88,8 +94,12 @@ DebugHud& DebugHud::getInstance()
 void DebugHud::destroyInstance()
 {
     debugMessages().clear();
+    if (hudInstance())
+        ++destroyedCount();
     hudInstance().reset();
 }
+
+uint64_t DebugHud::generation() { return destroyedCount(); }
 
 DebugHud::DebugHud(int width, int height, TextSink sink, std::function<void()> flush)
     : mSlowMotionText(XMsg("SLOWMOTION").str(), Color(8)), mSink(std::move(sink)), mFlush(std::move(flush))

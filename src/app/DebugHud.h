@@ -6,6 +6,7 @@
 // for its text every frame, so a line can show a live value. A slow-motion notice comes
 // and goes by itself while the graphics fall behind the physics clock.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <set>
@@ -58,6 +59,9 @@ public:
     static DebugHud& getInstance();
     // Deletes the game's display (shutdown, tests); the next getInstance builds a new one.
     static void destroyInstance();
+    // Counts the game displays deleted so far: a line handle kept from the game's display is
+    // good only while this count is the one it was made under.
+    static uint64_t generation();
 
     // Slots laid out for a width x height screen, drawing into `sink` (flushed by `flush`).
     DebugHud(int width, int height, TextSink sink, std::function<void()> flush);

@@ -25,9 +25,16 @@ namespace SystemGeneral {
 namespace {
 
 // The HUD messages the scripts made, by ID, until the run's cleanup: each ID's line text
-// (the HUD owns it).
-std::map<int32_t, HudStringFunctor*> sHudMessages;
+// (the HUD owns it) and the display generation it was made under.
+struct HudMessage {
+    HudStringFunctor* line;
+    uint64_t generation;
+};
+std::map<int32_t, HudMessage> sHudMessages;
 int32_t sLastHudID = 0;
+
+// False when the game's display was deleted since the message was made: its line went with it.
+bool lineAlive(const HudMessage& message) { return message.generation == DebugHud::generation(); }
 
 // A new message ID: never 0 or -1 (the answers for a full HUD and an unknown ID).
 int32_t nextHudID()
@@ -68,9 +75,9 @@ void cleanupHudMessages()
 {
     if (sHudMessages.empty())
         return;
-    DebugHud& hud = DebugHud::getInstance();
-    for (const auto& [id, line] : sHudMessages)
-        hud.removeItem(line);
+    for (const auto& [id, message] : sHudMessages)
+        if (lineAlive(message))
+            DebugHud::getInstance().removeItem(message.line);
     sHudMessages.clear();
 }
 
@@ -169,23 +176,27 @@ void sys_displayString(VirtualMachine& machine)
             return;
         registerHudCleanup();
         const int32_t made = nextHudID();
-        sHudMessages[made] = static_cast<HudStringFunctor*>(shown);
+        sHudMessages[made] = HudMessage{static_cast<HudStringFunctor*>(shown), DebugHud::generation()};
         result = made;
         return;
     }
-    const auto found = sHudMessages.find(id);
+    auto found = sHudMessages.find(id);
+    if (found != sHudMessages.end() && !lineAlive(found->second)) {
+        sHudMessages.erase(found); // its display is gone, and the line with it
+        found = sHudMessages.end();
+    }
     if (found == sHudMessages.end()) {
         result = -1;
         return;
     }
     if (color == -1) {
         // The ID is forgotten with its line, so later calls with it answer -1.
-        DebugHud::getInstance().removeItem(found->second);
+        DebugHud::getInstance().removeItem(found->second.line);
         sHudMessages.erase(found);
         return;
     }
-    found->second->text = message;
-    found->second->setColor(colour);
+    found->second.line->text = message;
+    found->second.line->setColor(colour);
 }
 
 void sys_getNamedData(VirtualMachine& machine)

@@ -112,6 +112,22 @@ TEST_F(OutputNativesTest, AFullHudAnswersZeroAndTheRunEndForgetsEveryID)
         EXPECT_EQ(displayString(id, "x", 1), -1);
 }
 
+TEST_F(OutputNativesTest, AMessageWhoseDisplayWasDeletedIsForgotten)
+{
+    const int32_t kept = displayString(0, "before", 1);
+    const int32_t changed = displayString(0, "before too", 1);
+    ASSERT_GT(kept, 0);
+    ASSERT_GT(changed, 0);
+    DebugHud::destroyInstance(); // its lines go with it (the sanitizer sees any use of them)
+
+    EXPECT_EQ(displayString(changed, "after", 2), -1);
+    EXPECT_EQ(displayString(0, "new display", 1), kept + 2);
+    EXPECT_EQ(DebugHud::getInstance().shownCount(), 1);
+    SystemGeneral::cleanupHudMessages(); // leaves the dead line alone, removes the live one
+    EXPECT_EQ(DebugHud::getInstance().shownCount(), 0);
+    EXPECT_EQ(displayString(kept, "x", 1), -1);
+}
+
 TEST_F(OutputNativesTest, WithoutADisplayNoHudMessageIsMade)
 {
     const app::Services previous = app::installServices({});
