@@ -265,40 +265,45 @@ void sys_setPrimitiveLocalPosition(VirtualMachine& machine)
                     });
 }
 
+namespace {
+
+void setShape(Cone2DPrimitive& primitive, const Cone2D& cone) { primitive.setConeData(cone); }
+void setShape(Line2DPrimitive& primitive, const Line2D& line) { primitive.setLineData(line); }
+
+// Pops the shape record with `pop` and hands it to the object's primitive of kind `Kind`;
+// `notOfKind` is logged when the primitive is of another kind.
+template <class Kind, class Pop>
+void changeShape(VirtualMachine& machine, const char* notFound, const char* notOfKind, Pop pop)
+{
+    changePrimitive(machine, notFound, [&](StackOpsX& ops, Visible* visible, int32_t primitiveID) {
+        const auto shape = pop(ops);
+        VisiblePrimitive* primitive = visible ? visible->getPrimitiveList().find(primitiveID) : nullptr;
+        if (primitive == nullptr)
+            return false;
+        auto* typed = dynamic_cast<Kind*>(primitive);
+        if (typed == nullptr) {
+            ErrorLog::error(notOfKind);
+            return false;
+        }
+        setShape(*typed, shape);
+        return true;
+    });
+}
+
+} // namespace
+
 void sys_setConeData(VirtualMachine& machine)
 {
-    changePrimitive(machine, "SystemGameSystem::sys_setConeData: Object with id not found.\n",
-                    [](StackOpsX& ops, Visible* visible, int32_t primitiveID) {
-                        const Cone2D cone = ops.popCone2D();
-                        VisiblePrimitive* primitive = visible ? visible->getPrimitiveList().find(primitiveID) : nullptr;
-                        if (primitive == nullptr)
-                            return false;
-                        auto* conePrimitive = dynamic_cast<Cone2DPrimitive*>(primitive);
-                        if (conePrimitive == nullptr) {
-                            ErrorLog::error("SystemGameSystem::sys_setConeData: Object exists but isn't a cone.\n");
-                            return false;
-                        }
-                        conePrimitive->setConeData(cone);
-                        return true;
-                    });
+    changeShape<Cone2DPrimitive>(machine, "SystemGameSystem::sys_setConeData: Object with id not found.\n",
+                                 "SystemGameSystem::sys_setConeData: Object exists but isn't a cone.\n",
+                                 [](StackOpsX& ops) { return ops.popCone2D(); });
 }
 
 void sys_setLineData(VirtualMachine& machine)
 {
-    changePrimitive(machine, "SystemGameSystem::sys_setLineData: Object with id not found.\n",
-                    [](StackOpsX& ops, Visible* visible, int32_t primitiveID) {
-                        const Line2D line = ops.popLine();
-                        VisiblePrimitive* primitive = visible ? visible->getPrimitiveList().find(primitiveID) : nullptr;
-                        if (primitive == nullptr)
-                            return false;
-                        auto* linePrimitive = dynamic_cast<Line2DPrimitive*>(primitive);
-                        if (linePrimitive == nullptr) {
-                            ErrorLog::error("SystemGameSystem::sys_setLineData: Object exists but isn't a Line.\n");
-                            return false;
-                        }
-                        linePrimitive->setLineData(line);
-                        return true;
-                    });
+    changeShape<Line2DPrimitive>(machine, "SystemGameSystem::sys_setLineData: Object with id not found.\n",
+                                 "SystemGameSystem::sys_setLineData: Object exists but isn't a Line.\n",
+                                 [](StackOpsX& ops) { return ops.popLine(); });
 }
 
 void sys_setPrimitiveActiveState(VirtualMachine& machine)

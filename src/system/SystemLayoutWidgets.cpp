@@ -389,7 +389,8 @@ void sys_addRectToOrnamentation(VirtualMachine& machine)
 
 } // namespace SystemLayout
 
-// The game screens' widgets, as stand-ins until the screens exist.
+// The game screens' own widgets (vehicle slots, holo boxes, wiring panel, preview, the
+// picture-in-picture views, loading indicator): placeholders until those screens are built.
 
 namespace SystemLayout {
 
@@ -406,7 +407,7 @@ std::string colorText(const Color& c)
            std::to_string(c.getAlpha());
 }
 
-// The natives of stand-ins built from the common five parameters alone.
+// The natives of those placeholders built from the common five parameters alone.
 void createPlainStandIn(VirtualMachine& machine, const char* native, const char* kind)
 {
     StackOpsX ops(machine.getStackOps());

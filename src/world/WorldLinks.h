@@ -1,9 +1,8 @@
 #pragma once
 // What the world calls of subsystems that are built apart from it: the game state and the
 // game screens, graphics (lights, textures, the translucent queue, the camera rail),
-// particle effects and collisions. The stand-in below is installed
-// until the program installs its own; each subsystem, when it is built, fills in its part
-// of the program's links.
+// particle effects and collisions. The do-nothing default below serves tests and tools
+// that run the world alone; the game installs its own links (AppWorldLinks).
 
 #include <cstdint>
 #include <string>
@@ -82,7 +81,7 @@ private:
     bool mViewerMode = false;
 };
 
-// The links in use (a process-wide stand-in until others are installed).
+// The links in use (the do-nothing default until others are installed).
 WorldLinks& worldLinks();
-// Installs links (not owned; null puts the stand-in back); returns the previous ones.
+// Installs links (not owned; null puts the default back); returns the previous ones.
 WorldLinks* installWorldLinks(WorldLinks* links);
