@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <string>
 
-#include "app/PointWeightManager.h"
+#include "consoleox/PointWeightManager.h"
 #include "system/SystemObject.h"
 #include "util/ErrorLog.h"
 #include "util/GameVariables.h"

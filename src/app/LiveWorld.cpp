@@ -1,7 +1,7 @@
 #include "app/LiveWorld.h"
 
 #include "app/GameState.h"
-#include "app/PointWeightManager.h"
+#include "consoleox/PointWeightManager.h"
 #include "collide/Colliders.h"
 #include "effects/ParticleSystem.h"
 #include "effects/ParticleSystemManager.h"

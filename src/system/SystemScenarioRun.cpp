@@ -3,10 +3,10 @@
 // doors, events and granted chassis.
 
 #include "app/GameState.h"
-#include "app/MatchMaker.h"
-#include "app/PointWeightManager.h"
-#include "app/ScenarioScreenManager.h"
-#include "app/VehicleScreenManager.h"
+#include "consoleox/MatchMaker.h"
+#include "consoleox/PointWeightManager.h"
+#include "consoleox/ScenarioScreenManager.h"
+#include "consoleox/VehicleScreenManager.h"
 #include "event/EventQueue.h"
 #include "graphics/Portal.h"
 #include "system/NativeSupport.h"

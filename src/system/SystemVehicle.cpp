@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "app/ScenarioScreenManager.h"
+#include "consoleox/ScenarioScreenManager.h"
 #include "system/NativeSupport.h"
 #include "system/Natives.h"
 #include "util/ErrorLog.h"

@@ -8,8 +8,8 @@
 #include <memory>
 #include <string>
 
-#include "app/PointWeightManager.h"
-#include "app/ScenarioScreenManager.h"
+#include "consoleox/PointWeightManager.h"
+#include "consoleox/ScenarioScreenManager.h"
 #include "graphics/PhysicsData.h"
 #include "graphics/Structure.h"
 #include "util/ErrorLog.h"

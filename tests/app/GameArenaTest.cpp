@@ -4,7 +4,7 @@
 
 #include "LogCapture.h"
 #include "app/LiveWorld.h"
-#include "app/PointWeightManager.h"
+#include "consoleox/PointWeightManager.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 // steps, and the team flag of entity descriptions between vehicles the arena loaded.
 
 #include "ScenarioFixture.h"
-#include "app/MatchMaker.h"
-#include "app/PointWeightManager.h"
-#include "app/ScenarioScreenManager.h"
+#include "consoleox/MatchMaker.h"
+#include "consoleox/PointWeightManager.h"
+#include "consoleox/ScenarioScreenManager.h"
 #include "graphics/KeyframeHelper.h"
 #include "world/ArenaFixture.h"
 #include "world/ModelPrimitive.h"

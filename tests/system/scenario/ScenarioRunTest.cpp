@@ -2,8 +2,8 @@
 // without an arena and on the arena of a scenario class compiled by qelc.
 
 #include "ScenarioFixture.h"
-#include "app/MatchMaker.h"
-#include "app/VehicleScreenManager.h"
+#include "consoleox/MatchMaker.h"
+#include "consoleox/VehicleScreenManager.h"
 #include "event/EventHandler.h"
 #include "event/EventQueue.h"
 #include "event/EventTypes.h"

@@ -2,7 +2,7 @@
 // arena-object region test.
 
 #include "ScenarioFixture.h"
-#include "app/ScenarioScreenManager.h"
+#include "consoleox/ScenarioScreenManager.h"
 
 using namespace scenariotest;
 

@@ -5,8 +5,8 @@
 #include <sstream>
 
 #include "app/LiveWorld.h"
-#include "app/PointWeightManager.h"
-#include "app/ScenarioScreenManager.h"
+#include "consoleox/PointWeightManager.h"
+#include "consoleox/ScenarioScreenManager.h"
 #include "graphics/ParseCob.h"
 #include "graphics/PhysicsData.h"
 #include "macro/List.h"

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "../ArenaFixture.h"
-#include "app/PointWeightManager.h"
-#include "app/ScenarioScreenManager.h"
+#include "consoleox/PointWeightManager.h"
+#include "consoleox/ScenarioScreenManager.h"
 #include "language/QelCompiler.h"
 #include "language/QelParser.h"
 #include "vm/Qelsub.h"
