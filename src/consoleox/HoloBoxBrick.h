@@ -65,8 +65,9 @@ protected:
     // False, and the brick proxy-less, when the machine cannot be had.
     bool readClassName(ComponentProxy* proxy);
     void readDescription(ComponentProxy* proxy);
-    // The event's s names this brick (letter case ignored).
-    bool isMine(const event::Event& event) { return isNamed(event.s); }
+    // The event names this brick (letter case ignored) in its string payload, or in its
+    // target as the console's input translation addresses the component under the mouse.
+    bool isMine(const event::Event& event) { return isNamed(event.s) || isNamed(event.target); }
     // The machine for a read of the class; null, logged, without one.
     VirtualMachine* machineForRead(const char* reader) const;
 

@@ -58,7 +58,7 @@ bool LogCompBrick::handleComponentEvent(const event::Event& event)
         return HoloBoxBrick::handleComponentEvent(event);
     switch (event.type) {
     case event::MouseClickLeft: select(); return true;
-    case event::MouseDragLeftStart: startLogicalDrag(mProxy, getName(), event.s); return true;
+    case event::MouseDragLeftStart: startLogicalDrag(mProxy, getName(), getName()); return true;
     case event::MouseDragLeftComplete:
     case event::MouseDragLeftCancel: endLogicalDrag(); return true;
     default: return HoloBoxBrick::handleComponentEvent(event);

@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <array>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
