@@ -2,7 +2,9 @@
 
 #include <set>
 
+#include "consoleox/BrickProxyFinder.h"
 #include "consoleox/ConsoleHierarchy.h"
+#include "consoleox/DraggedTileCarrier.h"
 #include "consoleox/ConsoleModel.h"
 #include "consoleox/GoManager.h"
 #include "consoleox/LoginScreenManager.h"
@@ -11,6 +13,7 @@
 #include "consoleox/ScenarioScreenManager.h"
 #include "consoleox/TutorialStateMachine.h"
 #include "consoleui/ComponentTree.h"
+#include "consoleui/Console2D.h"
 #include "event/EventQueue.h"
 #include "event/EventTypes.h"
 #include "graphics/GLErrors.h"
@@ -93,6 +96,8 @@ Console::Console()
       mTree(&ComponentTree::getInstance())
 {
     EventQueue::registerHandler(this, 2);
+    // Placed and saved components take their catalogue data from the holo boxes' bricks.
+    BrickProxyFinder::install();
 }
 
 Console::~Console()
@@ -167,8 +172,13 @@ void Console::draw()
     CHECK_GL_ERRORS();
     mTree->draw();
     CHECK_GL_ERRORS();
-    // Seam: while a drag runs, the dragged-tile carrier of the workshop screens draws the
-    // dragged tile at the mouse in a 2-D pass here; it comes with the holo boxes.
+    // While a drag runs, the dragged tile follows the mouse.
+    DraggedTileCarrier& carrier = DraggedTileCarrier::getInstance();
+    if (carrier.getCursorFunctor()) {
+        beginConsole2D();
+        carrier.drawCursor();
+        endConsole2D();
+    }
     CHECK_GL_ERRORS();
     drawConsoleHierarchy();
     CHECK_GL_ERRORS();
