@@ -2,8 +2,9 @@
 # Runs the game for real under SDL's offscreen driver at 640 x 480 with its own console
 # layouts (layouts/a_Overlays and layouts/b_MainConsole, compiled by the build): the
 # console loads them, opens (its model's "open" animation, then the fade), the queued
-# "quit" runs once commands resume, the game exits 0 and the log holds none of the
-# console's, the layouts' or the frame's error lines.
+# "screenshot" and "quit" run once commands resume, the game exits 0, the screenshot shows
+# more than one colour and the log holds none of the console's, the layouts' or the
+# frame's error lines.
 set -uo pipefail
 game_dir="$1"
 work=$(mktemp -d)
@@ -20,7 +21,8 @@ for layout in a_Overlays b_MainConsole; do
 done
 
 printf 'daruzeviv/world/errorLevel=ewX\ndaruzeviv/world/resolution=640x480\n' > "$work/settings/user"
-timeout 120 "$work/game/ombrix" /EXEC text/quit.cfg || fail "game exit code $?"
+printf 'screenshot\nquit\n' > "$work/game/text/consoleshot.cfg"
+timeout 120 "$work/game/ombrix" /EXEC text/consoleshot.cfg || fail "game exit code $?"
 log="$work/game/ombrix.log"
 opened=$(grep -n -m1 "playAnimation('open')" "$log" | cut -d: -f1)
 quit=$(grep -n -m1 "Console command 'quit" "$log" | cut -d: -f1)
@@ -31,5 +33,9 @@ for bad in "loadFromBSLQel" "Couldn't load layout" "taken as finished" "NULL Fra
            "already exists"; do
   if grep -q -F "$bad" "$log"; then fail "error line: $bad"; fi
 done
+shot="$work/game/screenshot00.tga"
+[ -f "$shot" ] || fail "no screenshot"
+colours=$(od -An -tu1 -v -j18 "$shot" | tr -s ' ' '\n' | sort -u | wc -l)
+[ "$colours" -gt 8 ] || fail "the screenshot is of one colour"
 keep_log
 echo "PASS"

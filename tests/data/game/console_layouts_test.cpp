@@ -5,6 +5,8 @@
 // has one texture per state, and each layout's init stays well inside the machine's limits.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <set>
 #include <vector>
@@ -16,6 +18,7 @@
 #include "consoleui/Console2D.h"
 #include "consoleui/DragHelper.h"
 #include "event/EventQueue.h"
+#include "graphics/LightManager.h"
 #include "graphics/OffscreenWindow.h"
 #include "system/SystemLayout.h"
 #include "system/SystemObject.h"
@@ -27,6 +30,21 @@
 #include "vm/VmMachine.h"
 
 namespace {
+
+// The lower-cased names of the widgets of a region, its modes and their nested regions.
+void collectNames(const ScreenRegion& region, std::vector<std::string>& names)
+{
+    for (const RCPtr<RegionMode>& mode : region.getModes()) {
+        for (const RCPtr<ConsoleComponent>& c : mode->getComponents()) {
+            std::string name = c->getName();
+            for (char& ch : name)
+                ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+            names.push_back(name);
+        }
+        if (RCPtr<ScreenRegion> sub = mode->getSubRegion())
+            collectNames(*sub, names);
+    }
+}
 
 // A fresh tree, cursor and console before and after each test.
 class ConsoleLayouts : public ::testing::Test {
@@ -56,6 +74,9 @@ protected:
         ComponentTree::reset();
         DragHelper::reset();
         SystemLayout::resetCursor();
+        // The layouts' temporary machines go now, not in the tear-down at exit.
+        while (!TempVmManager::getInstance()->idle().empty())
+            destroyVM(TempVmManager::getInstance()->acquire());
     }
     // Draws the console UI once on black, as a console frame does (the mode switch's hide
     // and show events handled, the fade at 1), and counts the colours of the frame.
@@ -82,8 +103,14 @@ protected:
     }
 
     // Before the window: it takes the program directory's settings.
+    // The lights are made before the console's model (which the console makes for the first
+    // event it sees), so that they outlive it at exit.
     struct Prepared {
-        Prepared() { gamefolder::useAsProgramDirectory(); }
+        Prepared()
+        {
+            gamefolder::useAsProgramDirectory();
+            LightManager::instance();
+        }
     } prepared;
     OffscreenWindow window;
 };
@@ -106,6 +133,15 @@ TEST_F(ConsoleLayouts, TheConsoleLoaderBuildsEveryNameTheScreensLookUp)
         byName += manifest::byNameOnly(e.kind) ? 1 : 0;
     }
     std::printf("[ manifest ] %zu names, %d by name only (screen stand-ins)\n", manifest::entries().size(), byName);
+
+    // Names ignore case, and a look-up finds the first: no two widgets share one.
+    std::vector<std::string> names;
+    for (const RCPtr<NamedRegion>& root : ComponentTree::getInstance().getRoots())
+        collectNames(*root->getRegion(), names);
+    std::sort(names.begin(), names.end());
+    const auto twice = std::adjacent_find(names.begin(), names.end());
+    EXPECT_TRUE(twice == names.end()) << *twice;
+    EXPECT_GT(names.size(), manifest::entries().size());
 
     // The overlays are off; the console's root is the front active one, at OptionsQuit.
     ComponentTree& tree = ComponentTree::getInstance();
