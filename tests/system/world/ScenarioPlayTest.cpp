@@ -14,6 +14,12 @@
 #include "app/LiveWorld.h"
 #include "platforms/RecordingGL.h"
 #include "consoleox/MatchMaker.h"
+#include "consoleox/MatchSlot.h"
+#include "consoleox/VehicleSlot.h"
+#include "consoleui/Button.h"
+#include "consoleui/ComponentTree.h"
+#include "consoleui/DragHelper.h"
+#include "consoleui/Label.h"
 #include "event/EventHandler.h"
 #include "event/EventQueue.h"
 #include "util/ErrorLog.h"
@@ -64,17 +70,50 @@ protected:
         mPreviousFactory = World::setArenaFactory([] { return std::make_unique<app::GameArena>(); });
         EventQueue::clear();
         EventQueue::registerHandler(&mOutcome, 2);
-        MatchMaker::getInstance()->clearSlots();
+        addSlotScreens();
     }
     void TearDown() override
     {
         EventQueue::clear();
-        MatchMaker::getInstance()->clearSlots();
+        MatchMaker::getInstance()->getSlots().clear();
+        ComponentTree::reset();
+        DragHelper::reset();
         CommandProcessor::getInstance()->resumeProcessing("worldScenario"); // a run left going
         World::Free();
         World::setArenaFactory(std::move(mPreviousFactory));
         installWorldLinks(mPreviousLinks);
         GameWorldTest::TearDown();
+    }
+
+    // The slot screens of the scenarios' slot strings: layout "M" with the player's slot,
+    // layout "B" with the player's and the opponent's, and their labels.
+    void addSlotScreens()
+    {
+        ComponentTree::reset();
+        DragHelper::reset();
+        ComponentTree& tree = ComponentTree::getInstance();
+        ASSERT_TRUE(tree.addRoot("Console", true));
+        RCPtr<ScreenRegion> root = tree.getCurrentRoot();
+        auto add = [&](const std::string& mode, const RCPtr<ConsoleComponent>& c, const std::string& name) {
+            c->setName(name);
+            c->setSize(100, 40);
+            root->setModeNamed(mode)->addComponent(c);
+        };
+        for (const std::string& mode : std::vector<std::string>{"M", "B"}) {
+            for (int32_t team = 1; team <= (mode == "B" ? 2 : 1); ++team) {
+                const std::string ts = std::to_string(team);
+                add(mode, RCPtr<ConsoleComponent>(new VehicleSlot(team, 1)), mode + "_Slot_" + ts + "_1");
+                for (const std::string& label : {"_SlotName_" + ts + "_1", "_SlotPointWeight_" + ts + "_1",
+                                                "_SlotTeamPoint_" + ts, "_SlotTeamWeight_" + ts})
+                    add(mode, RCPtr<ConsoleComponent>(new Label("", Label::CenterX, Color(13))), mode + label);
+            }
+        }
+        for (const char* name : {"CSSVehiclePointWeightAndLimitsLabel", "WSVehiclePointWeightAndLimitsLabel"})
+            add("M", RCPtr<ConsoleComponent>(new Label("", Label::CenterX, Color(13))), name);
+        add("M", RCPtr<ConsoleComponent>(new Button("Go", Button::CenterX, Color(13), Color(13), Color(13))),
+            "GoButton");
+        MatchMaker::getInstance()->getSlots().clear();
+        MatchMaker::getInstance()->dropSuspendedSlot();
     }
 
     // Loads the scenario as the scenario screen does; its arena, or null.
@@ -86,15 +125,21 @@ protected:
         return World::getInstance()->getArena();
     }
 
-    // Starts the scenario with these vehicles in slot 1 of teams 1 and 2 (none for an empty
-    // name) and the seed; false when the start failed.
-    bool start(const std::string& name, const std::string& user, const std::string& bot, int32_t seed)
+    // Starts the scenario with this vehicle class file in slot 1 of team 1 (the scenario's
+    // own slot string puts its opponent in team 2) and the seed; false when the start
+    // failed. The slot record takes the file as a loaded slot holds it.
+    bool start(const std::string& name, const std::string& user, int32_t seed)
     {
-        MatchMaker::getInstance()->setSlotVehicleName(1, 1, user);
-        if (!bot.empty())
-            MatchMaker::getInstance()->setSlotVehicleName(2, 1, bot);
         if (select(name) == nullptr)
             return false;
+        MatchSlot* record = nullptr;
+        for (MatchSlot& slot : MatchMaker::getInstance()->getSlots())
+            if (slot.team == 1 && slot.slot == 1)
+                record = &slot;
+        if (record == nullptr)
+            return false;
+        record->vehicleName = user;
+        record->filled = true;
         World& world = *World::getInstance();
         world.setNewSeedFlag(false);
         world.setSeed(seed);
@@ -161,7 +206,7 @@ TEST_F(ScenarioPlayTest, EveryScenarioLoadsItsRoomWithTheMarkersItUses)
     }
 }
 
-TEST_F(ScenarioPlayTest, TheOvalTrackLiesOnTheRingAndNotAtTheCentre)
+TEST_F(ScenarioPlayTest, TracksLieWhereTheSensorsLookForThem)
 {
     Arena* arena = select("t_TrackSensors");
     ASSERT_NE(arena, nullptr);
@@ -170,12 +215,20 @@ TEST_F(ScenarioPlayTest, TheOvalTrackLiesOnTheRingAndNotAtTheCentre)
     EXPECT_TRUE(arena->isOnTrack(math::Point(-1.5f, -6.0f, 0.0f))); // start1
     EXPECT_FALSE(arena->isOnTrack(math::Point(0.0f, 0.0f, 0.0f)));  // the centre
     EXPECT_FALSE(arena->isOnTrack(math::Point(13.5f, 0.0f, 0.0f))); // outside the ring
+
+    // The sumo ring is a track too: all of it, but nothing beyond radius 5.
+    arena = select("s_Demo_Sumo");
+    ASSERT_NE(arena, nullptr);
+    EXPECT_TRUE(arena->isOnTrack(math::Point(0.3f, 0.2f, 0.0f)));
+    EXPECT_TRUE(arena->isOnTrack(math::Point(-2.9f, 3.1f, 0.0f)));
+    EXPECT_TRUE(arena->isOnTrack(math::Point(4.8f, 0.5f, 0.0f)));
+    EXPECT_FALSE(arena->isOnTrack(math::Point(0.0f, 5.3f, 0.0f)));
 }
 
 TEST_F(ScenarioPlayTest, VehiclesStartOnTheirMarkersFacingTheirHeadings)
 {
     LogCapture log;
-    ASSERT_TRUE(start("s_Demo_Sumo", "Scenarios/Vehicles/TutorBot.vmf", "Scenarios/Vehicles/SumoBot.vmf", 1))
+    ASSERT_TRUE(start("s_Demo_Sumo", "Scenarios/Vehicles/TutorBot.vmf", 1))
         << log.text();
     const int32_t user = vehicleOfTeam(1);
     const int32_t bot = vehicleOfTeam(2);
@@ -194,7 +247,7 @@ TEST_F(ScenarioPlayTest, VehiclesStartOnTheirMarkersFacingTheirHeadings)
 TEST_F(ScenarioPlayTest, DestroyingDemoBotWinsTheBattle)
 {
     LogCapture log;
-    ASSERT_TRUE(start("s_DemoBattle", "Scenarios/Vehicles/TutorBot.vmf", "Scenarios/Vehicles/DemoBot.vmf", 1))
+    ASSERT_TRUE(start("s_DemoBattle", "Scenarios/Vehicles/TutorBot.vmf", 1))
         << log.text();
     runToEnd(1.0f);
     ASSERT_EQ(mOutcome.results, "");
@@ -215,21 +268,20 @@ TEST_F(ScenarioPlayTest, TimeLimitsEndEachRunWithItsResult)
 {
     struct Case {
         const char* scenario;
-        const char* bot;
         float limit;
         const char* outcome;
     };
     // TutorBot drives straight on: it gets 5 from its start in time, and the sandbox ends
     // in a draw at its limit.
     const std::vector<Case> cases = {
-        {"t_OXBasics", "", 60.0f, "ScenarioWon 1"}, // 5 from the start well in time
-        {"s_TestingGround", "", 120.0f, "ScenarioDraw 1"},
+        {"t_OXBasics", 60.0f, "ScenarioWon 1"}, // 5 from the start well in time
+        {"s_TestingGround", 120.0f, "ScenarioDraw 1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.scenario);
         mOutcome = Outcome();
         LogCapture log;
-        ASSERT_TRUE(start(c.scenario, "Scenarios/Vehicles/TutorBot.vmf", c.bot, 1)) << log.text();
+        ASSERT_TRUE(start(c.scenario, "Scenarios/Vehicles/TutorBot.vmf", 1)) << log.text();
         runToEnd(c.limit + 1.0f);
         EXPECT_NE(mOutcome.results, "");
         EXPECT_LE(mOutcome.time, c.limit + gameworld::kTick);
@@ -244,7 +296,7 @@ TEST_F(ScenarioPlayTest, TwoRacesWithOneSeedEndAlike)
     for (int run = 0; run < 2; ++run) {
         mOutcome = Outcome();
         LogCapture log;
-        ASSERT_TRUE(start("s_DemoContest", "Scenarios/Vehicles/RaceBot.vmf", "Scenarios/Vehicles/RaceBot.vmf", 1234))
+        ASSERT_TRUE(start("s_DemoContest", "Scenarios/Vehicles/RaceBot.vmf", 1234))
             << log.text();
         runToEnd(241.0f);
         ASSERT_NE(mOutcome.results, "");
@@ -256,3 +308,4 @@ TEST_F(ScenarioPlayTest, TwoRacesWithOneSeedEndAlike)
 }
 
 } // namespace
+
