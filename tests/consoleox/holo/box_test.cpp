@@ -62,7 +62,7 @@ TEST_F(BoxTest, ScenarioRulesHideForbiddenRows)
                                         "Weapons: PhysicalBrick.FixWeapon"}));
     EXPECT_EQ(box->getAllRows().Count(), 3);
     EXPECT_EQ(box->getSelectionName(), "PhysicalBrick.FixDrive");
-    ScenarioScreenManager::getInstance()->setLegalComponents("FixWeapon");
+    ScenarioScreenManager::getInstance()->setIllegalComponents("FixBlank FixDrive FixDriveToo");
     box->filterLegalItems();
     EXPECT_EQ(rowsOf(box->getDisplayedRows()), (std::vector<std::string>{"Weapons: PhysicalBrick.FixWeapon"}));
 }
