@@ -11,7 +11,10 @@
 #include "consoleox/GoManager.h"
 #include "consoleox/LoginScreenManager.h"
 #include "consoleox/UserRecord.h"
+#include "consoleox/PointWeightManager.h"
 #include "consoleui/Button.h"
+#include "consoleui/DropdownList.h"
+#include "consoleui/EditField.h"
 #include "consoleui/Console2D.h"
 #include "graphics/GLSetup.h"
 #include "graphics/TextureManager.h"
@@ -157,6 +160,66 @@ TEST_F(GameFlowTest, LoginRefusesNamesThatAreNoLegalUserNames)
     EXPECT_EQ(LoginScreenManager::getLastLogin(), "Ann");
     EXPECT_TRUE(std::filesystem::is_directory(worldtest::programDirectory() + "/Vehicles/Ann"));
     EXPECT_EQ(recorder.texts(event::LoginUserChanged), std::vector<std::string>{"Ann"});
+}
+
+TEST_F(GameFlowTest, TheGoButtonFollowsLimitsAndSeedsFollowTheArgument)
+{
+    login("Ann");
+    pick("BattleRadioMenu", "Scenarios/s_TestingGround.vmf");
+    ASSERT_TRUE(MatchMaker::getInstance()->setCurrentSlot(1, 1));
+    ASSERT_TRUE(MatchMaker::getInstance()->loadSlot("Vehicles/HoverL.vmf", UserVehicle));
+    Button* go = find<Button>("GoButton");
+    auto notify = [&] {
+        EventQueue::post(event::Event(event::GoManagerChangeNotify));
+        drain();
+    };
+    notify();
+    EXPECT_TRUE(go->isEnabled());
+    // Over the point limit: disabled (a local limits check, "nolimits" is for good).
+    PointWeightManager::getInstance()->setLimits(1, 90000);
+    EventQueue::processEvent(event::Event(event::PhysicalComponentAdded, {}, {}, 0, 0, 0, 5, 0.0f, "E MediumEngine"));
+    notify();
+    EXPECT_FALSE(go->isEnabled());
+    PointWeightManager::getInstance()->setLimits(5000, 90000);
+    PointWeightManager::getInstance()->refresh();
+    notify();
+    EXPECT_TRUE(go->isEnabled());
+
+    // 0 and a non-number give a random seed; MemSnapshotFrames above 30 stays.
+    GameVariables::setInt("MemSnapshotFrames", 45);
+    World* world = World::getInstance();
+    EXPECT_EQ(command("startscenario abc"), "Scenario started.\n");
+    EXPECT_TRUE(world->getNewSeedFlag());
+    int32_t frames = 0;
+    GameVariables::getInt("MemSnapshotFrames", frames);
+    EXPECT_EQ(frames, 45);
+}
+
+TEST_F(GameFlowTest, ANewUserGoesToTheTutorialAndAKnownNameIsOnlySelected)
+{
+    drain();
+    auto* field = find<EditField>("NewUserEditField");
+    auto* users = find<DropdownList>("UserList");
+    field->setText("Dee");
+    EventQueue::processEvent(event::Event(event::LoginNewUserCreated));
+    EXPECT_EQ(UserRecord::getInstance()->getCurrentUserName(), "Dee");
+    EXPECT_EQ(users->getSelectedText(), "Dee");
+    EXPECT_TRUE(std::filesystem::is_directory(worldtest::programDirectory() + "/Vehicles/Dee"));
+    drain();
+    EXPECT_TRUE(recorder.texts(event::LoginUserChanged).empty()) << "a new user is not logged in";
+    EXPECT_EQ(recorder.texts(event::LoginNewUserCreatedUI).size(), 1u);
+    const int32_t count = users->size();
+    EventQueue::processEvent(event::Event(event::LoginNewUserCreated));
+    EXPECT_EQ(users->size(), count) << "the same name again only selects it";
+
+    // Enter logs in only in console mode on a screen under "OptionsQuit".
+    recorder.seen.clear();
+    EventQueue::processEvent(event::Event(event::KeyPress, {}, {}, 0, 0, 0, 28));
+    drain();
+    EXPECT_TRUE(recorder.texts(event::LoginButtonClicked).empty());
+    EventQueue::processEvent(event::Event(event::LoginButtonClicked));
+    drain();
+    EXPECT_EQ(recorder.texts(event::LoginUserChanged), std::vector<std::string>{"Dee"});
 }
 
 } // namespace
