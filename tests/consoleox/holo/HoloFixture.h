@@ -82,6 +82,27 @@ inline std::string logicalSource(const Part& p)
     return s + "end class\n";
 }
 
+struct Ride {
+    std::string name;
+    std::string chassis;
+    std::string group;
+    std::string components; // "-": a BaseVehicle, whose specifyComponents answers nothing
+};
+
+inline std::string vehicleSource(const Ride& v)
+{
+    const bool base = v.components == "-";
+    std::string s = "class " + v.name + (base ? " extends BaseVehicle\n" : "\n  public system as VehicleSystemObject\n");
+    s += "  public sub init(s as VehicleSystemObject)\n    system = s\n  end sub\n";
+    s += "  public function getChassisName() as string\n    getChassisName = \"" + v.chassis + "\"\n  end function\n";
+    s += "  public function getGroup() as string\n    getGroup = \"" + v.group + "\"\n  end function\n";
+    s += "  public function getDescription() as string\n    getDescription = \"" + v.name + " ride.\"\n  end function\n";
+    if (!base)
+        s += "  public function specifyComponents() as string\n    specifyComponents = \"" + v.components +
+             "\"\n  end function\n";
+    return s + "end class\n";
+}
+
 inline void writeText(const fs::path& path, const std::string& text)
 {
     fs::create_directories(path.parent_path());
@@ -135,6 +156,18 @@ inline void compileFixtures()
     for (const Part& p : logical) {
         writeText(program / "HoloFix/Logical" / (p.name + ".qel"), logicalSource(p));
         names.push_back("HoloFix/Logical/" + p.name);
+    }
+    const std::vector<std::pair<std::string, Ride>> rides = {
+        {"holouser", {"Rover", "HoverL", "Racers", "FixDrive FixWeapon"}},
+        {"holouser", {"Skimmer", "HoverL", "racers", "-"}},
+        {"holouser", {"Crawler", "WheelM", "", "-"}},
+        {"holouser2", {"Hopper", "HoverL", "Hoppers", "-"}},
+        {"holouser2", {"Glider", "HoverL", "Gliders", "-"}},
+        {"holouser2", {"Drifter", "WheelM", "", "FixDrive"}},
+    };
+    for (const auto& [user, v] : rides) {
+        writeText(program / "Vehicles" / user / (v.name + ".qel"), vehicleSource(v));
+        names.push_back("Vehicles/" + user + "/" + v.name);
     }
     for (const std::string& name : names) {
         std::string text;
