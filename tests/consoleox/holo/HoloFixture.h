@@ -27,6 +27,7 @@
 #include "event/EventTypes.h"
 #include "graphics/CobFileWriter.h"
 #include "graphics/GLStateCache.h"
+#include "graphics/GraphicsTestSupport.h"
 #include "language/QelCompiler.h"
 #include "language/QelParser.h"
 #include "platforms/InputFixture.h"
@@ -117,6 +118,7 @@ inline std::vector<uint8_t> boxModel()
     mesh.positions = {0, -0.5f, -0.25f, 2, -0.5f, -0.25f, 2, 0.5f, -0.25f, 0, 0.5f, -0.25f,
                       0, -0.5f, 0.25f,  2, -0.5f, 0.25f,  2, 0.5f, 0.25f,  0, 0.5f, 0.25f};
     mesh.texCoords = {0, 0};
+    mesh.texture = "holofix.tga";
     for (const auto& quad : std::vector<std::vector<uint32_t>>{{0, 1, 2, 3}, {4, 5, 6, 7}, {0, 1, 5, 4}}) {
         graphics::CobFileWriter::Face face;
         for (uint32_t v : quad)
@@ -179,6 +181,7 @@ inline void compileFixtures()
     writeText(program / "HoloFix/Physical/Broken.vmf", "not a class file");
     const std::vector<uint8_t> model = boxModel();
     writeText(program / "models/holofix.cob", std::string(model.begin(), model.end()));
+    writeText(program / "textures/holofix.tga", gfxtest::solidTga(4, 4, 4, {40, 40, 255, 255}));
 }
 
 inline uint32_t& timer()
