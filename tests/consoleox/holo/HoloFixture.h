@@ -268,6 +268,27 @@ protected:
         return watcher.lines(types);
     }
 
+    // Raw mouse input in window pixels, drained after each step; everything dispatched.
+    std::vector<event::Event> mouse(const std::vector<std::array<int32_t, 3>>& steps)
+    {
+        std::vector<event::Event> all;
+        for (const auto& [type, x, y] : steps) {
+            event::EventQueue::post(event::Event(type, {}, {}, x, y));
+            for (const event::Event& e : drain())
+                all.push_back(e);
+        }
+        return all;
+    }
+    // The last event of the type; null when none.
+    static const event::Event* lastOfType(const std::vector<event::Event>& events, int32_t type)
+    {
+        const event::Event* last = nullptr;
+        for (const event::Event& e : events)
+            if (e.type == type)
+                last = &e;
+        return last;
+    }
+
     static std::set<std::string> files(const std::string& folder, const std::vector<std::string>& names)
     {
         std::set<std::string> out;

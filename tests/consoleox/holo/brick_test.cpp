@@ -26,17 +26,6 @@ protected:
         drain();
         return box;
     }
-    // Raw mouse input in window pixels, drained after each step.
-    std::vector<event::Event> mouse(const std::vector<std::array<int32_t, 3>>& steps)
-    {
-        std::vector<event::Event> all;
-        for (const auto& [type, x, y] : steps) {
-            event::EventQueue::post(event::Event(type, {}, {}, x, y));
-            for (const event::Event& e : drain())
-                all.push_back(e);
-        }
-        return all;
-    }
 };
 
 TEST_F(BrickTest, BricksReadTheirCatalogueProxyFromTheScript)
@@ -145,11 +134,7 @@ TEST_F(BrickTest, DraggingALogicalBrickCarriesItsName)
     const std::vector<event::Event> seen = mouse({{event::MouseDownLeft, 40, 40},
                                                   {event::MouseMove, 60, 40},
                                                   {event::MouseMove, 70, 350}});
-    const event::Event* query = nullptr;
-    for (const event::Event& e : seen) {
-        if (e.type == event::MouseDragLeftQueryDrop)
-            query = &e;
-    }
+    const event::Event* query = lastOfType(seen, event::MouseDragLeftQueryDrop);
     ASSERT_NE(query, nullptr);
     EXPECT_EQ(query->i, event::DragComponentTile);
     EXPECT_EQ(query->i, 123);
@@ -170,10 +155,7 @@ TEST_F(BrickTest, DraggingAPhysicalBrickCarriesACopyWithANewId)
     auto* drive = dynamic_cast<PhysCompBrick*>(brick.get());
     ASSERT_NE(drive, nullptr);
     const std::vector<event::Event> seen = mouse({{event::MouseDownLeft, 40, 40}, {event::MouseMove, 60, 40}});
-    const event::Event* query = nullptr;
-    for (const event::Event& e : seen)
-        if (e.type == event::MouseDragLeftQueryDrop)
-            query = &e;
+    const event::Event* query = lastOfType(seen, event::MouseDragLeftQueryDrop);
     ASSERT_NE(query, nullptr);
     EXPECT_EQ(query->s, "Event::DragComponentTile");
     EXPECT_EQ(query->sender, "PhysicalBrick.FixDrive");

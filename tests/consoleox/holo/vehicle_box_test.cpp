@@ -190,17 +190,8 @@ TEST_F(VehicleBoxTest, OnlyACategoryRowBeyondTenIsLogged)
 TEST_F(VehicleBoxTest, DraggingAVehicleShowsACopyCentredOnTheMouse)
 {
     fill("holouser");
-    std::vector<event::Event> seen;
-    for (const auto& [type, x, y] : std::vector<std::array<int32_t, 3>>{
-             {event::MouseDownLeft, 40, 40}, {event::MouseMove, 60, 40}}) {
-        event::EventQueue::post(event::Event(type, {}, {}, x, y));
-        for (const event::Event& e : drain())
-            seen.push_back(e);
-    }
-    const event::Event* query = nullptr;
-    for (const event::Event& e : seen)
-        if (e.type == event::MouseDragLeftQueryDrop)
-            query = &e;
+    const std::vector<event::Event> seen = mouse({{event::MouseDownLeft, 40, 40}, {event::MouseMove, 60, 40}});
+    const event::Event* query = lastOfType(seen, event::MouseDragLeftQueryDrop);
     ASSERT_NE(query, nullptr);
     EXPECT_EQ(query->s, "Vehicles/HoverL.vmf");
     auto* functor =
