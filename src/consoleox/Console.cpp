@@ -6,6 +6,11 @@
 #include "consoleox/ConsoleHierarchy.h"
 #include "consoleox/DraggedTileCarrier.h"
 #include "consoleox/ConsoleModel.h"
+#include "consoleox/GoManager.h"
+#include "consoleox/LoginScreenManager.h"
+#include "consoleox/MatchMaker.h"
+#include "consoleox/PointWeightManager.h"
+#include "consoleox/ScenarioScreenManager.h"
 #include "consoleox/TutorialStateMachine.h"
 #include "consoleui/ComponentTree.h"
 #include "consoleui/Console2D.h"
@@ -72,13 +77,16 @@ public:
     std::string help() override { return "ToggleConsoleDebug - toggles drawing of various console mode info.\n"; }
 };
 
-// The screens behind the console, in dispatch order. Seam: the login, options, scenario,
-// vehicle, component, wiring, go and help screen managers and the point and weight
-// manager join here (before and after the tutorial machine) as the game screens land.
+// The screens behind the console, in dispatch order. Seam: the options, vehicle, component,
+// wiring and help screen managers join here as the game screens land.
 void registerScreenManagers()
 {
+    EventQueue::registerHandler(LoginScreenManager::getInstance(), 2);
+    EventQueue::registerHandler(ScenarioScreenManager::getInstance(), 2);
+    EventQueue::registerHandler(GoManager::getInstance(), 2);
     // The tutorial script ("text/tutorial.tsm") is read once the tutorial machine has states.
     EventQueue::registerHandler(&TutorialStateMachine::getInstance(), 2);
+    EventQueue::registerHandler(PointWeightManager::getInstance(), 2);
 }
 
 } // namespace
@@ -92,7 +100,11 @@ Console::Console()
     BrickProxyFinder::install();
 }
 
-Console::~Console() = default;
+Console::~Console()
+{
+    ScenarioScreenManager::destroyInstance();
+    LoginScreenManager::destroyInstance();
+}
 
 Console& Console::getInstanceWithoutLayouts()
 {
@@ -184,4 +196,9 @@ void registerConsoleCommands()
 {
     static ConsoleDebug consoleDebug;
     registerToggleConsoleHierarchy();
+    registerScenarioCommands();
+    registerLoginCommands();
+    registerMatchMakerCommands();
+    registerPointWeightCommands();
+    registerGoCommands();
 }
