@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "consoleox/Loading.h"
 #include "consoleox/ScenarioScreenManager.h"
 #include "consoleui/ComponentTree.h"
 #include "consoleui/DragHelper.h"
@@ -47,6 +48,7 @@ bool getFileBaseName(const std::string& path, std::string& name)
 VehicleBrick::VehicleBrick(const std::string& path)
     : VehicleBrick(RCPtr<VMProxy>(new VMProxyFor<VehicleVM>(path, "VehicleSystemObject")))
 {
+    drawFrameIfLoading();
 }
 
 VehicleBrick::VehicleBrick(const RCPtr<VMProxy>& proxy) : HoloBoxBrick(proxy)

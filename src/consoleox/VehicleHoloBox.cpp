@@ -3,6 +3,7 @@
 #include <set>
 #include <vector>
 
+#include "consoleox/Loading.h"
 #include "event/EventTypes.h"
 #include "util/ErrorLog.h"
 #include "util/StringUtil.h"
@@ -30,6 +31,7 @@ bool VehicleHoloBox::populateForUser(const std::string& user)
     }
     std::set<std::string> files;
     AssetTree::getInstance().findMatchingFiles("Vehicles/" + user, "vmf", files);
+    drawFrameIfLoading();
     VehicleBrickFactory factory;
     populateComponents("", files, factory);
     return true;

@@ -235,8 +235,7 @@ protected:
         tree = &ComponentTree::getInstance();
         ASSERT_TRUE(tree->addRoot("Console", true));
         mode = tree->getCurrentRoot()->setModeNamed("Workshop");
-        ScenarioScreenManager::getInstance()->setLegalComponents("");
-        ScenarioScreenManager::getInstance()->setIllegalComponents("");
+        ScenarioScreenManager::getInstance()->clearComponentLists();
         DraggedTileCarrier::getInstance().clear();
         ErrorLog::setFilter("ewi");
     }
@@ -249,7 +248,7 @@ protected:
         event::EventQueue::setClock(nullptr);
         setConsoleDisplay(nullptr);
         ErrorLog::setFilter("e");
-        ScenarioScreenManager::getInstance()->setIllegalComponents("");
+        ScenarioScreenManager::getInstance()->clearComponentLists();
     }
     static void setNow(int32_t ms) { timer() = 1000 + static_cast<uint32_t>(ms); }
     void add(const RCPtr<ConsoleComponent>& component) { mode->addComponent(component); }

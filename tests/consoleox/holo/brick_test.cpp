@@ -3,6 +3,9 @@
 
 #include "TestBoxes.h"
 #include "consoleox/HoloBoxBrick.h"
+#include "consoleox/MatchMaker.h"
+#include "consoleox/VehicleSlot.h"
+#include "wiring/WiringState.h"
 
 namespace holotest {
 namespace {
@@ -190,6 +193,30 @@ TEST_F(BrickTest, ADragFromTheGridKeepsTheId)
     PhysCompBrick::startPhysicalDrag(brick->getPhysicalProxy(), grid.get(), *brick);
     EXPECT_NE(DraggedTileCarrier::getInstance().getProxy().getId(), brick->getPhysicalProxy().getId());
     PhysCompBrick::clearPhysicalCursor();
+}
+
+TEST_F(BrickTest, ADraggedCopyIsNamedUniquelyInTheCurrentDesign)
+{
+    RCPtr<VehicleSlot> slot(new VehicleSlot(1, 1));
+    slot->setName("M_Slot_1_1");
+    add(slot);
+    MatchMaker& maker = *MatchMaker::getInstance();
+    ASSERT_TRUE(maker.initSlotsFromString("M 1U-"));
+    ASSERT_NE(maker.getCurrentWSMWS(), nullptr);
+    LogicalProxy taken;
+    taken.setClassName("FixGate");
+    taken.setName("FixDrive1");
+    maker.getCurrentWSMWS()->addLogicalProxy(taken);
+    RCPtr<ConsoleComponent> grid(new FixtureBox("Physical", {}));
+    grid->setName("Grid");
+    RCPtr<PhysCompBrick> brick = physical("FixDrive");
+    PhysCompBrick::startPhysicalDrag(brick->getPhysicalProxy(), grid.get(), *brick);
+    const std::string name = DraggedTileCarrier::getInstance().getProxy().getName();
+    EXPECT_FALSE(name.empty());
+    EXPECT_NE(name, "FixDrive1");
+    EXPECT_EQ(brick->getPhysicalProxy().getName(), "FixDrive1"); // the catalogue keeps its own
+    PhysCompBrick::clearPhysicalCursor();
+    maker.getSlots().clear();
 }
 
 TEST_F(BrickTest, AHighlightedBrickTurnsNinetyDegreesPerSecond)

@@ -127,7 +127,7 @@ TEST(OffscreenHoloBox, APhysicalBoxDrawsInsideItsRectangleOnly)
     ASSERT_TRUE(window.open());
     setConsoleDisplay(&window.manager);
     GameVariables::setBool("useGLScissor", true);
-    ScenarioScreenManager::getInstance()->setIllegalComponents("");
+    ScenarioScreenManager::getInstance()->clearComponentLists();
     const float white[4] = {1.0f, 1.0f, 1.0f, 1.0f};
     LightManager::instance().setAmbient(white); // no room lights in the console
     {
