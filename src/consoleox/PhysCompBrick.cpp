@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "attachgrid/APGridList.h"
-#include "consoleox/CurrentDesign.h"
+#include "consoleox/MatchMaker.h"
 #include "consoleui/ComponentTree.h"
 #include "consoleui/DragHelper.h"
 #include "event/EventQueue.h"
@@ -187,7 +187,7 @@ void PhysCompBrick::startPhysicalDrag(const PhysicalProxy& proxy, ConsoleCompone
     PhysicalProxy copy = proxy;
     if (!componentNamesMatch(initiator.getName(), grid->getName()))
         copy.assignNewId();
-    if (const CSSWiringState* design = currentPlacementDesign())
+    if (const CSSWiringState* design = MatchMaker::getInstance()->getCurrentCSSWS())
         copy.setName(design->makeUniqueComponentName(copy.getClassName(), copy.getName()));
     currentPhysicalCursor() = RCPtr<PhysBrickDrawCursorFunctor>(new PhysBrickDrawCursorFunctor(copy, grid));
     DraggedTileCarrier::getInstance().setCursorFunctor(currentPhysicalCursor());

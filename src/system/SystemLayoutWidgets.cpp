@@ -23,6 +23,8 @@
 #include "event/EventQueue.h"
 #include "event/EventTypes.h"
 #include "graphics/TextureManager.h"
+#include "consoleox/ComponentHoloBoxes.h"
+#include "consoleox/VehicleHoloBox.h"
 #include "system/ScreenWidgetStandIn.h"
 #include "system/StackOpsX.h"
 #include "system/SystemLayout.h"
@@ -429,16 +431,18 @@ void sys_createHolobox(VirtualMachine& machine)
     StackOpsX ops(machine.getStackOps());
     const Placement p = popPlacement(ops);
     const int32_t mode = ops.popInt();
-    const char* kind = "VehicleHoloBox";
-    if (mode == 2)
-        kind = "PhysicalHoloBox";
-    else if (mode == 3)
-        kind = "LogicalHoloBox";
-    else if (mode != 1)
-        ErrorLog::error("SystemLayout::sys_createHolobox(): Invalid holobox mode %d, must be 1, 2 or 3.\n", mode);
-    RCPtr<ConsoleComponent> box = standIn(kind);
+    RCPtr<HoloBox> box;
+    if (mode == 2) {
+        box = RCPtr<HoloBox>(new PhysicalHoloBox);
+    } else if (mode == 3) {
+        box = RCPtr<HoloBox>(new LogicalHoloBox);
+    } else {
+        if (mode != 1)
+            ErrorLog::error("SystemLayout::sys_createHolobox(): Invalid holobox mode %d, must be 1, 2 or 3.\n", mode);
+        box = RCPtr<HoloBox>(new VehicleHoloBox);
+    }
     if (placeComponent("createHolobox", box, p.name, p.x, p.z, p.sizeX, p.sizeZ))
-        static_cast<ScreenWidgetStandIn*>(box.get())->populate("");
+        box->populate("");
 }
 
 void sys_createVehicleSlot(VirtualMachine& machine)

@@ -6,6 +6,8 @@
 #include <sstream>
 
 #include "LayoutFixture.h"
+#include "consoleox/ComponentHoloBoxes.h"
+#include "consoleox/VehicleHoloBox.h"
 #include "consoleui/AngleDial.h"
 #include "consoleui/Button.h"
 #include "consoleui/ColorPicker.h"
@@ -366,15 +368,23 @@ TEST_F(WidgetNativesTest, ScreenWidgetsArePlacedByTheirOwnRules)
     EXPECT_EQ(placement(*made("Pip2")), (std::vector<float>{109, 0, 199, -3, -3}));
     EXPECT_EQ(made("Pip1")->getArguments(), (std::vector<std::string>{"Preview", "1.5"}));
 
-    // A bad holo box mode is reported and still builds a vehicle holo box, filled once.
-    const std::pair<int32_t, const char*> boxes[] = {{1, "VehicleHoloBox"}, {2, "PhysicalHoloBox"},
-                                                     {3, "LogicalHoloBox"}, {0, "VehicleHoloBox"}};
+    // A bad holo box mode is reported and still builds a vehicle holo box; each box is
+    // filled, which announces its content.
+    const std::pair<int32_t, char> boxes[] = {{1, 'V'}, {2, 'P'}, {3, 'L'}, {0, 'V'}, {4, 'V'}};
     for (const auto& [hbMode, kind] : boxes) {
         const std::string name = "Box" + std::to_string(hbMode);
         call(SystemLayout::sys_createHolobox, {S(name), I(0), I(0), I(10), I(10), I(hbMode)});
-        ASSERT_NE(made(name.c_str()), nullptr);
-        EXPECT_EQ(made(name.c_str())->getKind(), kind);
-        EXPECT_EQ(made(name.c_str())->getPopulateCalls(), (std::vector<std::string>{""}));
+        ConsoleComponent* box = mode.findComponentWithName(name);
+        ASSERT_NE(box, nullptr) << name;
+        const char built = dynamic_cast<VehicleHoloBox*>(box)    ? 'V'
+                          : dynamic_cast<PhysicalHoloBox*>(box) ? 'P'
+                          : dynamic_cast<LogicalHoloBox*>(box)  ? 'L'
+                                                                : '?';
+        EXPECT_EQ(built, kind) << name;
+        bool announced = false;
+        for (const event::Event& e : drain())
+            announced = announced || (e.type == event::ContentChange && e.sender == name);
+        EXPECT_TRUE(announced) << name;
     }
     EXPECT_TRUE(log.contains("SystemLayout::sys_createHolobox(): Invalid holobox mode 0, must be 1, 2 or 3."));
 
