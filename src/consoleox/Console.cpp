@@ -5,6 +5,7 @@
 #include "consoleox/ConsoleHierarchy.h"
 #include "consoleox/ConsoleModel.h"
 #include "consoleox/TutorialStateMachine.h"
+#include "consoleox/VehicleScreenManager.h"
 #include "consoleui/ComponentTree.h"
 #include "event/EventQueue.h"
 #include "event/EventTypes.h"
@@ -174,4 +175,5 @@ void registerConsoleCommands()
 {
     static ConsoleDebug consoleDebug;
     registerToggleConsoleHierarchy();
+    registerVehicleScreenCommands();
 }
