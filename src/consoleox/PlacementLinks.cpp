@@ -14,26 +14,31 @@ public:
     void startPhysicalDrag(const PhysicalProxy&, VisibleGrid&, ConsoleComponent&) override {}
     void rotateDraggedFacing() override {}
     void clearPhysicalCursor() override {}
-    void fillComponentAddedEvent(const PhysicalProxy& proxy, event::Event& out) override { fill(proxy, out, true); }
-    void fillComponentRemovedEvent(const PhysicalProxy& proxy, event::Event& out) override
-    {
-        fill(proxy, out, false);
-    }
-
-private:
-    static void fill(const PhysicalProxy& proxy, event::Event& out, bool added)
-    {
-        out.type = added ? proxy.getAddedEventType() : proxy.getRemovedEventType();
-        out.s = proxy.getName() + " " + proxy.getClassName();
-        out.i = proxy.getPointCost();
-        out.f = static_cast<float>(proxy.getWeight());
-    }
 };
+
+// The payload the point and weight totals read: name and class, cost, weight.
+void fill(const PhysicalProxy& proxy, event::Event& out, int32_t type)
+{
+    out.type = type;
+    out.s = proxy.getName() + " " + proxy.getClassName();
+    out.i = proxy.getPointCost();
+    out.f = static_cast<float>(proxy.getWeight());
+}
 
 NoPlacementLinks gNoLinks;
 PlacementLinks* gLinks = &gNoLinks;
 
 } // namespace
+
+void PlacementLinks::fillComponentAddedEvent(const PhysicalProxy& proxy, event::Event& out)
+{
+    fill(proxy, out, proxy.getAddedEventType());
+}
+
+void PlacementLinks::fillComponentRemovedEvent(const PhysicalProxy& proxy, event::Event& out)
+{
+    fill(proxy, out, proxy.getRemovedEventType());
+}
 
 PlacementLinks& PlacementLinks::get() { return *gLinks; }
 

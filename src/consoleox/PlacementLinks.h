@@ -37,8 +37,8 @@ public:
     virtual void clearPhysicalCursor() = 0;
 
     // The cost event of a component added to or removed from the current vehicle.
-    virtual void fillComponentAddedEvent(const PhysicalProxy& proxy, event::Event& out) = 0;
-    virtual void fillComponentRemovedEvent(const PhysicalProxy& proxy, event::Event& out) = 0;
+    virtual void fillComponentAddedEvent(const PhysicalProxy& proxy, event::Event& out);
+    virtual void fillComponentRemovedEvent(const PhysicalProxy& proxy, event::Event& out);
 
     // The installed links (links without a design when none is installed).
     static PlacementLinks& get();

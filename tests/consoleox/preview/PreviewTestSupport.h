@@ -127,22 +127,11 @@ public:
         cursor = false;
         calls.push_back("clearPhysicalCursor");
     }
-    void fillComponentAddedEvent(const PhysicalProxy& proxy, event::Event& out) override { fill(proxy, out, true); }
-    void fillComponentRemovedEvent(const PhysicalProxy& proxy, event::Event& out) override { fill(proxy, out, false); }
 
     CSSWiringState* state = nullptr;
     PhysicalProxy carried;
     bool cursor = false;
     std::vector<std::string> calls;
-
-private:
-    static void fill(const PhysicalProxy& proxy, event::Event& out, bool added)
-    {
-        out.type = added ? proxy.getAddedEventType() : proxy.getRemovedEventType();
-        out.s = proxy.getName() + " " + proxy.getClassName();
-        out.i = proxy.getPointCost();
-        out.f = static_cast<float>(proxy.getWeight());
-    }
 };
 
 // A physical component brick as far as dragging goes: pulled out, it starts a physical
