@@ -27,7 +27,11 @@ constexpr float PITCH_PER_UNIT = 2.0f * std::numbers::pi_v<float> * 0.0002f;
 
 } // namespace
 
-VehiclePreview::VehiclePreview(float size) : mGrid(size) {}
+VehiclePreview::VehiclePreview(float size) : mGrid(size)
+{
+    // The grid is a member: counted pointers to it (a drag cursor's) must never delete it.
+    mGrid.addRef();
+}
 
 void VehiclePreview::setPosition(const CoordFrame& frame)
 {

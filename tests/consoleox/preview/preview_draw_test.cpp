@@ -201,6 +201,9 @@ TEST_F(PreviewDrawTest, HitsAndNamesGoToTheGridThroughThePreview)
     EXPECT_EQ(preview->getGrid().componentNameAt(x * 10.0f, y * 10.0f), "VisibleGrid");
     EXPECT_EQ(preview->getGrid().componentNameAt(x * 10.0f + 2000.0f, y * 10.0f), "");
     EXPECT_EQ(tree->componentWithName("visibleGRID"), preview.get());
+    // A counted pointer to the grid (a drag cursor's) leaves it alive when dropped.
+    { RCPtr<ConsoleComponent> held(&preview->getGrid()); }
+    EXPECT_EQ(preview->getGrid().getName(), "VisibleGrid");
     EXPECT_EQ(tree->componentWithName("VehiclePreview"), preview.get());
 }
 
