@@ -1,45 +1,45 @@
 #include "consoleox/PlacementLinks.h"
 
 #include "attachgrid/PhysicalProxy.h"
+#include "consoleox/DraggedTileCarrier.h"
+#include "consoleox/MatchMaker.h"
+#include "consoleox/PhysCompBrick.h"
+#include "consoleox/PointWeightManager.h"
+#include "consoleox/VisibleGrid.h"
 
 namespace {
 
-// No workshop yet: nothing is current, carried or dragged.
-class NoPlacementLinks : public PlacementLinks {
+// The workshop: the match maker's current slot, the dragged-tile carrier and the physical
+// bricks' drag.
+class WorkshopPlacementLinks : public PlacementLinks {
 public:
-    CSSWiringState* currentState() override { return nullptr; }
-    bool isComponentDrag(const event::Event&) override { return false; }
-    PhysicalProxy carriedProxy() override { return PhysicalProxy(); }
-    void clearCarrier() override {}
-    void startPhysicalDrag(const PhysicalProxy&, VisibleGrid&, ConsoleComponent&) override {}
-    void rotateDraggedFacing() override {}
-    void clearPhysicalCursor() override {}
+    CSSWiringState* currentState() override { return MatchMaker::getInstance()->getCurrentCSSWS(); }
+    bool isComponentDrag(const event::Event& dragEvent) override { return DraggedTileCarrier::isDragEvent(dragEvent); }
+    PhysicalProxy carriedProxy() override { return DraggedTileCarrier::getInstance().getProxy(); }
+    void clearCarrier() override { DraggedTileCarrier::getInstance().clear(); }
+    void startPhysicalDrag(const PhysicalProxy& proxy, VisibleGrid& grid, ConsoleComponent& initiator) override
+    {
+        PhysCompBrick::startPhysicalDrag(proxy, &grid, initiator);
+    }
+    void rotateDraggedFacing() override { PhysCompBrick::rotateDraggedFacing(); }
+    void clearPhysicalCursor() override { PhysCompBrick::clearPhysicalCursor(); }
 };
 
-// The payload the point and weight totals read: name and class, cost, weight.
-void fill(const PhysicalProxy& proxy, event::Event& out, int32_t type)
-{
-    out.type = type;
-    out.s = proxy.getName() + " " + proxy.getClassName();
-    out.i = proxy.getPointCost();
-    out.f = static_cast<float>(proxy.getWeight());
-}
-
-NoPlacementLinks gNoLinks;
-PlacementLinks* gLinks = &gNoLinks;
+WorkshopPlacementLinks gWorkshopLinks;
+PlacementLinks* gLinks = &gWorkshopLinks;
 
 } // namespace
 
 void PlacementLinks::fillComponentAddedEvent(const PhysicalProxy& proxy, event::Event& out)
 {
-    fill(proxy, out, proxy.getAddedEventType());
+    ::fillComponentAddedEvent(proxy, out);
 }
 
 void PlacementLinks::fillComponentRemovedEvent(const PhysicalProxy& proxy, event::Event& out)
 {
-    fill(proxy, out, proxy.getRemovedEventType());
+    ::fillComponentRemovedEvent(proxy, out);
 }
 
 PlacementLinks& PlacementLinks::get() { return *gLinks; }
 
-void PlacementLinks::set(PlacementLinks* links) { gLinks = links != nullptr ? links : &gNoLinks; }
+void PlacementLinks::set(PlacementLinks* links) { gLinks = links != nullptr ? links : &gWorkshopLinks; }

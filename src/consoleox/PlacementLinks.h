@@ -2,8 +2,8 @@
 // What the vehicle preview and its placement grid need of the rest of the workshop: the
 // design of the current vehicle slot (placement side), the physical component carried by
 // a drag, the drag of a component picked up from the grid, and the component cost events.
-// The workshop installs its links; until it does, no design is current, so the preview
-// draws and hits nothing and the grid places nothing.
+// The game's links are the match maker, the dragged-tile carrier and the physical bricks;
+// tests install their own.
 
 #include <string>
 
@@ -40,8 +40,8 @@ public:
     virtual void fillComponentAddedEvent(const PhysicalProxy& proxy, event::Event& out);
     virtual void fillComponentRemovedEvent(const PhysicalProxy& proxy, event::Event& out);
 
-    // The installed links (links without a design when none is installed).
+    // The installed links (the game's when none is installed).
     static PlacementLinks& get();
-    // Installs links (not owned); null puts the default back.
+    // Installs links (not owned); null puts the game's back.
     static void set(PlacementLinks* links);
 };

@@ -102,9 +102,12 @@ public:
         carried = PhysicalProxy();
         calls.push_back("clearCarrier");
     }
-    void startPhysicalDrag(const PhysicalProxy& proxy, VisibleGrid&, ConsoleComponent& initiator) override
+    void startPhysicalDrag(const PhysicalProxy& proxy, VisibleGrid& grid, ConsoleComponent& initiator) override
     {
         carried = proxy;
+        // A drag from a brick carries a fresh copy.
+        if (!componentNamesMatch(initiator.getName(), grid.getName()))
+            carried.assignNewId();
         cursor = true;
         calls.push_back("startPhysicalDrag " + initiator.getName());
         event::Event drag(event::Nop);
@@ -135,11 +138,12 @@ public:
 };
 
 // A physical component brick as far as dragging goes: pulled out, it starts a physical
-// drag of its proxy onto the preview's grid; the drag's end releases the cursor.
+// drag of its proxy onto the preview's grid through the installed links; the drag's end
+// releases the cursor.
 class FakeBrick : public ConsoleComponent {
 public:
     RCOBJECT_DELETE_SELF()
-    FakeBrick(FakeLinks& links, VisibleGrid& grid) : mLinks(links), mGrid(grid)
+    explicit FakeBrick(VisibleGrid& grid) : mGrid(grid)
     {
         setName("PhysicalBrick.Engine");
         setPosition(CoordFrame(100.0f, 0.0f, 100.0f, math::Vector(1, 0, 0), math::Vector(0, 0, 1)));
@@ -151,20 +155,17 @@ public:
         if (!isNamed(e.target))
             return false;
         if (e.type == event::MouseDragLeftStart) {
-            PhysicalProxy copy = proxy;
-            copy.assignNewId();
-            mLinks.startPhysicalDrag(copy, mGrid, *this);
+            PlacementLinks::get().startPhysicalDrag(proxy, mGrid, *this);
             return true;
         }
         if (e.type == event::MouseDragLeftComplete || e.type == event::MouseDragLeftCancel)
-            mLinks.clearPhysicalCursor();
+            PlacementLinks::get().clearPhysicalCursor();
         return false;
     }
 
     PhysicalProxy proxy = engineProxy();
 
 private:
-    FakeLinks& mLinks;
     VisibleGrid& mGrid;
 };
 
@@ -184,7 +185,7 @@ protected:
         preview->setPosition(CoordFrame(4000.0f, 0.0f, 3000.0f, math::Vector(1, 0, 0), math::Vector(0, 0, 1)));
         preview->setSize(-1.0f, -1.0f);
         mode->addComponent(preview);
-        brick = RCPtr<FakeBrick>(new FakeBrick(links, preview->getGrid()));
+        brick = RCPtr<FakeBrick>(new FakeBrick(preview->getGrid()));
         mode->addComponent(brick);
         tree->setRootActive("Main", true);
         tree->setAlpha(1.0f);
