@@ -226,9 +226,15 @@ void sys_createDropdown(VirtualMachine& machine)
     const int32_t width = ops.popInt();
     const int32_t height = ops.popInt();
     GenericStringTrace trace(traceText("createDropdown(", p.name));
+    RCPtr<DropdownList> made;
     create("createDropdown", p, [&] {
-        return RCPtr<ConsoleComponent>(new DropdownList(p.sizeX, p.sizeZ, btnWidth, btnHeight, width, height));
+        made = RCPtr<DropdownList>(new DropdownList(p.sizeX, p.sizeZ, btnWidth, btnHeight, width, height));
+        return RCPtr<ConsoleComponent>(made.get());
     });
+    // Placing sized the box to the open list; closed, the list keeps only its top row, so
+    // that it neither covers nor takes the clicks of the widgets below it.
+    if (made)
+        made->close();
 }
 
 void sys_createTextBox(VirtualMachine& machine)

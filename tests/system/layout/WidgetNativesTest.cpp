@@ -190,7 +190,8 @@ TEST_F(WidgetNativesTest, CreateNativesBuildNameAndPlaceTheirWidgets)
         EXPECT_EQ(made->getName(), k.label);
         EXPECT_TRUE(k.check(*made)) << k.label;
         const float w = static_cast<float>(k.args[3].i);
-        const float h = static_cast<float>(k.args[4].i);
+        // A closed drop-down keeps only its top row: its button's height.
+        const float h = static_cast<float>(k.label == std::string("Drop") ? k.args[6].i : k.args[4].i);
         EXPECT_EQ(placement(*made), (std::vector<float>{110, 0, 220, w, h})) << k.label;
     }
     // The scroll bar pops its orientation second.
