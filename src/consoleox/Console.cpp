@@ -3,6 +3,7 @@
 #include <set>
 
 #include "consoleox/BrickProxyFinder.h"
+#include "consoleox/ComponentScreenManager.h"
 #include "consoleox/ConsoleHierarchy.h"
 #include "consoleox/DraggedTileCarrier.h"
 #include "consoleox/ConsoleModel.h"
@@ -12,6 +13,7 @@
 #include "consoleox/PointWeightManager.h"
 #include "consoleox/ScenarioScreenManager.h"
 #include "consoleox/TutorialStateMachine.h"
+#include "consoleox/VehicleScreenManager.h"
 #include "consoleui/ComponentTree.h"
 #include "consoleui/Console2D.h"
 #include "event/EventQueue.h"
@@ -77,12 +79,13 @@ public:
     std::string help() override { return "ToggleConsoleDebug - toggles drawing of various console mode info.\n"; }
 };
 
-// The screens behind the console, in dispatch order. Seam: the options, vehicle, component,
-// wiring and help screen managers join here as the game screens land.
+// The screens behind the console, in dispatch order. Seam: the options, vehicle, wiring and
+// help screen managers join here as the game screens land.
 void registerScreenManagers()
 {
     EventQueue::registerHandler(LoginScreenManager::getInstance(), 2);
     EventQueue::registerHandler(ScenarioScreenManager::getInstance(), 2);
+    EventQueue::registerHandler(ComponentScreenManager::getInstance(), 2);
     EventQueue::registerHandler(GoManager::getInstance(), 2);
     // The tutorial script ("text/tutorial.tsm") is read once the tutorial machine has states.
     EventQueue::registerHandler(&TutorialStateMachine::getInstance(), 2);
@@ -102,6 +105,7 @@ Console::Console()
 
 Console::~Console()
 {
+    ComponentScreenManager::destroyInstance();
     ScenarioScreenManager::destroyInstance();
     LoginScreenManager::destroyInstance();
 }
@@ -201,4 +205,5 @@ void registerConsoleCommands()
     registerMatchMakerCommands();
     registerPointWeightCommands();
     registerGoCommands();
+    registerVehicleScreenCommands();
 }

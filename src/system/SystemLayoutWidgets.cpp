@@ -5,6 +5,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "consoleox/VehiclePreview.h"
 #include "consoleox/VehicleSlot.h"
 #include "consoleui/Button.h"
 #include "consoleui/AngleDial.h"
@@ -475,8 +476,8 @@ void sys_createVehiclePreview(VirtualMachine& machine)
     const float x = static_cast<float>(ops.popInt());
     const float z = static_cast<float>(ops.popInt());
     const int32_t scaling = ops.popInt();
-    placeComponent("createVehiclePreview", standIn("VehiclePreview", {std::to_string(scaling)}), name, x, z, -1.0f,
-                   -1.0f);
+    placeComponent("createVehiclePreview", RCPtr<ConsoleComponent>(new VehiclePreview(static_cast<float>(scaling))),
+                   name, x, z, -1.0f, -1.0f);
 }
 
 void sys_createVehiclePIP(VirtualMachine& machine) { createPlainStandIn(machine, "createVehiclePIP", "VehiclePIP"); }

@@ -8,6 +8,7 @@
 #include "LayoutFixture.h"
 #include "consoleox/ComponentHoloBoxes.h"
 #include "consoleox/VehicleHoloBox.h"
+#include "consoleox/VehiclePreview.h"
 #include "consoleui/AngleDial.h"
 #include "consoleui/Button.h"
 #include "consoleui/ColorPicker.h"
@@ -388,8 +389,12 @@ TEST_F(WidgetNativesTest, ScreenWidgetsArePlacedByTheirOwnRules)
     }
     EXPECT_TRUE(log.contains("SystemLayout::sys_createHolobox(): Invalid holobox mode 0, must be 1, 2 or 3."));
 
+    // The preview's scaling sets its grid's scale: 4 console units per unit of scaling.
     call(SystemLayout::sys_createVehiclePreview, {S("Preview"), I(5), I(6), I(3)});
-    EXPECT_EQ(placement(*made("Preview")), (std::vector<float>{105, 0, 206, -1, -1}));
+    auto* preview = dynamic_cast<VehiclePreview*>(mode.findComponentWithName("Preview"));
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(placement(*preview), (std::vector<float>{105, 0, 206, -1, -1}));
+    EXPECT_EQ(preview->getGrid().getScale(), 12.0f);
 
     // A component view needs its wiring panel.
     call(SystemLayout::sys_createComponentPIP, {S("CompPip"), S("Panel"), I(0), I(0), I(10), I(10)});
