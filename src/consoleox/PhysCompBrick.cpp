@@ -5,7 +5,6 @@
 
 #include "attachgrid/APGridList.h"
 #include "consoleox/MatchMaker.h"
-#include "consoleox/CurrentDesign.h"
 #include "consoleox/VehiclePreview.h"
 #include "consoleui/ComponentTree.h"
 #include "consoleui/DragHelper.h"
