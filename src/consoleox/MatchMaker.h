@@ -11,8 +11,10 @@
 #include <utility>
 
 #include "util/ErrorLog.h"
+#include "util/RCObject.h"
 #include "util/Singleton.h"
 #include "util/StringUtil.h"
+#include "wiring/WiringState.h"
 
 class MatchMaker : public Singleton<MatchMaker> {
 public:
@@ -37,6 +39,13 @@ public:
     void setSlotVehicleName(int32_t team, int32_t slot, const std::string& name) { mSlots[{team, slot}] = name; }
     void clearSlots() { mSlots.clear(); }
 
+    // The design of the current slot through its placement and wiring sides; null when no
+    // slot is current. Until the slots exist, one design set here stands for the current one.
+    CSSWiringState* getCurrentCSSWS() { return mCurrentDesign.get(); }
+    WSMWiringState* getCurrentWSMWS() { return mCurrentDesign.get(); }
+    void setCurrentDesign(WiringState* design) { mCurrentDesign = RCPtr<WiringState>(design); }
+
 private:
     std::map<std::pair<int32_t, int32_t>, std::string> mSlots;
+    RCPtr<WiringState> mCurrentDesign;
 };
