@@ -23,6 +23,10 @@ class LogicalWire;
 class WireTagPlacer;
 class WSMWiringState;
 
+// Milliseconds into a wire's 3-second pulse cycle; never negative, also for a wire whose
+// stored creation time lies ahead of the clock (a wire read from a file early in a run).
+int32_t wirePulsePhase(int32_t now, int32_t ctime);
+
 class WiringPanel : public ConsoleComponent {
 public:
     static constexpr float TILE_WIDTH = 250.0f;
@@ -67,6 +71,9 @@ public:
     void consoleToPanel(float& x, float& y) const;
     void pixelToPanel(float& x, float& y) const;
 
+    // One tile at its panel position; the bounds do not affect the drawing.
+    void drawTile(const ComponentProxy& component, float x0, float y0, float x1, float y1, float brightness,
+                  float alpha);
     // The tile of a logical brick dragged from the holo box, centred on its panel position.
     void drawTileCentred(const ComponentProxy& component, float alpha);
 
@@ -138,8 +145,6 @@ private:
     void disableClipping();
     void pushPanelTransform();
     void popPanelTransform();
-    void drawTile(const ComponentProxy& component, float x0, float y0, float x1, float y1, float brightness,
-                  float alpha);
     void drawWire(const LogicalWire& wire, const ComponentProxy& source, const ComponentProxy& destination,
                   float alpha);
     void drawWireTag(const LogicalWire& wire, const ComponentProxy& source, const ComponentProxy& destination,

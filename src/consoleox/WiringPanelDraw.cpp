@@ -61,14 +61,6 @@ graphics::Texture* tileTexture(const std::string& name)
     return found->second;
 }
 
-// The time of a wire's pulse: non-negative even for a wire whose stored creation time
-// lies ahead of the clock (a wire read from a file early in a run).
-int32_t pulsePhase(int32_t now, int32_t ctime)
-{
-    const int64_t phase = (static_cast<int64_t>(now) - ctime) % kPulsePeriod;
-    return static_cast<int32_t>(phase < 0 ? phase + kPulsePeriod : phase);
-}
-
 Color wireColor(const LogicalWire& wire, float alpha)
 {
     return Color(wire.getWireColor() + 1).scaleAlpha(alpha);
@@ -108,6 +100,12 @@ WireTagPlacer& framePlacer()
 }
 
 } // namespace
+
+int32_t wirePulsePhase(int32_t now, int32_t ctime)
+{
+    const int64_t phase = (static_cast<int64_t>(now) - ctime) % kPulsePeriod;
+    return static_cast<int32_t>(phase < 0 ? phase + kPulsePeriod : phase);
+}
 
 void WiringPanel::enableClipping()
 {
@@ -244,7 +242,7 @@ void WiringPanel::drawWire(const LogicalWire& wire, const ComponentProxy& source
     GuiDrawer drawer;
     float u0 = kU0, u1 = kU1;
     const int32_t now = static_cast<int32_t>(event::EventQueue::clock()->getMillisecondsSinceStart());
-    const int32_t phase = pulsePhase(now, wire.getCtime());
+    const int32_t phase = wirePulsePhase(now, wire.getCtime());
     if (phase < kPulseLength) {
         u0 -= 0.0025f * static_cast<float>(phase);
         u1 -= 0.0025f * static_cast<float>(phase);
