@@ -53,7 +53,13 @@ void drawPanel(benchmark::State& state)
 {
     prepareConsoleBench("ombrix-bench-wiring", 1024, 768);
     RCPtr<WiringState> design = makeDesign(static_cast<int>(state.range(0)));
-    MatchMaker::getInstance()->setCurrentDesign(design.get());
+    MatchMaker& maker = *MatchMaker::getInstance();
+    MatchSlot slot;
+    slot.team = 1;
+    slot.slot = 1;
+    slot.wiringState = design;
+    maker.getSlots().assign(1, slot);
+    maker.setCurrentSlot(1, 1);
     RCPtr<WiringPanel> panel(new WiringPanel);
     panel->setSize(4000.0f, 3000.0f);
     panel->setAlpha(1.0f);
@@ -61,7 +67,7 @@ void drawPanel(benchmark::State& state)
     design->getWire(1)->setSelected(true);
     for (auto _ : state)
         panel->drawSelf();
-    MatchMaker::getInstance()->setCurrentDesign(nullptr);
+    maker.clearAllSlots();
 }
 BENCHMARK(drawPanel)->Arg(50)->Arg(200)->Unit(benchmark::kMicrosecond);
 

@@ -15,6 +15,7 @@
 #include "app/Overdraw.h"
 #include "app/WindowProc.h"
 #include "consoleox/Console.h"
+#include "consoleox/Loading.h"
 #include "event/EventMap.h"
 #include "graphics/GLSetup.h"
 #include "graphics/Screenshot.h"
@@ -135,6 +136,8 @@ public:
         registerSetGammaCommand();
         registerDebugMsgCommand();
         registerConsoleCommands();
+        // Long console loads draw frames so that the loading indicator moves.
+        setLoadingFrameDrawer(&DrawFrame);
     }
 };
 

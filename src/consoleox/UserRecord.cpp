@@ -6,6 +6,7 @@
 #include <set>
 #include <strings.h>
 
+#include "language/LegalName.h"
 #include "util/ErrorLog.h"
 #include "util/FileReplace.h"
 #include "util/RandomStd.h"
@@ -134,6 +135,13 @@ void UserRecord::clearRecords()
 
 void UserRecord::setCurrentUser(const std::string& name)
 {
+    // The name becomes a file name: one the class-name sanitiser would change is refused.
+    std::string legal = name;
+    makeLegalName(legal);
+    if (name.empty() || legal != name) {
+        ErrorLog::error("UserRecord::setCurrentUser: '%s' is not a legal user name\n", name.c_str());
+        return;
+    }
     save();
     for (const std::string& user : mUsers) {
         if (::strcasecmp(user.c_str(), name.c_str()) == 0) {

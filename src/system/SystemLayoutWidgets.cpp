@@ -5,6 +5,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "consoleox/VehicleSlot.h"
 #include "consoleox/WiringPanel.h"
 #include "consoleui/Button.h"
 #include "consoleui/AngleDial.h"
@@ -451,8 +452,8 @@ void sys_createVehicleSlot(VirtualMachine& machine)
     }
     const int team = std::atoi(pieces[2].c_str());
     const int slot = std::atoi(pieces[3].c_str());
-    placeComponent("createVehicleSlot", standIn("VehicleSlot", {std::to_string(team), std::to_string(slot)}), name,
-                   x - 270.0f, z, 900.0f, 340.0f);
+    placeComponent("createVehicleSlot", RCPtr<ConsoleComponent>(new VehicleSlot(team, slot)), name, x - 270.0f, z,
+                   900.0f, 340.0f);
 }
 
 void sys_createWiringPanel(VirtualMachine& machine)

@@ -111,6 +111,19 @@ struct Ref {
     ComponentProxy& operator*() const { return *get(); }
 };
 
+// Makes the design the match maker's current slot (team 1, slot 1).
+inline void installDesign(const RCPtr<WiringState>& design)
+{
+    MatchMaker& maker = *MatchMaker::getInstance();
+    maker.getSlots().clear();
+    MatchSlot slot;
+    slot.team = 1;
+    slot.slot = 1;
+    slot.wiringState = design;
+    maker.getSlots().push_back(slot);
+    EXPECT_TRUE(maker.setCurrentSlot(1, 1));
+}
+
 class WiringTest : public qeltest::RecordingTest {
 protected:
     void SetUp() override
@@ -134,7 +147,7 @@ protected:
         ErrorLog::setFilter("ewi");
 
         design = RCPtr<WiringState>(new WiringState);
-        MatchMaker::getInstance()->setCurrentDesign(design.get());
+        installDesign(design);
         panel = RCPtr<WiringPanel>(new WiringPanel);
         panel->setName("WiringPanel");
         panel->setPosition(CoordFrame(1000.0f, 0.0f, 500.0f, math::Vector(1, 0, 0), math::Vector(0, 0, 1)));
@@ -154,7 +167,7 @@ protected:
         DragHelper::reset();
         event::EventQueue::setClock(nullptr);
         setConsoleDisplay(nullptr);
-        MatchMaker::getInstance()->setCurrentDesign(nullptr);
+        MatchMaker::getInstance()->clearAllSlots();
         WireDefaults::reset();
         ErrorLog::setFilter("e");
         qeltest::RecordingTest::TearDown();

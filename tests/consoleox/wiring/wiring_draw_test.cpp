@@ -158,7 +158,7 @@ TEST_F(WiringDrawTest, OnMesaNothingIsDrawnOutsideThePanel)
     OffscreenWindow window;
     ASSERT_TRUE(window.open());
     setConsoleDisplay(&window.manager);
-    MatchMaker::getInstance()->setCurrentDesign(design.get()); // the window's settings made a new one
+    wiringtest::installDesign(design); // the window's settings made a new match maker
     // A tile across the panel's left edge (panel x -2000) and one across its top (-1500).
     timer->setPanelPosition(-2100, -125);
     engine->setPanelPosition(0, -1600);

@@ -20,6 +20,7 @@
 #include "consoleui/Slider.h"
 #include "consoleui/StateButton.h"
 #include "consoleui/TextBoxUI.h"
+#include "consoleox/VehicleSlot.h"
 #include "system/ScreenWidgetStandIn.h"
 #include "util/GenericTrace.h"
 #include "vm/StackOps.h"
@@ -340,7 +341,7 @@ TEST_F(WidgetNativesTest, AStringTraceFrameNamesTheWidgetWhileItLives)
     EXPECT_EQ(after.str(), before.str());
 }
 
-TEST_F(WidgetNativesTest, ScreenWidgetsAreStandInsPlacedByTheirOwnRules)
+TEST_F(WidgetNativesTest, ScreenWidgetsArePlacedByTheirOwnRules)
 {
     RegionMode& mode = openMode();
     auto made = [&](const char* name) { return dynamic_cast<ScreenWidgetStandIn*>(mode.findComponentWithName(name)); };
@@ -348,12 +349,13 @@ TEST_F(WidgetNativesTest, ScreenWidgetsAreStandInsPlacedByTheirOwnRules)
 
     // Team and slot from the last two of four pieces; an empty piece is no piece.
     call(SystemLayout::sys_createVehicleSlot, {S("A_Slot__2_3"), I(1000), I(-500)});
-    ScreenWidgetStandIn* slot = made("A_Slot__2_3");
+    auto* slot = dynamic_cast<VehicleSlot*>(mode.findComponentWithName("A_Slot__2_3"));
     ASSERT_NE(slot, nullptr);
-    EXPECT_EQ(slot->getArguments(), (std::vector<std::string>{"2", "3"}));
+    EXPECT_EQ(slot->getContainedSlot().getTeam(), 2);
+    EXPECT_EQ(slot->getContainedSlot().getSlot(), 3);
     EXPECT_EQ(placement(*slot), (std::vector<float>{830, 0, -300, 900, 340}));
     call(SystemLayout::sys_createVehicleSlot, {S("A_Slot_2"), I(0), I(0)});
-    EXPECT_EQ(made("A_Slot_2"), nullptr);
+    EXPECT_EQ(mode.findComponentWithName("A_Slot_2"), nullptr);
     EXPECT_TRUE(log.contains("SystemLayout::sys_createVehicleSlot(): Vehicle slot 'A_Slot_2' must be of form "
                              "\"<type>_Slot_<team>_<slot>\".  Slot couldn't be created."));
 

@@ -3,6 +3,7 @@
 
 #include "ScenarioFixture.h"
 #include "consoleox/MatchMaker.h"
+#include "consoleox/SlottedVehicles.h"
 #include "consoleox/VehicleScreenManager.h"
 #include "event/EventHandler.h"
 #include "event/EventQueue.h"
@@ -30,7 +31,7 @@ protected:
     void SetUp() override
     {
         ScenarioTest::SetUp();
-        MatchMaker::getInstance()->clearSlots();
+        setSlottedVehicles({});
         event::EventQueue::clear();
         event::EventQueue::registerHandler(&mEvents, 2);
     }
@@ -115,8 +116,7 @@ TEST_F(ScenarioRunTest, WithoutAnArena)
 TEST_F(ScenarioRunTest, VehiclesAndNamedDataOfTheArena)
 {
     Arena& arena = loadScenario();
-    MatchMaker::getInstance()->setSlotVehicleName(1, 2, "Vehicles/Missing.vmf");
-    MatchMaker::getInstance()->setSlotVehicleName(2, 1, "Vehicles/Other.vmf");
+    setSlottedVehicles({{1, 2, "Vehicles/Missing.vmf"}, {2, 1, "Vehicles/Other.vmf"}});
     XMsg::loadMessages();
     LogCapture log;
     ASSERT_TRUE(call(SystemScenario::sys_loadSlottedVehicle, {i(1), i(2)}));

@@ -1,0 +1,3 @@
+#include "consoleox/CurrentDesign.h"
+
+const CSSWiringState* currentPlacementDesign() { return nullptr; }
