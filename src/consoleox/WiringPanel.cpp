@@ -7,6 +7,7 @@
 
 #include "attachgrid/AttachPointSet.h"
 #include "consoleox/MatchMaker.h"
+#include "consoleox/PointWeightManager.h"
 #include "consoleui/Console2D.h"
 #include "consoleui/DragHelper.h"
 #include "event/EventQueue.h"
@@ -356,8 +357,9 @@ void WiringPanel::deleteSelection()
             // Physical components are removed on the component screen.
             if (!anyPhysical) {
                 for (int32_t id : ids) {
-                    const ComponentProxy* p = proxyById(id);
-                    sendEvent(componentCostEvent(*p, p->getRemovedEventType()), false);
+                    event::Event removed;
+                    fillComponentRemovedEvent(*proxyById(id), removed);
+                    sendEvent(removed, false);
                 }
                 for (int32_t id : ids)
                     deleteLogicalComponent(id);

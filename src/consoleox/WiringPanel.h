@@ -79,8 +79,6 @@ public:
 
     // Adds a copy of a logical brick's component at the drop point and asks to select it.
     void dropLogicalComponent(const LogicalProxy& brickProxy);
-    // The cost event of a component entering or leaving the vehicle (added or removed type).
-    static event::Event componentCostEvent(const ComponentProxy& proxy, int32_t type);
 
     // Whether a new wire may run from source to destination; its initial type.
     static bool canWire(const ComponentProxy& source, const ComponentProxy& destination, char* type = nullptr);

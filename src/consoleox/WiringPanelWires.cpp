@@ -4,8 +4,11 @@
 
 #include <vector>
 
+#include "consoleox/LogCompBrick.h"
+#include "consoleox/PointWeightManager.h"
 #include "consoleox/WireDefaults.h"
 #include "consoleox/WiringPanel.h"
+#include "consoleui/ComponentTree.h"
 #include "event/EventQueue.h"
 #include "event/EventTypes.h"
 #include "util/ErrorLog.h"
@@ -179,12 +182,6 @@ void WiringPanel::completeTileDrag()
     send(event::WiringCompletedNewWireUI, destX, destY);
 }
 
-event::Event WiringPanel::componentCostEvent(const ComponentProxy& proxy, int32_t type)
-{
-    return event::Event(type, {}, {}, 0, 0, 0, proxy.getPointCost(), static_cast<float>(proxy.getWeight()),
-                        proxy.getName() + " " + proxy.getClassName());
-}
-
 void WiringPanel::dropLogicalComponent(const LogicalProxy& brickProxy)
 {
     WSMWiringState* ws = getWiringState();
@@ -199,7 +196,9 @@ void WiringPanel::dropLogicalComponent(const LogicalProxy& brickProxy)
     stored.setPanelPosition(mDragCurX, mDragCurY);
     requestSelectionChange(1, stored.getId());
     mDragMode = 0;
-    sendEvent(componentCostEvent(copy, copy.getAddedEventType()), false);
+    event::Event added;
+    fillComponentAddedEvent(copy, added);
+    sendEvent(added, false);
     send(event::GoManagerChangeNotify);
     send(event::WiringDropLogicalCompUI);
     takeFocus();
@@ -209,8 +208,13 @@ void WiringPanel::dropFromBrick(const event::Event& e)
 {
     // The brick's name comes from the drag event: a name that names no logical brick is
     // logged and the drop ignored.
-    ErrorLog::error("ComponentTree::crucialComponentPtrWithName(): Couldn't find component of correct type with "
-                    "name: [%s].\n",
-                    e.s.c_str());
-    mDragMode = 0;
+    LogCompBrick* brick = nullptr;
+    const auto* proxy = ComponentTree::getInstance().crucialComponentPtrWithName(e.s, brick)
+                            ? dynamic_cast<const LogicalProxy*>(&brick->getProxy())
+                            : nullptr;
+    if (proxy == nullptr) {
+        mDragMode = 0;
+        return;
+    }
+    dropLogicalComponent(*proxy);
 }

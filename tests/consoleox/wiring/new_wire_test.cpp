@@ -2,6 +2,8 @@
 // the rules of a test-written "text/wiredefaults.txt"; dropped logical components.
 #include "WiringTestSupport.h"
 
+#include "consoleox/LogCompBrick.h"
+
 #include <sstream>
 
 namespace {
@@ -128,36 +130,36 @@ TEST_F(NewWireTest, BadLinesAndBadRulesAreLoggedAndTheWireStays)
 
 TEST_F(NewWireTest, DroppedComponentsGetUniqueNamesAndTheSelection)
 {
-    const auto* catalogued = dynamic_cast<const LogicalProxy*>(wiringtest::catalogue().findProxy("Timer"));
-    ASSERT_NE(catalogued, nullptr);
-    LogicalProxy brickProxy(*catalogued);
-    brickProxy.setName("Timer");
-    const LogicalProxy* brick = &brickProxy;
+    // The holo box's brick of the Timer class, in the tree beside the panel.
+    RCPtr<LogCompBrick> brick(new LogCompBrick("Components/Logical/Timer.vmf"));
+    tree->getCurrentRoot()->getCurrentMode()->addComponent(RCPtr<ConsoleComponent>(brick.get()));
     design->deleteLogicalProxy(*design->getLogicalProxy(0));
     Names seen;
     for (int n = 0; n < 2; ++n) {
         aimed(event::MouseDragLeftQueryDrop, "WiringPanel", 400, 500, 0, event::DragComponentTile);
-        watcher.seen.clear();
-        panel->dropLogicalComponent(*brick);
-        seen = inject(event::Event(event::Nop));
+        EXPECT_EQ(panel->getDragMode(), 4);
+        seen = inject(event::Event(event::MouseDragLeftComplete, "DragHelper", "WiringPanel", pixelX(400),
+                                   pixelY(500), 0, event::DragComponentTile, 0.0f, brick->getName()));
     }
     ASSERT_EQ(design->getNumLogicalProxies(), 2);
     EXPECT_EQ(design->getLogicalProxy(0)->getName(), "Timer1");
     LogicalProxy& second = *design->getLogicalProxy(1);
     EXPECT_EQ(second.getName(), "Timer2");
-    EXPECT_NE(second.getId(), brick->getId());
+    EXPECT_NE(second.getId(), brick->getProxy().getId());
     EXPECT_FLOAT_EQ(second.getPanelX(), 275.0f); // centred on the drop point
     EXPECT_FLOAT_EQ(second.getPanelY(), 375.0f);
     EXPECT_TRUE(second.isSelected());
     EXPECT_FALSE(design->getLogicalProxy(0)->isSelected());
+    EXPECT_EQ(panel->getDragMode(), 0);
     EXPECT_TRUE(panel->hasFocus());
-    EXPECT_EQ(seen, (Names{"RequestChangeWiringSelection", "LogicalComponentAdded s=" + brick->getName() + " Timer i=2",
+    EXPECT_EQ(seen, (Names{"RequestChangeWiringSelection", "LogicalComponentAdded s=Timer1 Timer i=2",
                            "GoManagerChangeNotify", "WiringDropLogicalCompUI",
                            "WiringSelectionNotify s=: : " + std::to_string(second.getId()) + " : "}));
 
     // A drop whose brick name names no logical brick is logged and ignored.
     LogCapture log;
-    aimed(event::MouseDragLeftComplete, "WiringPanel", 400, 500, 0, event::DragComponentTile, "LogicalBrick.Nobody");
+    inject(event::Event(event::MouseDragLeftComplete, "DragHelper", "WiringPanel", pixelX(400), pixelY(500), 0,
+                        event::DragComponentTile, 0.0f, "LogicalBrick.Nobody"));
     EXPECT_TRUE(log.contains("Couldn't find component of correct type with name: [LogicalBrick.Nobody]"));
     EXPECT_EQ(design->getNumLogicalProxies(), 2);
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 
+#include "consoleox/LogCompBrick.h"
 #include "consoleox/WireTagPlacer.h"
 #include "graphics/OffscreenWindow.h"
 #include "platforms/RecordingGL.h"
@@ -138,6 +139,20 @@ TEST_F(WiringDrawTest, ATileDragOverAnotherTileShowsAPendingWireOnlyWithOneSelec
     // Over empty panel the selected tiles' outlines move with the drag.
     aimed(event::MouseDragLeftQueryDrop, "WiringPanel", 1100, 1000, 0, event::WiringPanelDrag);
     EXPECT_EQ(only(draw(), "glDrawArrays").size(), only(still, "glDrawArrays").size() + 1);
+}
+
+TEST_F(WiringDrawTest, ALogicalBrickDraggedOverThePanelShowsItsTileCentredOnTheMouse)
+{
+    LogicalProxy dragged(*dynamic_cast<LogicalProxy*>(timer.get()));
+    LogBrickDrawCursorFunctor cursor(dragged);
+    RecordingGL gl;
+    cursor.drawCursor(3000 + 500, 2000 + 100); // console point of panel point (500, 100)
+    const Lines lines = gl.lines();
+    EXPECT_EQ(only(lines, "glTranslatef"), (Lines{"glTranslatef(1000, 0, 500)", "glTranslatef(2000, 0, 1500)",
+                                                  "glTranslatef(0, 0, 0)", "glTranslatef(-125, 0, -125)"}));
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "glVertex3f(500, 0, 100)"), lines.end());
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "glVertex3f(750, 0, 350)"), lines.end());
+    EXPECT_EQ(only(lines, "glPushMatrix").size(), only(lines, "glPopMatrix").size());
 }
 
 TEST(WirePulseTest, ThePhaseIsTheNonNegativeRemainder)
