@@ -12,6 +12,7 @@
 #include "consoleox/PointWeightManager.h"
 #include "consoleox/ScenarioScreenManager.h"
 #include "consoleox/TutorialStateMachine.h"
+#include "consoleox/WiringScreenManager.h"
 #include "consoleui/ComponentTree.h"
 #include "consoleui/Console2D.h"
 #include "event/EventQueue.h"
@@ -83,6 +84,7 @@ void registerScreenManagers()
 {
     EventQueue::registerHandler(LoginScreenManager::getInstance(), 2);
     EventQueue::registerHandler(ScenarioScreenManager::getInstance(), 2);
+    EventQueue::registerHandler(WiringScreenManager::getInstance(), 2);
     EventQueue::registerHandler(GoManager::getInstance(), 2);
     // The tutorial script ("text/tutorial.tsm") is read once the tutorial machine has states.
     EventQueue::registerHandler(&TutorialStateMachine::getInstance(), 2);
@@ -104,6 +106,8 @@ Console::~Console()
 {
     ScenarioScreenManager::destroyInstance();
     LoginScreenManager::destroyInstance();
+    // It points into the component tree, which a later console builds anew.
+    WiringScreenManager::destroyInstance();
 }
 
 Console& Console::getInstanceWithoutLayouts()

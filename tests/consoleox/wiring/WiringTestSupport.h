@@ -48,6 +48,7 @@ inline wstgen::ShippedCatalogue& catalogue()
     static const std::string error = [] {
         std::string reason;
         for (const char* path : {"Components/Logical/Timer", "Components/Logical/LoopTimer",
+                                 "Components/Logical/Broadcast",
                                  "Components/Physical/MediumEngine"})
             if (!shipped.add(path, reason))
                 return reason;
