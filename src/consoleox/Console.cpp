@@ -14,6 +14,7 @@
 #include "consoleox/ScenarioScreenManager.h"
 #include "consoleox/TutorialStateMachine.h"
 #include "consoleox/VehicleScreenManager.h"
+#include "consoleox/WiringScreenManager.h"
 #include "consoleui/ComponentTree.h"
 #include "consoleui/Console2D.h"
 #include "event/EventQueue.h"
@@ -86,6 +87,7 @@ void registerScreenManagers()
     EventQueue::registerHandler(LoginScreenManager::getInstance(), 2);
     EventQueue::registerHandler(ScenarioScreenManager::getInstance(), 2);
     EventQueue::registerHandler(ComponentScreenManager::getInstance(), 2);
+    EventQueue::registerHandler(WiringScreenManager::getInstance(), 2);
     EventQueue::registerHandler(GoManager::getInstance(), 2);
     // The tutorial script ("text/tutorial.tsm") is read once the tutorial machine has states.
     EventQueue::registerHandler(&TutorialStateMachine::getInstance(), 2);
@@ -108,6 +110,8 @@ Console::~Console()
     ComponentScreenManager::destroyInstance();
     ScenarioScreenManager::destroyInstance();
     LoginScreenManager::destroyInstance();
+    // It points into the component tree, which a later console builds anew.
+    WiringScreenManager::destroyInstance();
 }
 
 Console& Console::getInstanceWithoutLayouts()

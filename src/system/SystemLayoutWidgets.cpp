@@ -7,6 +7,7 @@
 
 #include "consoleox/VehiclePreview.h"
 #include "consoleox/VehicleSlot.h"
+#include "consoleox/WiringPanel.h"
 #include "consoleui/Button.h"
 #include "consoleui/AngleDial.h"
 #include "consoleui/ColorPicker.h"
@@ -466,7 +467,13 @@ void sys_createVehicleSlot(VirtualMachine& machine)
                    900.0f, 340.0f);
 }
 
-void sys_createWiringPanel(VirtualMachine& machine) { createPlainStandIn(machine, "createWiringPanel", "WiringPanel"); }
+void sys_createWiringPanel(VirtualMachine& machine)
+{
+    StackOpsX ops(machine.getStackOps());
+    const Placement p = popPlacement(ops);
+    placeComponent("createWiringPanel", RCPtr<ConsoleComponent>(new WiringPanel()), p.name, p.x, p.z, p.sizeX,
+                   p.sizeZ);
+}
 
 void sys_createVehiclePreview(VirtualMachine& machine)
 {
@@ -494,8 +501,7 @@ void sys_createComponentPIP(VirtualMachine& machine)
     p.sizeX = static_cast<float>(ops.popInt());
     p.sizeZ = static_cast<float>(ops.popInt());
     // The view shows the wiring panel's component: without the panel there is nothing to show.
-    auto* found = dynamic_cast<ScreenWidgetStandIn*>(ComponentTree::getInstance().componentWithName(panel));
-    if (found == nullptr || found->getKind() != "WiringPanel") {
+    if (dynamic_cast<WiringPanel*>(ComponentTree::getInstance().componentWithName(panel)) == nullptr) {
         ErrorLog::error("SystemLayout::sys_createComponentPIP(): Couldn't find wiring panel %s\n", panel.c_str());
         return;
     }

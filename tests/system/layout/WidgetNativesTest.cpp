@@ -9,6 +9,7 @@
 #include "consoleox/ComponentHoloBoxes.h"
 #include "consoleox/VehicleHoloBox.h"
 #include "consoleox/VehiclePreview.h"
+#include "consoleox/WiringPanel.h"
 #include "consoleui/AngleDial.h"
 #include "consoleui/Button.h"
 #include "consoleui/ColorPicker.h"
@@ -401,6 +402,7 @@ TEST_F(WidgetNativesTest, ScreenWidgetsArePlacedByTheirOwnRules)
     EXPECT_EQ(made("CompPip"), nullptr);
     EXPECT_TRUE(log.contains("SystemLayout::sys_createComponentPIP(): Couldn't find wiring panel Panel"));
     call(SystemLayout::sys_createWiringPanel, {S("Panel"), I(0), I(0), I(10), I(10)});
+    EXPECT_NE(dynamic_cast<WiringPanel*>(mode.findComponentWithName("Panel")), nullptr);
     call(SystemLayout::sys_createComponentPIP, {S("CompPip"), S("panel"), I(0), I(0), I(10), I(10)});
     ASSERT_NE(made("CompPip"), nullptr);
 
