@@ -74,8 +74,9 @@ public:
 // manager join here (before and after the tutorial machine) as the game screens land.
 void registerScreenManagers()
 {
-    // The tutorial script ("text/tutorial.tsm") is read once the tutorial machine has states.
-    EventQueue::registerHandler(&TutorialStateMachine::getInstance(), 2);
+    TutorialStateMachine& tutorial = TutorialStateMachine::getInstance();
+    tutorial.loadFile("text/tutorial.tsm");
+    EventQueue::registerHandler(&tutorial, 2);
 }
 
 } // namespace

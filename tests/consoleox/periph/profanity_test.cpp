@@ -7,7 +7,7 @@
 #include "consoleox/Profanity.h"
 #include "util/RandomStd.h"
 #include "util/RegistryMap.h"
-#include "vm/loading/LoadingTestSupport.h"
+#include "consoleui/ConsoleTestSupport.h"
 
 namespace {
 
@@ -38,7 +38,7 @@ bool isReplacement(const std::string& text)
 
 class ProfanityTest : public testing::Test {
 protected:
-    ProfanityTest() : filter(rowsOf({"frell", "smeg", "gorram", "zoik"})) { vmtest::programDirectory(); }
+    ProfanityTest() : filter(rowsOf({"frell", "smeg", "gorram", "zoik"})) { consoletest::programDirectory(); }
     ~ProfanityTest() override { setting().setString("1"); }
     static const util::RegEntry& setting()
     {
