@@ -4,6 +4,7 @@
 
 #include "consoleox/ConsoleHierarchy.h"
 #include "consoleox/ConsoleModel.h"
+#include "consoleox/HelpScreenManager.h"
 #include "consoleox/TutorialStateMachine.h"
 #include "consoleui/ComponentTree.h"
 #include "event/EventQueue.h"
@@ -74,6 +75,7 @@ public:
 // manager join here (before and after the tutorial machine) as the game screens land.
 void registerScreenManagers()
 {
+    EventQueue::registerHandler(&HelpScreenManager::getInstance(), 2);
     TutorialStateMachine& tutorial = TutorialStateMachine::getInstance();
     tutorial.loadFile("text/tutorial.tsm");
     EventQueue::registerHandler(&tutorial, 2);
