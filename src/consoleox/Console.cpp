@@ -5,6 +5,7 @@
 #include "consoleox/ConsoleHierarchy.h"
 #include "consoleox/ConsoleModel.h"
 #include "consoleox/HelpScreenManager.h"
+#include "consoleox/OptionsScreenManager.h"
 #include "consoleox/TutorialStateMachine.h"
 #include "consoleui/ComponentTree.h"
 #include "event/EventQueue.h"
@@ -75,6 +76,7 @@ public:
 // manager join here (before and after the tutorial machine) as the game screens land.
 void registerScreenManagers()
 {
+    EventQueue::registerHandler(&OptionsScreenManager::getInstance(), 2);
     EventQueue::registerHandler(&HelpScreenManager::getInstance(), 2);
     TutorialStateMachine& tutorial = TutorialStateMachine::getInstance();
     tutorial.loadFile("text/tutorial.tsm");
@@ -90,7 +92,7 @@ Console::Console()
     EventQueue::registerHandler(this, 2);
 }
 
-Console::~Console() = default;
+Console::~Console() { OptionsScreenManager::destroyInstance(); }
 
 Console& Console::getInstanceWithoutLayouts()
 {

@@ -186,7 +186,9 @@ TEST_F(HelpTest, TheSelectionFilterFollowsTheScreens)
 
 TEST_F(HelpTest, AMissingLayoutIsLoggedAndTheOverlayStaysClosed)
 {
+    event::EventQueue::clear(); // the tree leaves the handler chain with it
     ComponentTree::reset();
+    event::EventQueue::registerHandler(&watcher, 0);
     tree = &ComponentTree::getInstance();
     LogCapture log;
     send(event::HelpToggle);
