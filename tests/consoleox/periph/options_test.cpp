@@ -7,6 +7,7 @@
 #include "consoleox/UserRecord.h"
 #include "consoleui/Slider.h"
 #include "platforms/FakeDisplayBackend.h"
+#include "platforms/FluidMusicCommands.h"
 #include "platforms/GLDisplayManagerWin.h"
 #include "platforms/OutputGains.h"
 #include "platforms/RendererLibrary.h"
@@ -149,6 +150,34 @@ TEST_F(OptionsTest, MissingSlidersAreLoggedAndTheRestStillWorks)
     EXPECT_TRUE(log.contains("Couldn't find component of correct type with name: [GammaSlider]"));
     EXPECT_FALSE(bare.handleEvent(event::Event(event::MajorChange, "FXVolumeSlider", {}, 0, 0, 0, 0, 10.0f)));
     EXPECT_EQ(volumeNotices(), 1);
+}
+
+// FluidSynth for real (the General MIDI SoundFont, no audio driver): the music slider sets
+// the gain of the synthesizer that plays.
+TEST_F(OptionsTest, TheMusicSliderDrivesFluidSynth)
+{
+    const std::string track = std::string("\x00\xC0\x00", 3) + std::string("\x00\x90\x3C\x64", 4) +
+                              std::string("\x30\x80\x3C\x00", 4) + std::string("\x00\xFF\x2F\x00", 4);
+    std::string midi = std::string("MThd\x00\x00\x00\x06\x00\x00\x00\x01\x00\x60", 14) + "MTrk";
+    midi += std::string("\x00\x00\x00", 3) + static_cast<char>(track.size()) + track;
+    periphtest::writeGameFile("sounds/optionsnote.mid", midi);
+    const util::RegEntry& tracks = util::RegistryMap::instance()->get("user/audio/midiTracks");
+    tracks.setString(consoletest::programDirectory() + "/sounds/optionsnote.mid");
+
+    FluidMusicCommands fluid(false);
+    MIDIAudio synth(fluid, gameMixer());
+    synth.open(1, 0);
+    ASSERT_TRUE(synth.playTrack(1, false));
+    OptionsScreenManager fluidOptions(synth, nullptr, display.get());
+    EXPECT_FALSE(fluidOptions.handleEvent(event::Event(event::MajorChange, "CDVolumeSlider", {}, 0, 0, 0, 0, 40.0f)));
+    EXPECT_NEAR(outputGain(OutputLine::Music), 0.4f, 0.001f);
+    EXPECT_NEAR(synth.getVolume(), 40.0f, 0.01f);
+    EXPECT_TRUE(fluid.render(4410));
+    synth.close();
+    // Gone again, so that the default track list serves the other tests.
+    std::error_code ignored;
+    std::filesystem::remove(std::filesystem::path(std::getenv("OMBRIX_SETTINGS_DIR")) / "user", ignored);
+    periphtest::removeGameFile("sounds/optionsnote.mid");
 }
 
 } // namespace
