@@ -10,6 +10,7 @@
 #include "event/EventQueue.h"
 #include "sound/QSound.h"
 #include "sound/RecordingSoundDevice.h"
+#include "sound/SoundTestSupport.h"
 #include "util/console/ConsoleCommand.h"
 
 namespace {
@@ -295,6 +296,24 @@ TEST_F(TutorialTest, AMissingFileLeavesTheMachineEmpty)
     LogCapture empty;
     machine().loadFile("text/empty.tsm");
     EXPECT_TRUE(empty.contains("Unable to open state machine input file 'text/empty.tsm'"));
+}
+
+TEST_F(TutorialTest, AStateSoundPlaysOnOpenALSoft)
+{
+    const std::string wave = consoletest::programDirectory() + "/sounds/tutorialbeep.wav";
+    soundtest::writeFile(wave, soundtest::makeWave(22050, 22050));
+    QSound openal; // the game's OpenAL device (the null driver in tests)
+    ASSERT_TRUE(openal.init(4, 22050));
+    machine().setSoundInterface(&openal);
+    load("s: Start - 0\ns: Beep " + wave + " 0\n");
+    machine().setOn(true);
+    ASSERT_TRUE(machine().setState("Beep"));
+    ASSERT_NE(machine().getSound(), 0);
+    EXPECT_TRUE(openal.isSoundPlaying(machine().getSound()));
+    ASSERT_TRUE(machine().setState("Beep")); // the sound restarts as a new one
+    EXPECT_TRUE(openal.isSoundPlaying(machine().getSound()));
+    machine().setSoundInterface(&sound);
+    openal.close();
 }
 
 } // namespace
