@@ -8,6 +8,9 @@
 #include "consoleox/VehiclePreview.h"
 #include "consoleox/VehicleSlot.h"
 #include "consoleox/WiringPanel.h"
+#include "consoleox/LoadingIndicator.h"
+#include "consoleox/ScenarioPIP.h"
+#include "consoleox/VehiclePIP.h"
 #include "consoleui/Button.h"
 #include "consoleui/AngleDial.h"
 #include "consoleui/ColorPicker.h"
@@ -400,8 +403,9 @@ void sys_addRectToOrnamentation(VirtualMachine& machine)
 
 } // namespace SystemLayout
 
-// The game screens' own widgets (vehicle slots, holo boxes, wiring panel, preview, the
-// picture-in-picture views, loading indicator): placeholders until those screens are built.
+// The game screens' own widgets: the vehicle and scenario views and the loading indicator;
+// vehicle slots, holo boxes, the wiring panel, the preview and the component and wiring
+// views are placeholders until those screens are built.
 
 namespace SystemLayout {
 
@@ -410,12 +414,6 @@ namespace {
 RCPtr<ConsoleComponent> standIn(const char* kind, std::vector<std::string> arguments = {})
 {
     return RCPtr<ConsoleComponent>(new ScreenWidgetStandIn(kind, std::move(arguments)));
-}
-
-std::string colorText(const Color& c)
-{
-    return std::to_string(c.getRed()) + "," + std::to_string(c.getGreen()) + "," + std::to_string(c.getBlue()) + "," +
-           std::to_string(c.getAlpha());
 }
 
 // The natives of those placeholders built from the common five parameters alone.
@@ -487,7 +485,12 @@ void sys_createVehiclePreview(VirtualMachine& machine)
                    name, x, z, -1.0f, -1.0f);
 }
 
-void sys_createVehiclePIP(VirtualMachine& machine) { createPlainStandIn(machine, "createVehiclePIP", "VehiclePIP"); }
+void sys_createVehiclePIP(VirtualMachine& machine)
+{
+    StackOpsX ops(machine.getStackOps());
+    const Placement p = popPlacement(ops);
+    placeComponent("createVehiclePIP", RCPtr<ConsoleComponent>(new VehiclePIP()), p.name, p.x, p.z, p.sizeX, p.sizeZ);
+}
 
 void sys_createComponentPIP(VirtualMachine& machine)
 {
@@ -529,21 +532,28 @@ void sys_createWiringPIP(VirtualMachine& machine)
                    centre(z, sizeZ), static_cast<float>(sizeX), static_cast<float>(sizeZ));
 }
 
-void sys_createScenarioPIP(VirtualMachine& machine) { createPlainStandIn(machine, "createScenarioPIP", "ScenarioPIP"); }
+void sys_createScenarioPIP(VirtualMachine& machine)
+{
+    StackOpsX ops(machine.getStackOps());
+    const Placement p = popPlacement(ops);
+    placeComponent("createScenarioPIP", RCPtr<ConsoleComponent>(new ScenarioPIP()), p.name, p.x, p.z, p.sizeX,
+                   p.sizeZ);
+}
 
 void sys_createLoadingIndicator(VirtualMachine& machine)
 {
     StackOpsX ops(machine.getStackOps());
     const Placement p = popPlacement(ops);
-    std::vector<std::string> colors;
-    for (int n = 0; n < 3; ++n) {
+    Color colors[3];
+    for (Color& color : colors) {
         const int32_t r = ops.popInt();
         const int32_t g = ops.popInt();
         const int32_t b = ops.popInt();
         const int32_t a = ops.popInt();
-        colors.push_back(colorText(Color(r, g, b, a)));
+        color = Color(r, g, b, a);
     }
-    placeComponent("createLoadingIndicator", standIn("LoadingIndicator", colors), p.name, p.x, p.z, p.sizeX, p.sizeZ);
+    placeComponent("createLoadingIndicator", RCPtr<ConsoleComponent>(new LoadingIndicator(colors[0], colors[1], colors[2])),
+                   p.name, p.x, p.z, p.sizeX, p.sizeZ);
 }
 
 } // namespace SystemLayout

@@ -10,6 +10,9 @@
 #include "consoleox/VehicleHoloBox.h"
 #include "consoleox/VehiclePreview.h"
 #include "consoleox/WiringPanel.h"
+#include "consoleox/LoadingIndicator.h"
+#include "consoleox/ScenarioPIP.h"
+#include "consoleox/VehiclePIP.h"
 #include "consoleui/AngleDial.h"
 #include "consoleui/Button.h"
 #include "consoleui/ColorPicker.h"
@@ -408,9 +411,15 @@ TEST_F(WidgetNativesTest, ScreenWidgetsArePlacedByTheirOwnRules)
 
     call(SystemLayout::sys_createLoadingIndicator, {S("Loading"), I(0), I(0), I(10), I(10), I(1), I(2), I(3), I(4),
                                                      I(5), I(6), I(7), I(8), I(9), I(10), I(11), I(12)});
-    EXPECT_EQ(made("Loading")->getArguments(), (std::vector<std::string>{"1,2,3,4", "5,6,7,8", "9,10,11,12"}));
+    auto* loading = dynamic_cast<LoadingIndicator*>(mode.findComponentWithName("Loading"));
+    ASSERT_NE(loading, nullptr);
+    EXPECT_EQ(loading->getBackgroundColor(), Color(1, 2, 3, 4));
+    EXPECT_EQ(loading->getFrameColor(), Color(5, 6, 7, 8));
+    EXPECT_EQ(loading->getSpareColor(), Color(9, 10, 11, 12));
     call(SystemLayout::sys_createVehiclePIP, {S("VPip"), I(0), I(0), I(10), I(10)});
-    call(SystemLayout::sys_createScenarioPIP, {S("SPip"), I(0), I(0), I(10), I(10)});
-    EXPECT_EQ(made("VPip")->getKind(), "VehiclePIP");
-    EXPECT_EQ(made("SPip")->getKind(), "ScenarioPIP");
+    call(SystemLayout::sys_createScenarioPIP, {S("SPip"), I(1), I(2), I(10), I(20)});
+    EXPECT_NE(dynamic_cast<VehiclePIP*>(mode.findComponentWithName("VPip")), nullptr);
+    auto* scenario = dynamic_cast<ScenarioPIP*>(mode.findComponentWithName("SPip"));
+    ASSERT_NE(scenario, nullptr);
+    EXPECT_EQ(placement(*scenario), (std::vector<float>{101, 0, 202, 10, 20}));
 }
