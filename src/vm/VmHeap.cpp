@@ -36,7 +36,7 @@ PoolReference VmHeap::tryAllocate(int32_t count)
         return 0;
     const PoolReference pr = mPool.tryAllocate(count);
     if (pr != 0)
-        prepareValues(pr, mPool.getOffset(pr), count);
+        prepareValues(pr, mPool.find(pr)->offset, count);
     return pr;
 }
 
@@ -237,8 +237,10 @@ bool VmHeap::fastFreeObject(const VmData& value)
 
 bool VmHeap::releaseValues(PoolReference pr)
 {
-    const int32_t offset = mPool.getOffset(pr);
-    const int32_t length = mPool.getLength(pr);
+    // A handle that names nothing raises in getOffset().
+    const PoolManager::BlockInfo* block = mPool.find(pr);
+    const int32_t offset = block != nullptr ? block->offset : mPool.getOffset(pr);
+    const int32_t length = block != nullptr ? block->length : mPool.getLength(pr);
     const bool freed = mPool.release(pr);
     if (freed)
         std::fill_n(mValueCells.begin() + offset, length, uint8_t{0});
