@@ -3,7 +3,8 @@
 // offset, laid out like the bytes themselves so that every pc stays a bytecode pc (budgets,
 // resumption, traces and printState need nothing else). A code is either the byte at that
 // offset or, where a fused sequence starts, its shape: a run of instructions that compiled
-// code has together (operands from stack slots, frame fields, FOR references and constants,
+// code has together (operands from stack slots, frame fields, fields of the object the
+// method runs for, FOR references and constants,
 // an integer operation, and a store, a branch or a jump; element loads and stores), decoded
 // once when the code first runs. A fused sequence runs as one step, counting as the
 // instructions it stands for, only when the plain instructions would all run their fast
@@ -29,6 +30,7 @@ enum Shape : uint8_t {
     FIELD_FIELD_PUSH, FIELD_FIELD_FSET, FIELD_FIELD_BRANCH, FIELD_IMM_PUSH, FIELD_IMM_BRANCH,
     STACK_IMM_PUSH, STACK_IMM_FSET, STACK_IMM_BRANCH, STACK_FIELD_PUSH, STACK_STACK_PUSH,
     STACK_STACK_FSET,
+    BINOP, // any other combination of operand kinds and sink, read from the sequence's Op
     SHAPE_END,
     RAW = 0x9F,
 };
@@ -42,6 +44,7 @@ enum Source : uint8_t {
     REF,   // RDUP arg, GET?REF: the cell the reference in that slot names
     CONST, // a constant pushed by the instruction itself (arg: the value)
     POOL,  // LDIC1/LDIC2 arg: the code's integer constant
+    THIS,  // GETFRAME, GETOFIELD 0, GET?FIELD arg: a field of the object the method runs for
 };
 
 // What happens with the result of a BINOP.
@@ -50,6 +53,7 @@ enum Sink : uint8_t {
     FSET,   // GETFRAME, SET?FIELD arg
     REFSET, // RDUP arg, SET?REF (arg relative to the stack before the sequence)
     BRANCH, // IFxx: test, target
+    THISSET, // GETFRAME, GETOFIELD 0, SET?FIELD arg
 };
 
 struct Op {

@@ -83,6 +83,8 @@ private:
             return nullptr;
         return heap.fastCell(block->offset + arg);
     }
+    case fused::THIS:
+        return thisFieldCell(arg, heap, calls);
     case fused::REF: {
         if (arg >= sp - base)
             return nullptr;
@@ -94,6 +96,47 @@ private:
     default: // STACK, SLOT
         return arg < sp - base ? &sp[-1 - arg] : nullptr;
     }
+}
+
+// A field of the object in frame field 0 (GETFRAME, GETOFIELD 0, then a field instruction),
+// or null where the plain instructions would not take the fast path. Out of line: the
+// inline cases stay small in the many places the loop uses them.
+[[gnu::noinline]] VmData* VirtualMachine::thisFieldCell(int32_t field, VmHeap& heap, CallStack& calls)
+{
+    if (calls.empty())
+        return nullptr;
+    const VmData& self = calls.newest().thisObject;
+    if (!self.holdsReference() || self.mType.mTypeID == VMSTRING)
+        return nullptr;
+    const PoolManager::BlockInfo* frame = heap.ownBlock(self);
+    if (frame == nullptr || frame->length < 1)
+        return nullptr;
+    // GETOFIELD copies the object's reference (a live block of this heap); the field
+    // instruction then reads or writes through it.
+    const VmData* object = heap.fastCell(frame->offset);
+    if (object == nullptr || !object->holdsReference() || object->mType.mTypeID == VMSTRING)
+        return nullptr;
+    const PoolManager::BlockInfo* block = heap.ownBlock(*object);
+    if (block == nullptr || block->refcount <= 0 || field >= block->length)
+        return nullptr;
+    return heap.fastCell(block->offset + field);
+}
+
+// The operand kind of the shapes whose second operand is a constant (CONST or POOL).
+constexpr uint8_t kImmediate = 0xFF;
+
+// A constant operand (CONST or POOL) of a fused sequence.
+[[gnu::always_inline]] inline bool fusedImmediate(uint8_t kind, int32_t arg, VmCode* code, int32_t& value)
+{
+    if (kind == fused::CONST) {
+        value = arg;
+        return true;
+    }
+    const std::vector<int32_t>& constants = code->getIntConstants();
+    if (static_cast<std::size_t>(arg) >= constants.size())
+        return false;
+    value = constants[static_cast<std::size_t>(arg)];
+    return true;
 }
 
 // An integer operand of a fused sequence: its value, and its cell (null for a constant).
@@ -389,7 +432,7 @@ int32_t VirtualMachine::loop(int32_t budget)
         SHAPE(SLOT_SLOT_BRANCH) SHAPE(SLOT_SLOT_PUSH) SHAPE(SLOT_IMM_BRANCH) SHAPE(SLOT_REF_BRANCH)
         SHAPE(REF_SLOT_REFSET) SHAPE(FIELD_FIELD_PUSH) SHAPE(FIELD_FIELD_FSET)
         SHAPE(FIELD_FIELD_BRANCH) SHAPE(FIELD_IMM_PUSH) SHAPE(FIELD_IMM_BRANCH)
-        SHAPE(STACK_IMM_PUSH) SHAPE(STACK_IMM_FSET) SHAPE(STACK_IMM_BRANCH) SHAPE(STACK_FIELD_PUSH) SHAPE(STACK_STACK_PUSH) SHAPE(STACK_STACK_FSET)
+        SHAPE(STACK_IMM_PUSH) SHAPE(STACK_IMM_FSET) SHAPE(STACK_IMM_BRANCH) SHAPE(STACK_FIELD_PUSH) SHAPE(STACK_STACK_PUSH) SHAPE(STACK_STACK_FSET) SHAPE(BINOP)
 #undef SHAPE
     }
 
@@ -1040,17 +1083,18 @@ traced:
         const VmData* cellA = nullptr;                                                     \
         const VmData* cellB = nullptr;                                                     \
         if (!fusedInt(A_KIND, f.a, sp, base, heap, mCallStack, code, ownID, a, cellA) ||     \
-            !fusedInt(B_KIND, f.b, sp, base, heap, mCallStack, code, ownID, b, cellB))       \
+            !((B_KIND) == kImmediate                                                       \
+                  ? fusedImmediate(f.bKind, f.b, code, b)                                  \
+                  : fusedInt(B_KIND, f.b, sp, base, heap, mCallStack, code, ownID, b, cellB))) \
             [[unlikely]]                                                                   \
             goto x_plain;                                                                  \
         int32_t r = 0;                                                                     \
         if (!fusedOperation(f.op, a, b, r)) [[unlikely]]                                   \
             goto x_plain;                                                                  \
         if (f.op2 != 0) {                                                                  \
-            const VmData* cellC = nullptr;                                                 \
             int32_t c = 0;                                                                 \
-            if (!fusedInt(f.cKind, f.c, sp, base, heap, mCallStack, code, ownID, c, cellC) || \
-                !fusedOperation(f.op2, r, c, r)) [[unlikely]]                              \
+            if (!fusedImmediate(f.cKind, f.c, code, c) || !fusedOperation(f.op2, r, c, r))  \
+                [[unlikely]]                                                               \
                 goto x_plain;                                                              \
         }                                                                                  \
         int32_t next = f.next;                                                             \
@@ -1066,7 +1110,9 @@ traced:
                 next = f.target;                                                           \
         } else if ((SINK) != fused::PUSH) {                                                \
             /* A store over a plain value; a reference there goes the plain way. */        \
-            VmData* cell = fusedCell((SINK) == fused::FSET ? fused::FIELD : fused::REF,     \
+            VmData* cell = fusedCell((SINK) == fused::FSET      ? fused::FIELD             \
+                                     : (SINK) == fused::THISSET ? fused::THIS              \
+                                                                : fused::REF,              \
                                      f.sinkArg, sp, base, heap, mCallStack, ownID);        \
             if (cell == nullptr || cell->holdsReference()) [[unlikely]]                    \
                 goto x_plain;                                                              \
@@ -1094,20 +1140,21 @@ traced:
     }
             x_SLOT_SLOT_BRANCH: FUSED_BINOP(fused::SLOT, fused::SLOT, fused::BRANCH)
             x_SLOT_SLOT_PUSH: FUSED_BINOP(fused::SLOT, fused::SLOT, fused::PUSH)
-            x_SLOT_IMM_BRANCH: FUSED_BINOP(fused::SLOT, f.bKind, fused::BRANCH)
+            x_SLOT_IMM_BRANCH: FUSED_BINOP(fused::SLOT, kImmediate, fused::BRANCH)
             x_SLOT_REF_BRANCH: FUSED_BINOP(fused::SLOT, fused::REF, fused::BRANCH)
             x_REF_SLOT_REFSET: FUSED_BINOP(fused::REF, fused::SLOT, fused::REFSET)
             x_FIELD_FIELD_PUSH: FUSED_BINOP(fused::FIELD, fused::FIELD, fused::PUSH)
             x_FIELD_FIELD_FSET: FUSED_BINOP(fused::FIELD, fused::FIELD, fused::FSET)
-            x_FIELD_IMM_PUSH: FUSED_BINOP(fused::FIELD, f.bKind, fused::PUSH)
-            x_FIELD_IMM_BRANCH: FUSED_BINOP(fused::FIELD, f.bKind, fused::BRANCH)
-            x_STACK_IMM_PUSH: FUSED_BINOP(fused::STACK, f.bKind, fused::PUSH)
-            x_STACK_IMM_FSET: FUSED_BINOP(fused::STACK, f.bKind, fused::FSET)
-            x_STACK_IMM_BRANCH: FUSED_BINOP(fused::STACK, f.bKind, fused::BRANCH)
+            x_FIELD_IMM_PUSH: FUSED_BINOP(fused::FIELD, kImmediate, fused::PUSH)
+            x_FIELD_IMM_BRANCH: FUSED_BINOP(fused::FIELD, kImmediate, fused::BRANCH)
+            x_STACK_IMM_PUSH: FUSED_BINOP(fused::STACK, kImmediate, fused::PUSH)
+            x_STACK_IMM_FSET: FUSED_BINOP(fused::STACK, kImmediate, fused::FSET)
+            x_STACK_IMM_BRANCH: FUSED_BINOP(fused::STACK, kImmediate, fused::BRANCH)
             x_FIELD_FIELD_BRANCH: FUSED_BINOP(fused::FIELD, fused::FIELD, fused::BRANCH)
             x_STACK_FIELD_PUSH: FUSED_BINOP(fused::STACK, fused::FIELD, fused::PUSH)
             x_STACK_STACK_PUSH: FUSED_BINOP(fused::STACK, fused::STACK, fused::PUSH)
             x_STACK_STACK_FSET: FUSED_BINOP(fused::STACK, fused::STACK, fused::FSET)
+            x_BINOP: FUSED_BINOP(f.aKind, f.bKind, f.sink)
 #undef FUSED_BINOP
 #undef STORE_RESULT
             x_ELEMGET:

@@ -61,6 +61,20 @@ const std::vector<uint8_t> kCompiledArrays = {
     POP, POP, POP, GETFRAME, GETIFIELD, 6, 0, GETFRAME, SETIFIELD, 2, 0,                    // 173
     GETFRAME, GETIFIELD, 2, 0, RETURN};                                                     // 184
 
+// loop(n) with the sum in a field of the object the method runs for (the compiled shape of
+// this.v = (this.v + i) and 255), which starts at 0; answers this.v. Frame fields THIS, n,
+// loop, s, i.
+const std::vector<uint8_t> kCompiledThisLoop = {
+    B2CPUSH, 0, 0, NEWOBJ, SETFRAME, GETFRAME, SETOFIELD, 0, 0, GETFRAME, SETIFIELD, 1, 0, // 0
+    LDICONST_0, GETFRAME, GETOFIELD, 0, 0, SETIFIELD, 0, 0,                                // 13
+    GETFRAME, LDRFIELD, 4, 0, DUP, LDICONST_1, SWAP, SETIREF,                               // 21
+    GETFRAME, GETIFIELD, 1, 0, LDICONST_1,                                                  // 29
+    RDUP, 1, RDUP, 3, GETIREF, ICMP, IFLT, lo(34), hi(34),                                  // 34
+    GETFRAME, GETOFIELD, 0, 0, GETIFIELD, 0, 0, GETFRAME, GETIFIELD, 4, 0, IADD, LDIC1, 0, // 43
+    IAND, GETFRAME, GETOFIELD, 0, 0, SETIFIELD, 0, 0,                                       // 57
+    RDUP, 2, GETIREF, RDUP, 1, IADD, RDUP, 3, SETIREF, GOTO, lo(-43), hi(-43),              // 65
+    POP, POP, POP, GETFRAME, GETOFIELD, 0, 0, GETIFIELD, 0, 0, RETURN};                     // 77
+
 // loop(n) as a hand-assembled stack program: s = 0; for i = 1 to n: s = (s + i) and 255.
 const std::vector<uint8_t> kStackLoop = {
     SETFRAME, LDICONST_0, LDICONST_1,                                 // 0  [n s i]
@@ -102,14 +116,17 @@ protected:
         RunTest::TearDown();
     }
 
-    // A class with the method, and its frame class (class 0) with the given int fields.
-    void build(const std::vector<uint8_t>& bytes, int32_t frameFields)
+    // A class with the method (and an int field when thisField is set), and its frame class
+    // (class 0) with the given int fields.
+    void build(const std::vector<uint8_t>& bytes, int32_t frameFields, bool thisField = false)
     {
         VmClass& frame = mBuilder.addClass("frame");
         mBuilder.addField(frame, "THIS", VMUNKNOWN);
         for (int32_t i = 1; i < frameFields; ++i)
             mBuilder.addField(frame, "f" + std::to_string(i), i == 3 && frameFields == 7 ? VMUNKNOWN : VMINT);
         mCls = &mBuilder.addClass("Prog");
+        if (thisField)
+            mBuilder.addField(*mCls, "v", VMINT);
         mBuilder.code().getIntConstants() = {255};
         mBuilder.addMethod(*mCls, "run", bytes);
         mBuilder.finish();
@@ -201,6 +218,13 @@ TEST(CodeTranslationTest, RecognisesTheSequencesCompiledCodeHas)
         {{GETFRAME, GETIFIELD, 2, 0, IADD, LDIC1, 0, IAND}, fused::STACK_FIELD_PUSH},
         {{IADD, LDIC1, 0, IAND, GOTO, 0, 0}, fused::STACK_STACK_PUSH},
         {{IADD, LDICONST_1, IADD, GETFRAME, SETIFIELD, 2, 0}, fused::STACK_STACK_FSET},
+        // Fields of the object the method runs for (GETFRAME, GETOFIELD 0, field), and other
+        // combinations of operands and sinks.
+        {{GETFRAME, GETOFIELD, 0, 0, GETIFIELD, 2, 0, GETFRAME, GETIFIELD, 1, 0, IADD, GETFRAME,
+          GETOFIELD, 0, 0, SETIFIELD, 2, 0},
+         fused::BINOP},
+        {{GETFRAME, GETOFIELD, 0, 0, GETIFIELD, 2, 0, LDICONST_1, IADD}, fused::BINOP},
+        {{RDUP, 1, GETFRAME, GETIFIELD, 1, 0, ISUB, GETFRAME, SETIFIELD, 2, 0}, fused::BINOP},
         {{GETFRAME, GETIFIELD, 5, 0, GETFRAME, GETOFIELD, 3, 0, LDRENTRY, GETIREF}, fused::ELEMGET},
         {{RDUP, 0, RDUP, 4, LDRENTRY, GETOREF}, fused::ELEMGET},
         {{GETFRAME, GETOFIELD, 3, 0, LDRENTRY, GETSREF}, fused::ELEMGET},
@@ -239,7 +263,7 @@ TEST(CodeTranslationTest, RecognisesTheSequencesCompiledCodeHas)
     const std::vector<uint8_t> loop = kCompiledLoop;
     translation.update(loop);
     EXPECT_EQ(translation.codes()[31], fused::SLOT_REF_BRANCH);
-    EXPECT_EQ(translation.codes()[33], RDUP); // inside the sequence: still its own instruction
+    EXPECT_EQ(translation.codes()[33], fused::BINOP); // inside the sequence: one of its own
     EXPECT_EQ(translation.opAt(31).count, 5);
     EXPECT_EQ(translation.opAt(31).target, 68);
     EXPECT_EQ(translation.codes()[40], fused::FIELD_FIELD_FSET);
@@ -270,6 +294,20 @@ TEST_F(FusedRunTest, CompiledArraysStopWhereThePlainInstructionsDo)
     build(kCompiledArrays, 7);
     expectSameAsPlain(3, expectedArrays(3));
     expectSameAsPlain(19, expectedArrays(19));
+}
+
+TEST_F(FusedRunTest, FieldsOfThisStopWhereThePlainInstructionsDo)
+{
+    const std::vector<uint8_t> bytes = kCompiledThisLoop;
+    CodeTranslation translation;
+    translation.update(bytes);
+    ASSERT_EQ(translation.codes()[43], fused::BINOP);
+    EXPECT_EQ(translation.opAt(43).aKind, fused::THIS);
+    EXPECT_EQ(translation.opAt(43).sink, fused::THISSET);
+    EXPECT_EQ(translation.opAt(43).count, 11);
+    build(kCompiledThisLoop, 5, true);
+    expectSameAsPlain(7, expectedLoop(7));
+    expectSameAsPlain(40, expectedLoop(40));
 }
 
 TEST_F(FusedRunTest, StackLoopStopsWhereThePlainInstructionsDo)
@@ -303,6 +341,8 @@ TEST_F(RunTest, ErrorsInsideFusedSequencesAriseAtTheirInstruction)
     const int32_t entryFar = method("entryFar", {LDICONST_1, BIPUSH, 4, GETFRAME, GETOFIELD, 2, 0,
                                                  LDRENTRY, SETIREF, RETURN});
     const int32_t farField = method("farField", {GETFRAME, GETIFIELD, 9, 0, LDICONST_1, IADD, RETURN});
+    const int32_t nullThis = method("nullThis", {GETFRAME, GETOFIELD, 0, 0, GETIFIELD, 1, 0,
+                                                     LDICONST_1, IADD, RETURN});
     mBuilder.finish();
     auto vm = machineFor(cls);
 
@@ -316,6 +356,7 @@ TEST_F(RunTest, ErrorsInsideFusedSequencesAriseAtTheirInstruction)
         {entryZero, "(offset >= 1) && (offset <= arraySize)", 7 + 4},
         {entryFar, "(offset >= 1) && (offset <= arraySize)", 7 + 5},
         {farField, "index < heap.getLength(*this)", 7 + 2},
+        {nullThis, "! TheStack.top().isNull()", 7 + 3}, // frame field 0 was never set
     };
     const int32_t used = vm->getHeap().getUsed();
     for (const auto& c : cases) {
