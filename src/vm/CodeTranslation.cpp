@@ -249,6 +249,34 @@ bool readElement(const std::vector<uint8_t>& bytes, std::size_t at, bool indexOn
     return f.count >= kShortest;
 }
 
+// A compiled method's prologue: the frame object made and set, the arguments stored.
+bool readFrame(const std::vector<uint8_t>& bytes, std::size_t at, Op& f)
+{
+    Reader r(bytes, at);
+    if (!r.has(5) || r.peek() != op::B2CPUSH || r.peek(3) != op::NEWOBJ || r.peek(4) != op::SETFRAME)
+        return false;
+    f = Op{};
+    f.a = r.shortAt(1);
+    r.skip(5);
+    int32_t fields[kFrameStores] = {};
+    int32_t stores = 0;
+    // A field filled twice would need the first value released: such prologues stay plain
+    // from there on.
+    while (stores < kFrameStores && r.has(4) && r.peek() == op::GETFRAME && isSetField(r.peek(1)) &&
+           std::find(fields, fields + stores, r.shortAt(2)) == fields + stores) {
+        fields[stores++] = r.shortAt(2);
+        r.skip(4);
+    }
+    f.b = fields[0] | (fields[1] << 16);
+    f.c = fields[2] | (fields[3] << 16);
+    f.sinkArg = stores;
+    f.consumed = static_cast<uint8_t>(stores);
+    f.push = 1;
+    f.count = static_cast<uint8_t>(3 + 2 * stores);
+    f.next = static_cast<int32_t>(r.pos());
+    return f.count >= kShortest;
+}
+
 // The shape of an operation's sequence: the most common combinations have their own.
 uint8_t binopShape(const Op& f)
 {
@@ -298,7 +326,9 @@ void CodeTranslation::build(const std::vector<uint8_t>& bytes)
         mCodes[at] = isShape(byte) || byte == RAW ? uint8_t{RAW} : byte;
         Op f;
         uint8_t shape = 0;
-        if (readElement(bytes, at, false, f) || readElement(bytes, at, true, f))
+        if (readFrame(bytes, at, f))
+            shape = FRAME;
+        else if (readElement(bytes, at, false, f) || readElement(bytes, at, true, f))
             shape = f.sink == REFSET ? ELEMSET : ELEMGET;
         else if (readBinop(bytes, at, 2, f) || readBinop(bytes, at, 1, f) || readBinop(bytes, at, 0, f))
             shape = binopShape(f);

@@ -31,10 +31,16 @@ enum Shape : uint8_t {
     STACK_IMM_PUSH, STACK_IMM_FSET, STACK_IMM_BRANCH, STACK_FIELD_PUSH, STACK_STACK_PUSH,
     STACK_STACK_FSET,
     BINOP, // any other combination of operand kinds and sink, read from the sequence's Op
+    // A compiled method's prologue: B2CPUSH a, NEWOBJ, SETFRAME, then up to four GETFRAME,
+    // SET?FIELD pairs into distinct fields (their numbers packed two by two in b and c,
+    // sinkArg of them) taking the arguments off the stack.
+    FRAME,
     SHAPE_END,
     RAW = 0x9F,
 };
 static_assert(SHAPE_END <= 0xF0, "shapes stay below TRY");
+// Most frame fields a FRAME sequence fills.
+constexpr int32_t kFrameStores = 4;
 
 // Where an operand comes from, all relative to the stack before the sequence starts.
 enum Source : uint8_t {

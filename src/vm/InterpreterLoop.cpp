@@ -432,7 +432,7 @@ int32_t VirtualMachine::loop(int32_t budget)
         SHAPE(SLOT_SLOT_BRANCH) SHAPE(SLOT_SLOT_PUSH) SHAPE(SLOT_IMM_BRANCH) SHAPE(SLOT_REF_BRANCH)
         SHAPE(REF_SLOT_REFSET) SHAPE(FIELD_FIELD_PUSH) SHAPE(FIELD_FIELD_FSET)
         SHAPE(FIELD_FIELD_BRANCH) SHAPE(FIELD_IMM_PUSH) SHAPE(FIELD_IMM_BRANCH)
-        SHAPE(STACK_IMM_PUSH) SHAPE(STACK_IMM_FSET) SHAPE(STACK_IMM_BRANCH) SHAPE(STACK_FIELD_PUSH) SHAPE(STACK_STACK_PUSH) SHAPE(STACK_STACK_FSET) SHAPE(BINOP)
+        SHAPE(STACK_IMM_PUSH) SHAPE(STACK_IMM_FSET) SHAPE(STACK_IMM_BRANCH) SHAPE(STACK_FIELD_PUSH) SHAPE(STACK_STACK_PUSH) SHAPE(STACK_STACK_FSET) SHAPE(BINOP) SHAPE(FRAME)
 #undef SHAPE
     }
 
@@ -1186,6 +1186,63 @@ traced:
                     for (int32_t i = 0; i < f.consumed; ++i)
                         DROP_RAW(); // the index, and the value whose reference moved
                 }
+                pc = f.next;
+                countdown -= f.count - 1u;
+                NEXT();
+            }
+            x_FRAME: {
+                // B2CPUSH, NEWOBJ, SETFRAME and the argument stores of a compiled method's
+                // prologue, when each would take its fast path: the class found in the code's
+                // class table, no log line due, no field needing a string of its own, the
+                // frame's old object not the last reference, each argument plain or a live
+                // block of this heap, and room in the heap.
+                const fused::Op& f = fusedOps[opIndex[pc - 1]];
+                FUSED_CHECK(f);
+                if (objectLog || mCallStack.empty()) [[unlikely]]
+                    goto x_plain;
+                const NameTable<VmClassID>& classTable = code->getClassTable();
+                if (f.a >= classTable.Count()) [[unlikely]]
+                    goto x_plain;
+                const VmClassID classID = classTable.entry(f.a).second;
+                const VmClass* cls = classID >= 1 && static_cast<std::size_t>(classID) < classes.size()
+                                         ? classes[static_cast<std::size_t>(classID)]
+                                         : nullptr;
+                if (cls == nullptr || cls->getID() != classID) [[unlikely]]
+                    goto x_plain;
+                const NameTable<VmField>& fields = cls->getFields();
+                const int32_t count = fields.Count();
+                const int32_t stores = f.sinkArg;
+                const int32_t stored[fused::kFrameStores] = {f.b & 0xffff, (f.b >> 16) & 0xffff,
+                                                             f.c & 0xffff, (f.c >> 16) & 0xffff};
+                for (int32_t i = 0; i < stores; ++i) {
+                    const VmData& value = sp[-1 - i];
+                    if (stored[i] >= count || (value.holdsReference() && heap.ownBlock(value) == nullptr))
+                        [[unlikely]]
+                        goto x_plain;
+                }
+                for (int32_t i = 0; i < count; ++i)
+                    if (fields.entry(i).second.getType() == VMSTRING) [[unlikely]]
+                        goto x_plain;
+                VmData& self = mCallStack.newest().thisObject;
+                if (!heap.canFastDrop(self)) [[unlikely]]
+                    goto x_plain;
+                const PoolReference made = heap.tryAllocate(count);
+                if (made == 0) [[unlikely]]
+                    goto x_plain;
+                VmData* cells = heap.blockCells(made);
+                for (int32_t i = 0; i < count; ++i) {
+                    const int16_t type = fields.entry(i).second.getType();
+                    if (type == VMINT || type == VMBOOL)
+                        cells[i].setRaw(0, VMINT, 0);
+                    else if (type == VMFLOAT)
+                        cells[i].setRaw(0, VMFLOAT, 0); // the bits of 0.0f
+                }
+                for (int32_t i = 0; i < stores; ++i) {
+                    cells[stored[i]].copyRaw(sp[-1]); // the argument's reference moves
+                    DROP_RAW();
+                }
+                heap.fastDrop(self);
+                self.setRaw(ownID, VmType(classID), made);
                 pc = f.next;
                 countdown -= f.count - 1u;
                 NEXT();

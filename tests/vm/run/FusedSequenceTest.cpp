@@ -225,6 +225,9 @@ TEST(CodeTranslationTest, RecognisesTheSequencesCompiledCodeHas)
          fused::BINOP},
         {{GETFRAME, GETOFIELD, 0, 0, GETIFIELD, 2, 0, LDICONST_1, IADD}, fused::BINOP},
         {{RDUP, 1, GETFRAME, GETIFIELD, 1, 0, ISUB, GETFRAME, SETIFIELD, 2, 0}, fused::BINOP},
+        // A compiled method's prologue: the frame object and up to four argument stores.
+        {{B2CPUSH, 0, 0, NEWOBJ, SETFRAME, GETFRAME, SETOFIELD, 0, 0, GETFRAME, SETIFIELD, 1, 0},
+         fused::FRAME},
         {{GETFRAME, GETIFIELD, 5, 0, GETFRAME, GETOFIELD, 3, 0, LDRENTRY, GETIREF}, fused::ELEMGET},
         {{RDUP, 0, RDUP, 4, LDRENTRY, GETOREF}, fused::ELEMGET},
         {{GETFRAME, GETOFIELD, 3, 0, LDRENTRY, GETSREF}, fused::ELEMGET},
@@ -240,6 +243,7 @@ TEST(CodeTranslationTest, RecognisesTheSequencesCompiledCodeHas)
         {{RDUP, 0, RDUP}, RDUP},
         {{LDICONST_1, RDUP, 0, IADD}, LDICONST_1},
         {{RDUP, 0, RDUP, 0, SETIREF}, RDUP},
+        {{B2CPUSH, 0, 0, NEWOBJ, SETFRAME, RETURN}, B2CPUSH},
     };
     for (const auto& c : cases)
         EXPECT_EQ(shapeAtStart(c.bytes), c.shape) << getOpcodeInfo(c.bytes[0]).name;
@@ -271,6 +275,20 @@ TEST(CodeTranslationTest, RecognisesTheSequencesCompiledCodeHas)
     EXPECT_EQ(translation.codes()[56], fused::REF_SLOT_REFSET);
     EXPECT_EQ(translation.opAt(56).next, 31); // its closing GOTO
     EXPECT_EQ(translation.opAt(56).count, 7);
+
+    // A prologue's stores: at most four, each field once (a second store to a field, which
+    // must release the first value, runs plain).
+    const std::vector<uint8_t> twice = {B2CPUSH, 0, 0, NEWOBJ, SETFRAME, GETFRAME, SETOFIELD, 0, 0,
+                                        GETFRAME, SETIFIELD, 0, 0};
+    translation.update(twice);
+    EXPECT_EQ(translation.opAt(0).count, 5);
+    EXPECT_EQ(translation.opAt(0).next, 9);
+    std::vector<uint8_t> many = {B2CPUSH, 0, 0, NEWOBJ, SETFRAME};
+    for (uint8_t field = 0; field < 6; ++field)
+        many.insert(many.end(), {GETFRAME, SETIFIELD, field, 0});
+    translation.update(many);
+    EXPECT_EQ(translation.opAt(0).count, 3 + 2 * fused::kFrameStores);
+    EXPECT_EQ(translation.codes()[5 + 4 * fused::kFrameStores], GETFRAME);
 
     // Bytes added later are translated too.
     std::vector<uint8_t> grown = {NOP};
@@ -306,8 +324,11 @@ TEST_F(FusedRunTest, FieldsOfThisStopWhereThePlainInstructionsDo)
     EXPECT_EQ(translation.opAt(43).sink, fused::THISSET);
     EXPECT_EQ(translation.opAt(43).count, 11);
     build(kCompiledThisLoop, 5, true);
+    // The object's reference goes into each call's frame and comes back with it.
+    const int32_t references = mVm->getHeap().getRefcount(mVm->getThis());
     expectSameAsPlain(7, expectedLoop(7));
     expectSameAsPlain(40, expectedLoop(40));
+    EXPECT_EQ(mVm->getHeap().getRefcount(mVm->getThis()), references);
 }
 
 TEST_F(FusedRunTest, StackLoopStopsWhereThePlainInstructionsDo)
