@@ -277,6 +277,28 @@ bool readFrame(const std::vector<uint8_t>& bytes, std::size_t at, Op& f)
     return f.count >= kShortest;
 }
 
+// GETFRAME, GET?FIELD and RETURN, or GETFRAME, GETOFIELD and INVOKE: a frame field is the
+// result, or the object whose method is called. Three instructions, but each pair's second
+// dispatch is one of the costliest.
+uint8_t readCallOrReturn(const std::vector<uint8_t>& bytes, std::size_t at, Op& f)
+{
+    Reader r(bytes, at);
+    if (!r.has(5) || r.peek() != op::GETFRAME || !isGetField(r.peek(1)))
+        return 0;
+    f = Op{};
+    f.a = r.shortAt(2);
+    f.count = 3;
+    f.push = 1;
+    if (r.peek(4) == op::RETURN)
+        return RETFIELD;
+    if (r.has(7) && r.peek(1) == op::GETOFIELD && r.peek(4) == op::INVOKE) {
+        f.b = r.shortAt(5);
+        f.next = static_cast<int32_t>(at) + 7; // where the call returns to
+        return FIELDCALL;
+    }
+    return 0;
+}
+
 // The shape of an operation's sequence: the most common combinations have their own.
 uint8_t binopShape(const Op& f)
 {
@@ -328,6 +350,8 @@ void CodeTranslation::build(const std::vector<uint8_t>& bytes)
         uint8_t shape = 0;
         if (readFrame(bytes, at, f))
             shape = FRAME;
+        else if (const uint8_t call = readCallOrReturn(bytes, at, f); call != 0)
+            shape = call;
         else if (readElement(bytes, at, false, f) || readElement(bytes, at, true, f))
             shape = f.sink == REFSET ? ELEMSET : ELEMGET;
         else if (readBinop(bytes, at, 2, f) || readBinop(bytes, at, 1, f) || readBinop(bytes, at, 0, f))

@@ -36,6 +36,9 @@ enum Shape : uint8_t {
     // sinkArg of them) taking the arguments off the stack.
     FRAME,
     SHAPE_END,
+    // Calls and returns, from opcode numbers that no instruction has either:
+    RETFIELD = 0xD4,  // GETFRAME, GET?FIELD a, RETURN: a frame field is the result
+    FIELDCALL = 0xD5, // GETFRAME, GETOFIELD a, INVOKE b: a method of the object in a frame field
     RAW = 0x9F,
 };
 static_assert(SHAPE_END <= 0xF0, "shapes stay below TRY");
@@ -86,7 +89,11 @@ public:
     const uint32_t* opIndex() const { return mOpIndex.data(); }
     const fused::Op* ops() const { return mOps.data(); }
     // Whether a dispatch code is a fused sequence's (RAW is not).
-    static bool isShape(uint8_t code) { return code >= fused::ELEMGET && code < fused::SHAPE_END; }
+    static bool isShape(uint8_t code)
+    {
+        return (code >= fused::ELEMGET && code < fused::SHAPE_END) || code == fused::RETFIELD ||
+               code == fused::FIELDCALL;
+    }
     // The fused sequence at an offset whose code is a shape.
     const fused::Op& opAt(std::size_t pc) const { return mOps[mOpIndex[pc]]; }
 

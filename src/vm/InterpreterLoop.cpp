@@ -433,6 +433,7 @@ int32_t VirtualMachine::loop(int32_t budget)
         SHAPE(REF_SLOT_REFSET) SHAPE(FIELD_FIELD_PUSH) SHAPE(FIELD_FIELD_FSET)
         SHAPE(FIELD_FIELD_BRANCH) SHAPE(FIELD_IMM_PUSH) SHAPE(FIELD_IMM_BRANCH)
         SHAPE(STACK_IMM_PUSH) SHAPE(STACK_IMM_FSET) SHAPE(STACK_IMM_BRANCH) SHAPE(STACK_FIELD_PUSH) SHAPE(STACK_STACK_PUSH) SHAPE(STACK_STACK_FSET) SHAPE(BINOP) SHAPE(FRAME)
+        SHAPE(RETFIELD) SHAPE(FIELDCALL)
 #undef SHAPE
     }
 
@@ -1244,6 +1245,74 @@ traced:
                 heap.fastDrop(self);
                 self.setRaw(ownID, VmType(classID), made);
                 pc = f.next;
+                countdown -= f.count - 1u;
+                NEXT();
+            }
+            x_FIELDCALL: {
+                // The object in a frame field is pushed and its method called, as the GETFRAME,
+                // GETOFIELD pair and INVOKE do on their fast paths.
+                const fused::Op& f = fusedOps[opIndex[pc - 1]];
+                FUSED_CHECK(f);
+                if (methodLog || mCallStack.isFull()) [[unlikely]]
+                    goto x_plain;
+                const VmData* cell = fusedCell(fused::FIELD, f.a, sp, base, heap, mCallStack, ownID);
+                if (cell == nullptr) [[unlikely]]
+                    goto x_plain;
+                const VmData& target = *cell;
+                const auto classID = static_cast<std::size_t>(target.mType.mTypeID);
+                if (target.mType.mTypeID < 1 || target.mInt == 0 || classID >= classes.size())
+                    [[unlikely]]
+                    goto x_plain;
+                const VmClass* cls = classes[classID];
+                if (cls == nullptr || f.b >= cls->getMethods().Count()) [[unlikely]]
+                    goto x_plain;
+                const CodeAddress& address = cls->getMethods()[f.b].getOffset();
+                VmCode* callee = address.code.get();
+                if (callee == nullptr || !heap.fastCopy(target)) [[unlikely]]
+                    goto x_plain;
+                PUSH_COPY(target);
+                mCallStack.pushChecked(f.next, code, callee != code);
+                if (callee != code) {
+                    setCode(callee);
+                    code = callee;
+                    LOAD_CODE();
+                }
+                pc = address.offset;
+                countdown -= f.count - 1u;
+                NEXT();
+            }
+            x_RETFIELD: {
+                // A frame field is the result: copied to the stack, then the frame object goes
+                // with its frame, as the GETFRAME, GET?FIELD pair and RETURN do on their fast
+                // paths.
+                const fused::Op& f = fusedOps[opIndex[pc - 1]];
+                FUSED_CHECK(f);
+                if (mCallStack.empty()) [[unlikely]]
+                    goto x_plain;
+                CallFrame& frame = mCallStack.newest();
+                if (frame.returnPC == -1 || frame.code == nullptr) [[unlikely]]
+                    goto x_plain;
+                const VmData* cell = fusedCell(fused::FIELD, f.a, sp, base, heap, mCallStack, ownID);
+                if (cell == nullptr || !heap.fastCopy(*cell)) [[unlikely]]
+                    goto x_plain;
+                sp->copyRaw(*cell); // pushed only once the frame object is gone
+                if (heap.canFastDrop(frame.thisObject)) {
+                    heap.fastDrop(frame.thisObject);
+                } else if (!fastFree(heap, frame.thisObject, classes)) [[unlikely]] {
+                    if (sp->holdsReference())
+                        --heap.ownBlock(*sp)->refcount; // the copy's count, taken back
+                    sp->clearRaw();
+                    goto x_plain;
+                }
+                ++sp;
+                frame.thisObject.clearRaw();
+                pc = frame.returnPC;
+                if (frame.code != code) {
+                    setCode(frame.code); // taken before the frame's reference goes
+                    code = frame.code;
+                    LOAD_CODE();
+                }
+                mCallStack.dropNewest();
                 countdown -= f.count - 1u;
                 NEXT();
             }

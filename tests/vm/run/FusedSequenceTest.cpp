@@ -75,6 +75,22 @@ const std::vector<uint8_t> kCompiledThisLoop = {
     RDUP, 2, GETIREF, RDUP, 1, IADD, RDUP, 3, SETIREF, GOTO, lo(-43), hi(-43),              // 65
     POP, POP, POP, GETFRAME, GETOFIELD, 0, 0, GETIFIELD, 0, 0, RETURN};                     // 77
 
+// fib(n): the compiled shape of n < 2 gives n, else this.fib(n - 1) + this.fib(n - 2).
+// Frame fields THIS, n, fib.
+const std::vector<uint8_t> kCompiledFib = {
+    B2CPUSH, 0, 0, NEWOBJ, SETFRAME, GETFRAME, SETOFIELD, 0, 0, GETFRAME, SETIFIELD, 1, 0, // 0
+    GETFRAME, GETIFIELD, 1, 0, BIPUSH, 2, ICMP, IFGE, lo(11), hi(11),                       // 13
+    GETFRAME, GETIFIELD, 1, 0, GETFRAME, SETIFIELD, 2, 0, GOTO, lo(32), hi(32),             // 23
+    GETFRAME, GETIFIELD, 1, 0, LDICONST_1, ISUB, GETFRAME, GETOFIELD, 0, 0, INVOKE, 0, 0,   // 34
+    GETFRAME, GETIFIELD, 1, 0, BIPUSH, 2, ISUB, GETFRAME, GETOFIELD, 0, 0, INVOKE, 0, 0,    // 47
+    IADD, GETFRAME, SETIFIELD, 2, 0,                                                        // 61
+    GETFRAME, GETIFIELD, 2, 0, RETURN};                                                     // 66
+
+int32_t expectedFib(int32_t n)
+{
+    return n < 2 ? n : expectedFib(n - 1) + expectedFib(n - 2);
+}
+
 // loop(n) as a hand-assembled stack program: s = 0; for i = 1 to n: s = (s + i) and 255.
 const std::vector<uint8_t> kStackLoop = {
     SETFRAME, LDICONST_0, LDICONST_1,                                 // 0  [n s i]
@@ -228,6 +244,10 @@ TEST(CodeTranslationTest, RecognisesTheSequencesCompiledCodeHas)
         // A compiled method's prologue: the frame object and up to four argument stores.
         {{B2CPUSH, 0, 0, NEWOBJ, SETFRAME, GETFRAME, SETOFIELD, 0, 0, GETFRAME, SETIFIELD, 1, 0},
          fused::FRAME},
+        // A frame field returned, and a method of the object in a frame field called.
+        {{GETFRAME, GETIFIELD, 1, 0, RETURN}, fused::RETFIELD},
+        {{GETFRAME, GETOFIELD, 3, 0, INVOKE, 0, 0}, fused::FIELDCALL},
+        {{GETFRAME, GETOFIELD, 3, 0, INVOKE, 0}, GETFRAME},
         {{GETFRAME, GETIFIELD, 5, 0, GETFRAME, GETOFIELD, 3, 0, LDRENTRY, GETIREF}, fused::ELEMGET},
         {{RDUP, 0, RDUP, 4, LDRENTRY, GETOREF}, fused::ELEMGET},
         {{GETFRAME, GETOFIELD, 3, 0, LDRENTRY, GETSREF}, fused::ELEMGET},
@@ -239,7 +259,6 @@ TEST(CodeTranslationTest, RecognisesTheSequencesCompiledCodeHas)
         {{LDICONST_1, IADD, GOTO, 0, 0}, LDICONST_1},
         {{RDUP, 0, RDUP, 3, IMUL}, RDUP},
         {{RDUP, 0, LDRENTRY, GETIREF}, RDUP},
-        {{GETFRAME, GETIFIELD, 1, 0, RETURN}, GETFRAME},
         {{RDUP, 0, RDUP}, RDUP},
         {{LDICONST_1, RDUP, 0, IADD}, LDICONST_1},
         {{RDUP, 0, RDUP, 0, SETIREF}, RDUP},
@@ -328,6 +347,33 @@ TEST_F(FusedRunTest, FieldsOfThisStopWhereThePlainInstructionsDo)
     const int32_t references = mVm->getHeap().getRefcount(mVm->getThis());
     expectSameAsPlain(7, expectedLoop(7));
     expectSameAsPlain(40, expectedLoop(40));
+    EXPECT_EQ(mVm->getHeap().getRefcount(mVm->getThis()), references);
+}
+
+TEST_F(FusedRunTest, CompiledCallsStopWhereThePlainInstructionsDo)
+{
+    const std::vector<uint8_t> bytes = kCompiledFib;
+    CodeTranslation translation;
+    translation.update(bytes);
+    EXPECT_EQ(translation.codes()[0], fused::FRAME);
+    EXPECT_EQ(translation.codes()[40], fused::FIELDCALL);
+    EXPECT_EQ(translation.opAt(40).next, 47); // the call returns after its INVOKE
+    EXPECT_EQ(translation.codes()[54], fused::FIELDCALL);
+    EXPECT_EQ(translation.codes()[66], fused::RETFIELD);
+    build(kCompiledFib, 3);
+    const int32_t references = mVm->getHeap().getRefcount(mVm->getThis());
+    expectSameAsPlain(1, 1);
+    expectSameAsPlain(7, expectedFib(7));
+    EXPECT_EQ(mVm->getHeap().getRefcount(mVm->getThis()), references);
+}
+
+// Frames of more fields than the fast free takes: each return goes the general way after
+// the fused one has taken back what it did.
+TEST_F(FusedRunTest, CompiledCallsWithLargeFramesStopWhereThePlainInstructionsDo)
+{
+    build(kCompiledFib, 20);
+    const int32_t references = mVm->getHeap().getRefcount(mVm->getThis());
+    expectSameAsPlain(6, expectedFib(6));
     EXPECT_EQ(mVm->getHeap().getRefcount(mVm->getThis()), references);
 }
 
