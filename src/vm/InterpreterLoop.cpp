@@ -700,6 +700,25 @@ traced:
                 NEED(1);
                 const int32_t n = BYTE_OPERAND();
                 pc += 1;
+                if (n >= 1 && n < sp - base) {
+                    // The top cell moves n down (SINK), or the cell n below it comes up
+                    // (BUBBLE): references move with their cells.
+                    VmData* deep = sp - 1 - n;
+                    VmData moved;
+                    if (opcode == op::BUBBLE) {
+                        moved.copyRaw(*deep);
+                        for (VmData* cell = deep; cell < sp - 1; ++cell)
+                            cell->copyRaw(cell[1]);
+                        sp[-1].copyRaw(moved);
+                    } else {
+                        moved.copyRaw(sp[-1]);
+                        for (VmData* cell = sp - 1; cell > deep; --cell)
+                            cell->copyRaw(cell[-1]);
+                        deep->copyRaw(moved);
+                    }
+                    moved.clearRaw(); // held nothing of its own
+                    NEXT();
+                }
                 // Permutations that only log what they refuse.
                 STORE_STACK();
                 if (opcode == op::BUBBLE)
