@@ -31,13 +31,13 @@ using gameworld::GameWorldTest;
 
 namespace {
 
-// Keeps the scenario's announcements: the "results: " line with the clock's time, and the
-// outcome events with their integer payload.
+// Keeps the scenario's announcements: the text for the results screen with the clock's
+// time, and the outcome events with their integer payload.
 class Outcome : public event::EventHandler {
 public:
     bool handleEvent(const Event& e) override
     {
-        if (e.type == event::DoDisplayConsoleString && e.s.rfind("results: ", 0) == 0 && results.empty()) {
+        if (e.type == event::DoAppendText && e.target == "EndGameScenarioMessageText" && results.empty()) {
             results = e.s;
             time = World::getInstance()->clock().getRealTime();
         }
@@ -159,8 +159,8 @@ protected:
         return 0;
     }
 
-    // Runs tick by tick, dispatching what the scripts posted (the results line is
-    // queued), until the results line is shown or the simulated seconds are over.
+    // Runs tick by tick, dispatching what the scripts posted, until the results screen
+    // has its text or the simulated seconds are over.
     void runToEnd(float seconds)
     {
         for (float t = 0.0f; t < seconds && mOutcome.results.empty(); t += gameworld::kTick) {
@@ -255,7 +255,7 @@ TEST_F(ScenarioPlayTest, DestroyingDemoBotWinsTheBattle)
     ASSERT_NE(bot, 0);
     ObjectPool::getVisible(bot).changeHitPointsBy(ObjectPool::getVisible(bot).getHitPoints() + 1.0f);
     EventQueue::processDueEvents();
-    EXPECT_EQ(mOutcome.results, "results: DemoBot was destroyed: you win the battle.");
+    EXPECT_EQ(mOutcome.results, "DemoBot was destroyed: you win the battle.");
     EXPECT_EQ(mOutcome.outcomes, std::vector<std::string>{"ScenarioWon 1"});
     // The run has ended: later deaths and the time limit announce nothing more.
     ObjectPool::getVisible(vehicleOfTeam(1)).changeHitPointsBy(1000.0f);
@@ -264,27 +264,31 @@ TEST_F(ScenarioPlayTest, DestroyingDemoBotWinsTheBattle)
     EXPECT_EQ(mOutcome.outcomes.size(), 1u);
 }
 
-TEST_F(ScenarioPlayTest, TimeLimitsEndEachRunWithItsResult)
+TEST_F(ScenarioPlayTest, RunsEndByTheirRulesAndTimeLimits)
 {
+    // A bare chassis stays where it is put; TutorBot drives straight on.
+    std::string error;
+    ASSERT_TRUE(generate(wstgen::DefaultVehicle{"Bare", "WheelM", "No parts.", {}, {}}, error)) << error;
     struct Case {
         const char* scenario;
-        float limit;
+        const char* vehicle;
+        float end; // when the run must have ended
         const char* outcome;
     };
-    // TutorBot drives straight on: it gets 5 from its start in time, and the sandbox ends
-    // in a draw at its limit.
     const std::vector<Case> cases = {
-        {"t_OXBasics", 60.0f, "ScenarioWon 1"}, // 5 from the start well in time
-        {"s_TestingGround", 120.0f, "ScenarioDraw 1"},
+        {"t_GetStarted", "Bare", 180.0f, "ScenarioLost 1"},
+        {"t_OXBasics", "Bare", 60.0f, "ScenarioLost 1"},
+        {"t_OXBasics", "TutorBot", 10.0f, "ScenarioWon 1"}, // 5 from the start well in time
+        {"s_TestingGround", "TutorBot", 120.0f, "ScenarioDraw 1"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.scenario);
+        SCOPED_TRACE(std::string(c.scenario) + " " + c.vehicle);
         mOutcome = Outcome();
         LogCapture log;
-        ASSERT_TRUE(start(c.scenario, "Scenarios/Vehicles/TutorBot.vmf", 1)) << log.text();
-        runToEnd(c.limit + 1.0f);
+        ASSERT_TRUE(start(c.scenario, std::string("Scenarios/Vehicles/") + c.vehicle + ".vmf", 1)) << log.text();
+        runToEnd(c.end + 1.0f);
         EXPECT_NE(mOutcome.results, "");
-        EXPECT_LE(mOutcome.time, c.limit + gameworld::kTick);
+        EXPECT_LE(mOutcome.time, c.end + gameworld::kTick);
         EXPECT_EQ(mOutcome.outcomes, std::vector<std::string>{c.outcome});
         World::getInstance()->endScenario();
     }
