@@ -216,9 +216,6 @@ protected:
         for (int pass = 0; pass < 20 && event::EventQueue::processDueEvents() > 0; ++pass) {
         }
         std::vector<std::string> out;
-        if (std::getenv("WIRING_TRACE"))
-            for (const event::Event& seen : watcher.seen)
-                std::fprintf(stderr, "  %s\n", seen.toString().c_str());
         for (const event::Event& seen : watcher.seen)
             if (seen.sender.empty() && seen.type != e.type && seen.type != event::MouseDownLeftNotify &&
                 seen.type != event::MouseDownRightNotify)
