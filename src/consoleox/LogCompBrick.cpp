@@ -43,12 +43,16 @@ bool LogCompBrick::initFromScript()
 
 void LogCompBrick::drawSelf()
 {
-    if (mTile.getTexture() == nullptr)
+    if (mTile.getTexture() == nullptr && !mTextureTried) {
+        // Tried once: a missing texture is reported once, not every frame.
+        mTextureTried = true;
         mTile.setTexture(TextureManager::getTexture(TextureManager::loadTexture(mProxy.getTextureName())));
+    }
     glTable().glScalef(mXScale, mXScale, mZScale);
     if (mHighlighted)
         GuiDrawer().drawRect(0.0f, 0.0f, getWidth(), getHeight(), whiteWithAlpha(getAlpha()), false, 4);
-    mTile.draw(whiteWithAlpha(getAlpha()), getWidth(), getHeight(), 0.0f);
+    if (mTile.getTexture() != nullptr)
+        mTile.draw(whiteWithAlpha(getAlpha()), getWidth(), getHeight(), 0.0f);
 }
 
 void LogCompBrick::select() { sendSelection(mProxy.getPointCost(), 0); }
