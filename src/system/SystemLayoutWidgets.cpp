@@ -403,9 +403,8 @@ void sys_addRectToOrnamentation(VirtualMachine& machine)
 
 } // namespace SystemLayout
 
-// The game screens' own widgets: the vehicle and scenario views and the loading indicator;
-// vehicle slots, holo boxes, the wiring panel, the preview and the component and wiring
-// views are placeholders until those screens are built.
+// The game screens' own widgets; the component and wiring views are placeholders until
+// those screens are built.
 
 namespace SystemLayout {
 
@@ -414,14 +413,6 @@ namespace {
 RCPtr<ConsoleComponent> standIn(const char* kind, std::vector<std::string> arguments = {})
 {
     return RCPtr<ConsoleComponent>(new ScreenWidgetStandIn(kind, std::move(arguments)));
-}
-
-// The natives of those placeholders built from the common five parameters alone.
-void createPlainStandIn(VirtualMachine& machine, const char* native, const char* kind)
-{
-    StackOpsX ops(machine.getStackOps());
-    const Placement p = popPlacement(ops);
-    placeComponent(native, standIn(kind), p.name, p.x, p.z, p.sizeX, p.sizeZ);
 }
 
 } // namespace

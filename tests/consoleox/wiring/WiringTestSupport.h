@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "LogCapture.h"
+#include "consoleox/holo/HoloFixture.h"
 #include "RecordingNatives.h"
 #include "wstgen/ShippedCatalogue.h"
 #include "consoleox/MatchMaker.h"
@@ -35,11 +36,9 @@
 
 namespace wiringtest {
 
-inline uint32_t& timer()
-{
-    static uint32_t ms = 1000;
-    return ms;
-}
+// The fake millisecond clock and the recorder of the holo box tests serve here too.
+using holotest::timer;
+using holotest::Watcher;
 
 // The shipped catalogue, filled once per process.
 inline wstgen::ShippedCatalogue& catalogue()
@@ -79,17 +78,6 @@ inline std::string describe(const event::Event& e)
         out << " i=" << e.i;
     return out.str();
 }
-
-class Watcher : public event::EventHandler {
-public:
-    bool handleEvent(const event::Event& e) override
-    {
-        if (e.type != event::Nop)
-            seen.push_back(e);
-        return false;
-    }
-    std::vector<event::Event> seen;
-};
 
 // Answers every selection request as the wiring screen manager does.
 class Confirmer : public event::EventHandler {
@@ -228,9 +216,6 @@ protected:
         for (int pass = 0; pass < 20 && event::EventQueue::processDueEvents() > 0; ++pass) {
         }
         std::vector<std::string> out;
-        if (std::getenv("WIRING_TRACE"))
-            for (const event::Event& seen : watcher.seen)
-                std::fprintf(stderr, "  %s\n", seen.toString().c_str());
         for (const event::Event& seen : watcher.seen)
             if (seen.sender.empty() && seen.type != e.type && seen.type != event::MouseDownLeftNotify &&
                 seen.type != event::MouseDownRightNotify)

@@ -56,12 +56,16 @@ TEST_F(NewWireTest, WithoutTheFileAWireTakesTheFirstEventAndWritableProperty)
     EXPECT_TRUE(wire->isSelected());
     EXPECT_FALSE(timer->isSelected());
 
-    // The stored record is the wire as made.
+    // The state file's record of the wire as made (ids vary from run to run).
     std::ostringstream printed;
     wire->toList().print(printed);
-    const std::string record = printed.str();
-    for (const std::string part : {"Wire1", "expired", "throttle"})
-        EXPECT_NE(record.find(part), std::string::npos) << record;
+    const std::string ids = "sourceID => " + std::to_string(timer.id) + ", destID => " + std::to_string(engine.id) +
+                            ", ";
+    EXPECT_EQ(printed.str(), "(name => \"Wire1\", wireType => \"s\", sourceObj => \"Timer1\", destObj => "
+                             "\"MediumEngine\", sourceEvent => \"expired\", destProp => \"throttle\", sourceProp => "
+                             "\"\", value => \"0\", " +
+                                 ids + "sourceX => \"50\", sourceY => \"60\", destX => \"100\", destY => \"130\", id => " +
+                                 std::to_string(wire->getId()) + ", ctime => 0, dontcare => \"\")");
 
     // A second wire gets the next name; the reverse direction has no event to start from.
     timer->setSelected(true);
