@@ -1,5 +1,7 @@
 #include "consoleox/LoginScreenManager.h"
 
+#include <algorithm>
+
 #include "consoleox/Loading.h"
 #include "consoleox/MatchMaker.h"
 #include "consoleox/UserRecord.h"
@@ -11,6 +13,7 @@
 #include "language/LegalName.h"
 #include "util/ErrorLog.h"
 #include "util/RegistryMap.h"
+#include "util/StringUtil.h"
 #include "util/assets/AssetTree.h"
 #include "util/assets/PackedFile.h"
 #include "util/console/ConsoleCommand.h"
@@ -45,8 +48,9 @@ bool modePathHas(const std::string& element)
     RCPtr<ScreenRegion> root = ComponentTree::getInstance().getCurrentRoot();
     if (!root)
         return false;
-    const std::string path = "/" + root->getCurrentModePath() + "/";
-    return path.find("/" + element + "/") != std::string::npos;
+    std::vector<std::string> parts;
+    tokenize(root->getCurrentModePath(), "/", parts);
+    return std::find(parts.begin(), parts.end(), element) != parts.end();
 }
 
 class LoginUser : public ConsoleCommand {
