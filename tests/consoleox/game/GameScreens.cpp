@@ -155,6 +155,10 @@ void GameScreensTest::SetUp()
     for (const char* folder : {"Users", "Vehicles/Ann", "Vehicles/P", "Vehicles/Bob", "Vehicles/Cy"})
         fs::remove_all(fs::path(worldtest::programDirectory()) / folder);
     ScenarioTest::SetUp();
+    // The game's own layouts (compiled with its classes) stay out: the fixture builds its
+    // tree afresh for each test, and managers that keep layout components for the process
+    // must not see two trees.
+    fs::remove_all(fs::path(worldtest::programDirectory()) / "layouts");
     XMsg::loadMessages();
     World::setArenaFactory([] { return std::make_unique<app::GameArena>(); });
     EventQueue::clear();

@@ -76,9 +76,13 @@ TEST_F(ScenarioScreenTest, WinningTheLastOpenScenarioGrantsTheFinalOnce)
     login("Cy");
     pick("BattleRadioMenu", "Scenarios/s_Required.vmf");
     ScenarioGroupEntry e;
-    // Only the picked scenario is listed (no default scenario exists here): winning it
-    // completes every group.
     ASSERT_TRUE(screen().loadScenario("Scenarios/s_Required.vmf"));
+    // Every other listed scenario won already: winning this one completes every group.
+    std::string path;
+    for (int32_t n = 1; UserRecord::getInstance()->getString("scen" + std::to_string(n), path); ++n)
+        for (const char* g : {"BattleRadioMenu", "MiscRadioMenu", "RaceRadioMenu", "SportsRadioMenu", "TutorialRadioMenu"})
+            if (path != "Scenarios/s_Required.vmf")
+                screen().findGroup(g)->markCompleted(path);
     for (const char* g : {"MiscRadioMenu", "RaceRadioMenu", "SportsRadioMenu", "TutorialRadioMenu"}) {
         ScenarioGroupEntry race;
         ASSERT_TRUE(screen().findGroup(g)->isComplete()) << g << (entry(g, "Scenarios/r_Race.vmf", race) ? " r_Race" : "");
