@@ -5,6 +5,7 @@
 #include "consoleox/Loading.h"
 #include "consoleox/MatchMaker.h"
 #include "consoleox/UserRecord.h"
+#include "consoleox/VehicleHoloBox.h"
 #include "consoleui/ComponentTree.h"
 #include "consoleui/DropdownList.h"
 #include "consoleui/EditField.h"
@@ -106,7 +107,7 @@ void LoginScreenManager::findLayout()
     mFound = true;
     ComponentTree& tree = ComponentTree::getInstance();
     tree.crucialComponentPtrWithName("UserList", mUserList);
-    // Seam: the vehicle holo box "vehicleHB" is looked up here once the holo boxes exist.
+    tree.crucialComponentPtrWithName("vehicleHB", mVehicleBox);
     tree.crucialComponentPtrWithName("NewUserEditField", mNewUserField);
     refreshUserList();
 }
@@ -129,7 +130,11 @@ bool LoginScreenManager::loginUser(const std::string& name)
     MatchMaker::getInstance()->resetSlots();
     makeVehicleFolders(name);
     UserRecord::getInstance()->setCurrentUser(name);
-    // Seam: the vehicle holo box is refilled for the user here once the holo boxes exist.
+    // "login" may come before the screen's first event.
+    if (!mFound)
+        findLayout();
+    if (mVehicleBox != nullptr)
+        mVehicleBox->populateForUser(name);
     post(event::LoginUserChanged, name);
     post(event::LoginNewUserUI, name);
     setLastLogin(name);

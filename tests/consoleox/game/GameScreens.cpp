@@ -9,12 +9,14 @@
 #include "consoleox/PointWeightManager.h"
 #include "consoleox/ScenarioScreenManager.h"
 #include "consoleox/UserRecord.h"
+#include "consoleox/VehicleHoloBox.h"
 #include "consoleui/Button.h"
 #include "consoleui/DragHelper.h"
 #include "consoleui/DropdownList.h"
 #include "consoleui/EditField.h"
 #include "consoleui/Label.h"
 #include "consoleui/TextBoxUI.h"
+#include "util/GameVariables.h"
 #include "util/StringUtil.h"
 #include "util/XMsg.h"
 
@@ -142,6 +144,7 @@ void buildLayout()
     add(*m, new TextBoxUI(2000, 800, 30, 6, "", false, true), "ScenarioDescription");
     add(*m, new EditField(2000, 200, 30, "", true), "NewUserEditField");
     add(*m, new DropdownList(2000, 200, 200, 200, 30, 5), "UserList");
+    add(*m, new VehicleHoloBox, "vehicleHB", 3000, 1500);
 }
 
 } // namespace
@@ -160,6 +163,7 @@ void GameScreensTest::SetUp()
     // must not see two trees.
     fs::remove_all(fs::path(worldtest::programDirectory()) / "layouts");
     XMsg::loadMessages();
+    GameVariables::setBool("useGLScissor", true); // a start-up default the holo boxes read
     World::setArenaFactory([] { return std::make_unique<app::GameArena>(); });
     EventQueue::clear();
     Console::destroyInstance();
