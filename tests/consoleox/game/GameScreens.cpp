@@ -82,6 +82,7 @@ std::vector<std::pair<std::string, std::string>> ScenarioTest::sources()
         {"Scenarios/s_TwoSlots.qel", scenario("s_TwoSlots", "Battle1 R", "M 1U- 1U-")},
         {"Scenarios/Sub/s_Folder.qel", scenario("s_Folder", "Misc1 R", "M 1U-DefCar.vmf")},
         {"Scenarios/r_Race.qel", scenario("r_Race", "Race3 N", "")},
+        {"Scenarios/t_Tiny.qel", scenario("t_Tiny", "Tutorial1 R", "")},
         {"Scenarios/r_OneWord.qel", scenario("r_OneWord", "Race3", "")},
         {"Scenarios/r_NoGroup.qel", scenario("r_NoGroup", "Puzzle2 R", "")},
         {"Scenarios/p_Earned.qel", scenario("p_Earned", "Sports1 R", "", auth)},

@@ -4,6 +4,7 @@
 #include "GameScreens.h"
 #include "LogCapture.h"
 #include "consoleox/ScenarioScreenManager.h"
+#include "consoleox/TutorialStateMachine.h"
 #include "consoleox/UserRecord.h"
 #include "consoleui/Button.h"
 #include "consoleui/EditField.h"
@@ -132,6 +133,12 @@ TEST_F(ScenarioScreenTest, APickShowsTheScenarioAndRemembersIt)
     // Start and finish of the loading indicator around it.
     EXPECT_EQ(recorder.texts(event::ConsoleStartLoadingUI).size(), 1u);
     EXPECT_EQ(recorder.texts(event::ConsoleFinishLoadingUI).size(), 1u);
+    // A tutorial scenario ("t_") switches the tutorial on, another off.
+    EXPECT_FALSE(TutorialStateMachine::getInstance().isOn());
+    pick("TutorialRadioMenu", "Scenarios/t_Tiny.vmf");
+    EXPECT_TRUE(TutorialStateMachine::getInstance().isOn());
+    pick("BattleRadioMenu", "Scenarios/s_TestingGround.vmf");
+    EXPECT_FALSE(TutorialStateMachine::getInstance().isOn());
     // A new user reloads the selection: its slots are set up again.
     login("Bob");
     EXPECT_EQ(MatchMaker::getInstance()->getSlots().size(), 1u);
