@@ -1,6 +1,9 @@
 #include "consoleox/ContainedVehicleSlot.h"
 
+#include "consoleox/DraggedTileCarrier.h"
 #include "consoleox/MatchMaker.h"
+#include "consoleox/VehicleBrick.h"
+#include "consoleui/ComponentTree.h"
 #include "consoleui/DragHelper.h"
 #include "consoleui/GuiDrawer.h"
 #include "event/EventQueue.h"
@@ -159,10 +162,24 @@ void ContainedVehicleSlot::drawFrames()
     }
 }
 
+std::string ContainedVehicleSlot::chassisBrickName() const
+{
+    return HoloBoxBrick::brickPrefix() + "Vehicles/" + MatchMaker::getInstance()->getSlotVehicleExtends(mTeam, mSlot) +
+           ".vmf";
+}
+
 void ContainedVehicleSlot::drawVehicle()
 {
-    // Seam: the slot shows a temporary copy of the vehicle holo box's chassis brick of the
-    // slot's vehicle ("Brick: Vehicles/<extends>.vmf"); it comes with the holo boxes.
+    // A copy of the vehicle holo box's chassis brick, so the box's own brick keeps its place.
+    if (MatchMaker::getInstance()->isSlotEmpty(mTeam, mSlot))
+        return;
+    VehicleBrick* brick = nullptr;
+    if (!ComponentTree::getInstance().componentPtrWithName(chassisBrickName(), brick))
+        return;
+    RCPtr<VehicleBrick> copy(new VehicleBrick(*brick));
+    copy->setPosition(CoordFrame(0.0f, 0.0f, 0.0f, math::Vector(1, 0, 0), math::Vector(0, 0, 1)));
+    copy->setHighlighted(false);
+    copy->draw();
 }
 
 void ContainedVehicleSlot::drawSelf()
@@ -173,10 +190,7 @@ void ContainedVehicleSlot::drawSelf()
     drawVehicle();
 }
 
-void ContainedVehicleSlot::endVehicleDrag()
-{
-    // Seam: the vehicle brick's dragged tile is dropped here once the holo boxes exist.
-}
+void ContainedVehicleSlot::endVehicleDrag() { VehicleBrick::endVehicleDrag(); }
 
 bool ContainedVehicleSlot::handleComponentEvent(const event::Event& e)
 {
@@ -188,9 +202,13 @@ bool ContainedVehicleSlot::handleComponentEvent(const event::Event& e)
     case event::MouseDragLeftStart:
         maker->setCurrentSlot(mTeam, mSlot);
         if (!maker->isSlotEmpty(mTeam, mSlot)) {
+            // The slot starts the drag (the completion comes back to it); the chassis brick
+            // of the vehicle is drawn at the mouse.
             event::Event drag = e;
             drag.s = maker->getSlotVehicleName(mTeam, mSlot);
             DragHelper::getInstance().startValidDrag(getName(), drag);
+            DraggedTileCarrier::getInstance().setCursorFunctor(
+                RCPtr<DrawCursorFunctor>(new VehicleBrickDrawCursorFunctor(chassisBrickName())));
             maker->suspendCurrentSlot();
             mDraggingOut = true;
         }

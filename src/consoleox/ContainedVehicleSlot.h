@@ -57,6 +57,8 @@ public:
     const std::vector<math::Point>& getOuterFrame() const { return mOuterFrame; }
     void buildFrames();
 
+    // "Brick: Vehicles/<the chassis class of the slot's vehicle>.vmf".
+    std::string chassisBrickName() const;
     // The displayed name of a vehicle path: the file name without folder and extension.
     static std::string displayName(const std::string& path);
 

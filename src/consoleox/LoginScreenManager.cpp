@@ -1,8 +1,11 @@
 #include "consoleox/LoginScreenManager.h"
 
+#include <algorithm>
+
 #include "consoleox/Loading.h"
 #include "consoleox/MatchMaker.h"
 #include "consoleox/UserRecord.h"
+#include "consoleox/VehicleHoloBox.h"
 #include "consoleui/ComponentTree.h"
 #include "consoleui/DropdownList.h"
 #include "consoleui/EditField.h"
@@ -11,6 +14,7 @@
 #include "language/LegalName.h"
 #include "util/ErrorLog.h"
 #include "util/RegistryMap.h"
+#include "util/StringUtil.h"
 #include "util/assets/AssetTree.h"
 #include "util/assets/PackedFile.h"
 #include "util/console/ConsoleCommand.h"
@@ -45,8 +49,9 @@ bool modePathHas(const std::string& element)
     RCPtr<ScreenRegion> root = ComponentTree::getInstance().getCurrentRoot();
     if (!root)
         return false;
-    const std::string path = "/" + root->getCurrentModePath() + "/";
-    return path.find("/" + element + "/") != std::string::npos;
+    std::vector<std::string> parts;
+    tokenize(root->getCurrentModePath(), "/", parts);
+    return std::find(parts.begin(), parts.end(), element) != parts.end();
 }
 
 class LoginUser : public ConsoleCommand {
@@ -102,7 +107,7 @@ void LoginScreenManager::findLayout()
     mFound = true;
     ComponentTree& tree = ComponentTree::getInstance();
     tree.crucialComponentPtrWithName("UserList", mUserList);
-    // Seam: the vehicle holo box "vehicleHB" is looked up here once the holo boxes exist.
+    tree.crucialComponentPtrWithName("vehicleHB", mVehicleBox);
     tree.crucialComponentPtrWithName("NewUserEditField", mNewUserField);
     refreshUserList();
 }
@@ -125,7 +130,11 @@ bool LoginScreenManager::loginUser(const std::string& name)
     MatchMaker::getInstance()->resetSlots();
     makeVehicleFolders(name);
     UserRecord::getInstance()->setCurrentUser(name);
-    // Seam: the vehicle holo box is refilled for the user here once the holo boxes exist.
+    // "login" may come before the screen's first event.
+    if (!mFound)
+        findLayout();
+    if (mVehicleBox != nullptr)
+        mVehicleBox->populateForUser(name);
     post(event::LoginUserChanged, name);
     post(event::LoginNewUserUI, name);
     setLastLogin(name);

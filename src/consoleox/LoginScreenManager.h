@@ -15,6 +15,7 @@
 
 class DropdownList;
 class EditField;
+class VehicleHoloBox;
 
 class LoginScreenManager : public event::EventHandler {
 public:
@@ -39,6 +40,7 @@ private:
     void newUserCreated();
 
     DropdownList* mUserList = nullptr;
+    VehicleHoloBox* mVehicleBox = nullptr;
     EditField* mNewUserField = nullptr;
     bool mFound = false;
 };

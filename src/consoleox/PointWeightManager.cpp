@@ -45,14 +45,6 @@ Label* findLabel(const std::string& name)
     return label;
 }
 
-// The per-slot and per-team labels a layout must have: missing ones are logged and skipped.
-Label* requiredLabel(const std::string& name)
-{
-    Label* label = findLabel(name);
-    if (label == nullptr)
-        ErrorLog::error("PointWeightManager::refresh(): no label %s\n", name.c_str());
-    return label;
-}
 
 void fillComponentEvent(const ComponentProxy& proxy, int32_t type, event::Event& e)
 {
@@ -203,15 +195,21 @@ void PointWeightManager::refreshTeam(int32_t team, const std::string& layout)
     }
 }
 
-Label* PointWeightManager::summaryLabel(const char* name, bool& reported)
+Label* PointWeightManager::requiredLabel(const std::string& name)
 {
     Label* label = findLabel(name);
-    if (label == nullptr && !reported) {
+    if (label == nullptr && mReported.insert(name).second)
+        ErrorLog::error("PointWeightManager::refresh(): no label %s\n", name.c_str());
+    return label;
+}
+
+Label* PointWeightManager::summaryLabel(const char* name)
+{
+    Label* label = findLabel(name);
+    if (label == nullptr && mReported.insert(name).second)
         ErrorLog::error("ComponentTree::crucialComponentPtrWithName(): Couldn't find component of correct type with "
                         "name: [%s].\n",
                         name);
-        reported = true;
-    }
     return label;
 }
 
@@ -227,8 +225,8 @@ void PointWeightManager::refreshSummary(int32_t team)
         .add(std::to_string(p) + "/" + std::to_string(pointsLeft), kFigure)
         .add(" Weight:", kCaption)
         .add(std::to_string(w) + "/" + std::to_string(weightLeft), kFigure);
-    for (Label* label : {summaryLabel("CSSVehiclePointWeightAndLimitsLabel", mCssReported),
-                         summaryLabel("WSVehiclePointWeightAndLimitsLabel", mWsReported)}) {
+    for (Label* label : {summaryLabel("CSSVehiclePointWeightAndLimitsLabel"),
+                         summaryLabel("WSVehiclePointWeightAndLimitsLabel")}) {
         if (label == nullptr)
             continue;
         text.applyTo(*label);

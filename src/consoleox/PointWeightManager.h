@@ -7,6 +7,7 @@
 // command "nolimits" lifts both limits for the rest of the run.
 
 #include <cstdint>
+#include <set>
 #include <string>
 
 #include "event/EventHandler.h"
@@ -42,15 +43,15 @@ private:
     void applyComponentEvent(const event::Event& event);
     void refreshTeam(int32_t team, const std::string& layout);
     void refreshSummary(int32_t team);
-    // A summary label; a missing one is logged once.
-    Label* summaryLabel(const char* name, bool& reported);
+    // The labels a layout must have: a missing one is logged once and skipped.
+    Label* requiredLabel(const std::string& name);
+    Label* summaryLabel(const char* name);
 
     int32_t mPointLimit = 0;
     int32_t mWeightLimit = 0;
     bool mNoLimits = false;
     bool mWithinLimits = false;
-    bool mCssReported = false;
-    bool mWsReported = false;
+    std::set<std::string> mReported;
 };
 
 // The component-cost events of a component entering or leaving the current vehicle: the

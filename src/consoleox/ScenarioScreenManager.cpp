@@ -2,6 +2,7 @@
 
 #include "consoleox/Loading.h"
 #include "consoleox/MatchMaker.h"
+#include "consoleox/TutorialStateMachine.h"
 #include "consoleox/UserRecord.h"
 #include "consoleui/Button.h"
 #include "consoleui/ComponentTree.h"
@@ -158,7 +159,8 @@ void ScenarioScreenManager::pickScenario(const event::Event& e)
     post(event::HelpSelection, "Scenario", fileName);
     if (selected) {
         post(event::ScenarioSelectedUI, {}, fileName);
-        // Seam: the tutorial machine goes on for a file name starting "t_" once it has states.
+        const bool tutorial = fileName.size() >= 2 && (fileName[0] == 't' || fileName[0] == 'T') && fileName[1] == '_';
+        TutorialStateMachine::getInstance().setOn(tutorial);
     }
     EventQueue::post(event::Event(event::GoManagerChangeNotify));
     endLoading();

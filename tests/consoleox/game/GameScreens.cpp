@@ -9,12 +9,14 @@
 #include "consoleox/PointWeightManager.h"
 #include "consoleox/ScenarioScreenManager.h"
 #include "consoleox/UserRecord.h"
+#include "consoleox/VehicleHoloBox.h"
 #include "consoleui/Button.h"
 #include "consoleui/DragHelper.h"
 #include "consoleui/DropdownList.h"
 #include "consoleui/EditField.h"
 #include "consoleui/Label.h"
 #include "consoleui/TextBoxUI.h"
+#include "util/GameVariables.h"
 #include "util/StringUtil.h"
 #include "util/XMsg.h"
 
@@ -80,6 +82,7 @@ std::vector<std::pair<std::string, std::string>> ScenarioTest::sources()
         {"Scenarios/s_TwoSlots.qel", scenario("s_TwoSlots", "Battle1 R", "M 1U- 1U-")},
         {"Scenarios/Sub/s_Folder.qel", scenario("s_Folder", "Misc1 R", "M 1U-DefCar.vmf")},
         {"Scenarios/r_Race.qel", scenario("r_Race", "Race3 N", "")},
+        {"Scenarios/t_Tiny.qel", scenario("t_Tiny", "Tutorial1 R", "")},
         {"Scenarios/r_OneWord.qel", scenario("r_OneWord", "Race3", "")},
         {"Scenarios/r_NoGroup.qel", scenario("r_NoGroup", "Puzzle2 R", "")},
         {"Scenarios/p_Earned.qel", scenario("p_Earned", "Sports1 R", "", auth)},
@@ -142,6 +145,7 @@ void buildLayout()
     add(*m, new TextBoxUI(2000, 800, 30, 6, "", false, true), "ScenarioDescription");
     add(*m, new EditField(2000, 200, 30, "", true), "NewUserEditField");
     add(*m, new DropdownList(2000, 200, 200, 200, 30, 5), "UserList");
+    add(*m, new VehicleHoloBox, "vehicleHB", 3000, 1500);
 }
 
 } // namespace
@@ -155,7 +159,12 @@ void GameScreensTest::SetUp()
     for (const char* folder : {"Users", "Vehicles/Ann", "Vehicles/P", "Vehicles/Bob", "Vehicles/Cy"})
         fs::remove_all(fs::path(worldtest::programDirectory()) / folder);
     ScenarioTest::SetUp();
+    // The game's own layouts (compiled with its classes) stay out: the fixture builds its
+    // tree afresh for each test, and managers that keep layout components for the process
+    // must not see two trees.
+    fs::remove_all(fs::path(worldtest::programDirectory()) / "layouts");
     XMsg::loadMessages();
+    GameVariables::setBool("useGLScissor", true); // a start-up default the holo boxes read
     World::setArenaFactory([] { return std::make_unique<app::GameArena>(); });
     EventQueue::clear();
     Console::destroyInstance();

@@ -5,6 +5,7 @@
 #include "GameScreens.h"
 #include "LogCapture.h"
 #include "consoleox/UserRecord.h"
+#include "consoleox/VehicleBrick.h"
 
 namespace gamescreens {
 
@@ -36,6 +37,19 @@ TEST_F(LoadingTest, ABareChassisStartsANewDesignWithTheChassisGrids)
     ASSERT_TRUE(maker.loadSlot("Vehicles/HoverS.vmf", UserVehicle));
     EXPECT_NE(maker.getCurrentVehicleName(), "P_HoverS");
     EXPECT_EQ(maker.getCurrentVehicleName().rfind("P_HoverS", 0), 0u);
+}
+
+TEST_F(LoadingTest, LoginFillsTheVehicleBoxAndASlotShowsItsChassisBrick)
+{
+    EXPECT_EQ(find<VehicleBrick>("Brick: Vehicles/HoverL.vmf"), nullptr);
+    login("Ann");
+    VehicleBrick* chassis = find<VehicleBrick>("Brick: Vehicles/HoverL.vmf");
+    ASSERT_NE(chassis, nullptr) << "the chassis row of the user's vehicle box";
+    pick("BattleRadioMenu", "Scenarios/s_TestingGround.vmf");
+    ContainedVehicleSlot& slot = find<VehicleSlot>("M_Slot_1_1")->getContainedSlot();
+    ASSERT_TRUE(MatchMaker::getInstance()->setCurrentSlot(1, 1));
+    ASSERT_TRUE(MatchMaker::getInstance()->loadSlot("Vehicles/HoverL.vmf", UserVehicle));
+    EXPECT_EQ(slot.chassisBrickName(), "Brick: Vehicles/HoverL.vmf");
 }
 
 TEST_F(LoadingTest, AVehicleHeldByAnotherSlotIsCopied)

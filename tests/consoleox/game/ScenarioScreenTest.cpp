@@ -4,6 +4,7 @@
 #include "GameScreens.h"
 #include "LogCapture.h"
 #include "consoleox/ScenarioScreenManager.h"
+#include "consoleox/TutorialStateMachine.h"
 #include "consoleox/UserRecord.h"
 #include "consoleui/Button.h"
 #include "consoleui/EditField.h"
@@ -76,9 +77,13 @@ TEST_F(ScenarioScreenTest, WinningTheLastOpenScenarioGrantsTheFinalOnce)
     login("Cy");
     pick("BattleRadioMenu", "Scenarios/s_Required.vmf");
     ScenarioGroupEntry e;
-    // Only the picked scenario is listed (no default scenario exists here): winning it
-    // completes every group.
     ASSERT_TRUE(screen().loadScenario("Scenarios/s_Required.vmf"));
+    // Every other listed scenario won already: winning this one completes every group.
+    std::string path;
+    for (int32_t n = 1; UserRecord::getInstance()->getString("scen" + std::to_string(n), path); ++n)
+        for (const char* g : {"BattleRadioMenu", "MiscRadioMenu", "RaceRadioMenu", "SportsRadioMenu", "TutorialRadioMenu"})
+            if (path != "Scenarios/s_Required.vmf")
+                screen().findGroup(g)->markCompleted(path);
     for (const char* g : {"MiscRadioMenu", "RaceRadioMenu", "SportsRadioMenu", "TutorialRadioMenu"}) {
         ScenarioGroupEntry race;
         ASSERT_TRUE(screen().findGroup(g)->isComplete()) << g << (entry(g, "Scenarios/r_Race.vmf", race) ? " r_Race" : "");
@@ -128,6 +133,12 @@ TEST_F(ScenarioScreenTest, APickShowsTheScenarioAndRemembersIt)
     // Start and finish of the loading indicator around it.
     EXPECT_EQ(recorder.texts(event::ConsoleStartLoadingUI).size(), 1u);
     EXPECT_EQ(recorder.texts(event::ConsoleFinishLoadingUI).size(), 1u);
+    // A tutorial scenario ("t_") switches the tutorial on, another off.
+    EXPECT_FALSE(TutorialStateMachine::getInstance().isOn());
+    pick("TutorialRadioMenu", "Scenarios/t_Tiny.vmf");
+    EXPECT_TRUE(TutorialStateMachine::getInstance().isOn());
+    pick("BattleRadioMenu", "Scenarios/s_TestingGround.vmf");
+    EXPECT_FALSE(TutorialStateMachine::getInstance().isOn());
     // A new user reloads the selection: its slots are set up again.
     login("Bob");
     EXPECT_EQ(MatchMaker::getInstance()->getSlots().size(), 1u);
