@@ -82,13 +82,13 @@ public:
     std::string help() override { return "ToggleConsoleDebug - toggles drawing of various console mode info.\n"; }
 };
 
-// The screens behind the console, in dispatch order. Seam: the vehicle screen manager joins
-// after the scenario screen when it lands.
+// The screens behind the console, in dispatch order.
 void registerScreenManagers()
 {
     EventQueue::registerHandler(LoginScreenManager::getInstance(), 2);
     EventQueue::registerHandler(&OptionsScreenManager::getInstance(), 2);
     EventQueue::registerHandler(ScenarioScreenManager::getInstance(), 2);
+    EventQueue::registerHandler(VehicleScreenManager::getInstance(), 2);
     EventQueue::registerHandler(ComponentScreenManager::getInstance(), 2);
     EventQueue::registerHandler(WiringScreenManager::getInstance(), 2);
     EventQueue::registerHandler(GoManager::getInstance(), 2);
@@ -113,6 +113,7 @@ Console::Console()
 Console::~Console()
 {
     ComponentScreenManager::destroyInstance();
+    VehicleScreenManager::destroyInstance();
     ScenarioScreenManager::destroyInstance();
     OptionsScreenManager::destroyInstance();
     LoginScreenManager::destroyInstance();
