@@ -123,28 +123,20 @@ void VehicleScreenManager::clearFields()
         mDescriptionField->setText("");
 }
 
-void VehicleScreenManager::enableEditing()
-{
-    for (Button* button : {mComponentButton, mWiringButton})
-        if (button != nullptr)
-            button->setEnabled(true);
-    if (mNameField != nullptr)
-        mNameField->setEditable(true);
-    if (mDescriptionField != nullptr)
-        mDescriptionField->setEditable(true);
-    mEditingEnabled = true;
-}
+void VehicleScreenManager::enableEditing() { setEditing(true); }
 
-void VehicleScreenManager::disableEditing()
+void VehicleScreenManager::disableEditing() { setEditing(false); }
+
+void VehicleScreenManager::setEditing(bool on)
 {
     for (Button* button : {mComponentButton, mWiringButton})
         if (button != nullptr)
-            button->setEnabled(false);
+            button->setEnabled(on);
     if (mNameField != nullptr)
-        mNameField->setEditable(false);
+        mNameField->setEditable(on);
     if (mDescriptionField != nullptr)
-        mDescriptionField->setEditable(false);
-    mEditingEnabled = false;
+        mDescriptionField->setEditable(on);
+    mEditingEnabled = on;
 }
 
 // Events ---------------------------------------------------------------------------------------

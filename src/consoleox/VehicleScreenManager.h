@@ -56,6 +56,8 @@ public:
 private:
     VehicleScreenManager();
 
+    // The component and wiring buttons and the two fields follow the flag.
+    void setEditing(bool on);
     void showDescription(const std::string& description);
     void clearFields();
     // Deletes the selected user vehicle's files and empties the slots holding it.
