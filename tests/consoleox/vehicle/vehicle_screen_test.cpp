@@ -121,7 +121,8 @@ protected:
     }
     static event::Event slotSelected(int32_t team, int32_t slot)
     {
-        const std::string name = "M_Slot_" + std::to_string(team) + "_" + std::to_string(slot);
+        // As the slot area inside the widget announces itself.
+        const std::string name = "M_Slot_" + std::to_string(team) + "_" + std::to_string(slot) + ".slot";
         return event::Event(event::SlotVehicleSelected, name, {}, 0, 0, 0, team * 256 + slot, 0.0f, name);
     }
     bool editing() const
