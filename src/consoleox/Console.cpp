@@ -117,8 +117,9 @@ Console::~Console()
     ScenarioScreenManager::destroyInstance();
     OptionsScreenManager::destroyInstance();
     LoginScreenManager::destroyInstance();
-    // It points into the component tree, which a later console builds anew.
+    // They point into the component tree, which a later console builds anew.
     WiringScreenManager::destroyInstance();
+    HelpScreenManager::destroyInstance();
 }
 
 Console& Console::getInstanceWithoutLayouts()
