@@ -82,13 +82,13 @@ public:
     std::string help() override { return "ToggleConsoleDebug - toggles drawing of various console mode info.\n"; }
 };
 
-// The screens behind the console, in dispatch order. Seam: the vehicle screen manager joins
-// after the scenario screen when it lands.
+// The screens behind the console, in dispatch order.
 void registerScreenManagers()
 {
     EventQueue::registerHandler(LoginScreenManager::getInstance(), 2);
     EventQueue::registerHandler(&OptionsScreenManager::getInstance(), 2);
     EventQueue::registerHandler(ScenarioScreenManager::getInstance(), 2);
+    EventQueue::registerHandler(VehicleScreenManager::getInstance(), 2);
     EventQueue::registerHandler(ComponentScreenManager::getInstance(), 2);
     EventQueue::registerHandler(WiringScreenManager::getInstance(), 2);
     EventQueue::registerHandler(GoManager::getInstance(), 2);
@@ -113,11 +113,13 @@ Console::Console()
 Console::~Console()
 {
     ComponentScreenManager::destroyInstance();
+    VehicleScreenManager::destroyInstance();
     ScenarioScreenManager::destroyInstance();
     OptionsScreenManager::destroyInstance();
     LoginScreenManager::destroyInstance();
-    // It points into the component tree, which a later console builds anew.
+    // They point into the component tree, which a later console builds anew.
     WiringScreenManager::destroyInstance();
+    HelpScreenManager::destroyInstance();
 }
 
 Console& Console::getInstanceWithoutLayouts()

@@ -1,6 +1,7 @@
 // The chassis a user may build on: the default list, grants and the "grantChassis" command.
 
 #include "consoleox/UserRecord.h"
+#include "consoleox/VehicleHoloBox.h"
 #include "consoleox/VehicleScreenManager.h"
 #include "util/ErrorLog.h"
 #include "util/console/ConsoleCommand.h"
@@ -65,6 +66,10 @@ bool VehicleScreenManager::grantNewChassis(const std::string& chassis)
     record.setString("chas1", chassis);
     for (std::size_t i = 0; i < granted.size(); ++i)
         record.setString("chas" + std::to_string(i + 2), granted[i]);
+    // The box is known once the screen has handled its first event; before that the login
+    // fills it for the user anyway.
+    if (mHoloBox != nullptr)
+        mHoloBox->populateForUser(record.getCurrentUserName());
     return true;
 }
 

@@ -8,7 +8,7 @@
 #include "LogCapture.h"
 #include "consoleox/UserRecord.h"
 #include "consoleox/VehicleScreenManager.h"
-#include "consoleui/ConsoleTestSupport.h"
+#include "vm/loading/LoadingTestSupport.h"
 #include "util/console/ConsoleCommand.h"
 
 namespace {
@@ -17,7 +17,7 @@ class ChassisGrantsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        dir = consoletest::programDirectory();
+        dir = vmtest::programDirectory();
         std::filesystem::remove_all(dir + "/Users");
         std::filesystem::create_directories(dir + "/Users");
         // A user holding one chassis.
