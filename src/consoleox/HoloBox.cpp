@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "consoleox/Loading.h"
 #include "consoleui/Console2D.h"
 #include "consoleui/GuiDrawer.h"
 #include "consoleui/MouseCursor.h"
@@ -94,6 +95,7 @@ void HoloBox::populateComponents(const std::string& dir, const std::set<std::str
         }
         brick->setSize(getHeight(), getHeight());
         categories[category].push_back(brick);
+        drawFrameIfLoading();
     }
     for (auto& [category, bricks] : categories) {
         const int32_t index = mAllRows.Count();

@@ -1,5 +1,6 @@
 #include "consoleox/LogCompBrick.h"
 
+#include "consoleox/WiringPanel.h"
 #include "consoleui/ComponentTree.h"
 #include "consoleui/DragHelper.h"
 #include "consoleui/GuiDrawer.h"
@@ -42,12 +43,16 @@ bool LogCompBrick::initFromScript()
 
 void LogCompBrick::drawSelf()
 {
-    if (mTile.getTexture() == nullptr)
+    if (mTile.getTexture() == nullptr && !mTextureTried) {
+        // Tried once: a missing texture is reported once, not every frame.
+        mTextureTried = true;
         mTile.setTexture(TextureManager::getTexture(TextureManager::loadTexture(mProxy.getTextureName())));
+    }
     glTable().glScalef(mXScale, mXScale, mZScale);
     if (mHighlighted)
         GuiDrawer().drawRect(0.0f, 0.0f, getWidth(), getHeight(), whiteWithAlpha(getAlpha()), false, 4);
-    mTile.draw(whiteWithAlpha(getAlpha()), getWidth(), getHeight(), 0.0f);
+    if (mTile.getTexture() != nullptr)
+        mTile.draw(whiteWithAlpha(getAlpha()), getWidth(), getHeight(), 0.0f);
 }
 
 void LogCompBrick::select() { sendSelection(mProxy.getPointCost(), 0); }
@@ -89,8 +94,13 @@ LogBrickDrawCursorFunctor::LogBrickDrawCursorFunctor(const LogicalProxy& proxy) 
         mPanel = RCPtr<ConsoleComponent>(panel);
 }
 
-void LogBrickDrawCursorFunctor::drawCursor(float, float)
+void LogBrickDrawCursorFunctor::drawCursor(float x, float y)
 {
-    // The wiring panel draws the dragged tile at its own panel position of the point; the
-    // panel widget is not part of this build yet, so the drag shows no tile.
+    auto* panel = dynamic_cast<WiringPanel*>(mPanel.get());
+    if (panel == nullptr)
+        return;
+    panel->consoleToPanel(x, y);
+    LogicalProxy dragged(mProxy);
+    dragged.setPanelPosition(x, y);
+    panel->drawTileCentred(dragged, 1.0f);
 }

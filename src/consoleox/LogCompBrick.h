@@ -27,6 +27,7 @@ public:
 
 private:
     ConsoleTile mTile;
+    bool mTextureTried = false;
     LogicalProxy mProxy;
 };
 

@@ -4,7 +4,8 @@
 #include <limits>
 
 #include "attachgrid/APGridList.h"
-#include "consoleox/CurrentDesign.h"
+#include "consoleox/MatchMaker.h"
+#include "consoleox/VehiclePreview.h"
 #include "consoleui/ComponentTree.h"
 #include "consoleui/DragHelper.h"
 #include "event/EventQueue.h"
@@ -160,10 +161,10 @@ bool PhysCompBrick::handleComponentEvent(const event::Event& event)
     switch (event.type) {
     case event::MouseClickLeft: select(); return true;
     case event::MouseDragLeftStart: {
-        ConsoleComponent* preview = nullptr;
+        VehiclePreview* preview = nullptr;
         if (!ComponentTree::getInstance().crucialComponentPtrWithName("VehiclePreview", preview))
             return true;
-        startPhysicalDrag(mProxy, preview, *this);
+        startPhysicalDrag(mProxy, &preview->getGrid(), *this);
         mDragging = true;
         return true;
     }
@@ -187,7 +188,7 @@ void PhysCompBrick::startPhysicalDrag(const PhysicalProxy& proxy, ConsoleCompone
     PhysicalProxy copy = proxy;
     if (!componentNamesMatch(initiator.getName(), grid->getName()))
         copy.assignNewId();
-    if (const CSSWiringState* design = currentPlacementDesign())
+    if (const CSSWiringState* design = MatchMaker::getInstance()->getCurrentCSSWS())
         copy.setName(design->makeUniqueComponentName(copy.getClassName(), copy.getName()));
     currentPhysicalCursor() = RCPtr<PhysBrickDrawCursorFunctor>(new PhysBrickDrawCursorFunctor(copy, grid));
     DraggedTileCarrier::getInstance().setCursorFunctor(currentPhysicalCursor());
@@ -220,8 +221,9 @@ PhysBrickDrawCursorFunctor::PhysBrickDrawCursorFunctor(const PhysicalProxy& prox
     DraggedTileCarrier::getInstance().setProxy(mProxy);
 }
 
-void PhysBrickDrawCursorFunctor::drawCursor(float, float)
+void PhysBrickDrawCursorFunctor::drawCursor(float x, float y)
 {
-    // The placement grid draws the component being placed at the point; the grid widget is
-    // not part of this build yet, so the drag shows no model.
+    // The placement grid draws the component being placed at the point.
+    if (auto* grid = dynamic_cast<VisibleGrid*>(mGrid.get()))
+        grid->drawComponentAt(math::Point(x, 0.0f, y), mProxy);
 }

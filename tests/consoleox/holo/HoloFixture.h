@@ -27,6 +27,7 @@
 #include "event/EventTypes.h"
 #include "graphics/CobFileWriter.h"
 #include "graphics/GLStateCache.h"
+#include "graphics/GraphicsTestSupport.h"
 #include "language/QelCompiler.h"
 #include "language/QelParser.h"
 #include "platforms/InputFixture.h"
@@ -82,6 +83,27 @@ inline std::string logicalSource(const Part& p)
     return s + "end class\n";
 }
 
+struct Ride {
+    std::string name;
+    std::string chassis;
+    std::string group;
+    std::string components; // "-": a BaseVehicle, whose specifyComponents answers nothing
+};
+
+inline std::string vehicleSource(const Ride& v)
+{
+    const bool base = v.components == "-";
+    std::string s = "class " + v.name + (base ? " extends BaseVehicle\n" : "\n  public system as VehicleSystemObject\n");
+    s += "  public sub init(s as VehicleSystemObject)\n    system = s\n  end sub\n";
+    s += "  public function getChassisName() as string\n    getChassisName = \"" + v.chassis + "\"\n  end function\n";
+    s += "  public function getGroup() as string\n    getGroup = \"" + v.group + "\"\n  end function\n";
+    s += "  public function getDescription() as string\n    getDescription = \"" + v.name + " ride.\"\n  end function\n";
+    if (!base)
+        s += "  public function specifyComponents() as string\n    specifyComponents = \"" + v.components +
+             "\"\n  end function\n";
+    return s + "end class\n";
+}
+
 inline void writeText(const fs::path& path, const std::string& text)
 {
     fs::create_directories(path.parent_path());
@@ -96,6 +118,7 @@ inline std::vector<uint8_t> boxModel()
     mesh.positions = {0, -0.5f, -0.25f, 2, -0.5f, -0.25f, 2, 0.5f, -0.25f, 0, 0.5f, -0.25f,
                       0, -0.5f, 0.25f,  2, -0.5f, 0.25f,  2, 0.5f, 0.25f,  0, 0.5f, 0.25f};
     mesh.texCoords = {0, 0};
+    mesh.texture = "holofix.tga";
     for (const auto& quad : std::vector<std::vector<uint32_t>>{{0, 1, 2, 3}, {4, 5, 6, 7}, {0, 1, 5, 4}}) {
         graphics::CobFileWriter::Face face;
         for (uint32_t v : quad)
@@ -136,6 +159,18 @@ inline void compileFixtures()
         writeText(program / "HoloFix/Logical" / (p.name + ".qel"), logicalSource(p));
         names.push_back("HoloFix/Logical/" + p.name);
     }
+    const std::vector<std::pair<std::string, Ride>> rides = {
+        {"holouser", {"Rover", "HoverL", "Racers", "FixDrive FixWeapon"}},
+        {"holouser", {"Skimmer", "HoverL", "racers", "-"}},
+        {"holouser", {"Crawler", "WheelM", "", "-"}},
+        {"holouser2", {"Hopper", "HoverL", "Hoppers", "-"}},
+        {"holouser2", {"Glider", "HoverL", "Gliders", "-"}},
+        {"holouser2", {"Drifter", "WheelM", "", "FixDrive"}},
+    };
+    for (const auto& [user, v] : rides) {
+        writeText(program / "Vehicles" / user / (v.name + ".qel"), vehicleSource(v));
+        names.push_back("Vehicles/" + user + "/" + v.name);
+    }
     for (const std::string& name : names) {
         std::string text;
         QelCompiler compiler;
@@ -146,6 +181,7 @@ inline void compileFixtures()
     writeText(program / "HoloFix/Physical/Broken.vmf", "not a class file");
     const std::vector<uint8_t> model = boxModel();
     writeText(program / "models/holofix.cob", std::string(model.begin(), model.end()));
+    writeText(program / "textures/holofix.tga", gfxtest::solidTga(4, 4, 4, {40, 40, 255, 255}));
 }
 
 inline uint32_t& timer()
@@ -199,8 +235,7 @@ protected:
         tree = &ComponentTree::getInstance();
         ASSERT_TRUE(tree->addRoot("Console", true));
         mode = tree->getCurrentRoot()->setModeNamed("Workshop");
-        ScenarioScreenManager::getInstance()->setLegalComponents("");
-        ScenarioScreenManager::getInstance()->setIllegalComponents("");
+        ScenarioScreenManager::getInstance()->clearComponentLists();
         DraggedTileCarrier::getInstance().clear();
         ErrorLog::setFilter("ewi");
     }
@@ -213,7 +248,7 @@ protected:
         event::EventQueue::setClock(nullptr);
         setConsoleDisplay(nullptr);
         ErrorLog::setFilter("e");
-        ScenarioScreenManager::getInstance()->setIllegalComponents("");
+        ScenarioScreenManager::getInstance()->clearComponentLists();
     }
     static void setNow(int32_t ms) { timer() = 1000 + static_cast<uint32_t>(ms); }
     void add(const RCPtr<ConsoleComponent>& component) { mode->addComponent(component); }
@@ -230,6 +265,27 @@ protected:
     {
         drain();
         return watcher.lines(types);
+    }
+
+    // Raw mouse input in window pixels, drained after each step; everything dispatched.
+    std::vector<event::Event> mouse(const std::vector<std::array<int32_t, 3>>& steps)
+    {
+        std::vector<event::Event> all;
+        for (const auto& [type, x, y] : steps) {
+            event::EventQueue::post(event::Event(type, {}, {}, x, y));
+            for (const event::Event& e : drain())
+                all.push_back(e);
+        }
+        return all;
+    }
+    // The last event of the type; null when none.
+    static const event::Event* lastOfType(const std::vector<event::Event>& events, int32_t type)
+    {
+        const event::Event* last = nullptr;
+        for (const event::Event& e : events)
+            if (e.type == type)
+                last = &e;
+        return last;
     }
 
     static std::set<std::string> files(const std::string& folder, const std::vector<std::string>& names)

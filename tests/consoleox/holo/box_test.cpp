@@ -62,9 +62,12 @@ TEST_F(BoxTest, ScenarioRulesHideForbiddenRows)
                                         "Weapons: PhysicalBrick.FixWeapon"}));
     EXPECT_EQ(box->getAllRows().Count(), 3);
     EXPECT_EQ(box->getSelectionName(), "PhysicalBrick.FixDrive");
-    ScenarioScreenManager::getInstance()->setLegalComponents("FixWeapon");
+    // A legal list that names none of them empties the box.
+    ScenarioScreenManager::getInstance()->setLegalComponents("HoverL");
     box->filterLegalItems();
-    EXPECT_EQ(rowsOf(box->getDisplayedRows()), (std::vector<std::string>{"Weapons: PhysicalBrick.FixWeapon"}));
+    EXPECT_TRUE(rowsOf(box->getDisplayedRows()).empty());
+    EXPECT_TRUE(box->getNavigator().getRowLengths().empty());
+    EXPECT_EQ(box->getNameForIndex(0, 0), "");
 }
 
 TEST_F(BoxTest, SelectingACellSendsUnselectBeforeSelect)

@@ -3,6 +3,10 @@
 
 #include "TestBoxes.h"
 #include "consoleox/HoloBoxBrick.h"
+#include "consoleox/MatchMaker.h"
+#include "consoleox/VehicleSlot.h"
+#include "wiring/WiringState.h"
+#include "consoleox/VehiclePreview.h"
 
 namespace holotest {
 namespace {
@@ -25,17 +29,6 @@ protected:
         box->populate("");
         drain();
         return box;
-    }
-    // Raw mouse input in window pixels, drained after each step.
-    std::vector<event::Event> mouse(const std::vector<std::array<int32_t, 3>>& steps)
-    {
-        std::vector<event::Event> all;
-        for (const auto& [type, x, y] : steps) {
-            event::EventQueue::post(event::Event(type, {}, {}, x, y));
-            for (const event::Event& e : drain())
-                all.push_back(e);
-        }
-        return all;
     }
 };
 
@@ -145,11 +138,7 @@ TEST_F(BrickTest, DraggingALogicalBrickCarriesItsName)
     const std::vector<event::Event> seen = mouse({{event::MouseDownLeft, 40, 40},
                                                   {event::MouseMove, 60, 40},
                                                   {event::MouseMove, 70, 350}});
-    const event::Event* query = nullptr;
-    for (const event::Event& e : seen) {
-        if (e.type == event::MouseDragLeftQueryDrop)
-            query = &e;
-    }
+    const event::Event* query = lastOfType(seen, event::MouseDragLeftQueryDrop);
     ASSERT_NE(query, nullptr);
     EXPECT_EQ(query->i, event::DragComponentTile);
     EXPECT_EQ(query->i, 123);
@@ -161,7 +150,7 @@ TEST_F(BrickTest, DraggingALogicalBrickCarriesItsName)
 
 TEST_F(BrickTest, DraggingAPhysicalBrickCarriesACopyWithANewId)
 {
-    RCPtr<ConsoleComponent> preview(new FixtureBox("Physical", {}));
+    RCPtr<ConsoleComponent> preview(new VehiclePreview(100.0f));
     preview->setName("VehiclePreview");
     preview->setPosition(CoordFrame(0.0f, 0.0f, 3000.0f, math::Vector(1, 0, 0), math::Vector(0, 0, 1)));
     add(preview);
@@ -170,10 +159,7 @@ TEST_F(BrickTest, DraggingAPhysicalBrickCarriesACopyWithANewId)
     auto* drive = dynamic_cast<PhysCompBrick*>(brick.get());
     ASSERT_NE(drive, nullptr);
     const std::vector<event::Event> seen = mouse({{event::MouseDownLeft, 40, 40}, {event::MouseMove, 60, 40}});
-    const event::Event* query = nullptr;
-    for (const event::Event& e : seen)
-        if (e.type == event::MouseDragLeftQueryDrop)
-            query = &e;
+    const event::Event* query = lastOfType(seen, event::MouseDragLeftQueryDrop);
     ASSERT_NE(query, nullptr);
     EXPECT_EQ(query->s, "Event::DragComponentTile");
     EXPECT_EQ(query->sender, "PhysicalBrick.FixDrive");
@@ -208,6 +194,30 @@ TEST_F(BrickTest, ADragFromTheGridKeepsTheId)
     PhysCompBrick::startPhysicalDrag(brick->getPhysicalProxy(), grid.get(), *brick);
     EXPECT_NE(DraggedTileCarrier::getInstance().getProxy().getId(), brick->getPhysicalProxy().getId());
     PhysCompBrick::clearPhysicalCursor();
+}
+
+TEST_F(BrickTest, ADraggedCopyIsNamedUniquelyInTheCurrentDesign)
+{
+    RCPtr<VehicleSlot> slot(new VehicleSlot(1, 1));
+    slot->setName("M_Slot_1_1");
+    add(slot);
+    MatchMaker& maker = *MatchMaker::getInstance();
+    ASSERT_TRUE(maker.initSlotsFromString("M 1U-"));
+    ASSERT_NE(maker.getCurrentWSMWS(), nullptr);
+    LogicalProxy taken;
+    taken.setClassName("FixGate");
+    taken.setName("FixDrive1");
+    maker.getCurrentWSMWS()->addLogicalProxy(taken);
+    RCPtr<ConsoleComponent> grid(new FixtureBox("Physical", {}));
+    grid->setName("Grid");
+    RCPtr<PhysCompBrick> brick = physical("FixDrive");
+    PhysCompBrick::startPhysicalDrag(brick->getPhysicalProxy(), grid.get(), *brick);
+    const std::string name = DraggedTileCarrier::getInstance().getProxy().getName();
+    EXPECT_FALSE(name.empty());
+    EXPECT_NE(name, "FixDrive1");
+    EXPECT_EQ(brick->getPhysicalProxy().getName(), "FixDrive1"); // the catalogue keeps its own
+    PhysCompBrick::clearPhysicalCursor();
+    maker.getSlots().clear();
 }
 
 TEST_F(BrickTest, AHighlightedBrickTurnsNinetyDegreesPerSecond)

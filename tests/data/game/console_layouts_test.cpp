@@ -22,6 +22,7 @@
 #include "graphics/OffscreenWindow.h"
 #include "system/SystemLayout.h"
 #include "system/SystemObject.h"
+#include "util/GameVariables.h"
 #include "util/commands/CommandTestSupport.h"
 #include "vm/TempVm.h"
 #include "vm/VirtualMachine.h"
@@ -52,6 +53,7 @@ protected:
     void SetUp() override
     {
         SystemObject::getInstance();
+        GameVariables::setBool("useGLScissor", true); // as the game starts; the holo boxes read it
         window.settings.world("resolution", "640x480");
         ASSERT_TRUE(window.open());
         setConsoleDisplay(&window.manager);
@@ -120,7 +122,7 @@ TEST_F(ConsoleLayouts, TheConsoleLoaderBuildsEveryNameTheScreensLookUp)
     ScopedLogFilter filter("ew");
     LogCapture log;
     Console::getInstanceWithoutLayouts(); // the binding natives reach it
-    ASSERT_TRUE(loadFromBSLQel());
+    ASSERT_TRUE(loadFromBSLQel()) << log.text();
     for (const char* bad : {"SystemLayout::", "getFontToFitConsole", "vcButtons", "loadFromBSLQel", "There is no event",
                             "Qel calls failed", "Couldn't"})
         EXPECT_EQ(log.text().find(bad), std::string::npos) << bad << "\n" << log.text();

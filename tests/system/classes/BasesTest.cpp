@@ -165,7 +165,7 @@ TEST_F(BasesTest, ALayoutMakesWidgetsAndBindsClicksAndModes)
     SystemLayout::resetCursor();
     BoundEvents bound;
     event::EventQueue::registerHandler(&bound, 0);
-    Console::getInstance();
+    Console::getInstanceWithoutLayouts();
     SystemLayout::internalCreateRoot("Scenario", true);
     SystemLayout::LayoutCursor& cursor = SystemLayout::cursor();
     ASSERT_TRUE(cursor.currentRegion);

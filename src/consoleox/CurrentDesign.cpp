@@ -1,3 +1,0 @@
-#include "consoleox/CurrentDesign.h"
-
-const CSSWiringState* currentPlacementDesign() { return nullptr; }
