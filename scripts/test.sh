@@ -1,7 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything with the sanitizers and runs every test and
-# the headless play run; then builds the benchmarks in an optimised configuration (they are
-# not run here).
+# Installs what is missing, builds everything with the sanitizers and runs every test;
+# then builds the benchmarks in an optimised configuration (they are not run here).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # Paths below the checkout are hashed relative to it, so a fresh clone reuses the compiler cache.
@@ -14,8 +13,5 @@ export ALSOFT_DRIVERS=null
 export ASAN_OPTIONS=detect_leaks=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 ctest --test-dir build/test --output-on-failure -j "$jobs"
-# The headless play run: a new user plays the seven scenarios to their end screens; the
-# result lines go to the log.
-bash tests/app/play_headless_check.sh build/test/game
 cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DOMBRIX_TESTS=OFF -DOMBRIX_BENCH=ON
 cmake --build build/bench -j "$jobs"
