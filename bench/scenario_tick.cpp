@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "app/LiveWorld.h"
+#include "system/world/HeadlessGame.h"
 #include "consoleox/PointWeightManager.h"
 #include "system/SystemObject.h"
 #include "util/ErrorLog.h"
@@ -25,7 +25,6 @@
 #include "vm/VmCode.h"
 #include "vm/VmCodeManager.h"
 #include "world/ObjectPool.h"
-#include "world/ProjectileManager.h"
 #include "world/World.h"
 #include "world/WorldLinks.h"
 
@@ -44,17 +43,6 @@ std::vector<std::string> classNames()
             names.push_back(entry.path().stem().string());
     return names;
 }
-
-// The game's links and arenas (room codes through "text/RoomCodes.txt"), with the game
-// mode kept here: the bench has no window, input or screens to switch.
-class BenchLinks : public app::AppWorldLinks {
-public:
-    int32_t getGameMode() override { return mMode; }
-    void setGameMode(int32_t mode) override { mMode = mode; }
-
-private:
-    int32_t mMode = InConsole;
-};
 
 int64_t instructionsSoFar(const std::vector<std::string>& names)
 {
@@ -77,9 +65,9 @@ void BM_ScenarioGameTick(benchmark::State& state)
     GameVariables::setString("homeDirectory", OMBRIX_BENCH_GAME_DIR);
     AssetTree::getInstance();
     VmCodeManager::getInstance()->setNativeRegistry(SystemObject::getInstance());
-    PointWeightManager::getInstance()->init(0, 0);
+    PointWeightManager::getInstance()->setLimits(0, 0);
 
-    BenchLinks links;
+    gameworld::HeadlessLinks links; // and the game's arenas: room codes through "text/RoomCodes.txt"
     WorldLinks* previous = installWorldLinks(&links);
     World::ArenaFactory previousFactory = World::setArenaFactory([] { return std::make_unique<app::GameArena>(); });
     uint32_t now = 0;
@@ -99,19 +87,8 @@ void BM_ScenarioGameTick(benchmark::State& state)
     const std::vector<std::string> names = classNames();
     const int64_t before = instructionsSoFar(names);
     const float simulatedBefore = clock.getRealTime();
-    for (auto _ : state) {
-        links.advanceCollisionFrame();
-        world.updateVMs();
-        world.projectMotion();
-        world.genVisibleMatrices();
-        world.genVisibleBoxes();
-        world.collideObjects();
-        ProjectileManager::getInstance().flushDeletions();
-        world.expireObjects();
-        world.finalizeKinematics();
-        world.tickClock();
-        world.checkTimeout();
-    }
+    for (auto _ : state)
+        gameworld::runWorldTick(world);
     const double ticks = static_cast<double>(state.iterations());
     state.counters["instructions"] = static_cast<double>(instructionsSoFar(names) - before) / ticks;
     state.counters["sim_per_s"] =

@@ -43,7 +43,8 @@ daruzeviv/world/PhysicsThrottle=100000
 daruzeviv/world/errorLevel=ew
 EOF
 export OMBRIX_SETTINGS_DIR="$work/settings" SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null SDL_AUDIODRIVER=dummy
-export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0}
+# A sanitized build (CI's) reports what the game leaves at exit in the tests, not here.
+export ASAN_OPTIONS=detect_leaks=0
 
 started=$(date +%s)
 (cd "$game" && exec timeout --kill-after=10 "$limit" ./ombrix /EXEC "$relative") > "$work/stdout.txt" 2>&1

@@ -1,4 +1,5 @@
 #include "GameWorld.h"
+#include "HeadlessGame.h"
 
 #include <fstream>
 #include <iterator>
@@ -166,18 +167,8 @@ int32_t GameWorldTest::place(const std::string& file, int32_t team, float x, flo
 void GameWorldTest::run(float seconds)
 {
     World& world = *World::getInstance();
-    for (float t = 0.0f; t < seconds; t += kTick) {
-        worldLinks().advanceCollisionFrame();
-        world.updateVMs();
-        world.projectMotion();
-        world.genVisibleMatrices();
-        world.genVisibleBoxes();
-        world.collideObjects();
-        ProjectileManager::getInstance().flushDeletions();
-        world.expireObjects();
-        world.finalizeKinematics();
-        world.tickClock();
-    }
+    for (float t = 0.0f; t < seconds; t += kTick)
+        runWorldTick(world);
 }
 
 } // namespace gameworld

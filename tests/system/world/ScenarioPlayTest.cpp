@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "GameWorld.h"
+#include "HeadlessGame.h"
 #include "LogCapture.h"
 #include "app/LiveWorld.h"
 #include "platforms/RecordingGL.h"
@@ -48,17 +49,6 @@ public:
     std::string results;
     float time = -1.0f;
     std::vector<std::string> outcomes;
-};
-
-// The game's links and arenas (room codes through "text/RoomCodes.txt"), with the game
-// mode kept here: the test has no window, input or screens to switch.
-class PlayLinks : public app::AppWorldLinks {
-public:
-    int32_t getGameMode() override { return mMode; }
-    void setGameMode(int32_t mode) override { mMode = mode; }
-
-private:
-    int32_t mMode = InConsole;
 };
 
 class ScenarioPlayTest : public GameWorldTest {
@@ -171,7 +161,7 @@ protected:
 
     RecordingGL mGL; // the scenarios' cameras
     Outcome mOutcome;
-    PlayLinks mLinks;
+    gameworld::HeadlessLinks mLinks; // and the game's arenas: room codes through "text/RoomCodes.txt"
     WorldLinks* mPreviousLinks = nullptr;
     World::ArenaFactory mPreviousFactory;
 };
