@@ -103,17 +103,9 @@ private:
 // inline cases stay small in the many places the loop uses them.
 [[gnu::noinline]] VmData* VirtualMachine::thisFieldCell(int32_t field, VmHeap& heap, CallStack& calls)
 {
-    if (calls.empty())
-        return nullptr;
-    const VmData& self = calls.newest().thisObject;
-    if (!self.holdsReference() || self.mType.mTypeID == VMSTRING)
-        return nullptr;
-    const PoolManager::BlockInfo* frame = heap.ownBlock(self);
-    if (frame == nullptr || frame->length < 1)
-        return nullptr;
     // GETOFIELD copies the object's reference (a live block of this heap); the field
     // instruction then reads or writes through it.
-    const VmData* object = heap.fastCell(frame->offset);
+    const VmData* object = fusedCell(fused::FIELD, 0, nullptr, nullptr, heap, calls, 0);
     if (object == nullptr || !object->holdsReference() || object->mType.mTypeID == VMSTRING)
         return nullptr;
     const PoolManager::BlockInfo* block = heap.ownBlock(*object);
@@ -252,6 +244,20 @@ int32_t VirtualMachine::loop(int32_t budget)
     do {                                                   \
         stack.mTop = sp;                                   \
         stack.mCount = static_cast<int32_t>(sp - base);    \
+    } while (0)
+
+// The class with an ID in the registry's table, or null.
+#define CLASS_AT(id)                                                                  \
+    ((id) >= 1 && static_cast<std::size_t>(id) < classes.size() ? classes[static_cast<std::size_t>(id)] \
+                                                                 : nullptr)
+// Runs on in another code object (a call or a return).
+#define SWITCH_CODE(to)       \
+    do {                      \
+        if ((to) != code) {   \
+            setCode(to);      \
+            code = (to);      \
+            LOAD_CODE();      \
+        }                     \
     } while (0)
 
 // The operand bytes of the instruction are there (pc is just after the opcode).
@@ -496,6 +502,17 @@ int32_t VirtualMachine::loop(int32_t budget)
 #define FUSED_CHECK(f)                                                              \
     if (trace || countdown < (f).count || limit - sp < (f).push || sp - base < (f).consumed) \
         [[unlikely]] goto x_plain
+// The start of a fused sequence's step: its decoded form f, and the checks above.
+#define FUSED_BEGIN()                                \
+    const fused::Op& f = fusedOps[opIndex[pc - 1]]; \
+    FUSED_CHECK(f)
+// The end of a fused sequence's step, which counts as the instructions it stands for.
+#define FUSED_END(to)               \
+    do {                            \
+        pc = (to);                  \
+        countdown -= f.count - 1u;  \
+        NEXT();                     \
+    } while (0)
 // After a fused pair: it counts as the two instructions it stands for.
 #define FUSED_NEXT()    \
     do {                \
@@ -852,27 +869,12 @@ traced:
                 if (objectLog || TOP.mType.mTypeID != VMCLASS) [[unlikely]]
                     goto slow;
                 const auto classID = static_cast<VmClassID>(TOP.mInt);
-                const VmClass* cls = classID >= 1 && static_cast<std::size_t>(classID) < classes.size()
-                                         ? classes[static_cast<std::size_t>(classID)]
-                                         : nullptr;
+                const VmClass* cls = CLASS_AT(classID);
                 if (cls == nullptr) [[unlikely]]
                     goto slow;
-                const NameTable<VmField>& fields = cls->getFields();
-                const int32_t count = fields.Count();
-                for (int32_t i = 0; i < count; ++i)
-                    if (fields.entry(i).second.getType() == VMSTRING)
-                        goto slow;
-                const PoolReference made = heap.tryAllocate(count);
+                const PoolReference made = heap.tryAllocateObject(cls->getFields());
                 if (made == 0) [[unlikely]]
                     goto slow;
-                VmData* cells = heap.blockCells(made);
-                for (int32_t i = 0; i < count; ++i) {
-                    const int16_t type = fields.entry(i).second.getType();
-                    if (type == VMINT || type == VMBOOL)
-                        cells[i].setRaw(0, VMINT, 0);
-                    else if (type == VMFLOAT)
-                        cells[i].setRaw(0, VMFLOAT, 0); // the bits of 0.0f
-                }
                 TOP.setRaw(ownID, VmType(classID), made);
                 NEXT();
             }
@@ -887,9 +889,7 @@ traced:
                 if (index >= classTable.Count()) [[unlikely]]
                     goto slow;
                 const VmClassID id = classTable.entry(index).second;
-                const VmClass* cls = id >= 1 && static_cast<std::size_t>(id) < classes.size()
-                                         ? classes[static_cast<std::size_t>(id)]
-                                         : nullptr;
+                const VmClass* cls = CLASS_AT(id);
                 if (cls == nullptr || cls->getID() != id) [[unlikely]]
                     goto slow;
                 pc += 2;
@@ -1037,11 +1037,7 @@ traced:
                 if (callee == nullptr) [[unlikely]]
                     goto slow;
                 mCallStack.pushChecked(pc + 2, code, callee != code);
-                if (callee != code) {
-                    setCode(callee);
-                    code = callee;
-                    LOAD_CODE();
-                }
+                SWITCH_CODE(callee);
                 pc = address.offset;
                 NEXT();
             }
@@ -1058,11 +1054,7 @@ traced:
                     goto slow;
                 frame.thisObject.clearRaw();
                 pc = frame.returnPC;
-                if (frame.code != code) {
-                    setCode(frame.code); // taken before the frame's reference goes
-                    code = frame.code;
-                    LOAD_CODE();
-                }
+                SWITCH_CODE(frame.code); // taken before the frame's reference goes
                 mCallStack.dropNewest();
                 NEXT();
             }
@@ -1096,8 +1088,7 @@ traced:
             // One BINOP step; with constant kinds and sink the compiler keeps only their code.
 #define FUSED_BINOP(A_KIND, B_KIND, SINK)                                                    \
     {                                                                                      \
-        const fused::Op& f = fusedOps[opIndex[pc - 1]];                       \
-        FUSED_CHECK(f);                                                                    \
+        FUSED_BEGIN();                                                                    \
         int32_t a = 0;                                                                     \
         int32_t b = 0;                                                                     \
         const VmData* cellA = nullptr;                                                     \
@@ -1154,9 +1145,7 @@ traced:
                 ++sp;                                                                      \
             }                                                                              \
         }                                                                                  \
-        pc = next;                                                                         \
-        countdown -= f.count - 1u;                                                         \
-        NEXT();                                                                            \
+        FUSED_END(next);                                                                   \
     }
             x_SLOT_SLOT_BRANCH: FUSED_BINOP(fused::SLOT, fused::SLOT, fused::BRANCH)
             x_SLOT_SLOT_PUSH: FUSED_BINOP(fused::SLOT, fused::SLOT, fused::PUSH)
@@ -1179,8 +1168,7 @@ traced:
 #undef STORE_RESULT
             x_ELEMGET:
             x_ELEMSET: {
-                const fused::Op& f = fusedOps[opIndex[pc - 1]];
-                FUSED_CHECK(f);
+                FUSED_BEGIN();
                 int32_t index = 0;
                 const VmData* indexCell = nullptr;
                 const VmData* array = fusedCell(f.bKind, f.b, sp, base, heap, mCallStack, ownID);
@@ -1206,9 +1194,7 @@ traced:
                     for (int32_t i = 0; i < f.consumed; ++i)
                         DROP_RAW(); // the index, and the value whose reference moved
                 }
-                pc = f.next;
-                countdown -= f.count - 1u;
-                NEXT();
+                FUSED_END(f.next);
             }
             x_FRAME: {
                 // B2CPUSH, NEWOBJ, SETFRAME and the argument stores of a compiled method's
@@ -1216,17 +1202,14 @@ traced:
                 // class table, no log line due, no field needing a string of its own, the
                 // frame's old object not the last reference, each argument plain or a live
                 // block of this heap, and room in the heap.
-                const fused::Op& f = fusedOps[opIndex[pc - 1]];
-                FUSED_CHECK(f);
+                FUSED_BEGIN();
                 if (objectLog || mCallStack.empty()) [[unlikely]]
                     goto x_plain;
                 const NameTable<VmClassID>& classTable = code->getClassTable();
                 if (f.a >= classTable.Count()) [[unlikely]]
                     goto x_plain;
                 const VmClassID classID = classTable.entry(f.a).second;
-                const VmClass* cls = classID >= 1 && static_cast<std::size_t>(classID) < classes.size()
-                                         ? classes[static_cast<std::size_t>(classID)]
-                                         : nullptr;
+                const VmClass* cls = CLASS_AT(classID);
                 if (cls == nullptr || cls->getID() != classID) [[unlikely]]
                     goto x_plain;
                 const NameTable<VmField>& fields = cls->getFields();
@@ -1240,38 +1223,25 @@ traced:
                         [[unlikely]]
                         goto x_plain;
                 }
-                for (int32_t i = 0; i < count; ++i)
-                    if (fields.entry(i).second.getType() == VMSTRING) [[unlikely]]
-                        goto x_plain;
                 VmData& self = mCallStack.newest().thisObject;
                 if (!heap.canFastDrop(self)) [[unlikely]]
                     goto x_plain;
-                const PoolReference made = heap.tryAllocate(count);
+                const PoolReference made = heap.tryAllocateObject(fields);
                 if (made == 0) [[unlikely]]
                     goto x_plain;
                 VmData* cells = heap.blockCells(made);
-                for (int32_t i = 0; i < count; ++i) {
-                    const int16_t type = fields.entry(i).second.getType();
-                    if (type == VMINT || type == VMBOOL)
-                        cells[i].setRaw(0, VMINT, 0);
-                    else if (type == VMFLOAT)
-                        cells[i].setRaw(0, VMFLOAT, 0); // the bits of 0.0f
-                }
                 for (int32_t i = 0; i < stores; ++i) {
                     cells[stored[i]].copyRaw(sp[-1]); // the argument's reference moves
                     DROP_RAW();
                 }
                 heap.fastDrop(self);
                 self.setRaw(ownID, VmType(classID), made);
-                pc = f.next;
-                countdown -= f.count - 1u;
-                NEXT();
+                FUSED_END(f.next);
             }
             x_FIELDCALL: {
                 // The object in a frame field is pushed and its method called, as the GETFRAME,
                 // GETOFIELD pair and INVOKE do on their fast paths.
-                const fused::Op& f = fusedOps[opIndex[pc - 1]];
-                FUSED_CHECK(f);
+                FUSED_BEGIN();
                 if (methodLog || mCallStack.isFull()) [[unlikely]]
                     goto x_plain;
                 const VmData* cell = fusedCell(fused::FIELD, f.a, sp, base, heap, mCallStack, ownID);
@@ -1291,21 +1261,14 @@ traced:
                     goto x_plain;
                 PUSH_COPY(target);
                 mCallStack.pushChecked(f.next, code, callee != code);
-                if (callee != code) {
-                    setCode(callee);
-                    code = callee;
-                    LOAD_CODE();
-                }
-                pc = address.offset;
-                countdown -= f.count - 1u;
-                NEXT();
+                SWITCH_CODE(callee);
+                FUSED_END(address.offset);
             }
             x_RETFIELD: {
                 // A frame field is the result: copied to the stack, then the frame object goes
                 // with its frame, as the GETFRAME, GET?FIELD pair and RETURN do on their fast
                 // paths.
-                const fused::Op& f = fusedOps[opIndex[pc - 1]];
-                FUSED_CHECK(f);
+                FUSED_BEGIN();
                 if (mCallStack.empty()) [[unlikely]]
                     goto x_plain;
                 CallFrame& frame = mCallStack.newest();
@@ -1325,15 +1288,10 @@ traced:
                 }
                 ++sp;
                 frame.thisObject.clearRaw();
-                pc = frame.returnPC;
-                if (frame.code != code) {
-                    setCode(frame.code); // taken before the frame's reference goes
-                    code = frame.code;
-                    LOAD_CODE();
-                }
+                const int32_t returnPC = frame.returnPC;
+                SWITCH_CODE(frame.code); // taken before the frame's reference goes
                 mCallStack.dropNewest();
-                countdown -= f.count - 1u;
-                NEXT();
+                FUSED_END(returnPC);
             }
             x_plain:
                 opcode = bytes[pc - 1];
@@ -1409,7 +1367,11 @@ done:
 #undef FETCH
 #undef STORE_STACK
 #undef LOAD_CODE
+#undef CLASS_AT
+#undef SWITCH_CODE
 #undef FUSED_CHECK
+#undef FUSED_BEGIN
+#undef FUSED_END
 }
 
 bool VirtualMachine::fastFree(VmHeap& heap, const VmData& object,

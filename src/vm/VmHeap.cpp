@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
+#include "vm/NameTable.h"
 #include "vm/VmData.h"
 #include "vm/VmException.h"
+#include "vm/VmField.h"
 
 VmHeap::VmHeap(VmMachine& owner, int32_t cells)
     : mOwner(owner), mSize(cells), mCells(std::make_unique<VmData[]>(static_cast<std::size_t>(cells))),
@@ -38,6 +40,26 @@ PoolReference VmHeap::tryAllocate(int32_t count)
     if (pr != 0)
         prepareValues(pr, mPool.find(pr)->offset, count);
     return pr;
+}
+
+PoolReference VmHeap::tryAllocateObject(const NameTable<VmField>& fields)
+{
+    const int32_t count = fields.Count();
+    for (int32_t i = 0; i < count; ++i)
+        if (fields.entry(i).second.getType() == VMSTRING)
+            return 0;
+    const PoolReference made = tryAllocate(count);
+    if (made == 0)
+        return 0;
+    VmData* cells = blockCells(made);
+    for (int32_t i = 0; i < count; ++i) {
+        const int16_t type = fields.entry(i).second.getType();
+        if (type == VMINT || type == VMBOOL)
+            cells[i].setRaw(0, VMINT, 0);
+        else if (type == VMFLOAT)
+            cells[i].setRaw(0, VMFLOAT, 0); // the bits of 0.0f
+    }
+    return made;
 }
 
 void VmHeap::prepareValues(PoolReference pr, int32_t offset, int32_t count)

@@ -10,6 +10,10 @@
 #include "vm/VmData.h"
 #include "vm/VmMachine.h"
 
+class VmField;
+template <class T>
+class NameTable;
+
 class VmHeap {
 public:
     VmHeap(VmMachine& owner, int32_t cells);
@@ -21,6 +25,10 @@ public:
     PoolReference allocate(int32_t count);
     // The same, or 0 (nothing logged, nothing changed) when it cannot be had.
     PoolReference tryAllocate(int32_t count);
+    // A new object of a class with these fields, its cells as they start (0, 0.0 or null),
+    // made in place; 0 (nothing logged, nothing changed) where a field needs a string of its
+    // own or the heap has no room.
+    PoolReference tryAllocateObject(const NameTable<VmField>& fields);
     // A block of (length + 1) / 8 + 1 cells holding the text and its terminator.
     PoolReference allocateString(const char* text, std::size_t length);
     PoolReference allocateString(const std::string& text)
