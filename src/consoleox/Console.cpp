@@ -3,6 +3,7 @@
 #include <set>
 
 #include "consoleox/BrickProxyFinder.h"
+#include "consoleox/ComponentScreenManager.h"
 #include "consoleox/ConsoleHierarchy.h"
 #include "consoleox/DraggedTileCarrier.h"
 #include "consoleox/ConsoleModel.h"
@@ -11,7 +12,11 @@
 #include "consoleox/MatchMaker.h"
 #include "consoleox/PointWeightManager.h"
 #include "consoleox/ScenarioScreenManager.h"
+#include "consoleox/HelpScreenManager.h"
+#include "consoleox/OptionsScreenManager.h"
 #include "consoleox/TutorialStateMachine.h"
+#include "consoleox/VehicleScreenManager.h"
+#include "consoleox/WiringScreenManager.h"
 #include "consoleui/ComponentTree.h"
 #include "consoleui/Console2D.h"
 #include "event/EventQueue.h"
@@ -77,15 +82,20 @@ public:
     std::string help() override { return "ToggleConsoleDebug - toggles drawing of various console mode info.\n"; }
 };
 
-// The screens behind the console, in dispatch order. Seam: the options, vehicle, component,
-// wiring and help screen managers join here as the game screens land.
+// The screens behind the console, in dispatch order. Seam: the vehicle screen manager joins
+// after the scenario screen when it lands.
 void registerScreenManagers()
 {
     EventQueue::registerHandler(LoginScreenManager::getInstance(), 2);
+    EventQueue::registerHandler(&OptionsScreenManager::getInstance(), 2);
     EventQueue::registerHandler(ScenarioScreenManager::getInstance(), 2);
+    EventQueue::registerHandler(ComponentScreenManager::getInstance(), 2);
+    EventQueue::registerHandler(WiringScreenManager::getInstance(), 2);
     EventQueue::registerHandler(GoManager::getInstance(), 2);
-    // The tutorial script ("text/tutorial.tsm") is read once the tutorial machine has states.
-    EventQueue::registerHandler(&TutorialStateMachine::getInstance(), 2);
+    EventQueue::registerHandler(&HelpScreenManager::getInstance(), 2);
+    TutorialStateMachine& tutorial = TutorialStateMachine::getInstance();
+    tutorial.loadFile("text/tutorial.tsm");
+    EventQueue::registerHandler(&tutorial, 2);
     EventQueue::registerHandler(PointWeightManager::getInstance(), 2);
 }
 
@@ -102,8 +112,12 @@ Console::Console()
 
 Console::~Console()
 {
+    ComponentScreenManager::destroyInstance();
     ScenarioScreenManager::destroyInstance();
+    OptionsScreenManager::destroyInstance();
     LoginScreenManager::destroyInstance();
+    // It points into the component tree, which a later console builds anew.
+    WiringScreenManager::destroyInstance();
 }
 
 Console& Console::getInstanceWithoutLayouts()
@@ -201,4 +215,5 @@ void registerConsoleCommands()
     registerMatchMakerCommands();
     registerPointWeightCommands();
     registerGoCommands();
+    registerVehicleScreenCommands();
 }

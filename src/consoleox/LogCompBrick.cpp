@@ -1,5 +1,6 @@
 #include "consoleox/LogCompBrick.h"
 
+#include "consoleox/WiringPanel.h"
 #include "consoleui/ComponentTree.h"
 #include "consoleui/DragHelper.h"
 #include "consoleui/GuiDrawer.h"
@@ -93,8 +94,13 @@ LogBrickDrawCursorFunctor::LogBrickDrawCursorFunctor(const LogicalProxy& proxy) 
         mPanel = RCPtr<ConsoleComponent>(panel);
 }
 
-void LogBrickDrawCursorFunctor::drawCursor(float, float)
+void LogBrickDrawCursorFunctor::drawCursor(float x, float y)
 {
-    // The wiring panel draws the dragged tile at its own panel position of the point; the
-    // panel widget is not part of this build yet, so the drag shows no tile.
+    auto* panel = dynamic_cast<WiringPanel*>(mPanel.get());
+    if (panel == nullptr)
+        return;
+    panel->consoleToPanel(x, y);
+    LogicalProxy dragged(mProxy);
+    dragged.setPanelPosition(x, y);
+    panel->drawTileCentred(dragged, 1.0f);
 }

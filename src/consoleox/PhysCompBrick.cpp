@@ -5,6 +5,7 @@
 
 #include "attachgrid/APGridList.h"
 #include "consoleox/MatchMaker.h"
+#include "consoleox/VehiclePreview.h"
 #include "consoleui/ComponentTree.h"
 #include "consoleui/DragHelper.h"
 #include "event/EventQueue.h"
@@ -160,10 +161,10 @@ bool PhysCompBrick::handleComponentEvent(const event::Event& event)
     switch (event.type) {
     case event::MouseClickLeft: select(); return true;
     case event::MouseDragLeftStart: {
-        ConsoleComponent* preview = nullptr;
+        VehiclePreview* preview = nullptr;
         if (!ComponentTree::getInstance().crucialComponentPtrWithName("VehiclePreview", preview))
             return true;
-        startPhysicalDrag(mProxy, preview, *this);
+        startPhysicalDrag(mProxy, &preview->getGrid(), *this);
         mDragging = true;
         return true;
     }
@@ -220,8 +221,9 @@ PhysBrickDrawCursorFunctor::PhysBrickDrawCursorFunctor(const PhysicalProxy& prox
     DraggedTileCarrier::getInstance().setProxy(mProxy);
 }
 
-void PhysBrickDrawCursorFunctor::drawCursor(float, float)
+void PhysBrickDrawCursorFunctor::drawCursor(float x, float y)
 {
-    // The placement grid draws the component being placed at the point; the grid widget is
-    // not part of this build yet, so the drag shows no model.
+    // The placement grid draws the component being placed at the point.
+    if (auto* grid = dynamic_cast<VisibleGrid*>(mGrid.get()))
+        grid->drawComponentAt(math::Point(x, 0.0f, y), mProxy);
 }

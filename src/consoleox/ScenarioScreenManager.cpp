@@ -35,10 +35,12 @@ T* lookUp(const char* name)
     return found;
 }
 
-std::string readLevelFile()
+} // namespace
+
+std::string ScenarioScreenManager::readLevelFile()
 {
     PackedFile file;
-    if (!file.open(ScenarioScreenManager::kLevelFile))
+    if (!file.open(kLevelFile))
         return std::string();
     std::string text;
     char line[256];
@@ -49,6 +51,8 @@ std::string readLevelFile()
     }
     return text;
 }
+
+namespace {
 
 class UnlockAllCommand : public ConsoleCommand {
 public:

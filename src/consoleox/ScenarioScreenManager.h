@@ -66,6 +66,9 @@ public:
     // The scenario list in loading order: the level file's scenarios (in its order) first,
     // then the rest from the last to the first. Public for the fuzz harness and the bench.
     static std::vector<std::string> orderByLevels(std::vector<std::string> list, const std::string& levelText);
+    // The level file's text as it is read: lines of up to 255 characters, each ended by a
+    // line break; empty when the file is missing.
+    static std::string readLevelFile();
     // The key of a protected scenario for a user.
     static uint32_t scenarioKey(const std::string& auth, const std::string& user, int32_t id);
 

@@ -6,6 +6,7 @@
 #include "consoleox/MatchMaker.h"
 #include "consoleox/VehicleSlot.h"
 #include "wiring/WiringState.h"
+#include "consoleox/VehiclePreview.h"
 
 namespace holotest {
 namespace {
@@ -149,7 +150,7 @@ TEST_F(BrickTest, DraggingALogicalBrickCarriesItsName)
 
 TEST_F(BrickTest, DraggingAPhysicalBrickCarriesACopyWithANewId)
 {
-    RCPtr<ConsoleComponent> preview(new FixtureBox("Physical", {}));
+    RCPtr<ConsoleComponent> preview(new VehiclePreview(100.0f));
     preview->setName("VehiclePreview");
     preview->setPosition(CoordFrame(0.0f, 0.0f, 3000.0f, math::Vector(1, 0, 0), math::Vector(0, 0, 1)));
     add(preview);

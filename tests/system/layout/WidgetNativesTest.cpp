@@ -8,6 +8,11 @@
 #include "LayoutFixture.h"
 #include "consoleox/ComponentHoloBoxes.h"
 #include "consoleox/VehicleHoloBox.h"
+#include "consoleox/VehiclePreview.h"
+#include "consoleox/WiringPanel.h"
+#include "consoleox/LoadingIndicator.h"
+#include "consoleox/ScenarioPIP.h"
+#include "consoleox/VehiclePIP.h"
 #include "consoleui/AngleDial.h"
 #include "consoleui/Button.h"
 #include "consoleui/ColorPicker.h"
@@ -191,7 +196,8 @@ TEST_F(WidgetNativesTest, CreateNativesBuildNameAndPlaceTheirWidgets)
         EXPECT_EQ(made->getName(), k.label);
         EXPECT_TRUE(k.check(*made)) << k.label;
         const float w = static_cast<float>(k.args[3].i);
-        const float h = static_cast<float>(k.args[4].i);
+        // A closed drop-down keeps only its top row: its button's height.
+        const float h = static_cast<float>(k.label == std::string("Drop") ? k.args[6].i : k.args[4].i);
         EXPECT_EQ(placement(*made), (std::vector<float>{110, 0, 220, w, h})) << k.label;
     }
     // The scroll bar pops its orientation second.
@@ -387,22 +393,33 @@ TEST_F(WidgetNativesTest, ScreenWidgetsArePlacedByTheirOwnRules)
     }
     EXPECT_TRUE(log.contains("SystemLayout::sys_createHolobox(): Invalid holobox mode 0, must be 1, 2 or 3."));
 
+    // The preview's scaling sets its grid's scale: 4 console units per unit of scaling.
     call(SystemLayout::sys_createVehiclePreview, {S("Preview"), I(5), I(6), I(3)});
-    EXPECT_EQ(placement(*made("Preview")), (std::vector<float>{105, 0, 206, -1, -1}));
+    auto* preview = dynamic_cast<VehiclePreview*>(mode.findComponentWithName("Preview"));
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(placement(*preview), (std::vector<float>{105, 0, 206, -1, -1}));
+    EXPECT_EQ(preview->getGrid().getScale(), 12.0f);
 
     // A component view needs its wiring panel.
     call(SystemLayout::sys_createComponentPIP, {S("CompPip"), S("Panel"), I(0), I(0), I(10), I(10)});
     EXPECT_EQ(made("CompPip"), nullptr);
     EXPECT_TRUE(log.contains("SystemLayout::sys_createComponentPIP(): Couldn't find wiring panel Panel"));
     call(SystemLayout::sys_createWiringPanel, {S("Panel"), I(0), I(0), I(10), I(10)});
+    EXPECT_NE(dynamic_cast<WiringPanel*>(mode.findComponentWithName("Panel")), nullptr);
     call(SystemLayout::sys_createComponentPIP, {S("CompPip"), S("panel"), I(0), I(0), I(10), I(10)});
     ASSERT_NE(made("CompPip"), nullptr);
 
     call(SystemLayout::sys_createLoadingIndicator, {S("Loading"), I(0), I(0), I(10), I(10), I(1), I(2), I(3), I(4),
                                                      I(5), I(6), I(7), I(8), I(9), I(10), I(11), I(12)});
-    EXPECT_EQ(made("Loading")->getArguments(), (std::vector<std::string>{"1,2,3,4", "5,6,7,8", "9,10,11,12"}));
+    auto* loading = dynamic_cast<LoadingIndicator*>(mode.findComponentWithName("Loading"));
+    ASSERT_NE(loading, nullptr);
+    EXPECT_EQ(loading->getBackgroundColor(), Color(1, 2, 3, 4));
+    EXPECT_EQ(loading->getFrameColor(), Color(5, 6, 7, 8));
+    EXPECT_EQ(loading->getSpareColor(), Color(9, 10, 11, 12));
     call(SystemLayout::sys_createVehiclePIP, {S("VPip"), I(0), I(0), I(10), I(10)});
-    call(SystemLayout::sys_createScenarioPIP, {S("SPip"), I(0), I(0), I(10), I(10)});
-    EXPECT_EQ(made("VPip")->getKind(), "VehiclePIP");
-    EXPECT_EQ(made("SPip")->getKind(), "ScenarioPIP");
+    call(SystemLayout::sys_createScenarioPIP, {S("SPip"), I(1), I(2), I(10), I(20)});
+    EXPECT_NE(dynamic_cast<VehiclePIP*>(mode.findComponentWithName("VPip")), nullptr);
+    auto* scenario = dynamic_cast<ScenarioPIP*>(mode.findComponentWithName("SPip"));
+    ASSERT_NE(scenario, nullptr);
+    EXPECT_EQ(placement(*scenario), (std::vector<float>{101, 0, 202, 10, 20}));
 }

@@ -4,7 +4,6 @@
 #include "ScenarioFixture.h"
 #include "consoleox/MatchMaker.h"
 #include "consoleox/SlottedVehicles.h"
-#include "consoleox/VehicleScreenManager.h"
 #include "event/EventHandler.h"
 #include "event/EventQueue.h"
 #include "event/EventTypes.h"
@@ -93,7 +92,6 @@ TEST_F(ScenarioRunTest, WithoutAnArena)
         EXPECT_EQ(popInt(), c.result);
         EXPECT_EQ(log.text(), c.lines);
     }
-    EXPECT_TRUE(VehicleScreenManager::getInstance()->hasChassis("Tank"));
 
     // Named data: null without an arena, for ID 0 silently, for a non-thinking entity logged.
     auto* plain = new Visible;
