@@ -87,7 +87,7 @@ struct Ride {
     std::string name;
     std::string chassis;
     std::string group;
-    std::string components; // "-": a BaseVehicle, whose specifyComponents answers nothing
+    std::string components; // "-": a BaseVehicle, whose specifyComponents names no class
 };
 
 inline std::string vehicleSource(const Ride& v)

@@ -45,8 +45,9 @@ TEST_F(BoxTest, FillingSortsBricksIntoCategoryRows)
     EXPECT_EQ(tree->componentWithName("physicalbrick.fixweapon"), box->findBrickInAllRows("PhysicalBrick.FixWeapon").get());
 }
 
-TEST_F(BoxTest, FillingSendsOneContentChangeFromTheBox)
+TEST_F(BoxTest, FillingAnnouncesTheContentFromTheBox)
 {
+    // Once by the legality filter, once more by the box's populate.
     box->populate("");
     EXPECT_EQ(drainLines({event::ContentChange}),
               (std::vector<std::string>{"ContentChange TestHolo  0,0", "ContentChange TestHolo  0,0"}));
@@ -201,11 +202,21 @@ TEST_F(BoxTest, RightDragScrollsAndSnapsBack)
     float x = 0.0f, y = 0.0f;
     box->getNavigator().getScrollPosition(x, y);
     EXPECT_FLOAT_EQ(x, 0.0f); // the first row (2 bricks) is shorter than the window
+    mouse->setY(10); // 30 px up: the grid follows the pointer, 0.375 rows down
+    event::EventQueue::post(event::Event(event::MouseMove));
+    drain();
+    box->getNavigator().getScrollPosition(x, y);
+    EXPECT_FLOAT_EQ(y, 0.375f);
     event::EventQueue::post(event::Event(event::MouseUpRight));
     EXPECT_EQ(drainLines({event::HoloScrollCompletedUI}).size(), 1u);
     EXPECT_FALSE(box->isScrolling());
     EXPECT_TRUE(MouseCursor::getInstance().isVisible());
-    EXPECT_EQ(mouse->getX(), 400);
+    EXPECT_EQ(mouse->getX(), 400); // back where the scroll began
+    EXPECT_EQ(mouse->getY(), 40);
+    setNow(500 + 400); // the snap back to row 0 takes 0.4 s under the scissor
+    box->getNavigator().getScrollPosition(x, y);
+    EXPECT_FLOAT_EQ(y, 0.0f);
+    EXPECT_TRUE(box->getNavigator().isAtRest());
 }
 
 TEST_F(BoxTest, AZeroSizedBoxNeitherScrollsNorMapsPoints)
