@@ -16,6 +16,7 @@
 #include "app/Overdraw.h"
 #include "app/WindowProc.h"
 #include "consoleox/Console.h"
+#include "consoleox/Loading.h"
 #include "consoleox/ScenarioPIP.h"
 #include "event/EventMap.h"
 #include "graphics/GLSetup.h"
@@ -137,6 +138,8 @@ public:
         registerSetGammaCommand();
         registerDebugMsgCommand();
         registerConsoleCommands();
+        // Long console loads draw frames so that the loading indicator moves.
+        setLoadingFrameDrawer(&DrawFrame);
     }
 };
 

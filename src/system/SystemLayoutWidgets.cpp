@@ -5,6 +5,9 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "consoleox/VehiclePreview.h"
+#include "consoleox/VehicleSlot.h"
+#include "consoleox/WiringPanel.h"
 #include "consoleox/LoadingIndicator.h"
 #include "consoleox/ScenarioPIP.h"
 #include "consoleox/VehiclePIP.h"
@@ -25,6 +28,8 @@
 #include "event/EventQueue.h"
 #include "event/EventTypes.h"
 #include "graphics/TextureManager.h"
+#include "consoleox/ComponentHoloBoxes.h"
+#include "consoleox/VehicleHoloBox.h"
 #include "system/ScreenWidgetStandIn.h"
 #include "system/StackOpsX.h"
 #include "system/SystemLayout.h"
@@ -227,9 +232,15 @@ void sys_createDropdown(VirtualMachine& machine)
     const int32_t width = ops.popInt();
     const int32_t height = ops.popInt();
     GenericStringTrace trace(traceText("createDropdown(", p.name));
+    RCPtr<DropdownList> made;
     create("createDropdown", p, [&] {
-        return RCPtr<ConsoleComponent>(new DropdownList(p.sizeX, p.sizeZ, btnWidth, btnHeight, width, height));
+        made = RCPtr<DropdownList>(new DropdownList(p.sizeX, p.sizeZ, btnWidth, btnHeight, width, height));
+        return RCPtr<ConsoleComponent>(made.get());
     });
+    // Placing sized the box to the open list; closed, the list keeps only its top row, so
+    // that it neither covers nor takes the clicks of the widgets below it.
+    if (made)
+        made->close();
 }
 
 void sys_createTextBox(VirtualMachine& machine)
@@ -420,16 +431,18 @@ void sys_createHolobox(VirtualMachine& machine)
     StackOpsX ops(machine.getStackOps());
     const Placement p = popPlacement(ops);
     const int32_t mode = ops.popInt();
-    const char* kind = "VehicleHoloBox";
-    if (mode == 2)
-        kind = "PhysicalHoloBox";
-    else if (mode == 3)
-        kind = "LogicalHoloBox";
-    else if (mode != 1)
-        ErrorLog::error("SystemLayout::sys_createHolobox(): Invalid holobox mode %d, must be 1, 2 or 3.\n", mode);
-    RCPtr<ConsoleComponent> box = standIn(kind);
+    RCPtr<HoloBox> box;
+    if (mode == 2) {
+        box = RCPtr<HoloBox>(new PhysicalHoloBox);
+    } else if (mode == 3) {
+        box = RCPtr<HoloBox>(new LogicalHoloBox);
+    } else {
+        if (mode != 1)
+            ErrorLog::error("SystemLayout::sys_createHolobox(): Invalid holobox mode %d, must be 1, 2 or 3.\n", mode);
+        box = RCPtr<HoloBox>(new VehicleHoloBox);
+    }
     if (placeComponent("createHolobox", box, p.name, p.x, p.z, p.sizeX, p.sizeZ))
-        static_cast<ScreenWidgetStandIn*>(box.get())->populate("");
+        box->populate("");
 }
 
 void sys_createVehicleSlot(VirtualMachine& machine)
@@ -448,11 +461,17 @@ void sys_createVehicleSlot(VirtualMachine& machine)
     }
     const int team = std::atoi(pieces[2].c_str());
     const int slot = std::atoi(pieces[3].c_str());
-    placeComponent("createVehicleSlot", standIn("VehicleSlot", {std::to_string(team), std::to_string(slot)}), name,
-                   x - 270.0f, z, 900.0f, 340.0f);
+    placeComponent("createVehicleSlot", RCPtr<ConsoleComponent>(new VehicleSlot(team, slot)), name, x - 270.0f, z,
+                   900.0f, 340.0f);
 }
 
-void sys_createWiringPanel(VirtualMachine& machine) { createPlainStandIn(machine, "createWiringPanel", "WiringPanel"); }
+void sys_createWiringPanel(VirtualMachine& machine)
+{
+    StackOpsX ops(machine.getStackOps());
+    const Placement p = popPlacement(ops);
+    placeComponent("createWiringPanel", RCPtr<ConsoleComponent>(new WiringPanel()), p.name, p.x, p.z, p.sizeX,
+                   p.sizeZ);
+}
 
 void sys_createVehiclePreview(VirtualMachine& machine)
 {
@@ -462,8 +481,8 @@ void sys_createVehiclePreview(VirtualMachine& machine)
     const float x = static_cast<float>(ops.popInt());
     const float z = static_cast<float>(ops.popInt());
     const int32_t scaling = ops.popInt();
-    placeComponent("createVehiclePreview", standIn("VehiclePreview", {std::to_string(scaling)}), name, x, z, -1.0f,
-                   -1.0f);
+    placeComponent("createVehiclePreview", RCPtr<ConsoleComponent>(new VehiclePreview(static_cast<float>(scaling))),
+                   name, x, z, -1.0f, -1.0f);
 }
 
 void sys_createVehiclePIP(VirtualMachine& machine)
@@ -485,8 +504,7 @@ void sys_createComponentPIP(VirtualMachine& machine)
     p.sizeX = static_cast<float>(ops.popInt());
     p.sizeZ = static_cast<float>(ops.popInt());
     // The view shows the wiring panel's component: without the panel there is nothing to show.
-    auto* found = dynamic_cast<ScreenWidgetStandIn*>(ComponentTree::getInstance().componentWithName(panel));
-    if (found == nullptr || found->getKind() != "WiringPanel") {
+    if (dynamic_cast<WiringPanel*>(ComponentTree::getInstance().componentWithName(panel)) == nullptr) {
         ErrorLog::error("SystemLayout::sys_createComponentPIP(): Couldn't find wiring panel %s\n", panel.c_str());
         return;
     }

@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
-# Runs the game for real under SDL's offscreen driver with a copy of the game folder that
-# holds a fixture layout compiled by qelc: the console loads it, opens (its model's "open"
-# animation, then the fade), the queued "quit" runs once commands resume, the game exits 0
-# and the log holds none of the console's or frame's error lines.
+# Runs the game for real under SDL's offscreen driver at 640 x 480 with its own console
+# layouts (layouts/a_Overlays and layouts/b_MainConsole, compiled by the build): the
+# console loads them, opens (its model's "open" animation, then the fade), the queued
+# "screenshot" and "quit" run once commands resume, the game exits 0, the screenshot shows
+# more than one colour and the log holds none of the console's, the layouts' or the
+# frame's error lines.
 set -uo pipefail
 game_dir="$1"
-qelc="$2"
-fixture="$3"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export OMBRIX_SETTINGS_DIR="$work/settings" SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null
@@ -16,21 +16,26 @@ keep_log() { [ -n "${KEEP_LOG:-}" ] && cp "$work/game/ombrix.log" "$KEEP_LOG"; }
 fail() { echo "FAIL: $*"; [ -f "$work/game/ombrix.log" ] && grep -v 'GL extensions' "$work/game/ombrix.log"; exit 1; }
 
 cp -r "$game_dir" "$work/game" || fail "copying the game folder"
-mkdir -p "$work/game/layouts"
-cp "$fixture" "$work/game/layouts/FixtureLayout.qel"
-(cd "$work/game" && "$qelc" -C . layouts/FixtureLayout.qel) > "$work/qelc.out" 2>&1 || { cat "$work/qelc.out"; fail "qelc"; }
-[ -f "$work/game/layouts/FixtureLayout.vmf" ] || fail "no class file"
+for layout in a_Overlays b_MainConsole; do
+  [ -f "$work/game/layouts/$layout.vmf" ] || fail "no class file layouts/$layout.vmf"
+done
 
-printf 'daruzeviv/world/errorLevel=ewX\n' > "$work/settings/user"
-timeout 120 "$work/game/ombrix" /EXEC text/quit.cfg || fail "game exit code $?"
+printf 'daruzeviv/world/errorLevel=ewX\ndaruzeviv/world/resolution=640x480\n' > "$work/settings/user"
+printf 'screenshot\nquit\n' > "$work/game/text/consoleshot.cfg"
+timeout 120 "$work/game/ombrix" /EXEC text/consoleshot.cfg || fail "game exit code $?"
 log="$work/game/ombrix.log"
 opened=$(grep -n -m1 "playAnimation('open')" "$log" | cut -d: -f1)
 quit=$(grep -n -m1 "Console command 'quit" "$log" | cut -d: -f1)
 [ -n "$opened" ] || fail "the console's open animation never played"
 [ -n "$quit" ] && [ "$quit" -gt "$opened" ] || fail "quit did not run after the console opened"
 for bad in "loadFromBSLQel" "Couldn't load layout" "taken as finished" "NULL FrameDrawer" "printGLErrors" \
-           "foundLayout" "crucialComponentPtrWithName"; do
+           "foundLayout" "crucialComponentPtrWithName" "SystemLayout::" "getFontToFitConsole" "MISSING ASSET" \
+           "already exists"; do
   if grep -q -F "$bad" "$log"; then fail "error line: $bad"; fi
 done
+shot="$work/game/screenshot00.tga"
+[ -f "$shot" ] || fail "no screenshot"
+colours=$(od -An -tu1 -v -j18 "$shot" | tr -s ' ' '\n' | sort -u | wc -l)
+[ "$colours" -gt 8 ] || fail "the screenshot is of one colour"
 keep_log
 echo "PASS"

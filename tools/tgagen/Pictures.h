@@ -22,5 +22,7 @@ void addWidgetPictures(std::vector<NamedPicture>& out);
 void addModelPictures(std::vector<NamedPicture>& out);
 // The chassis and component models' textures and the workshop's brick tiles.
 void addVehiclePictures(std::vector<NamedPicture>& out);
+// The help overlay's icons and screen sketches.
+void addHelpPictures(std::vector<NamedPicture>& out);
 
 } // namespace tgagen

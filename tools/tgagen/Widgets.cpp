@@ -49,12 +49,15 @@ std::unique_ptr<Picture> button(bool lit)
     return picture;
 }
 
-std::unique_ptr<Picture> countdownDigit(char digit)
+// A word on a dark plate, centred, with a coloured shadow; scale 2 glyphs are 12 pixels
+// apart and 14 high.
+std::unique_ptr<Picture> plate(const std::string& word, int width, Colour shadow)
 {
-    auto picture = std::make_unique<Picture>(32, 32, Colour{0, 0, 0, 0}, true);
-    picture->fill(1, 1, 30, 30, Colour{20, 30, 60, 200});
-    picture->text(std::string(1, digit), 12, 7, 2, Colour{255, 220, 90}); // shadow
-    picture->text(std::string(1, digit), 10, 5, 2, Colour{255, 255, 255});
+    auto picture = std::make_unique<Picture>(width, 32, Colour{0, 0, 0, 0}, true);
+    picture->fill(1, 1, width - 2, 30, Colour{20, 30, 60, 200});
+    const int left = (width - (static_cast<int>(word.size()) * 12 - 2)) / 2;
+    picture->text(word, left + 2, 11, 2, shadow);
+    picture->text(word, left, 9, 2, Colour{255, 255, 255});
     return picture;
 }
 
@@ -105,7 +108,17 @@ void addWidgetPictures(std::vector<NamedPicture>& out)
     out.emplace_back("txbs_button_off.tga", button(false));
     out.emplace_back("txbs_button_on.tga", button(true));
     for (char digit = '0'; digit <= '3'; ++digit)
-        out.emplace_back(std::string("txbs_count_") + digit + ".tga", countdownDigit(digit));
+        out.emplace_back(std::string("txbs_count_") + digit + ".tga", plate(std::string(1, digit), 32, {255, 220, 90}));
+    // The console layouts' two-state buttons, the countdown (state 0 says "GO") and the
+    // results badge (lose, draw, win).
+    out.emplace_back("btn_off.tga", button(false));
+    out.emplace_back("btn_on.tga", button(true));
+    out.emplace_back("cd_0.tga", plate("GO", 32, {90, 255, 120}));
+    for (char digit = '1'; digit <= '3'; ++digit)
+        out.emplace_back(std::string("cd_") + digit + ".tga", plate(std::string(1, digit), 32, {255, 220, 90}));
+    out.emplace_back("res_lose.tga", plate("LOSE", 64, {255, 70, 60}));
+    out.emplace_back("res_draw.tga", plate("DRAW", 64, {200, 200, 90}));
+    out.emplace_back("res_win.tga", plate("WIN", 64, {90, 255, 120}));
 
     // Particles: a soft spark, a four-pointed flare and a smoke puff.
     out.emplace_back("particle_spark.tga", alphaShape(16, 16, [](double x, double y) {

@@ -23,6 +23,7 @@ int main(int argc, char** argv)
     tgagen::addWidgetPictures(pictures);
     tgagen::addModelPictures(pictures);
     tgagen::addVehiclePictures(pictures);
+    tgagen::addHelpPictures(pictures);
     graphics::Targa targa;
     for (const auto& [name, picture] : pictures) {
         const std::string path = (folder / name).string();

@@ -6,6 +6,10 @@
 #include <sstream>
 
 #include "LayoutFixture.h"
+#include "consoleox/ComponentHoloBoxes.h"
+#include "consoleox/VehicleHoloBox.h"
+#include "consoleox/VehiclePreview.h"
+#include "consoleox/WiringPanel.h"
 #include "consoleox/LoadingIndicator.h"
 #include "consoleox/ScenarioPIP.h"
 #include "consoleox/VehiclePIP.h"
@@ -22,6 +26,7 @@
 #include "consoleui/Slider.h"
 #include "consoleui/StateButton.h"
 #include "consoleui/TextBoxUI.h"
+#include "consoleox/VehicleSlot.h"
 #include "system/ScreenWidgetStandIn.h"
 #include "util/GenericTrace.h"
 #include "vm/StackOps.h"
@@ -191,7 +196,8 @@ TEST_F(WidgetNativesTest, CreateNativesBuildNameAndPlaceTheirWidgets)
         EXPECT_EQ(made->getName(), k.label);
         EXPECT_TRUE(k.check(*made)) << k.label;
         const float w = static_cast<float>(k.args[3].i);
-        const float h = static_cast<float>(k.args[4].i);
+        // A closed drop-down keeps only its top row: its button's height.
+        const float h = static_cast<float>(k.label == std::string("Drop") ? k.args[6].i : k.args[4].i);
         EXPECT_EQ(placement(*made), (std::vector<float>{110, 0, 220, w, h})) << k.label;
     }
     // The scroll bar pops its orientation second.
@@ -350,12 +356,13 @@ TEST_F(WidgetNativesTest, ScreenWidgetsArePlacedByTheirOwnRules)
 
     // Team and slot from the last two of four pieces; an empty piece is no piece.
     call(SystemLayout::sys_createVehicleSlot, {S("A_Slot__2_3"), I(1000), I(-500)});
-    ScreenWidgetStandIn* slot = made("A_Slot__2_3");
+    auto* slot = dynamic_cast<VehicleSlot*>(mode.findComponentWithName("A_Slot__2_3"));
     ASSERT_NE(slot, nullptr);
-    EXPECT_EQ(slot->getArguments(), (std::vector<std::string>{"2", "3"}));
+    EXPECT_EQ(slot->getContainedSlot().getTeam(), 2);
+    EXPECT_EQ(slot->getContainedSlot().getSlot(), 3);
     EXPECT_EQ(placement(*slot), (std::vector<float>{830, 0, -300, 900, 340}));
     call(SystemLayout::sys_createVehicleSlot, {S("A_Slot_2"), I(0), I(0)});
-    EXPECT_EQ(made("A_Slot_2"), nullptr);
+    EXPECT_EQ(mode.findComponentWithName("A_Slot_2"), nullptr);
     EXPECT_TRUE(log.contains("SystemLayout::sys_createVehicleSlot(): Vehicle slot 'A_Slot_2' must be of form "
                              "\"<type>_Slot_<team>_<slot>\".  Slot couldn't be created."));
 
@@ -366,26 +373,39 @@ TEST_F(WidgetNativesTest, ScreenWidgetsArePlacedByTheirOwnRules)
     EXPECT_EQ(placement(*made("Pip2")), (std::vector<float>{109, 0, 199, -3, -3}));
     EXPECT_EQ(made("Pip1")->getArguments(), (std::vector<std::string>{"Preview", "1.5"}));
 
-    // A bad holo box mode is reported and still builds a vehicle holo box, filled once.
-    const std::pair<int32_t, const char*> boxes[] = {{1, "VehicleHoloBox"}, {2, "PhysicalHoloBox"},
-                                                     {3, "LogicalHoloBox"}, {0, "VehicleHoloBox"}};
+    // A bad holo box mode is reported and still builds a vehicle holo box; each box is
+    // filled, which announces its content.
+    const std::pair<int32_t, char> boxes[] = {{1, 'V'}, {2, 'P'}, {3, 'L'}, {0, 'V'}, {4, 'V'}};
     for (const auto& [hbMode, kind] : boxes) {
         const std::string name = "Box" + std::to_string(hbMode);
         call(SystemLayout::sys_createHolobox, {S(name), I(0), I(0), I(10), I(10), I(hbMode)});
-        ASSERT_NE(made(name.c_str()), nullptr);
-        EXPECT_EQ(made(name.c_str())->getKind(), kind);
-        EXPECT_EQ(made(name.c_str())->getPopulateCalls(), (std::vector<std::string>{""}));
+        ConsoleComponent* box = mode.findComponentWithName(name);
+        ASSERT_NE(box, nullptr) << name;
+        const char built = dynamic_cast<VehicleHoloBox*>(box)    ? 'V'
+                          : dynamic_cast<PhysicalHoloBox*>(box) ? 'P'
+                          : dynamic_cast<LogicalHoloBox*>(box)  ? 'L'
+                                                                : '?';
+        EXPECT_EQ(built, kind) << name;
+        bool announced = false;
+        for (const event::Event& e : drain())
+            announced = announced || (e.type == event::ContentChange && e.sender == name);
+        EXPECT_TRUE(announced) << name;
     }
     EXPECT_TRUE(log.contains("SystemLayout::sys_createHolobox(): Invalid holobox mode 0, must be 1, 2 or 3."));
 
+    // The preview's scaling sets its grid's scale: 4 console units per unit of scaling.
     call(SystemLayout::sys_createVehiclePreview, {S("Preview"), I(5), I(6), I(3)});
-    EXPECT_EQ(placement(*made("Preview")), (std::vector<float>{105, 0, 206, -1, -1}));
+    auto* preview = dynamic_cast<VehiclePreview*>(mode.findComponentWithName("Preview"));
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(placement(*preview), (std::vector<float>{105, 0, 206, -1, -1}));
+    EXPECT_EQ(preview->getGrid().getScale(), 12.0f);
 
     // A component view needs its wiring panel.
     call(SystemLayout::sys_createComponentPIP, {S("CompPip"), S("Panel"), I(0), I(0), I(10), I(10)});
     EXPECT_EQ(made("CompPip"), nullptr);
     EXPECT_TRUE(log.contains("SystemLayout::sys_createComponentPIP(): Couldn't find wiring panel Panel"));
     call(SystemLayout::sys_createWiringPanel, {S("Panel"), I(0), I(0), I(10), I(10)});
+    EXPECT_NE(dynamic_cast<WiringPanel*>(mode.findComponentWithName("Panel")), nullptr);
     call(SystemLayout::sys_createComponentPIP, {S("CompPip"), S("panel"), I(0), I(0), I(10), I(10)});
     ASSERT_NE(made("CompPip"), nullptr);
 

@@ -1,0 +1,221 @@
+// The game's console layouts (layouts/a_Overlays and layouts/b_MainConsole, compiled by the
+// build) loaded by the console's loader at 640 x 480 under SDL's offscreen driver (Mesa):
+// every component the screens look up is there with its type, the five roots and the
+// console's modes exist, no text box is too small for its font, every multi-state button
+// has one texture per state, and each layout's init stays well inside the machine's limits.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <set>
+#include <vector>
+
+#include "GameFolder.h"
+#include "LayoutManifest.h"
+#include "LogCapture.h"
+#include "consoleox/Console.h"
+#include "consoleui/Console2D.h"
+#include "consoleui/DragHelper.h"
+#include "event/EventQueue.h"
+#include "graphics/LightManager.h"
+#include "graphics/OffscreenWindow.h"
+#include "system/SystemLayout.h"
+#include "system/SystemObject.h"
+#include "util/commands/CommandTestSupport.h"
+#include "vm/TempVm.h"
+#include "vm/VirtualMachine.h"
+#include "vm/VmCode.h"
+#include "vm/VmHeap.h"
+#include "vm/VmMachine.h"
+
+namespace {
+
+// The lower-cased names of the widgets of a region, its modes and their nested regions.
+void collectNames(const ScreenRegion& region, std::vector<std::string>& names)
+{
+    for (const RCPtr<RegionMode>& mode : region.getModes()) {
+        for (const RCPtr<ConsoleComponent>& c : mode->getComponents()) {
+            std::string name = c->getName();
+            for (char& ch : name)
+                ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+            names.push_back(name);
+        }
+        if (RCPtr<ScreenRegion> sub = mode->getSubRegion())
+            collectNames(*sub, names);
+    }
+}
+
+// A fresh tree, cursor and console before and after each test.
+class ConsoleLayouts : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        SystemObject::getInstance();
+        window.settings.world("resolution", "640x480");
+        ASSERT_TRUE(window.open());
+        setConsoleDisplay(&window.manager);
+        ASSERT_EQ(window.manager.getWidth(), 640);
+        ASSERT_EQ(window.manager.getHeight(), 480);
+        fresh();
+    }
+    void TearDown() override
+    {
+        fresh();
+        setConsoleDisplay(nullptr);
+        TextureManager::uncacheAllTextures();
+        EXPECT_TRUE(window.manager.destroyWindow(true));
+        TextureManager::clear();
+    }
+    static void fresh()
+    {
+        event::EventQueue::clear();
+        Console::destroyInstance();
+        ComponentTree::reset();
+        DragHelper::reset();
+        SystemLayout::resetCursor();
+        // The layouts' temporary machines go now, not in the tear-down at exit.
+        while (!TempVmManager::getInstance()->idle().empty())
+            destroyVM(TempVmManager::getInstance()->acquire());
+    }
+    // Draws the console UI once on black, as a console frame does (the mode switch's hide
+    // and show events handled, the fade at 1), and counts the colours of the frame.
+    int distinctColours()
+    {
+        for (int pass = 0; pass < 20 && event::EventQueue::processDueEvents() > 0; ++pass) {
+        }
+        ComponentTree::getInstance().setAlpha(1.0f);
+        GLFunctionTable& gl = glTable();
+        gl.glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        gl.glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        ComponentTree::getInstance().draw();
+        const int w = window.manager.getWidth(), h = window.manager.getHeight();
+        std::vector<GLubyte> pixels(static_cast<std::size_t>(w * h * 4));
+        gl.glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        std::set<uint32_t> colours;
+        for (std::size_t i = 0; i < pixels.size(); i += 4)
+            colours.insert(pixels[i] << 16 | pixels[i + 1] << 8 | pixels[i + 2]);
+        return static_cast<int>(colours.size());
+    }
+    static ConsoleComponent* find(const std::string& name)
+    {
+        return ComponentTree::getInstance().componentWithName(name);
+    }
+
+    // Before the window: it takes the program directory's settings.
+    // The lights are made before the console's model (which the console makes for the first
+    // event it sees), so that they outlive it at exit.
+    struct Prepared {
+        Prepared()
+        {
+            gamefolder::useAsProgramDirectory();
+            LightManager::instance();
+        }
+    } prepared;
+    OffscreenWindow window;
+};
+
+TEST_F(ConsoleLayouts, TheConsoleLoaderBuildsEveryNameTheScreensLookUp)
+{
+    ScopedLogFilter filter("ew");
+    LogCapture log;
+    Console::getInstanceWithoutLayouts(); // the binding natives reach it
+    ASSERT_TRUE(loadFromBSLQel());
+    for (const char* bad : {"SystemLayout::", "getFontToFitConsole", "vcButtons", "loadFromBSLQel", "There is no event",
+                            "Qel calls failed", "Couldn't"})
+        EXPECT_EQ(log.text().find(bad), std::string::npos) << bad << "\n" << log.text();
+
+    int byName = 0;
+    for (const manifest::Entry& e : manifest::entries()) {
+        ConsoleComponent* c = find(e.name);
+        EXPECT_TRUE(manifest::matches(c, e.kind)) << e.name << " as " << manifest::kindName(e.kind) << " for "
+                                                  << e.who;
+        byName += manifest::byNameOnly(e.kind) ? 1 : 0;
+    }
+    std::printf("[ manifest ] %zu names, %d by name only (screen stand-ins)\n", manifest::entries().size(), byName);
+
+    // Names ignore case, and a look-up finds the first: no two widgets share one.
+    std::vector<std::string> names;
+    for (const RCPtr<NamedRegion>& root : ComponentTree::getInstance().getRoots())
+        collectNames(*root->getRegion(), names);
+    std::sort(names.begin(), names.end());
+    const auto twice = std::adjacent_find(names.begin(), names.end());
+    EXPECT_TRUE(twice == names.end()) << *twice;
+    EXPECT_GT(names.size(), manifest::entries().size());
+
+    // The overlays are off; the console's root is the front active one, at OptionsQuit.
+    ComponentTree& tree = ComponentTree::getInstance();
+    for (const std::string& root : manifest::roots()) {
+        bool active = true;
+        ASSERT_TRUE(tree.isRootActive(root, active)) << root;
+        EXPECT_EQ(active, root == "ConsoleLayout") << root;
+    }
+    ASSERT_FALSE(tree.getActiveRegions().empty());
+    EXPECT_EQ(tree.getActiveRegions().front()->getName(), "ConsoleLayout");
+    RCPtr<ScreenRegion> console = tree.activeRegion();
+    ASSERT_TRUE(console);
+    EXPECT_EQ(console->getCurrentModePath(), "OptionsQuit/");
+    // Each mode becomes current and draws a frame that is not of one colour, without GL
+    // errors.
+    for (const std::string& mode : manifest::consoleModes()) {
+        std::string path;
+        EXPECT_TRUE(console->hasModePath(mode, path)) << mode;
+        EXPECT_TRUE(tree.setActiveMode(mode)) << mode;
+        EXPECT_NE(("/" + console->getCurrentModePath()).find("/" + mode + "/"), std::string::npos)
+            << mode << ": " << console->getCurrentModePath();
+        EXPECT_GT(distinctColours(), 8) << mode;
+    }
+    EXPECT_EQ(glTable().glGetError(), 0u);
+    EXPECT_EQ(log.text().find("printGLErrors"), std::string::npos) << log.text();
+
+    // One texture per state of every multi-state button.
+    for (const manifest::Entry& e : manifest::entries()) {
+        auto* button = dynamic_cast<vcButton*>(find(e.name));
+        if (button == nullptr)
+            continue;
+        for (int state = static_cast<int>(button->getMin()); state <= static_cast<int>(button->getMax()); ++state)
+            EXPECT_NE(button->stateTexture(state), nullptr) << e.name << " state " << state;
+    }
+}
+
+// Each layout's init run alone in a temporary machine: the fewest ticks it needs (the
+// machine's tick limit found by halving) and its heap use, printed; both stay under half
+// of the machine's limits.
+TEST_F(ConsoleLayouts, EachLayoutInitStaysUnderHalfTheMachineLimits)
+{
+    ScopedLogFilter filter("");
+    for (const char* path : {"layouts/a_Overlays.vmf", "layouts/b_MainConsole.vmf"}) {
+        SCOPED_TRACE(path);
+        uint32_t limit = 0;
+        int32_t used = 0, size = 0;
+        // Loads with the tick limit; 0 keeps the machine's own.
+        auto load = [&](uint32_t ticks) {
+            fresh();
+            Console::getInstanceWithoutLayouts();
+            TempVm vm;
+            auto* machine = dynamic_cast<VirtualMachine*>(VmMachine::lookup(vm.getID()));
+            if (machine == nullptr)
+                return false;
+            limit = machine->getMaxTicks();
+            machine->setMaxTicks(ticks != 0 ? ticks : limit);
+            const bool loaded = machine->loadVMF(path, false, "LayoutSystemObject");
+            used = machine->getHeap().getUsed();
+            size = machine->getHeap().getSize();
+            machine->setMaxTicks(limit);
+            return loaded;
+        };
+        ASSERT_TRUE(load(0));
+        const int32_t heapUsed = used, heapSize = size;
+        uint32_t low = 1, high = limit; // fails with low, succeeds with high
+        while (high - low > 1) {
+            const uint32_t middle = low + (high - low) / 2;
+            (load(middle) ? high : low) = middle;
+        }
+        std::printf("[ layout   ] %s: init needs %u ticks (limit %u), heap %d of %d\n", path, high, limit, heapUsed,
+                    heapSize);
+        EXPECT_LT(high, limit / 2);
+        EXPECT_LT(heapUsed, heapSize / 2);
+    }
+}
+
+} // namespace
