@@ -9,6 +9,7 @@
 #include "consoleox/MatchMaker.h"
 #include "consoleox/ScenarioPIP.h"
 #include "consoleox/VehiclePIP.h"
+#include "consoleox/VehicleSlot.h"
 #include "consoleox/WiringPIP.h"
 #include "wiring/WiringState.h"
 #include "graphics/CobFileWriter.h"
@@ -320,6 +321,55 @@ TEST_F(PipTest, TheWiringViewEasesOntoOneSelectedComponent)
     EXPECT_EQ(view->componentNameAt(6501, 1000), "");
     maker.clearAllSlots();
     GameVariables::setBool("useGLScissor", false);
+}
+
+TEST_F(PipTest, ASelectedSlotShowsItsVehicleAndMakesItCurrent)
+{
+    graphics::CobFileWriter cob;
+    graphics::CobFileWriter::Mesh mesh;
+    mesh.positions = {-1, -1, 0, 1, -1, 0, 0, 1, 0};
+    mesh.texCoords = {0, 0, 1, 0, 0, 1};
+    mesh.faces = {{{{0, 0}, {1, 1}, {2, 2}}}};
+    mesh.texture = "textures/txbs_outline.tga";
+    cob.addMesh(cob.addGroup(0, "body"), "plate", mesh);
+    const std::vector<uint8_t>& bytes = cob.finish();
+    periphtest::writeGameFile("models/pipslot.cob", std::string(bytes.begin(), bytes.end()));
+
+    tree->addRoot("Main", true);
+    RCPtr<RegionMode> mode = tree->getCurrentRoot()->setModeNamed("Vehicles");
+    RCPtr<VehicleSlot> slotWidget(new VehicleSlot(2, 1));
+    slotWidget->setName("A_Slot_2_1");
+    mode->addComponent(RCPtr<ConsoleComponent>(slotWidget.get()));
+    MatchMaker& maker = *MatchMaker::getInstance();
+    maker.getSlots().clear();
+    for (int32_t team : {1, 2}) {
+        MatchSlot slot;
+        slot.team = team;
+        slot.slot = 1;
+        slot.wiringState = RCPtr<WiringState>(new WiringState);
+        maker.getSlots().push_back(slot);
+    }
+    maker.getSlots()[1].wiringState->setName("Racer");
+    maker.getSlots()[1].wiringState->setChassisModelName("models/pipslot.cob");
+    ASSERT_TRUE(maker.setCurrentSlot(1, 1));
+
+    RCPtr<VehiclePIP> view(new VehiclePIP);
+    const auto selected = [&view](const std::string& sender, int32_t payload) {
+        EXPECT_FALSE(view->handleComponentEvent(
+            event::Event(event::SlotVehicleSelected, sender, {}, 0, 0, 0, payload, 0.0f, sender)));
+    };
+    selected("SomethingElse", 2 * 256 + 1);
+    EXPECT_EQ(view->getMode(), VehiclePIP::Nothing);
+    selected("A_Slot_2_1", 2 * 256 + 1); // team 2, slot 1
+    EXPECT_EQ(view->getMode(), VehiclePIP::SlotVehicle);
+    EXPECT_EQ(view->getCaption(), "Racer");
+    EXPECT_NE(view->getModel(), nullptr);
+    // A slot whose design has no chassis yet blanks the view.
+    maker.getSlots()[1].wiringState->setChassisModelName("");
+    selected("A_Slot_2_1", 2 * 256 + 1);
+    EXPECT_EQ(view->getMode(), VehiclePIP::Nothing);
+    EXPECT_EQ(view->getCaption(), "");
+    maker.clearAllSlots();
 }
 
 } // namespace
