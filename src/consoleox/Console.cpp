@@ -116,8 +116,9 @@ Console::~Console()
     ScenarioScreenManager::destroyInstance();
     OptionsScreenManager::destroyInstance();
     LoginScreenManager::destroyInstance();
-    // It points into the component tree, which a later console builds anew.
+    // These point into the component tree, which a later console builds anew.
     WiringScreenManager::destroyInstance();
+    HelpScreenManager::destroyInstance();
 }
 
 Console& Console::getInstanceWithoutLayouts()

@@ -19,6 +19,20 @@
 
 namespace {
 
+// A model file of one textured triangle.
+void writeTriangleModel(const std::string& gamePath)
+{
+    graphics::CobFileWriter cob;
+    graphics::CobFileWriter::Mesh mesh;
+    mesh.positions = {-1, -1, 0, 1, -1, 0, 0, 1, 0};
+    mesh.texCoords = {0, 0, 1, 0, 0, 1};
+    mesh.faces = {{{{0, 0}, {1, 1}, {2, 2}}}};
+    mesh.texture = "textures/txbs_outline.tga";
+    cob.addMesh(cob.addGroup(0, "body"), "plate", mesh);
+    const std::vector<uint8_t>& bytes = cob.finish();
+    periphtest::writeGameFile(gamePath, std::string(bytes.begin(), bytes.end()));
+}
+
 class PipTest : public treetest::TreeTest {
 protected:
     void SetUp() override
@@ -89,15 +103,7 @@ public:
 
 TEST_F(PipTest, TheVehicleViewFollowsSlotsChassisAndRenames)
 {
-    graphics::CobFileWriter cob;
-    graphics::CobFileWriter::Mesh mesh;
-    mesh.positions = {-1, -1, 0, 1, -1, 0, 0, 1, 0};
-    mesh.texCoords = {0, 0, 1, 0, 0, 1};
-    mesh.faces = {{{{0, 0}, {1, 1}, {2, 2}}}};
-    mesh.texture = "textures/txbs_outline.tga";
-    cob.addMesh(cob.addGroup(0, "body"), "plate", mesh);
-    const std::vector<uint8_t>& bytes = cob.finish();
-    periphtest::writeGameFile("models/pipchassis.cob", std::string(bytes.begin(), bytes.end()));
+    writeTriangleModel("models/pipchassis.cob");
 
     RCPtr<VehiclePIP> view(new VehiclePIP);
     place(*view, 100, 100, 1000, 1000);
@@ -325,15 +331,7 @@ TEST_F(PipTest, TheWiringViewEasesOntoOneSelectedComponent)
 
 TEST_F(PipTest, ASelectedSlotShowsItsVehicleAndMakesItCurrent)
 {
-    graphics::CobFileWriter cob;
-    graphics::CobFileWriter::Mesh mesh;
-    mesh.positions = {-1, -1, 0, 1, -1, 0, 0, 1, 0};
-    mesh.texCoords = {0, 0, 1, 0, 0, 1};
-    mesh.faces = {{{{0, 0}, {1, 1}, {2, 2}}}};
-    mesh.texture = "textures/txbs_outline.tga";
-    cob.addMesh(cob.addGroup(0, "body"), "plate", mesh);
-    const std::vector<uint8_t>& bytes = cob.finish();
-    periphtest::writeGameFile("models/pipslot.cob", std::string(bytes.begin(), bytes.end()));
+    writeTriangleModel("models/pipslot.cob");
 
     tree->addRoot("Main", true);
     RCPtr<RegionMode> mode = tree->getCurrentRoot()->setModeNamed("Vehicles");
