@@ -1,17 +1,21 @@
 // DrawFrame per frame on the null GL table, over recording ports whose per-frame calls are
 // silenced: console mode (the console model, toggler and a layout of panels), game mode
 // (an empty room: the world, particles, countdown and in-game layouts), and game mode
-// with all 56 heads-up display lines shown.
+// with all 56 heads-up display lines shown. Also one scenario view's frame (the empty room
+// drawn into the view's rectangle with its own camera and rail).
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "app/AppFakes.h"
 #include "app/DebugHud.h"
 #include "app/DrawFrame.h"
+#include "app/FrameDrawer.h"
 #include "app/GameState.h"
 #include "consoleox/Console.h"
+#include "consoleox/ScenarioPIP.h"
 #include "consoleui/ComponentTree.h"
 #include "consoleui/Console2D.h"
 #include "consoleui/ScreenRegion.h"
@@ -95,5 +99,31 @@ void BM_GameFrameWith56HudLines(benchmark::State& state)
     GameVariables::setBool("drawDebugHUD", false);
 }
 BENCHMARK(BM_GameFrameWith56HudLines);
+
+void BM_ScenarioPIPFrame(benchmark::State& state)
+{
+    prepare();
+    GameState::setGameMode(GameState::InConsole);
+    std::string home;
+    GameVariables::getString("homeDirectory", home);
+    std::filesystem::create_directories(home + "/rails");
+    std::ofstream(home + "/rails/benchview.rail") << "[time 0] [pos 0 0 1] [ori 1 0 0] [up 0 0 1]\n"
+                                                   << "[time 5] [pos 5 0 1] [ori 1 0 0] [up 0 0 1]\n";
+    ScenarioPIP::setGameFrameDrawer([] {
+        static GameFrameDrawer drawer;
+        drawer.draw();
+    });
+    RCPtr<ScenarioPIP> view(new ScenarioPIP);
+    view->setPosition(CoordFrame(4000.0f, 0.0f, 3000.0f, math::Vector(1, 0, 0), math::Vector(0, 0, 1)));
+    view->setSize(2000.0f, 1500.0f);
+    view->setAlpha(1.0f);
+    view->handleComponentEvent(Event(event::SetCurrentPreviewRail, {}, {}, 0, 0, 0, 0, 0.0f, "rails/benchview.rail"));
+    if (!view->isActive())
+        state.SkipWithError("the rail did not load");
+    for (auto _ : state)
+        view->drawSelf();
+    ScenarioPIP::setGameFrameDrawer(nullptr);
+}
+BENCHMARK(BM_ScenarioPIPFrame)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -117,7 +117,7 @@ Console::~Console()
     ScenarioScreenManager::destroyInstance();
     OptionsScreenManager::destroyInstance();
     LoginScreenManager::destroyInstance();
-    // They point into the component tree, which a later console builds anew.
+    // These point into the component tree, which a later console builds anew.
     WiringScreenManager::destroyInstance();
     HelpScreenManager::destroyInstance();
 }

@@ -1,6 +1,5 @@
 #include "consoleox/HelpScreenManager.h"
 
-#include <cctype>
 #include <set>
 
 #include "consoleox/TutorialStateMachine.h"
@@ -11,6 +10,7 @@
 #include "consoleui/TextBoxUI.h"
 #include "event/EventTypes.h"
 #include "util/ErrorLog.h"
+#include "util/StringUtil.h"
 #include "util/XMsg.h"
 #include "util/assets/AssetTree.h"
 #include "util/assets/PackedFile.h"
@@ -41,8 +41,7 @@ std::unique_ptr<HelpScreenManager>& instance()
 
 std::string lowerCase(std::string text)
 {
-    for (char& c : text)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    toLowerCase(text);
     return text;
 }
 
@@ -61,6 +60,15 @@ bool readPiece(PackedFile& file, std::string& piece)
         return false;
     piece = buffer;
     return true;
+}
+
+// The component of the name and type, held; a missing one is logged by the look-up.
+template <class T>
+void lookUp(ComponentTree& tree, const char* name, RCPtr<T>& held)
+{
+    T* found = nullptr;
+    if (tree.crucialComponentPtrWithName(name, found))
+        held = RCPtr<T>(found);
 }
 
 void logIfEnabled(char messageClass, const std::string& text)
@@ -92,13 +100,13 @@ void HelpScreenManager::findLayoutComponents()
     mLookedUp = true;
     // A missing component is logged by the look-up; the overlay works without it.
     ComponentTree& tree = ComponentTree::getInstance();
-    tree.crucialComponentPtrWithName(TOPIC_LIST_NAME, mTopicList);
-    tree.crucialComponentPtrWithName(ICON_NAME, mIcon);
-    tree.crucialComponentPtrWithName(CLOSE_BUTTON_NAME, mCloseButton);
-    tree.crucialComponentPtrWithName(NEXT_PAGE_BUTTON_NAME, mNextPageButton);
-    tree.crucialComponentPtrWithName(TEXT_FIELD_NAME, mTextField);
-    tree.crucialComponentPtrWithName(GRAPHIC_NAME, mGraphic);
-    if (mTopicList == nullptr)
+    lookUp(tree, TOPIC_LIST_NAME, mTopicList);
+    lookUp(tree, ICON_NAME, mIcon);
+    lookUp(tree, CLOSE_BUTTON_NAME, mCloseButton);
+    lookUp(tree, NEXT_PAGE_BUTTON_NAME, mNextPageButton);
+    lookUp(tree, TEXT_FIELD_NAME, mTextField);
+    lookUp(tree, GRAPHIC_NAME, mGraphic);
+    if (!mTopicList)
         return;
 
     mTopicList->clear();
@@ -123,7 +131,7 @@ void HelpScreenManager::findLayoutComponents()
 void HelpScreenManager::showText(const std::string& text)
 {
     mShownText = text;
-    if (mTextField != nullptr)
+    if (mTextField)
         mTextField->setText(text);
 }
 
@@ -145,7 +153,7 @@ bool HelpScreenManager::handleEvent(const event::Event& event)
         toggle();
         break;
     case event::MajorChange:
-        if (mTopicList != nullptr && event.sender == mTopicList->getName() && !parseHelpText(event.s)) {
+        if (mTopicList && event.sender == mTopicList->getName() && !parseHelpText(event.s)) {
             const std::string failure = XMsg("HELPFAILURE", xargHelper<std::string>("helpname", event.s)).str();
             showText(failure);
             logIfEnabled('e', failure);
@@ -209,7 +217,7 @@ void HelpScreenManager::showHelp()
 bool HelpScreenManager::parseHelpText(const std::string& name)
 {
     const std::string key = lowerCase(name);
-    if (mTopicList == nullptr || !mTopicList->selectItemWithKey(key))
+    if (!mTopicList || !mTopicList->selectItemWithKey(key))
         return false;
     // Only a listed key opens a file, so no topic text reaches outside the help folder.
     PackedFile file;
@@ -218,11 +226,11 @@ bool HelpScreenManager::parseHelpText(const std::string& name)
     Page page;
     const bool complete = readPage(file, page);
     file.close();
-    if (page.lines >= 2 && mIcon != nullptr)
+    if (page.lines >= 2 && mIcon)
         mIcon->setStateTexture(0, page.icon);
     if (!complete)
         return false;
-    if (mGraphic != nullptr)
+    if (mGraphic)
         mGraphic->setStateTexture(0, page.picture);
     showText(page.body);
     return true;

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "event/EventHandler.h"
+#include "util/RCObject.h"
 
 class Button;
 class DropdownList;
@@ -67,10 +68,11 @@ private:
     std::string mFilter;
     std::string mShownText;
 
-    DropdownList* mTopicList = nullptr;
-    vcButton* mIcon = nullptr;
-    Button* mCloseButton = nullptr;
-    Button* mNextPageButton = nullptr;
-    TextBoxUI* mTextField = nullptr;
-    vcButton* mGraphic = nullptr;
+    // Held, so that a layout torn down before the manager leaves nothing dangling.
+    RCPtr<DropdownList> mTopicList;
+    RCPtr<vcButton> mIcon;
+    RCPtr<Button> mCloseButton;
+    RCPtr<Button> mNextPageButton;
+    RCPtr<TextBoxUI> mTextField;
+    RCPtr<vcButton> mGraphic;
 };

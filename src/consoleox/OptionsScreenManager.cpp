@@ -3,7 +3,6 @@
 #include "consoleox/UserRecord.h"
 #include "consoleui/ComponentTree.h"
 #include "consoleui/Console2D.h"
-#include "consoleui/Slider.h"
 #include "event/EventQueue.h"
 #include "event/EventTypes.h"
 #include "platforms/GLDisplayManager.h"
@@ -60,9 +59,12 @@ void OptionsScreenManager::findSliders()
     mLookedUp = true;
     // A missing slider is logged by the look-up; the others still work.
     ComponentTree& tree = ComponentTree::getInstance();
-    tree.crucialComponentPtrWithName(CD_SLIDER, mCdSlider);
-    tree.crucialComponentPtrWithName(FX_SLIDER, mFxSlider);
-    tree.crucialComponentPtrWithName(GAMMA_SLIDER, mGammaSlider);
+    for (auto [name, held] : {std::pair{CD_SLIDER, &mCdSlider}, std::pair{FX_SLIDER, &mFxSlider},
+                              std::pair{GAMMA_SLIDER, &mGammaSlider}}) {
+        vcSlider* found = nullptr;
+        if (tree.crucialComponentPtrWithName(name, found))
+            *held = RCPtr<vcSlider>(found);
+    }
 }
 
 bool OptionsScreenManager::handleEvent(const event::Event& event)
@@ -103,10 +105,10 @@ void OptionsScreenManager::userChanged()
     if (mFxMixer)
         mFxMixer->setVolumePercentage(fx);
     mMusic.setVolume(cd);
-    if (mFxSlider != nullptr)
+    if (mFxSlider)
         mFxSlider->setValue(fx);
-    if (mCdSlider != nullptr)
+    if (mCdSlider)
         mCdSlider->setValue(cd);
-    if (mGammaSlider != nullptr)
+    if (mGammaSlider)
         mGammaSlider->setValue(display().getGamma());
 }

@@ -7,12 +7,12 @@
 
 #include <memory>
 
+#include "consoleui/Slider.h"
 #include "event/EventHandler.h"
 
 class CDAudio;
 class GLDisplayManager;
 class MixerVolume;
-class vcSlider;
 
 class OptionsScreenManager : public event::EventHandler {
 public:
@@ -38,7 +38,8 @@ private:
     std::unique_ptr<MixerVolume> mFxMixer;
     GLDisplayManager* mDisplay;
     bool mLookedUp = false;
-    vcSlider* mCdSlider = nullptr;
-    vcSlider* mFxSlider = nullptr;
-    vcSlider* mGammaSlider = nullptr;
+    // Held, so that a layout torn down before the manager leaves nothing dangling.
+    RCPtr<vcSlider> mCdSlider;
+    RCPtr<vcSlider> mFxSlider;
+    RCPtr<vcSlider> mGammaSlider;
 };

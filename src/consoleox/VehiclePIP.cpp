@@ -1,6 +1,11 @@
 #include "consoleox/VehiclePIP.h"
 
+#include "consoleox/MatchMaker.h"
+#include "consoleox/PreviewDrawing.h"
+#include "consoleox/VehicleBrick.h"
+#include "consoleox/VehicleSlot.h"
 #include "consoleui/Alphabet.h"
+#include "consoleui/ComponentTree.h"
 #include "event/EventTypes.h"
 #include "graphics/GLStateCache.h"
 #include "graphics/Structure.h"
@@ -8,6 +13,7 @@
 #include "util/ErrorLog.h"
 #include "util/StringUtil.h"
 #include "util/console/SlowableClock.h"
+#include "wiring/WiringState.h"
 #include "world/StructureBank.h"
 
 namespace {
@@ -48,7 +54,18 @@ void VehiclePIP::showChassis(const std::string& chassisModelName)
 
 bool VehiclePIP::handleComponentEvent(const event::Event& event)
 {
-    if (event.type == event::UserVehicleRenamed) {
+    ComponentTree& tree = ComponentTree::getInstance();
+    VehicleSlot* slot = nullptr;
+    VehicleBrick* brick = nullptr;
+    if (event.type == event::SlotVehicleSelected && event.i != 0 && tree.componentPtrWithName(event.sender, slot)) {
+        // The selected slot becomes current (team in bits 8 to 15, slot in bits 0 to 7).
+        MatchMaker& maker = *MatchMaker::getInstance();
+        maker.setCurrentSlot((event.i >> 8) & 0xFF, event.i & 0xFF);
+        if (CSSWiringState* design = maker.getCurrentCSSWS())
+            showSlotVehicle(design->getChassisModelName(), maker.getCurrentVehicleName());
+    } else if (event.type == event::MajorChange && tree.componentPtrWithName(event.sender, brick)) {
+        showChassis(brick->getChassisModelName());
+    } else if (event.type == event::UserVehicleRenamed) {
         // "old name,new name": the caption follows the rename.
         std::vector<std::string> pieces;
         tokenize(event.s, ",", pieces);
@@ -85,10 +102,7 @@ void VehiclePIP::drawSelf()
     gl.glRotatef(mAngle, 0.0f, 0.0f, 1.0f);
     const float scale = SCALE_OF_WIDTH * width / radius;
     gl.glScalef(scale, scale, scale);
-    captureViewMatrix();
-    mModel->setAlpha(alpha);
-    mModel->draw();
-    resetViewMatrix();
+    drawStructureHere(*mModel, alpha);
     const CoordFrame& at = getPosition();
     Alphabet::getInstance().drawText(mCaption, at.position.x + 0.1f * width, at.position.z + height - 0.1f * height,
                                      Color(CAPTION_COLOR), alpha, Alphabet::Medium);

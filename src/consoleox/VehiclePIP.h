@@ -1,6 +1,7 @@
 #pragma once
-// A small live view of the vehicle being chosen: the current slot's vehicle (mode 1) or a
-// chassis picked in the holo box (mode 2), turning at 120 degrees a second, with a caption.
+// A small live view of the vehicle being chosen: the current slot's vehicle (mode 1, when a
+// vehicle slot announces its selection) or a chassis or saved vehicle picked in the holo box
+// (mode 2), turning at 120 degrees a second, with a caption that follows renames.
 
 #include <string>
 

@@ -2,15 +2,16 @@
 // menus and ornamentations.
 
 #include <cstdlib>
-#include <sstream>
 #include <stdexcept>
 
 #include "consoleox/VehiclePreview.h"
 #include "consoleox/VehicleSlot.h"
 #include "consoleox/WiringPanel.h"
+#include "consoleox/ComponentPIP.h"
 #include "consoleox/LoadingIndicator.h"
 #include "consoleox/ScenarioPIP.h"
 #include "consoleox/VehiclePIP.h"
+#include "consoleox/WiringPIP.h"
 #include "consoleui/Button.h"
 #include "consoleui/AngleDial.h"
 #include "consoleui/ColorPicker.h"
@@ -30,7 +31,6 @@
 #include "graphics/TextureManager.h"
 #include "consoleox/ComponentHoloBoxes.h"
 #include "consoleox/VehicleHoloBox.h"
-#include "system/ScreenWidgetStandIn.h"
 #include "system/StackOpsX.h"
 #include "system/SystemLayout.h"
 #include "util/ErrorLog.h"
@@ -403,19 +403,10 @@ void sys_addRectToOrnamentation(VirtualMachine& machine)
 
 } // namespace SystemLayout
 
-// The game screens' own widgets; the component and wiring views are placeholders until
-// those screens are built.
+// The game screens' own widgets: vehicle slots, holo boxes, the wiring panel, the vehicle
+// preview, the picture-in-picture views and the loading indicator.
 
 namespace SystemLayout {
-
-namespace {
-
-RCPtr<ConsoleComponent> standIn(const char* kind, std::vector<std::string> arguments = {})
-{
-    return RCPtr<ConsoleComponent>(new ScreenWidgetStandIn(kind, std::move(arguments)));
-}
-
-} // namespace
 
 void sys_createHolobox(VirtualMachine& machine)
 {
@@ -499,7 +490,8 @@ void sys_createComponentPIP(VirtualMachine& machine)
         ErrorLog::error("SystemLayout::sys_createComponentPIP(): Couldn't find wiring panel %s\n", panel.c_str());
         return;
     }
-    placeComponent("createComponentPIP", standIn("ComponentPIP", {panel}), p.name, p.x, p.z, p.sizeX, p.sizeZ);
+    placeComponent("createComponentPIP", RCPtr<ConsoleComponent>(new ComponentPIP(panel)), p.name, p.x, p.z, p.sizeX,
+                   p.sizeZ);
 }
 
 void sys_createWiringPIP(VirtualMachine& machine)
@@ -517,9 +509,7 @@ void sys_createWiringPIP(VirtualMachine& machine)
     const auto centre = [](int32_t at, int32_t size) {
         return static_cast<float>(static_cast<int64_t>(at) + size / 2);
     };
-    std::ostringstream scale;
-    scale << scaling;
-    placeComponent("createWiringPIP", standIn("WiringPIP", {preview, scale.str()}), name, centre(x, sizeX),
+    placeComponent("createWiringPIP", RCPtr<ConsoleComponent>(new WiringPIP(preview, scaling)), name, centre(x, sizeX),
                    centre(z, sizeZ), static_cast<float>(sizeX), static_cast<float>(sizeZ));
 }
 

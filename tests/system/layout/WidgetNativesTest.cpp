@@ -7,12 +7,15 @@
 
 #include "LayoutFixture.h"
 #include "consoleox/ComponentHoloBoxes.h"
-#include "consoleox/VehicleHoloBox.h"
-#include "consoleox/VehiclePreview.h"
-#include "consoleox/WiringPanel.h"
+#include "consoleox/ComponentPIP.h"
 #include "consoleox/LoadingIndicator.h"
 #include "consoleox/ScenarioPIP.h"
+#include "consoleox/VehicleHoloBox.h"
 #include "consoleox/VehiclePIP.h"
+#include "consoleox/VehiclePreview.h"
+#include "consoleox/VehicleSlot.h"
+#include "consoleox/WiringPIP.h"
+#include "consoleox/WiringPanel.h"
 #include "consoleui/AngleDial.h"
 #include "consoleui/Button.h"
 #include "consoleui/ColorPicker.h"
@@ -26,8 +29,6 @@
 #include "consoleui/Slider.h"
 #include "consoleui/StateButton.h"
 #include "consoleui/TextBoxUI.h"
-#include "consoleox/VehicleSlot.h"
-#include "system/ScreenWidgetStandIn.h"
 #include "util/GenericTrace.h"
 #include "vm/StackOps.h"
 
@@ -351,7 +352,10 @@ TEST_F(WidgetNativesTest, AStringTraceFrameNamesTheWidgetWhileItLives)
 TEST_F(WidgetNativesTest, ScreenWidgetsArePlacedByTheirOwnRules)
 {
     RegionMode& mode = openMode();
-    auto made = [&](const char* name) { return dynamic_cast<ScreenWidgetStandIn*>(mode.findComponentWithName(name)); };
+    auto wiringView = [&](const char* name) { return dynamic_cast<WiringPIP*>(mode.findComponentWithName(name)); };
+    auto componentView = [&](const char* name) {
+        return dynamic_cast<ComponentPIP*>(mode.findComponentWithName(name));
+    };
     LogCapture log;
 
     // Team and slot from the last two of four pieces; an empty piece is no piece.
@@ -369,9 +373,10 @@ TEST_F(WidgetNativesTest, ScreenWidgetsArePlacedByTheirOwnRules)
     // Integer halves truncated toward zero.
     call(SystemLayout::sys_createWiringPIP, {S("Pip1"), S("Preview"), I(10), I(0), I(101), I(40), F(1.5f)});
     call(SystemLayout::sys_createWiringPIP, {S("Pip2"), S("Preview"), I(10), I(0), I(-3), I(-3), F(1.5f)});
-    EXPECT_EQ(placement(*made("Pip1")), (std::vector<float>{160, 0, 220, 101, 40}));
-    EXPECT_EQ(placement(*made("Pip2")), (std::vector<float>{109, 0, 199, -3, -3}));
-    EXPECT_EQ(made("Pip1")->getArguments(), (std::vector<std::string>{"Preview", "1.5"}));
+    ASSERT_NE(wiringView("Pip1"), nullptr);
+    EXPECT_EQ(placement(*wiringView("Pip1")), (std::vector<float>{160, 0, 220, 101, 40}));
+    EXPECT_EQ(placement(*wiringView("Pip2")), (std::vector<float>{109, 0, 199, -3, -3}));
+    EXPECT_EQ(wiringView("Pip1")->getScale(), 1.5f);
 
     // A bad holo box mode is reported and still builds a vehicle holo box; each box is
     // filled, which announces its content.
@@ -402,12 +407,13 @@ TEST_F(WidgetNativesTest, ScreenWidgetsArePlacedByTheirOwnRules)
 
     // A component view needs its wiring panel.
     call(SystemLayout::sys_createComponentPIP, {S("CompPip"), S("Panel"), I(0), I(0), I(10), I(10)});
-    EXPECT_EQ(made("CompPip"), nullptr);
+    EXPECT_EQ(componentView("CompPip"), nullptr);
     EXPECT_TRUE(log.contains("SystemLayout::sys_createComponentPIP(): Couldn't find wiring panel Panel"));
     call(SystemLayout::sys_createWiringPanel, {S("Panel"), I(0), I(0), I(10), I(10)});
     EXPECT_NE(dynamic_cast<WiringPanel*>(mode.findComponentWithName("Panel")), nullptr);
     call(SystemLayout::sys_createComponentPIP, {S("CompPip"), S("panel"), I(0), I(0), I(10), I(10)});
-    ASSERT_NE(made("CompPip"), nullptr);
+    ASSERT_NE(componentView("CompPip"), nullptr);
+    EXPECT_EQ(componentView("CompPip")->getPanelName(), "panel");
 
     call(SystemLayout::sys_createLoadingIndicator, {S("Loading"), I(0), I(0), I(10), I(10), I(1), I(2), I(3), I(4),
                                                      I(5), I(6), I(7), I(8), I(9), I(10), I(11), I(12)});
