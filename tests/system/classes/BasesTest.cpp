@@ -165,7 +165,8 @@ TEST_F(BasesTest, ALayoutMakesWidgetsAndBindsClicksAndModes)
     SystemLayout::resetCursor();
     BoundEvents bound;
     event::EventQueue::registerHandler(&bound, 0);
-    Console::getInstance();
+    // The console that takes mode bindings, without the game's own layouts.
+    Console::getInstanceWithoutLayouts();
     SystemLayout::internalCreateRoot("Scenario", true);
     SystemLayout::LayoutCursor& cursor = SystemLayout::cursor();
     ASSERT_TRUE(cursor.currentRegion);
