@@ -41,7 +41,7 @@ void BM_DemoBotHandlersPerTick(benchmark::State& state)
     GameVariables::setString("homeDirectory", OMBRIX_GAME_DIR);
     AssetTree::getInstance();
     VmCodeManager::getInstance()->setNativeRegistry(SystemObject::getInstance());
-    PointWeightManager::getInstance()->init(0, 0);
+    PointWeightManager::getInstance()->setLimits(0, 0);
     ObjectPool::cleanup();
     TimerHandlerList::getInstance().clear();
 

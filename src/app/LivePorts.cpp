@@ -4,6 +4,7 @@
 
 #include "app/DebugHud.h"
 #include "app/DrawFrame.h"
+#include "app/FrameDrawer.h"
 #include "app/GameHandler.h"
 #include "app/GameScreens.h"
 #include "app/KeyListener.h"
@@ -15,6 +16,8 @@
 #include "app/Overdraw.h"
 #include "app/WindowProc.h"
 #include "consoleox/Console.h"
+#include "consoleox/Loading.h"
+#include "consoleox/ScenarioPIP.h"
 #include "event/EventMap.h"
 #include "graphics/GLSetup.h"
 #include "graphics/Screenshot.h"
@@ -135,6 +138,8 @@ public:
         registerSetGammaCommand();
         registerDebugMsgCommand();
         registerConsoleCommands();
+        // Long console loads draw frames so that the loading indicator moves.
+        setLoadingFrameDrawer(&DrawFrame);
     }
 };
 
@@ -173,6 +178,11 @@ LivePorts::LivePorts()
 {
     mPreviousLinks = installWorldLinks(mWorldLinks.get());
     mPreviousRailWorld = CameraRailer::setWorld(mRailWorld.get());
+    // The scenario views draw one game frame into their rectangle.
+    ScenarioPIP::setGameFrameDrawer([] {
+        static GameFrameDrawer drawer;
+        drawer.draw();
+    });
     registerCameraRailCommands();
     graphics::registerScreenshotCommands();
     mPreviousArenaFactory = World::setArenaFactory([] { return std::make_unique<GameArena>(); });
@@ -184,6 +194,7 @@ LivePorts::~LivePorts()
 {
     installWorldLinks(mPreviousLinks);
     CameraRailer::setWorld(mPreviousRailWorld);
+    ScenarioPIP::setGameFrameDrawer(nullptr);
     World::setArenaFactory(std::move(mPreviousArenaFactory));
     installServices(mPrevious);
 }

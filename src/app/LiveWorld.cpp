@@ -166,7 +166,7 @@ void AppWorldLinks::collideObjects(int32_t arenaID) { collideWorldObjects(arenaI
 std::string GameArena::roomModelName(const std::string& code) const { return GameState::getRoomModelName(code); }
 void GameArena::loadSkyBox(const std::string& modelFile) { GameState::loadRoomModel(modelFile); }
 void GameArena::clearSkyBox() { GameState::clearRoomModel(); }
-void GameArena::setLimits(int32_t points, int32_t weight) { PointWeightManager::getInstance()->init(points, weight); }
+void GameArena::setLimits(int32_t points, int32_t weight) { PointWeightManager::getInstance()->setLimits(points, weight); }
 
 Camera& LiveRailWorld::getCamera() { return world().getCamera(); }
 std::string LiveRailWorld::getScenarioName() { return world().getScenarioName(); }

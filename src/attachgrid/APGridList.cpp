@@ -15,6 +15,11 @@ APGrid* APGridList::getGrid(int32_t i)
     return i >= 0 && i < getNumGrids() ? &mGrids[static_cast<std::size_t>(i)] : nullptr;
 }
 
+const APGrid* APGridList::getGrid(int32_t i) const
+{
+    return i >= 0 && i < getNumGrids() ? &mGrids[static_cast<std::size_t>(i)] : nullptr;
+}
+
 AttachPointSet APGridList::getFirstAttachPointSet() const
 {
     // A component model without attach points reaches this: logged, not asserted.

@@ -18,6 +18,7 @@ public:
     bool hasGrids() const { return !mGrids.empty(); }
     int32_t getNumGrids() const { return static_cast<int32_t>(mGrids.size()); }
     APGrid* getGrid(int32_t i);
+    const APGrid* getGrid(int32_t i) const;
     // The first set of the first grid (a component model's footprint); an empty set, with
     // an error line, when there is none.
     AttachPointSet getFirstAttachPointSet() const;

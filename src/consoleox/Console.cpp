@@ -2,10 +2,23 @@
 
 #include <set>
 
+#include "consoleox/BrickProxyFinder.h"
+#include "consoleox/ComponentScreenManager.h"
 #include "consoleox/ConsoleHierarchy.h"
+#include "consoleox/DraggedTileCarrier.h"
 #include "consoleox/ConsoleModel.h"
+#include "consoleox/GoManager.h"
+#include "consoleox/LoginScreenManager.h"
+#include "consoleox/MatchMaker.h"
+#include "consoleox/PointWeightManager.h"
+#include "consoleox/ScenarioScreenManager.h"
+#include "consoleox/HelpScreenManager.h"
+#include "consoleox/OptionsScreenManager.h"
 #include "consoleox/TutorialStateMachine.h"
+#include "consoleox/VehicleScreenManager.h"
+#include "consoleox/WiringScreenManager.h"
 #include "consoleui/ComponentTree.h"
+#include "consoleui/Console2D.h"
 #include "event/EventQueue.h"
 #include "event/EventTypes.h"
 #include "graphics/GLErrors.h"
@@ -69,13 +82,21 @@ public:
     std::string help() override { return "ToggleConsoleDebug - toggles drawing of various console mode info.\n"; }
 };
 
-// The screens behind the console, in dispatch order. Seam: the login, options, scenario,
-// vehicle, component, wiring, go and help screen managers and the point and weight
-// manager join here (before and after the tutorial machine) as the game screens land.
+// The screens behind the console, in dispatch order. Seam: the vehicle screen manager joins
+// after the scenario screen when it lands.
 void registerScreenManagers()
 {
-    // The tutorial script ("text/tutorial.tsm") is read once the tutorial machine has states.
-    EventQueue::registerHandler(&TutorialStateMachine::getInstance(), 2);
+    EventQueue::registerHandler(LoginScreenManager::getInstance(), 2);
+    EventQueue::registerHandler(&OptionsScreenManager::getInstance(), 2);
+    EventQueue::registerHandler(ScenarioScreenManager::getInstance(), 2);
+    EventQueue::registerHandler(ComponentScreenManager::getInstance(), 2);
+    EventQueue::registerHandler(WiringScreenManager::getInstance(), 2);
+    EventQueue::registerHandler(GoManager::getInstance(), 2);
+    EventQueue::registerHandler(&HelpScreenManager::getInstance(), 2);
+    TutorialStateMachine& tutorial = TutorialStateMachine::getInstance();
+    tutorial.loadFile("text/tutorial.tsm");
+    EventQueue::registerHandler(&tutorial, 2);
+    EventQueue::registerHandler(PointWeightManager::getInstance(), 2);
 }
 
 } // namespace
@@ -85,9 +106,19 @@ Console::Console()
       mTree(&ComponentTree::getInstance())
 {
     EventQueue::registerHandler(this, 2);
+    // Placed and saved components take their catalogue data from the holo boxes' bricks.
+    BrickProxyFinder::install();
 }
 
-Console::~Console() = default;
+Console::~Console()
+{
+    ComponentScreenManager::destroyInstance();
+    ScenarioScreenManager::destroyInstance();
+    OptionsScreenManager::destroyInstance();
+    LoginScreenManager::destroyInstance();
+    // It points into the component tree, which a later console builds anew.
+    WiringScreenManager::destroyInstance();
+}
 
 Console& Console::getInstanceWithoutLayouts()
 {
@@ -155,8 +186,13 @@ void Console::draw()
     CHECK_GL_ERRORS();
     mTree->draw();
     CHECK_GL_ERRORS();
-    // Seam: while a drag runs, the dragged-tile carrier of the workshop screens draws the
-    // dragged tile at the mouse in a 2-D pass here; it comes with the holo boxes.
+    // While a drag runs, the dragged tile follows the mouse.
+    DraggedTileCarrier& carrier = DraggedTileCarrier::getInstance();
+    if (carrier.getCursorFunctor()) {
+        beginConsole2D();
+        carrier.drawCursor();
+        endConsole2D();
+    }
     CHECK_GL_ERRORS();
     drawConsoleHierarchy();
     CHECK_GL_ERRORS();
@@ -174,4 +210,10 @@ void registerConsoleCommands()
 {
     static ConsoleDebug consoleDebug;
     registerToggleConsoleHierarchy();
+    registerScenarioCommands();
+    registerLoginCommands();
+    registerMatchMakerCommands();
+    registerPointWeightCommands();
+    registerGoCommands();
+    registerVehicleScreenCommands();
 }

@@ -57,5 +57,5 @@ private:
 // last layout attempted; false when there was none.
 bool loadFromBSLQel();
 
-// Registers "toggleconsoledebug" and "toggleconsolehierarchy".
+// Registers "toggleconsoledebug", "toggleconsolehierarchy" and the game screens' commands.
 void registerConsoleCommands();

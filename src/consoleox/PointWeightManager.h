@@ -1,30 +1,62 @@
 #pragma once
-// The point and weight limits of the scenario being played, as its arena reads them; a
-// limit of 0 means none. The scenario screens read them to check the player's vehicles.
-// The developer switch (console command "nolimits") lifts both for the rest of the run.
+// The point and weight limits of the selected scenario and the labels that show them:
+// keeps the current slot's totals up to date from the component events (the totals live
+// in the match maker's slot records), writes every slot's, every team's and the current
+// vehicle's figures into the console's labels, turns a team over a limit red and then
+// reports that the limits are not kept (the Go button stays disabled). The developer
+// command "nolimits" lifts both limits for the rest of the run.
 
 #include <cstdint>
+#include <string>
 
+#include "event/EventHandler.h"
 #include "util/Singleton.h"
 
-class PointWeightManager : public Singleton<PointWeightManager> {
+class ComponentProxy;
+class Label;
+
+class PointWeightManager : public event::EventHandler, public Singleton<PointWeightManager> {
 public:
     static PointWeightManager* getInstance() { return instance(); }
 
-    void init(int32_t pointLimit, int32_t weightLimit)
-    {
-        mPointLimit = pointLimit;
-        mWeightLimit = weightLimit;
-    }
+    PointWeightManager() = default;
+
+    // The arena sets them while it loads a scenario; 0 is no limit.
+    void setLimits(int32_t pointLimit, int32_t weightLimit);
+    // 0 while the limits are lifted.
     int32_t getPointLimit() const { return mNoLimits ? 0 : mPointLimit; }
     int32_t getWeightLimit() const { return mNoLimits ? 0 : mWeightLimit; }
-    // Refreshes the vehicle-slot labels and team totals of the selection screen (none yet).
-    void refresh() {}
     // Nothing switches the limits on again.
     void disableLimits() { mNoLimits = true; }
+    bool limitsOk() const { return mNoLimits || mWithinLimits; }
+
+    // Never claims an event.
+    bool handleEvent(const event::Event& event) override;
+    // Rewrites every point and weight label; the current slot is the same afterwards.
+    void refresh();
+
+    // "Points: " and the points, then (unless weight is -1) " Weight:" and the weight.
+    static void setPointsWeightText(Label& label, int32_t points, int32_t weight);
 
 private:
+    void applyComponentEvent(const event::Event& event);
+    void refreshTeam(int32_t team, const std::string& layout);
+    void refreshSummary(int32_t team);
+    // A summary label; a missing one is logged once.
+    Label* summaryLabel(const char* name, bool& reported);
+
     int32_t mPointLimit = 0;
     int32_t mWeightLimit = 0;
     bool mNoLimits = false;
+    bool mWithinLimits = false;
+    bool mCssReported = false;
+    bool mWsReported = false;
 };
+
+// The component-cost events of a component entering or leaving the current vehicle: the
+// proxy's added or removed type, "name class", its point cost and its weight.
+void fillComponentAddedEvent(const ComponentProxy& proxy, event::Event& event);
+void fillComponentRemovedEvent(const ComponentProxy& proxy, event::Event& event);
+
+// Registers "nolimits".
+void registerPointWeightCommands();

@@ -6,6 +6,8 @@
 #include <set>
 #include <strings.h>
 
+#include "consoleox/VehicleScreenManager.h"
+#include "language/LegalName.h"
 #include "util/ErrorLog.h"
 #include "util/FileReplace.h"
 #include "util/RandomStd.h"
@@ -61,11 +63,6 @@ bool readCount(const std::string& line, int32_t& count)
 {
     return line.size() <= kMaxLine && std::sscanf(line.c_str(), "%d", &count) == 1;
 }
-
-// The default chassis of a new user, as the vehicle screen lists them.
-const char* const kDefaultChassis[] = {"Vehicles/HoverS", "Vehicles/HoverM", "Vehicles/HoverL",
-                                       "Vehicles/WheelS", "Vehicles/WheelM", "Vehicles/WheelL",
-                                       "Vehicles/TreadS", "Vehicles/TreadM", "Vehicles/TreadL"};
 
 std::string programDirectory()
 {
@@ -134,6 +131,13 @@ void UserRecord::clearRecords()
 
 void UserRecord::setCurrentUser(const std::string& name)
 {
+    // The name becomes a file name: one the class-name sanitiser would change is refused.
+    std::string legal = name;
+    makeLegalName(legal);
+    if (name.empty() || legal != name) {
+        ErrorLog::error("UserRecord::setCurrentUser: '%s' is not a legal user name\n", name.c_str());
+        return;
+    }
     save();
     for (const std::string& user : mUsers) {
         if (::strcasecmp(user.c_str(), name.c_str()) == 0) {
@@ -381,8 +385,10 @@ void UserRecord::upgrade(int32_t from, int32_t to)
         int32_t n = 0;
         for (const std::string& file : files)
             mStrings["scen" + std::to_string(++n)] = "Scenarios/" + std::filesystem::path(file).filename().string();
+        std::vector<std::string> chassisList;
+        VehicleScreenManager::getDefaultChassisList(chassisList);
         n = 0;
-        for (const char* chassis : kDefaultChassis)
+        for (const std::string& chassis : chassisList)
             mStrings["chas" + std::to_string(++n)] = chassis;
     }
     if (from < 2) {

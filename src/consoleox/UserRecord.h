@@ -30,6 +30,7 @@ public:
     const std::vector<std::string>& getUsers() const { return mUsers; }
     const std::string& getCurrentUserName() const { return mCurrentUser; }
     bool hasCurrentUser() const { return !mCurrentUser.empty(); }
+    // An empty name or one the class-name sanitiser would change is refused (logged).
     void setCurrentUser(const std::string& name);
 
     bool setInt(const std::string& key, int32_t value);

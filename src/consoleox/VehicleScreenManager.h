@@ -1,26 +1,32 @@
 #pragma once
-// The chassis granted to the player by scenarios, as far as the scenario natives need them
-// before the vehicle screens exist (they write the grants into the user's record).
+// The vehicle screen's manager: which chassis a user may build on. A chassis granted by a
+// scenario or the "grantChassis" command is written first into the user's record ("chas1",
+// "chas2", ... without gaps, the most recent first); the default list of the nine chassis
+// fills the record of a new user.
 
-#include <set>
+#include <memory>
 #include <string>
+#include <vector>
 
-#include "util/ErrorLog.h"
-#include "util/Singleton.h"
-
-class VehicleScreenManager : public Singleton<VehicleScreenManager> {
+class VehicleScreenManager {
 public:
-    static VehicleScreenManager* getInstance() { return instance(); }
+    // Created on first use.
+    static VehicleScreenManager* getInstance();
+    static void destroyInstance();
 
-    // A chassis granted before is left as it is; always true.
-    bool grantNewChassis(const std::string& name)
-    {
-        if (!mGranted.insert(name).second && ErrorLog::isEnabled('e'))
-            ErrorLog::writeLine("VehicleScreenManager::grantNewChassis(" + name + "): duplicate name, no change");
-        return true;
-    }
-    bool hasChassis(const std::string& name) const { return mGranted.count(name) != 0; }
+    virtual ~VehicleScreenManager() = default;
+    VehicleScreenManager(const VehicleScreenManager&) = delete;
+    VehicleScreenManager& operator=(const VehicleScreenManager&) = delete;
+
+    // Replaces the list's contents by the nine default chassis.
+    static void getDefaultChassisList(std::vector<std::string>& list);
+    // Puts the chassis first in the current user's list; a chassis the user holds already is
+    // logged and changes nothing. Always true.
+    bool grantNewChassis(const std::string& chassis);
 
 private:
-    std::set<std::string> mGranted;
+    VehicleScreenManager() = default;
 };
+
+// Registers "grantChassis".
+void registerVehicleScreenCommands();

@@ -10,7 +10,9 @@ class Texture;
 
 class ConsoleTile {
 public:
-    explicit ConsoleTile(graphics::Texture* texture) : mTexture(texture) {}
+    explicit ConsoleTile(graphics::Texture* texture = nullptr) : mTexture(texture) {}
+    void setTexture(graphics::Texture* texture) { mTexture = texture; }
+    graphics::Texture* getTexture() const { return mTexture; }
 
     // Without a texture: an error line and nothing drawn.
     void draw(Color color, float width, float height, float v);

@@ -6,6 +6,7 @@
 
 #include "app/DebugHud.h"
 #include "app/Services.h"
+#include "consoleox/Profanity.h"
 #include "event/EventQueue.h"
 #include "event/EventTypes.h"
 #include "system/NativeSupport.h"
@@ -55,9 +56,6 @@ CleanupHudMessages& hudCleanup()
     static CleanupHudMessages cleanup;
     return cleanup;
 }
-
-// Stands in for the profanity filter of the game screens: the text unchanged.
-std::string filterProfanity(const std::string& text) { return text; }
 
 // Writes the line only while script logging (class 'z') is on; the text is built only then.
 template <class Build>
@@ -160,7 +158,7 @@ void sys_displayString(VirtualMachine& machine)
     StackOpsX ops(machine.getStackOps());
     ops.popDiscard();
     const int32_t id = ops.popInt();
-    const std::string message = filterProfanity(ops.popString());
+    const std::string message = Profanity::getInstance()->filter(ops.popString());
     const int32_t color = ops.popInt();
     SysReturnValue<int32_t> result(ops, 0);
     // Indexes outside 0..15 give standard colour 0.

@@ -5,6 +5,12 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "consoleox/VehiclePreview.h"
+#include "consoleox/VehicleSlot.h"
+#include "consoleox/WiringPanel.h"
+#include "consoleox/LoadingIndicator.h"
+#include "consoleox/ScenarioPIP.h"
+#include "consoleox/VehiclePIP.h"
 #include "consoleui/Button.h"
 #include "consoleui/AngleDial.h"
 #include "consoleui/ColorPicker.h"
@@ -22,6 +28,8 @@
 #include "event/EventQueue.h"
 #include "event/EventTypes.h"
 #include "graphics/TextureManager.h"
+#include "consoleox/ComponentHoloBoxes.h"
+#include "consoleox/VehicleHoloBox.h"
 #include "system/ScreenWidgetStandIn.h"
 #include "system/StackOpsX.h"
 #include "system/SystemLayout.h"
@@ -395,8 +403,9 @@ void sys_addRectToOrnamentation(VirtualMachine& machine)
 
 } // namespace SystemLayout
 
-// The game screens' own widgets (vehicle slots, holo boxes, wiring panel, preview, the
-// picture-in-picture views, loading indicator): placeholders until those screens are built.
+// The game screens' own widgets: the vehicle and scenario views and the loading indicator;
+// vehicle slots, holo boxes, the wiring panel, the preview and the component and wiring
+// views are placeholders until those screens are built.
 
 namespace SystemLayout {
 
@@ -405,12 +414,6 @@ namespace {
 RCPtr<ConsoleComponent> standIn(const char* kind, std::vector<std::string> arguments = {})
 {
     return RCPtr<ConsoleComponent>(new ScreenWidgetStandIn(kind, std::move(arguments)));
-}
-
-std::string colorText(const Color& c)
-{
-    return std::to_string(c.getRed()) + "," + std::to_string(c.getGreen()) + "," + std::to_string(c.getBlue()) + "," +
-           std::to_string(c.getAlpha());
 }
 
 // The natives of those placeholders built from the common five parameters alone.
@@ -428,16 +431,18 @@ void sys_createHolobox(VirtualMachine& machine)
     StackOpsX ops(machine.getStackOps());
     const Placement p = popPlacement(ops);
     const int32_t mode = ops.popInt();
-    const char* kind = "VehicleHoloBox";
-    if (mode == 2)
-        kind = "PhysicalHoloBox";
-    else if (mode == 3)
-        kind = "LogicalHoloBox";
-    else if (mode != 1)
-        ErrorLog::error("SystemLayout::sys_createHolobox(): Invalid holobox mode %d, must be 1, 2 or 3.\n", mode);
-    RCPtr<ConsoleComponent> box = standIn(kind);
+    RCPtr<HoloBox> box;
+    if (mode == 2) {
+        box = RCPtr<HoloBox>(new PhysicalHoloBox);
+    } else if (mode == 3) {
+        box = RCPtr<HoloBox>(new LogicalHoloBox);
+    } else {
+        if (mode != 1)
+            ErrorLog::error("SystemLayout::sys_createHolobox(): Invalid holobox mode %d, must be 1, 2 or 3.\n", mode);
+        box = RCPtr<HoloBox>(new VehicleHoloBox);
+    }
     if (placeComponent("createHolobox", box, p.name, p.x, p.z, p.sizeX, p.sizeZ))
-        static_cast<ScreenWidgetStandIn*>(box.get())->populate("");
+        box->populate("");
 }
 
 void sys_createVehicleSlot(VirtualMachine& machine)
@@ -456,11 +461,17 @@ void sys_createVehicleSlot(VirtualMachine& machine)
     }
     const int team = std::atoi(pieces[2].c_str());
     const int slot = std::atoi(pieces[3].c_str());
-    placeComponent("createVehicleSlot", standIn("VehicleSlot", {std::to_string(team), std::to_string(slot)}), name,
-                   x - 270.0f, z, 900.0f, 340.0f);
+    placeComponent("createVehicleSlot", RCPtr<ConsoleComponent>(new VehicleSlot(team, slot)), name, x - 270.0f, z,
+                   900.0f, 340.0f);
 }
 
-void sys_createWiringPanel(VirtualMachine& machine) { createPlainStandIn(machine, "createWiringPanel", "WiringPanel"); }
+void sys_createWiringPanel(VirtualMachine& machine)
+{
+    StackOpsX ops(machine.getStackOps());
+    const Placement p = popPlacement(ops);
+    placeComponent("createWiringPanel", RCPtr<ConsoleComponent>(new WiringPanel()), p.name, p.x, p.z, p.sizeX,
+                   p.sizeZ);
+}
 
 void sys_createVehiclePreview(VirtualMachine& machine)
 {
@@ -470,11 +481,16 @@ void sys_createVehiclePreview(VirtualMachine& machine)
     const float x = static_cast<float>(ops.popInt());
     const float z = static_cast<float>(ops.popInt());
     const int32_t scaling = ops.popInt();
-    placeComponent("createVehiclePreview", standIn("VehiclePreview", {std::to_string(scaling)}), name, x, z, -1.0f,
-                   -1.0f);
+    placeComponent("createVehiclePreview", RCPtr<ConsoleComponent>(new VehiclePreview(static_cast<float>(scaling))),
+                   name, x, z, -1.0f, -1.0f);
 }
 
-void sys_createVehiclePIP(VirtualMachine& machine) { createPlainStandIn(machine, "createVehiclePIP", "VehiclePIP"); }
+void sys_createVehiclePIP(VirtualMachine& machine)
+{
+    StackOpsX ops(machine.getStackOps());
+    const Placement p = popPlacement(ops);
+    placeComponent("createVehiclePIP", RCPtr<ConsoleComponent>(new VehiclePIP()), p.name, p.x, p.z, p.sizeX, p.sizeZ);
+}
 
 void sys_createComponentPIP(VirtualMachine& machine)
 {
@@ -488,8 +504,7 @@ void sys_createComponentPIP(VirtualMachine& machine)
     p.sizeX = static_cast<float>(ops.popInt());
     p.sizeZ = static_cast<float>(ops.popInt());
     // The view shows the wiring panel's component: without the panel there is nothing to show.
-    auto* found = dynamic_cast<ScreenWidgetStandIn*>(ComponentTree::getInstance().componentWithName(panel));
-    if (found == nullptr || found->getKind() != "WiringPanel") {
+    if (dynamic_cast<WiringPanel*>(ComponentTree::getInstance().componentWithName(panel)) == nullptr) {
         ErrorLog::error("SystemLayout::sys_createComponentPIP(): Couldn't find wiring panel %s\n", panel.c_str());
         return;
     }
@@ -517,21 +532,28 @@ void sys_createWiringPIP(VirtualMachine& machine)
                    centre(z, sizeZ), static_cast<float>(sizeX), static_cast<float>(sizeZ));
 }
 
-void sys_createScenarioPIP(VirtualMachine& machine) { createPlainStandIn(machine, "createScenarioPIP", "ScenarioPIP"); }
+void sys_createScenarioPIP(VirtualMachine& machine)
+{
+    StackOpsX ops(machine.getStackOps());
+    const Placement p = popPlacement(ops);
+    placeComponent("createScenarioPIP", RCPtr<ConsoleComponent>(new ScenarioPIP()), p.name, p.x, p.z, p.sizeX,
+                   p.sizeZ);
+}
 
 void sys_createLoadingIndicator(VirtualMachine& machine)
 {
     StackOpsX ops(machine.getStackOps());
     const Placement p = popPlacement(ops);
-    std::vector<std::string> colors;
-    for (int n = 0; n < 3; ++n) {
+    Color colors[3];
+    for (Color& color : colors) {
         const int32_t r = ops.popInt();
         const int32_t g = ops.popInt();
         const int32_t b = ops.popInt();
         const int32_t a = ops.popInt();
-        colors.push_back(colorText(Color(r, g, b, a)));
+        color = Color(r, g, b, a);
     }
-    placeComponent("createLoadingIndicator", standIn("LoadingIndicator", colors), p.name, p.x, p.z, p.sizeX, p.sizeZ);
+    placeComponent("createLoadingIndicator", RCPtr<ConsoleComponent>(new LoadingIndicator(colors[0], colors[1], colors[2])),
+                   p.name, p.x, p.z, p.sizeX, p.sizeZ);
 }
 
 } // namespace SystemLayout

@@ -46,6 +46,9 @@ bool isSetRef(uint8_t code)
     return code == op::SETIREF || code == op::SETOREF || code == op::SETFREF || code == op::SETSREF;
 }
 
+class Reader;
+bool isThisAccess(const Reader& r);
+
 // Reads the instructions of one fused sequence; every read is checked against the end.
 class Reader {
 public:
@@ -82,6 +85,8 @@ public:
             return has(3) && isGetRef(peek(2)) ? take(REF, peek(1) - shift + taken, 3, 2)
                                                : take(SLOT, peek(1) - shift + taken, 2, 1);
         case op::GETFRAME:
+            if (isThisAccess(*this) && isGetField(peek(4)))
+                return take(THIS, shortAt(5), 7, 3);
             return has(4) && isGetField(peek(1)) && take(FIELD, shortAt(2), 4, 2);
         case op::LDICONST_0: return take(CONST, 0, 1, 1);
         case op::LDICONST_1: return take(CONST, 1, 1, 1);
@@ -99,6 +104,13 @@ private:
     const std::vector<uint8_t>* mBytes;
     std::size_t mPos;
 };
+
+// GETFRAME, GETOFIELD 0 and a field instruction (its operand there too): a field of the
+// object the method runs for, which compiled code keeps in frame field 0.
+bool isThisAccess(const Reader& r)
+{
+    return r.has(7) && r.peek() == op::GETFRAME && r.peek(1) == op::GETOFIELD && r.shortAt(2) == 0;
+}
 
 // The pc after a jump instruction whose opcode is at the reader's position.
 int32_t jumpTarget(const Reader& r)
@@ -118,7 +130,13 @@ void readSink(Reader& r, Op& f, int32_t count)
         f.next = static_cast<int32_t>(r.pos());
         return;
     }
-    if (r.has(4) && r.peek() == op::GETFRAME && isSetField(r.peek(1))) {
+    if (isThisAccess(r) && isSetField(r.peek(4))) {
+        f.sink = THISSET;
+        f.sinkArg = r.shortAt(5);
+        f.push = std::max<uint8_t>(f.push, 2);
+        r.skip(7);
+        count += 3;
+    } else if (r.has(4) && r.peek() == op::GETFRAME && isSetField(r.peek(1))) {
         f.sink = FSET;
         f.sinkArg = r.shortAt(2);
         f.push = std::max<uint8_t>(f.push, 2);
@@ -231,7 +249,57 @@ bool readElement(const std::vector<uint8_t>& bytes, std::size_t at, bool indexOn
     return f.count >= kShortest;
 }
 
-// The shape of an operation's sequence; 0 for a combination that has none.
+// A compiled method's prologue: the frame object made and set, the arguments stored.
+bool readFrame(const std::vector<uint8_t>& bytes, std::size_t at, Op& f)
+{
+    Reader r(bytes, at);
+    if (!r.has(5) || r.peek() != op::B2CPUSH || r.peek(3) != op::NEWOBJ || r.peek(4) != op::SETFRAME)
+        return false;
+    f = Op{};
+    f.a = r.shortAt(1);
+    r.skip(5);
+    int32_t fields[kFrameStores] = {};
+    int32_t stores = 0;
+    // A field filled twice would need the first value released: such prologues stay plain
+    // from there on.
+    while (stores < kFrameStores && r.has(4) && r.peek() == op::GETFRAME && isSetField(r.peek(1)) &&
+           std::find(fields, fields + stores, r.shortAt(2)) == fields + stores) {
+        fields[stores++] = r.shortAt(2);
+        r.skip(4);
+    }
+    f.b = fields[0] | (fields[1] << 16);
+    f.c = fields[2] | (fields[3] << 16);
+    f.sinkArg = stores;
+    f.consumed = static_cast<uint8_t>(stores);
+    f.push = 1;
+    f.count = static_cast<uint8_t>(3 + 2 * stores);
+    f.next = static_cast<int32_t>(r.pos());
+    return f.count >= kShortest;
+}
+
+// GETFRAME, GET?FIELD and RETURN, or GETFRAME, GETOFIELD and INVOKE: a frame field is the
+// result, or the object whose method is called. Three instructions, but each pair's second
+// dispatch is one of the costliest.
+uint8_t readCallOrReturn(const std::vector<uint8_t>& bytes, std::size_t at, Op& f)
+{
+    Reader r(bytes, at);
+    if (!r.has(5) || r.peek() != op::GETFRAME || !isGetField(r.peek(1)))
+        return 0;
+    f = Op{};
+    f.a = r.shortAt(2);
+    f.count = 3;
+    f.push = 1;
+    if (r.peek(4) == op::RETURN)
+        return RETFIELD;
+    if (r.has(7) && r.peek(1) == op::GETOFIELD && r.peek(4) == op::INVOKE) {
+        f.b = r.shortAt(5);
+        f.next = static_cast<int32_t>(at) + 7; // where the call returns to
+        return FIELDCALL;
+    }
+    return 0;
+}
+
+// The shape of an operation's sequence: the most common combinations have their own.
 uint8_t binopShape(const Op& f)
 {
     const auto imm = [](uint8_t kind) { return kind == CONST || kind == POOL; };
@@ -253,7 +321,7 @@ uint8_t binopShape(const Op& f)
     for (const Special& special : specials)
         if (special.a == f.aKind && special.b == b && special.sink == f.sink)
             return special.shape;
-    return 0;
+    return BINOP;
 }
 
 } // namespace
@@ -280,7 +348,11 @@ void CodeTranslation::build(const std::vector<uint8_t>& bytes)
         mCodes[at] = isShape(byte) || byte == RAW ? uint8_t{RAW} : byte;
         Op f;
         uint8_t shape = 0;
-        if (readElement(bytes, at, false, f) || readElement(bytes, at, true, f))
+        if (readFrame(bytes, at, f))
+            shape = FRAME;
+        else if (const uint8_t call = readCallOrReturn(bytes, at, f); call != 0)
+            shape = call;
+        else if (readElement(bytes, at, false, f) || readElement(bytes, at, true, f))
             shape = f.sink == REFSET ? ELEMSET : ELEMGET;
         else if (readBinop(bytes, at, 2, f) || readBinop(bytes, at, 1, f) || readBinop(bytes, at, 0, f))
             shape = binopShape(f);

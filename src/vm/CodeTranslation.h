@@ -3,7 +3,8 @@
 // offset, laid out like the bytes themselves so that every pc stays a bytecode pc (budgets,
 // resumption, traces and printState need nothing else). A code is either the byte at that
 // offset or, where a fused sequence starts, its shape: a run of instructions that compiled
-// code has together (operands from stack slots, frame fields, FOR references and constants,
+// code has together (operands from stack slots, frame fields, fields of the object the
+// method runs for, FOR references and constants,
 // an integer operation, and a store, a branch or a jump; element loads and stores), decoded
 // once when the code first runs. A fused sequence runs as one step, counting as the
 // instructions it stands for, only when the plain instructions would all run their fast
@@ -29,10 +30,20 @@ enum Shape : uint8_t {
     FIELD_FIELD_PUSH, FIELD_FIELD_FSET, FIELD_FIELD_BRANCH, FIELD_IMM_PUSH, FIELD_IMM_BRANCH,
     STACK_IMM_PUSH, STACK_IMM_FSET, STACK_IMM_BRANCH, STACK_FIELD_PUSH, STACK_STACK_PUSH,
     STACK_STACK_FSET,
+    BINOP, // any other combination of operand kinds and sink, read from the sequence's Op
+    // A compiled method's prologue: B2CPUSH a, NEWOBJ, SETFRAME, then up to four GETFRAME,
+    // SET?FIELD pairs into distinct fields (their numbers packed two by two in b and c,
+    // sinkArg of them) taking the arguments off the stack.
+    FRAME,
     SHAPE_END,
+    // Calls and returns, from opcode numbers that no instruction has either:
+    RETFIELD = 0xD4,  // GETFRAME, GET?FIELD a, RETURN: a frame field is the result
+    FIELDCALL = 0xD5, // GETFRAME, GETOFIELD a, INVOKE b: a method of the object in a frame field
     RAW = 0x9F,
 };
 static_assert(SHAPE_END <= 0xF0, "shapes stay below TRY");
+// Most frame fields a FRAME sequence fills.
+constexpr int32_t kFrameStores = 4;
 
 // Where an operand comes from, all relative to the stack before the sequence starts.
 enum Source : uint8_t {
@@ -42,6 +53,7 @@ enum Source : uint8_t {
     REF,   // RDUP arg, GET?REF: the cell the reference in that slot names
     CONST, // a constant pushed by the instruction itself (arg: the value)
     POOL,  // LDIC1/LDIC2 arg: the code's integer constant
+    THIS,  // GETFRAME, GETOFIELD 0, GET?FIELD arg: a field of the object the method runs for
 };
 
 // What happens with the result of a BINOP.
@@ -50,6 +62,7 @@ enum Sink : uint8_t {
     FSET,   // GETFRAME, SET?FIELD arg
     REFSET, // RDUP arg, SET?REF (arg relative to the stack before the sequence)
     BRANCH, // IFxx: test, target
+    THISSET, // GETFRAME, GETOFIELD 0, SET?FIELD arg
 };
 
 struct Op {
@@ -76,7 +89,11 @@ public:
     const uint32_t* opIndex() const { return mOpIndex.data(); }
     const fused::Op* ops() const { return mOps.data(); }
     // Whether a dispatch code is a fused sequence's (RAW is not).
-    static bool isShape(uint8_t code) { return code >= fused::ELEMGET && code < fused::SHAPE_END; }
+    static bool isShape(uint8_t code)
+    {
+        return (code >= fused::ELEMGET && code < fused::SHAPE_END) || code == fused::RETFIELD ||
+               code == fused::FIELDCALL;
+    }
     // The fused sequence at an offset whose code is a shape.
     const fused::Op& opAt(std::size_t pc) const { return mOps[mOpIndex[pc]]; }
 

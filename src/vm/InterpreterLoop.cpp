@@ -83,6 +83,8 @@ private:
             return nullptr;
         return heap.fastCell(block->offset + arg);
     }
+    case fused::THIS:
+        return thisFieldCell(arg, heap, calls);
     case fused::REF: {
         if (arg >= sp - base)
             return nullptr;
@@ -94,6 +96,47 @@ private:
     default: // STACK, SLOT
         return arg < sp - base ? &sp[-1 - arg] : nullptr;
     }
+}
+
+// A field of the object in frame field 0 (GETFRAME, GETOFIELD 0, then a field instruction),
+// or null where the plain instructions would not take the fast path. Out of line: the
+// inline cases stay small in the many places the loop uses them.
+[[gnu::noinline]] VmData* VirtualMachine::thisFieldCell(int32_t field, VmHeap& heap, CallStack& calls)
+{
+    if (calls.empty())
+        return nullptr;
+    const VmData& self = calls.newest().thisObject;
+    if (!self.holdsReference() || self.mType.mTypeID == VMSTRING)
+        return nullptr;
+    const PoolManager::BlockInfo* frame = heap.ownBlock(self);
+    if (frame == nullptr || frame->length < 1)
+        return nullptr;
+    // GETOFIELD copies the object's reference (a live block of this heap); the field
+    // instruction then reads or writes through it.
+    const VmData* object = heap.fastCell(frame->offset);
+    if (object == nullptr || !object->holdsReference() || object->mType.mTypeID == VMSTRING)
+        return nullptr;
+    const PoolManager::BlockInfo* block = heap.ownBlock(*object);
+    if (block == nullptr || block->refcount <= 0 || field >= block->length)
+        return nullptr;
+    return heap.fastCell(block->offset + field);
+}
+
+// The operand kind of the shapes whose second operand is a constant (CONST or POOL).
+constexpr uint8_t kImmediate = 0xFF;
+
+// A constant operand (CONST or POOL) of a fused sequence.
+[[gnu::always_inline]] inline bool fusedImmediate(uint8_t kind, int32_t arg, VmCode* code, int32_t& value)
+{
+    if (kind == fused::CONST) {
+        value = arg;
+        return true;
+    }
+    const std::vector<int32_t>& constants = code->getIntConstants();
+    if (static_cast<std::size_t>(arg) >= constants.size())
+        return false;
+    value = constants[static_cast<std::size_t>(arg)];
+    return true;
 }
 
 // An integer operand of a fused sequence: its value, and its cell (null for a constant).
@@ -389,7 +432,8 @@ int32_t VirtualMachine::loop(int32_t budget)
         SHAPE(SLOT_SLOT_BRANCH) SHAPE(SLOT_SLOT_PUSH) SHAPE(SLOT_IMM_BRANCH) SHAPE(SLOT_REF_BRANCH)
         SHAPE(REF_SLOT_REFSET) SHAPE(FIELD_FIELD_PUSH) SHAPE(FIELD_FIELD_FSET)
         SHAPE(FIELD_FIELD_BRANCH) SHAPE(FIELD_IMM_PUSH) SHAPE(FIELD_IMM_BRANCH)
-        SHAPE(STACK_IMM_PUSH) SHAPE(STACK_IMM_FSET) SHAPE(STACK_IMM_BRANCH) SHAPE(STACK_FIELD_PUSH) SHAPE(STACK_STACK_PUSH) SHAPE(STACK_STACK_FSET)
+        SHAPE(STACK_IMM_PUSH) SHAPE(STACK_IMM_FSET) SHAPE(STACK_IMM_BRANCH) SHAPE(STACK_FIELD_PUSH) SHAPE(STACK_STACK_PUSH) SHAPE(STACK_STACK_FSET) SHAPE(BINOP) SHAPE(FRAME)
+        SHAPE(RETFIELD) SHAPE(FIELDCALL)
 #undef SHAPE
     }
 
@@ -656,6 +700,25 @@ traced:
                 NEED(1);
                 const int32_t n = BYTE_OPERAND();
                 pc += 1;
+                if (n >= 1 && n < sp - base) {
+                    // The top cell moves n down (SINK), or the cell n below it comes up
+                    // (BUBBLE): references move with their cells.
+                    VmData* deep = sp - 1 - n;
+                    VmData moved;
+                    if (opcode == op::BUBBLE) {
+                        moved.copyRaw(*deep);
+                        for (VmData* cell = deep; cell < sp - 1; ++cell)
+                            cell->copyRaw(cell[1]);
+                        sp[-1].copyRaw(moved);
+                    } else {
+                        moved.copyRaw(sp[-1]);
+                        for (VmData* cell = sp - 1; cell > deep; --cell)
+                            cell->copyRaw(cell[-1]);
+                        deep->copyRaw(moved);
+                    }
+                    moved.clearRaw(); // held nothing of its own
+                    NEXT();
+                }
                 // Permutations that only log what they refuse.
                 STORE_STACK();
                 if (opcode == op::BUBBLE)
@@ -1040,17 +1103,18 @@ traced:
         const VmData* cellA = nullptr;                                                     \
         const VmData* cellB = nullptr;                                                     \
         if (!fusedInt(A_KIND, f.a, sp, base, heap, mCallStack, code, ownID, a, cellA) ||     \
-            !fusedInt(B_KIND, f.b, sp, base, heap, mCallStack, code, ownID, b, cellB))       \
+            !((B_KIND) == kImmediate                                                       \
+                  ? fusedImmediate(f.bKind, f.b, code, b)                                  \
+                  : fusedInt(B_KIND, f.b, sp, base, heap, mCallStack, code, ownID, b, cellB))) \
             [[unlikely]]                                                                   \
             goto x_plain;                                                                  \
         int32_t r = 0;                                                                     \
         if (!fusedOperation(f.op, a, b, r)) [[unlikely]]                                   \
             goto x_plain;                                                                  \
         if (f.op2 != 0) {                                                                  \
-            const VmData* cellC = nullptr;                                                 \
             int32_t c = 0;                                                                 \
-            if (!fusedInt(f.cKind, f.c, sp, base, heap, mCallStack, code, ownID, c, cellC) || \
-                !fusedOperation(f.op2, r, c, r)) [[unlikely]]                              \
+            if (!fusedImmediate(f.cKind, f.c, code, c) || !fusedOperation(f.op2, r, c, r))  \
+                [[unlikely]]                                                               \
                 goto x_plain;                                                              \
         }                                                                                  \
         int32_t next = f.next;                                                             \
@@ -1066,7 +1130,9 @@ traced:
                 next = f.target;                                                           \
         } else if ((SINK) != fused::PUSH) {                                                \
             /* A store over a plain value; a reference there goes the plain way. */        \
-            VmData* cell = fusedCell((SINK) == fused::FSET ? fused::FIELD : fused::REF,     \
+            VmData* cell = fusedCell((SINK) == fused::FSET      ? fused::FIELD             \
+                                     : (SINK) == fused::THISSET ? fused::THIS              \
+                                                                : fused::REF,              \
                                      f.sinkArg, sp, base, heap, mCallStack, ownID);        \
             if (cell == nullptr || cell->holdsReference()) [[unlikely]]                    \
                 goto x_plain;                                                              \
@@ -1094,20 +1160,21 @@ traced:
     }
             x_SLOT_SLOT_BRANCH: FUSED_BINOP(fused::SLOT, fused::SLOT, fused::BRANCH)
             x_SLOT_SLOT_PUSH: FUSED_BINOP(fused::SLOT, fused::SLOT, fused::PUSH)
-            x_SLOT_IMM_BRANCH: FUSED_BINOP(fused::SLOT, f.bKind, fused::BRANCH)
+            x_SLOT_IMM_BRANCH: FUSED_BINOP(fused::SLOT, kImmediate, fused::BRANCH)
             x_SLOT_REF_BRANCH: FUSED_BINOP(fused::SLOT, fused::REF, fused::BRANCH)
             x_REF_SLOT_REFSET: FUSED_BINOP(fused::REF, fused::SLOT, fused::REFSET)
             x_FIELD_FIELD_PUSH: FUSED_BINOP(fused::FIELD, fused::FIELD, fused::PUSH)
             x_FIELD_FIELD_FSET: FUSED_BINOP(fused::FIELD, fused::FIELD, fused::FSET)
-            x_FIELD_IMM_PUSH: FUSED_BINOP(fused::FIELD, f.bKind, fused::PUSH)
-            x_FIELD_IMM_BRANCH: FUSED_BINOP(fused::FIELD, f.bKind, fused::BRANCH)
-            x_STACK_IMM_PUSH: FUSED_BINOP(fused::STACK, f.bKind, fused::PUSH)
-            x_STACK_IMM_FSET: FUSED_BINOP(fused::STACK, f.bKind, fused::FSET)
-            x_STACK_IMM_BRANCH: FUSED_BINOP(fused::STACK, f.bKind, fused::BRANCH)
+            x_FIELD_IMM_PUSH: FUSED_BINOP(fused::FIELD, kImmediate, fused::PUSH)
+            x_FIELD_IMM_BRANCH: FUSED_BINOP(fused::FIELD, kImmediate, fused::BRANCH)
+            x_STACK_IMM_PUSH: FUSED_BINOP(fused::STACK, kImmediate, fused::PUSH)
+            x_STACK_IMM_FSET: FUSED_BINOP(fused::STACK, kImmediate, fused::FSET)
+            x_STACK_IMM_BRANCH: FUSED_BINOP(fused::STACK, kImmediate, fused::BRANCH)
             x_FIELD_FIELD_BRANCH: FUSED_BINOP(fused::FIELD, fused::FIELD, fused::BRANCH)
             x_STACK_FIELD_PUSH: FUSED_BINOP(fused::STACK, fused::FIELD, fused::PUSH)
             x_STACK_STACK_PUSH: FUSED_BINOP(fused::STACK, fused::STACK, fused::PUSH)
             x_STACK_STACK_FSET: FUSED_BINOP(fused::STACK, fused::STACK, fused::FSET)
+            x_BINOP: FUSED_BINOP(f.aKind, f.bKind, f.sink)
 #undef FUSED_BINOP
 #undef STORE_RESULT
             x_ELEMGET:
@@ -1140,6 +1207,131 @@ traced:
                         DROP_RAW(); // the index, and the value whose reference moved
                 }
                 pc = f.next;
+                countdown -= f.count - 1u;
+                NEXT();
+            }
+            x_FRAME: {
+                // B2CPUSH, NEWOBJ, SETFRAME and the argument stores of a compiled method's
+                // prologue, when each would take its fast path: the class found in the code's
+                // class table, no log line due, no field needing a string of its own, the
+                // frame's old object not the last reference, each argument plain or a live
+                // block of this heap, and room in the heap.
+                const fused::Op& f = fusedOps[opIndex[pc - 1]];
+                FUSED_CHECK(f);
+                if (objectLog || mCallStack.empty()) [[unlikely]]
+                    goto x_plain;
+                const NameTable<VmClassID>& classTable = code->getClassTable();
+                if (f.a >= classTable.Count()) [[unlikely]]
+                    goto x_plain;
+                const VmClassID classID = classTable.entry(f.a).second;
+                const VmClass* cls = classID >= 1 && static_cast<std::size_t>(classID) < classes.size()
+                                         ? classes[static_cast<std::size_t>(classID)]
+                                         : nullptr;
+                if (cls == nullptr || cls->getID() != classID) [[unlikely]]
+                    goto x_plain;
+                const NameTable<VmField>& fields = cls->getFields();
+                const int32_t count = fields.Count();
+                const int32_t stores = f.sinkArg;
+                const int32_t stored[fused::kFrameStores] = {f.b & 0xffff, (f.b >> 16) & 0xffff,
+                                                             f.c & 0xffff, (f.c >> 16) & 0xffff};
+                for (int32_t i = 0; i < stores; ++i) {
+                    const VmData& value = sp[-1 - i];
+                    if (stored[i] >= count || (value.holdsReference() && heap.ownBlock(value) == nullptr))
+                        [[unlikely]]
+                        goto x_plain;
+                }
+                for (int32_t i = 0; i < count; ++i)
+                    if (fields.entry(i).second.getType() == VMSTRING) [[unlikely]]
+                        goto x_plain;
+                VmData& self = mCallStack.newest().thisObject;
+                if (!heap.canFastDrop(self)) [[unlikely]]
+                    goto x_plain;
+                const PoolReference made = heap.tryAllocate(count);
+                if (made == 0) [[unlikely]]
+                    goto x_plain;
+                VmData* cells = heap.blockCells(made);
+                for (int32_t i = 0; i < count; ++i) {
+                    const int16_t type = fields.entry(i).second.getType();
+                    if (type == VMINT || type == VMBOOL)
+                        cells[i].setRaw(0, VMINT, 0);
+                    else if (type == VMFLOAT)
+                        cells[i].setRaw(0, VMFLOAT, 0); // the bits of 0.0f
+                }
+                for (int32_t i = 0; i < stores; ++i) {
+                    cells[stored[i]].copyRaw(sp[-1]); // the argument's reference moves
+                    DROP_RAW();
+                }
+                heap.fastDrop(self);
+                self.setRaw(ownID, VmType(classID), made);
+                pc = f.next;
+                countdown -= f.count - 1u;
+                NEXT();
+            }
+            x_FIELDCALL: {
+                // The object in a frame field is pushed and its method called, as the GETFRAME,
+                // GETOFIELD pair and INVOKE do on their fast paths.
+                const fused::Op& f = fusedOps[opIndex[pc - 1]];
+                FUSED_CHECK(f);
+                if (methodLog || mCallStack.isFull()) [[unlikely]]
+                    goto x_plain;
+                const VmData* cell = fusedCell(fused::FIELD, f.a, sp, base, heap, mCallStack, ownID);
+                if (cell == nullptr) [[unlikely]]
+                    goto x_plain;
+                const VmData& target = *cell;
+                const auto classID = static_cast<std::size_t>(target.mType.mTypeID);
+                if (target.mType.mTypeID < 1 || target.mInt == 0 || classID >= classes.size())
+                    [[unlikely]]
+                    goto x_plain;
+                const VmClass* cls = classes[classID];
+                if (cls == nullptr || f.b >= cls->getMethods().Count()) [[unlikely]]
+                    goto x_plain;
+                const CodeAddress& address = cls->getMethods()[f.b].getOffset();
+                VmCode* callee = address.code.get();
+                if (callee == nullptr || !heap.fastCopy(target)) [[unlikely]]
+                    goto x_plain;
+                PUSH_COPY(target);
+                mCallStack.pushChecked(f.next, code, callee != code);
+                if (callee != code) {
+                    setCode(callee);
+                    code = callee;
+                    LOAD_CODE();
+                }
+                pc = address.offset;
+                countdown -= f.count - 1u;
+                NEXT();
+            }
+            x_RETFIELD: {
+                // A frame field is the result: copied to the stack, then the frame object goes
+                // with its frame, as the GETFRAME, GET?FIELD pair and RETURN do on their fast
+                // paths.
+                const fused::Op& f = fusedOps[opIndex[pc - 1]];
+                FUSED_CHECK(f);
+                if (mCallStack.empty()) [[unlikely]]
+                    goto x_plain;
+                CallFrame& frame = mCallStack.newest();
+                if (frame.returnPC == -1 || frame.code == nullptr) [[unlikely]]
+                    goto x_plain;
+                const VmData* cell = fusedCell(fused::FIELD, f.a, sp, base, heap, mCallStack, ownID);
+                if (cell == nullptr || !heap.fastCopy(*cell)) [[unlikely]]
+                    goto x_plain;
+                sp->copyRaw(*cell); // pushed only once the frame object is gone
+                if (heap.canFastDrop(frame.thisObject)) {
+                    heap.fastDrop(frame.thisObject);
+                } else if (!fastFree(heap, frame.thisObject, classes)) [[unlikely]] {
+                    if (sp->holdsReference())
+                        --heap.ownBlock(*sp)->refcount; // the copy's count, taken back
+                    sp->clearRaw();
+                    goto x_plain;
+                }
+                ++sp;
+                frame.thisObject.clearRaw();
+                pc = frame.returnPC;
+                if (frame.code != code) {
+                    setCode(frame.code); // taken before the frame's reference goes
+                    code = frame.code;
+                    LOAD_CODE();
+                }
+                mCallStack.dropNewest();
                 countdown -= f.count - 1u;
                 NEXT();
             }

@@ -81,27 +81,30 @@ PoolReference PoolManager::tryAllocate(int32_t n)
 {
     if (n < 0)
         return 0;
-    int32_t found = kNone;
+    // One walk: the first exact fit, else the first larger block, both in address order.
+    auto larger = mFree.end();
+    auto exact = mFree.end();
     for (auto free = mFree.begin(); free != mFree.end(); ++free) {
-        if (node(*free).block.length == n) {
-            found = *free;
-            mFree.erase(free);
-            node(found).block.refcount = 1;
+        const int32_t length = node(*free).block.length;
+        if (length == n) {
+            exact = free;
             break;
         }
+        if (length > n && larger == mFree.end())
+            larger = free;
     }
-    if (found == kNone) {
-        for (auto free = mFree.begin(); free != mFree.end(); ++free) {
-            const int32_t it = *free;
-            if (node(it).block.length > n) {
-                mFree.erase(free);
-                found = insertBefore(it, {node(it).block.offset, n, 1});
-                node(it).block.offset += n;
-                node(it).block.length -= n;
-                addFree(it);
-                break;
-            }
-        }
+    int32_t found = kNone;
+    if (exact != mFree.end()) {
+        found = *exact;
+        mFree.erase(exact);
+        node(found).block.refcount = 1;
+    } else if (larger != mFree.end()) {
+        // The rest of the block keeps its place in the free list: it starts later but still
+        // before the next free block, and no two free blocks are ever neighbours.
+        const int32_t it = *larger;
+        found = insertBefore(it, {node(it).block.offset, n, 1});
+        node(it).block.offset += n;
+        node(it).block.length -= n;
     }
     if (found == kNone)
         return 0;
@@ -149,13 +152,20 @@ bool PoolManager::release(PoolReference pr)
         return false;
 
     mUsed -= node(it).block.length;
+    // A freed block merges with free neighbours (so no two free blocks are ever neighbours).
+    // A merged block longer than empty takes the free-list place of the listed block it grew
+    // from: the list stays in address order without a search for the place. Empty blocks
+    // (equal keys, kept in the order listed) are listed anew, at the end of their group.
     int32_t block = it;
+    int32_t freeSlot = kNone; // where in the free list the merged block stands
+    bool relist = false;
     const int32_t next = node(block).next;
     if (next != kNone) {
         if (node(block).block.offset + node(block).block.length != node(next).block.offset)
             poolError(216, "(it->offset + it->length) == it2->offset");
         if (node(next).block.refcount == 0) {
-            removeFree(next);
+            freeSlot = freePosition(next);
+            mFree[static_cast<std::size_t>(freeSlot)] = block;
             node(block).block.length += node(next).block.length;
             erase(next);
         }
@@ -165,13 +175,21 @@ bool PoolManager::release(PoolReference pr)
         if (node(previous).block.offset + node(previous).block.length != node(block).block.offset)
             poolError(230, "(it2->offset + it2->length) == it->offset");
         if (node(previous).block.refcount == 0) {
-            removeFree(previous);
+            if (freeSlot != kNone)
+                mFree.erase(mFree.begin() + freeSlot);
+            freeSlot = freePosition(previous);
+            relist = node(previous).block.length == 0;
             node(previous).block.length += node(block).block.length;
             erase(block);
             block = previous;
         }
     }
-    addFree(block);
+    if (freeSlot != kNone && (relist || node(block).block.length == 0)) {
+        mFree.erase(mFree.begin() + freeSlot);
+        freeSlot = kNone;
+    }
+    if (freeSlot == kNone)
+        addFree(block);
     mRefTable[static_cast<std::size_t>(pr)] = kNone;
     if (pr < mFirstFreeSlot)
         mFirstFreeSlot = pr;
@@ -187,14 +205,12 @@ void PoolManager::addFree(int32_t index)
     mFree.insert(at, index);
 }
 
-void PoolManager::removeFree(int32_t index)
+int32_t PoolManager::freePosition(int32_t index) const
 {
-    for (auto free = mFree.begin(); free != mFree.end(); ++free) {
-        if (*free == index) {
-            mFree.erase(free);
-            return;
-        }
-    }
+    for (std::size_t at = 0; at < mFree.size(); ++at)
+        if (mFree[at] == index)
+            return static_cast<int32_t>(at);
+    poolError(250, "a free block is in the free list");
 }
 
 int32_t PoolManager::getOffset(PoolReference pr) const

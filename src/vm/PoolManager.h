@@ -79,7 +79,8 @@ private:
         return {node(index).block.offset, node(index).block.length > 0};
     }
     void addFree(int32_t index);
-    void removeFree(int32_t index);
+    // The place of a free block in the free list.
+    int32_t freePosition(int32_t index) const;
 
     int32_t mSize;
     int32_t mUsed = 0;

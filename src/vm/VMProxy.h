@@ -22,6 +22,7 @@ public:
     virtual VirtualMachine* instantiate();
     bool isLoaded() const { return mLoaded; }
     const std::string& getClassName() const { return mClassName; }
+    const std::string& getSystemObjectName() const { return mSystemObjectName; }
     VmID getVmID() const { return mVmID; }
 
 protected:

@@ -107,6 +107,7 @@ private:
     static bool storeFast(VmHeap& heap, VmData& cell, const VmData& value,
                           PoolManager::BlockInfo* holder);
     // Operands of fused sequences (InterpreterLoop.cpp).
+    static VmData* thisFieldCell(int32_t field, VmHeap& heap, CallStack& calls);
     static VmData* fusedCell(uint8_t kind, int32_t arg, VmData* sp, VmData* base, VmHeap& heap,
                              CallStack& calls, VmID ownID);
     static bool fusedInt(uint8_t kind, int32_t arg, VmData* sp, VmData* base, VmHeap& heap,

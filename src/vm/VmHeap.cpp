@@ -36,7 +36,7 @@ PoolReference VmHeap::tryAllocate(int32_t count)
         return 0;
     const PoolReference pr = mPool.tryAllocate(count);
     if (pr != 0)
-        prepareValues(pr, mPool.getOffset(pr), count);
+        prepareValues(pr, mPool.find(pr)->offset, count);
     return pr;
 }
 
@@ -211,34 +211,41 @@ bool VmHeap::fastFreeObject(const VmData& value)
     VmData* cells = &mCells[block->offset];
     const int32_t length = block->length;
     const VmID ownID = mOwner.getID();
-    // Each block that the cells name must keep a reference when all of theirs have gone.
+    // The blocks the cells name (one entry per reference; a handle names one block). Each
+    // must keep a reference when all of the cells' have gone.
+    PoolManager::BlockInfo* held[kMostCells];
+    int32_t count = 0;
     for (int32_t i = 0; i < length; ++i) {
         const VmData& cell = cells[i];
-        if (!cell.holdsReference())
+        if (cell.mInt == 0 || !cell.mType.isReferenceKind())
             continue;
-        const PoolManager::BlockInfo* child = cell.mVmID == ownID ? mPool.find(cell.mInt) : nullptr;
+        PoolManager::BlockInfo* child = cell.mVmID == ownID ? mPool.find(cell.mInt) : nullptr;
         if (child == nullptr)
             return false;
-        int32_t held = 0;
-        for (int32_t j = 0; j < length; ++j)
-            held += cells[j].holdsReference() && cells[j].mVmID == ownID && cells[j].mInt == cell.mInt;
-        if (child->refcount <= held)
+        held[count++] = child;
+    }
+    for (int32_t i = 0; i < count; ++i) {
+        int32_t references = 0;
+        for (int32_t j = 0; j < count; ++j)
+            references += held[j] == held[i];
+        if (held[i]->refcount <= references)
             return false;
     }
     // As the general path leaves them: every cell an integer 0.
-    for (int32_t i = 0; i < length; ++i) {
-        if (cells[i].holdsReference())
-            --mPool.find(cells[i].mInt)->refcount;
+    for (int32_t i = 0; i < count; ++i)
+        --held[i]->refcount;
+    for (int32_t i = 0; i < length; ++i)
         cells[i].setRaw(0, VMINT, 0);
-    }
     releaseValues(value.mInt);
     return true;
 }
 
 bool VmHeap::releaseValues(PoolReference pr)
 {
-    const int32_t offset = mPool.getOffset(pr);
-    const int32_t length = mPool.getLength(pr);
+    // A handle that names nothing raises in getOffset().
+    const PoolManager::BlockInfo* block = mPool.find(pr);
+    const int32_t offset = block != nullptr ? block->offset : mPool.getOffset(pr);
+    const int32_t length = block != nullptr ? block->length : mPool.getLength(pr);
     const bool freed = mPool.release(pr);
     if (freed)
         std::fill_n(mValueCells.begin() + offset, length, uint8_t{0});

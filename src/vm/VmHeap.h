@@ -45,7 +45,11 @@ public:
     VmData& getCell(int32_t index);
     VmData* getCells(const VmData& value);
     // The first cell of a live block.
-    VmData* blockCells(PoolReference pr) { return &mCells[mPool.getOffset(pr)]; }
+    VmData* blockCells(PoolReference pr)
+    {
+        const PoolManager::BlockInfo* block = mPool.find(pr);
+        return &mCells[block != nullptr ? block->offset : mPool.getOffset(pr)];
+    }
     char* getChars(const VmData& value);
     int32_t getStringCapacity(const VmData& value) const;
 

@@ -23,7 +23,6 @@ public:
     virtual bool getViewerMode() = 0;
     virtual bool isCountdownRunning() = 0;
     virtual void suspendCountdown() = 0;
-    virtual void setMatchScenarioName(const std::string& name) = 0;
     virtual void setRootActive(const std::string& layoutName, bool active) = 0;
     virtual void printGLErrors(const std::string& place) = 0;
 
@@ -58,7 +57,6 @@ public:
     bool getViewerMode() override { return mViewerMode; }
     bool isCountdownRunning() override { return false; }
     void suspendCountdown() override {}
-    void setMatchScenarioName(const std::string&) override {}
     void setRootActive(const std::string&, bool) override {}
     void printGLErrors(const std::string&) override {}
     int32_t getNumTextures() override { return 0; }

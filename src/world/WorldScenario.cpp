@@ -3,6 +3,7 @@
 #include <locale>
 #include <sstream>
 
+#include "consoleox/MatchMaker.h"
 #include "event/Event.h"
 #include "event/EventQueue.h"
 #include "util/ErrorLog.h"
@@ -63,7 +64,7 @@ bool World::loadScenario(const std::string& name)
     }
     mScenarioName = name;
     mScenarioRunning = false;
-    worldLinks().setMatchScenarioName(name);
+    MatchMaker::getInstance()->setScenarioPath(name);
     mArenaID = createArena(name);
     if (mArenaID == 0)
         return false;

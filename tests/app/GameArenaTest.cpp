@@ -27,11 +27,11 @@ TEST(GameArena, LimitsReachThePointAndWeightManager)
 TEST(PointWeightManager, TheDeveloperSwitchLiftsBothLimitsForGood)
 {
     PointWeightManager manager; // not the process-wide one: the switch cannot be undone
-    manager.init(120, 3000);
+    manager.setLimits(120, 3000);
     manager.disableLimits();
     EXPECT_EQ(manager.getPointLimit(), 0);
     EXPECT_EQ(manager.getWeightLimit(), 0);
-    manager.init(50, 60);
+    manager.setLimits(50, 60);
     EXPECT_EQ(manager.getPointLimit(), 0) << "a new scenario's limits stay lifted";
 }
 

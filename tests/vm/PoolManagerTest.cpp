@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -98,6 +100,132 @@ INSTANTIATE_TEST_SUITE_P(Sequences, PoolSequence, testing::ValuesIn(kSequences),
                                      c = '_';
                              return name;
                          });
+
+// The placement rule written the plain way: blocks in address order; free blocks listed by
+// offset (an empty block before a longer one at the same offset, ties in the order listed),
+// the first listed block of exactly the size taken, else the first larger one split at its
+// front; a freed block merges with free neighbours and is listed anew; handles are the lowest
+// free ones. Long random runs must place every block where the pool does.
+class ReferencePool {
+public:
+    explicit ReferencePool(int32_t size) : mBlocks{{0, size, 0}}, mOwners{0}, mIds{0} { list(0); }
+
+    PoolReference allocate(int32_t n)
+    {
+        int32_t id = -1;
+        for (int32_t free : mFree)
+            if (id < 0 && block(free).length == n)
+                id = free;
+        for (int32_t free : mFree)
+            if (id < 0 && block(free).length > n)
+                id = free;
+        if (id < 0)
+            return 0;
+        unlist(id);
+        std::size_t at = place(id);
+        if (mBlocks[at].length > n) {
+            mBlocks.insert(mBlocks.begin() + static_cast<std::ptrdiff_t>(at), {mBlocks[at].offset, n, 0});
+            mOwners.insert(mOwners.begin() + static_cast<std::ptrdiff_t>(at), 0);
+            mIds.insert(mIds.begin() + static_cast<std::ptrdiff_t>(at), mNextId++);
+            mBlocks[at + 1].offset += n;
+            mBlocks[at + 1].length -= n;
+            list(id);
+        }
+        PoolReference pr = 1;
+        while (std::find(mOwners.begin(), mOwners.end(), pr) != mOwners.end())
+            ++pr;
+        mBlocks[at].refcount = 1;
+        mOwners[at] = pr;
+        return pr;
+    }
+
+    void release(PoolReference pr)
+    {
+        auto at = static_cast<std::size_t>(std::find(mOwners.begin(), mOwners.end(), pr) - mOwners.begin());
+        mBlocks[at].refcount = 0;
+        mOwners[at] = 0;
+        if (at + 1 < mBlocks.size() && mBlocks[at + 1].refcount == 0) {
+            unlist(mIds[at + 1]);
+            mBlocks[at].length += mBlocks[at + 1].length;
+            erase(at + 1);
+        }
+        if (at > 0 && mBlocks[at - 1].refcount == 0) {
+            unlist(mIds[at - 1]);
+            mBlocks[at - 1].length += mBlocks[at].length;
+            erase(at);
+            --at;
+        }
+        list(mIds[at]);
+    }
+
+    const std::vector<Block>& blocks() const { return mBlocks; }
+    // The handle of each block (0: free).
+    const std::vector<PoolReference>& owners() const { return mOwners; }
+
+private:
+    std::size_t place(int32_t id) const
+    {
+        return static_cast<std::size_t>(std::find(mIds.begin(), mIds.end(), id) - mIds.begin());
+    }
+    const Block& block(int32_t id) const { return mBlocks[place(id)]; }
+    std::pair<int32_t, bool> key(int32_t id) const { return {block(id).offset, block(id).length > 0}; }
+    void list(int32_t id)
+    {
+        auto at = mFree.begin();
+        while (at != mFree.end() && !(key(id) < key(*at)))
+            ++at;
+        mFree.insert(at, id);
+    }
+    void unlist(int32_t id) { mFree.erase(std::find(mFree.begin(), mFree.end(), id)); }
+    void erase(std::size_t at)
+    {
+        mBlocks.erase(mBlocks.begin() + static_cast<std::ptrdiff_t>(at));
+        mOwners.erase(mOwners.begin() + static_cast<std::ptrdiff_t>(at));
+        mIds.erase(mIds.begin() + static_cast<std::ptrdiff_t>(at));
+    }
+
+    std::vector<Block> mBlocks;
+    std::vector<PoolReference> mOwners;
+    std::vector<int32_t> mIds; // a name for each block that stays with it
+    std::vector<int32_t> mFree;
+    int32_t mNextId = 1;
+};
+
+TEST(PoolManager, RandomRunsPlaceBlocksByTheRule)
+{
+    for (uint32_t seed = 1; seed <= 20; ++seed) {
+        std::mt19937 random(seed);
+        PoolManager pool(kSize);
+        ReferencePool expected(kSize);
+        std::vector<PoolReference> live;
+        for (int32_t step = 0; step < 400; ++step) {
+            if (live.empty() || random() % 5 < 3) {
+                const auto n = static_cast<int32_t>(random() % 3 == 0 ? random() % 3 : random() % 12);
+                const PoolReference pr = pool.tryAllocate(n);
+                ASSERT_EQ(pr, expected.allocate(n)) << "seed " << seed << " step " << step;
+                if (pr != 0)
+                    live.push_back(pr);
+            } else {
+                const std::size_t at = random() % live.size();
+                ASSERT_TRUE(pool.release(live[at]));
+                expected.release(live[at]);
+                live.erase(live.begin() + static_cast<std::ptrdiff_t>(at));
+            }
+            const auto blocks = pool.blocks();
+            ASSERT_EQ(blocks.size(), expected.blocks().size()) << "seed " << seed << " step " << step;
+            for (std::size_t i = 0; i < blocks.size(); ++i)
+                ASSERT_TRUE(expected.blocks()[i] == blocks[i])
+                    << "seed " << seed << " step " << step << " block " << i << ": " << blocks[i].offset
+                    << "/" << blocks[i].length << "/" << blocks[i].refcount << ", expected "
+                    << expected.blocks()[i].offset << "/" << expected.blocks()[i].length;
+            for (std::size_t i = 0; i < blocks.size(); ++i) {
+                if (expected.owners()[i] != 0) {
+                    ASSERT_EQ(pool.getOffset(expected.owners()[i]), blocks[i].offset);
+                }
+            }
+        }
+    }
+}
 
 TEST(PoolManager, ReferenceCountsKeepTheBlockUntilTheLastRelease)
 {

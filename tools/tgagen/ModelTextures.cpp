@@ -1,6 +1,7 @@
-// The textures of the shipped models: the test room's floor, walls and pillars, the
-// console's panel and frame, and the mouse pointer.
+// The textures of the shipped models: the rooms' floors, walls and pillars, the oval
+// track, the console's panel and frame, and the mouse pointer.
 #include <algorithm>
+#include <cmath>
 
 #include "Pictures.h"
 
@@ -55,6 +56,33 @@ std::unique_ptr<Picture> stripes()
     return picture;
 }
 
+// The sumo floor: dark tiles under one texture for the whole 16 x 16 floor, with the white
+// ring of radius 5 (40 of the 64 pixels from the centre to an edge) painted on it.
+std::unique_ptr<Picture> sumoFloor()
+{
+    auto picture = tiles(128, 16, {90, 70, 60}, {80, 62, 55}, {45, 35, 30});
+    for (int y = 0; y < 128; ++y)
+        for (int x = 0; x < 128; ++x) {
+            const double r = std::hypot(x + 0.5 - 64.0, y + 0.5 - 64.0);
+            if (r >= 38.5 && r <= 41.5)
+                picture->set(x, y, Colour{235, 235, 225});
+        }
+    return picture;
+}
+
+// The track: dark asphalt with a white edge line on both sides of each quad.
+std::unique_ptr<Picture> trackLane()
+{
+    auto picture = std::make_unique<Picture>(32, 32, Colour{55, 55, 60});
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x)
+            if ((x * 7 + y * 13) % 11 == 0)
+                picture->set(x, y, Colour{70, 70, 75}); // grain
+    picture->fill(0, 0, 32, 2, Colour{240, 240, 240});
+    picture->fill(0, 30, 32, 2, Colour{240, 240, 240});
+    return picture;
+}
+
 std::unique_ptr<Picture> consolePanel()
 {
     auto picture = std::make_unique<Picture>(128, 128, Colour{0, 0, 0});
@@ -97,6 +125,10 @@ void addModelPictures(std::vector<NamedPicture>& out)
     out.emplace_back("room_tg_floor.tga", tiles(64, 16, {120, 120, 125}, {95, 100, 110}, {50, 50, 55}));
     out.emplace_back("room_tg_wall.tga", wallPanels());
     out.emplace_back("room_tg_pillar.tga", stripes());
+    out.emplace_back("room_ar_floor.tga", tiles(64, 16, {110, 95, 80}, {95, 85, 75}, {45, 40, 35}));
+    out.emplace_back("room_rt_floor.tga", tiles(64, 32, {70, 110, 70}, {60, 100, 62}, {40, 70, 42}));
+    out.emplace_back("room_su_floor.tga", sumoFloor());
+    out.emplace_back("track_oval.tga", trackLane());
     out.emplace_back("console_panel.tga", consolePanel());
     out.emplace_back("console_frame.tga", consoleFrame());
     out.emplace_back("cursor_arrow.tga", cursorArrow());

@@ -105,36 +105,70 @@ TEST(GameModels, EveryModelLoadsAndNamesTexturesTheBuildMakes)
     }
 }
 
-TEST(GameModels, TestRoomHasItsOutlinesMarkersAndLights)
+struct RoomCase {
+    const char* model;
+    const char* code;
+    float halfX; // the floor runs from -halfX to halfX, and likewise in y
+    float halfY;
+    std::vector<const char*> markers;
+};
+
+TEST(GameModels, RoomsHaveTheirOutlinesMarkersAndLights)
 {
-    graphics::Structure structure;
-    loadModel("models/room_tg.cob", structure);
-    EXPECT_EQ(structure.getName(), "TG");
-    std::vector<std::string> rootModels;
-    for (const graphics::Model& model : structure.getModels())
-        rootModels.push_back(model.getName());
-    EXPECT_NE(std::find(rootModels.begin(), rootModels.end(), "shadow"), rootModels.end());
-    EXPECT_NE(std::find(rootModels.begin(), rootModels.end(), "boundary"), rootModels.end());
-    EXPECT_EQ(structure.getLights().size(), 5u);
+    const std::vector<RoomCase> rooms = {
+        {"models/room_tg.cob", "TG", 20, 20, {"start1", "start2", "start3", "start4", "centre", "goal"}},
+        {"models/room_ar.cob", "AR", 12, 12, {"start1", "start2", "start3", "start4", "centre"}},
+        {"models/room_rt.cob", "RT", 15, 10, {"start1", "start2", "cp1", "cp2", "cp3", "cp4", "centre"}},
+        {"models/room_su.cob", "SU", 8, 8, {"start1", "start2", "ring"}},
+    };
+    for (const RoomCase& c : rooms) {
+        SCOPED_TRACE(c.model);
+        graphics::Structure structure;
+        loadModel(c.model, structure);
+        EXPECT_EQ(structure.getName(), c.code);
+        std::vector<std::string> rootModels;
+        for (const graphics::Model& model : structure.getModels())
+            rootModels.push_back(model.getName());
+        EXPECT_NE(std::find(rootModels.begin(), rootModels.end(), "shadow"), rootModels.end());
+        EXPECT_NE(std::find(rootModels.begin(), rootModels.end(), "boundary"), rootModels.end());
+        EXPECT_EQ(structure.getLights().size(), 5u);
 
-    const graphics::Group* special = findGroup(structure, "special");
-    ASSERT_NE(special, nullptr);
-    EXPECT_EQ(special->getModels().size(), 5u);
-    for (const graphics::Model& marker : special->getModels())
-        EXPECT_FALSE(marker.getMaterial()->hasTexture) << marker.getName(); // never drawn
-    OrientedBox box;
-    EXPECT_TRUE(structure.findSpecialPoint("start1", box, false));
+        const graphics::Group* special = findGroup(structure, "special");
+        ASSERT_NE(special, nullptr);
+        EXPECT_EQ(special->getModels().size(), c.markers.size());
+        for (const graphics::Model& marker : special->getModels())
+            EXPECT_FALSE(marker.getMaterial()->hasTexture) << marker.getName(); // never drawn
+        for (const char* name : c.markers) {
+            OrientedBox box;
+            EXPECT_TRUE(structure.findSpecialPoint(name, box, false)) << name;
+        }
 
-    ScopedLogFilter filter("e");
-    LogCapture log;
-    graphics::Room room(structure);
-    EXPECT_EQ(log.text(), ""); // both outlines found
-    EXPECT_EQ(room.getShadowGroup().getModels().size(), 1u);
-    EXPECT_EQ(room.getBoundaryGroup().getModels().size(), 1u);
-    room.setCoordFrame(CoordFrame());
-    EXPECT_TRUE(room.containsPoint(math::Point(0, 0, 0))); // where the lights sit
-    EXPECT_FALSE(room.containsPoint(math::Point(25, 0, 0)));
-    expectFiveLightsFromAbove("models/room_tg.cob");
+        ScopedLogFilter filter("e");
+        LogCapture log;
+        graphics::Room room(structure);
+        EXPECT_EQ(log.text(), ""); // both outlines found
+        EXPECT_EQ(room.getShadowGroup().getModels().size(), 1u);
+        EXPECT_EQ(room.getBoundaryGroup().getModels().size(), 1u);
+        room.setCoordFrame(CoordFrame());
+        EXPECT_TRUE(room.containsPoint(math::Point(0, 0, 0))); // where the lights sit
+        EXPECT_TRUE(room.containsPoint(math::Point(c.halfX - 0.5f, c.halfY - 0.5f, 0)));
+        EXPECT_FALSE(room.containsPoint(math::Point(c.halfX + 0.5f, 0, 0)));
+        EXPECT_FALSE(room.containsPoint(math::Point(0, c.halfY + 0.5f, 0)));
+        expectFiveLightsFromAbove(c.model);
+    }
+}
+
+TEST(GameModels, OvalTrackIsARingAroundTheOrigin)
+{
+    graphics::Structure track;
+    loadModel("models/track_oval.cob", track);
+    track.setCoordFrame(CoordFrame());
+    track.updateCollisionBox(false);
+    // On the ring on every side, never at the centre or outside it.
+    for (const auto& [x, y] : std::vector<std::pair<float, float>>{{11, 0}, {-11, 0}, {0, 6}, {0, -6}, {7.8f, 4.2f}})
+        EXPECT_TRUE(track.containsPointXY(x, y)) << x << ", " << y;
+    for (const auto& [x, y] : std::vector<std::pair<float, float>>{{0, 0}, {9.5f, 0}, {12.5f, 0}, {0, 7.5f}})
+        EXPECT_FALSE(track.containsPointXY(x, y)) << x << ", " << y;
 }
 
 TEST(GameModels, PortalsLoadEmptyAndDoorsAsAnEmptyDoorsGroup)

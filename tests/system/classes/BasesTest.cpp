@@ -102,7 +102,7 @@ TEST_F(BasesTest, AScenarioEndsOnceFillingTheResultsScreen)
         }
         const std::string value = std::to_string(result);
         EXPECT_EQ(qeltest::recordedCalls(),
-                  (Lines{"display results: Well driven. 15",
+                  (Lines{"display Well driven. 15",
                          "sendEvent >SetRootActiveState to  [EndGameLayout] 1 0",
                          "sendEvent >DoClear to EndGameScenarioMessageText [] 0 0",
                          "sendEvent >DoAppendText to EndGameScenarioMessageText [Well driven.] 0 0",
@@ -165,7 +165,6 @@ TEST_F(BasesTest, ALayoutMakesWidgetsAndBindsClicksAndModes)
     SystemLayout::resetCursor();
     BoundEvents bound;
     event::EventQueue::registerHandler(&bound, 0);
-    // The console that takes mode bindings, without the game's own layouts.
     Console::getInstanceWithoutLayouts();
     SystemLayout::internalCreateRoot("Scenario", true);
     SystemLayout::LayoutCursor& cursor = SystemLayout::cursor();

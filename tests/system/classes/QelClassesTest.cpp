@@ -77,7 +77,7 @@ TEST_F(QelClassesTest, TheWholeOrderCompilesWithEmptyErrorText)
     // SetUp checked every error text; here every class file exists beside its source.
     for (const std::string& name : qeltest::shippedOrder())
         EXPECT_TRUE(fs::exists(vmtest::programDirectory() + "/" + name + ".vmf")) << name;
-    EXPECT_EQ(qeltest::shippedOrder().size(), 56u);
+    EXPECT_EQ(qeltest::shippedOrder().size(), 64u);
 }
 
 TEST_F(QelClassesTest, EverySystemClassBaseAndEffectLoadsAndBindsItsNatives)
@@ -399,7 +399,7 @@ TEST_F(QelClassesTest, NoPlayerNameTakesTheNameOfAShippedClass)
         EXPECT_EQ(legal, name + "1") << name;
         ++checked;
     }
-    EXPECT_EQ(checked, 56);
+    EXPECT_EQ(checked, 64);
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "consoleui/Label.h"
 #include "consoleui/RadioMenu.h"
 #include "consoleui/ScrollBar.h"
+#include "consoleox/VehicleSlot.h"
 #include "system/ScreenWidgetStandIn.h"
 
 using namespace layouttest;
@@ -89,7 +90,7 @@ TEST_F(WidgetLayoutTest, ALayoutBuildsEveryWidgetAndBindsItsEvents)
     ASSERT_EQ(orn->getRects().size(), 1u);
     EXPECT_NE(orn->getRects()[0].texture, nullptr);
     EXPECT_EQ(orn->getLines().size(), 1u);
-    ScreenWidgetStandIn* slot = find<ScreenWidgetStandIn>("Race_Slot_2_3");
+    VehicleSlot* slot = find<VehicleSlot>("Race_Slot_2_3");
     ASSERT_NE(slot, nullptr);
     EXPECT_EQ(slot->getPosition().position, math::Point(830, 0, 4400));
 

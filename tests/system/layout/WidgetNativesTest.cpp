@@ -6,6 +6,13 @@
 #include <sstream>
 
 #include "LayoutFixture.h"
+#include "consoleox/ComponentHoloBoxes.h"
+#include "consoleox/VehicleHoloBox.h"
+#include "consoleox/VehiclePreview.h"
+#include "consoleox/WiringPanel.h"
+#include "consoleox/LoadingIndicator.h"
+#include "consoleox/ScenarioPIP.h"
+#include "consoleox/VehiclePIP.h"
 #include "consoleui/AngleDial.h"
 #include "consoleui/Button.h"
 #include "consoleui/ColorPicker.h"
@@ -19,6 +26,7 @@
 #include "consoleui/Slider.h"
 #include "consoleui/StateButton.h"
 #include "consoleui/TextBoxUI.h"
+#include "consoleox/VehicleSlot.h"
 #include "system/ScreenWidgetStandIn.h"
 #include "util/GenericTrace.h"
 #include "vm/StackOps.h"
@@ -340,7 +348,7 @@ TEST_F(WidgetNativesTest, AStringTraceFrameNamesTheWidgetWhileItLives)
     EXPECT_EQ(after.str(), before.str());
 }
 
-TEST_F(WidgetNativesTest, ScreenWidgetsAreStandInsPlacedByTheirOwnRules)
+TEST_F(WidgetNativesTest, ScreenWidgetsArePlacedByTheirOwnRules)
 {
     RegionMode& mode = openMode();
     auto made = [&](const char* name) { return dynamic_cast<ScreenWidgetStandIn*>(mode.findComponentWithName(name)); };
@@ -348,12 +356,13 @@ TEST_F(WidgetNativesTest, ScreenWidgetsAreStandInsPlacedByTheirOwnRules)
 
     // Team and slot from the last two of four pieces; an empty piece is no piece.
     call(SystemLayout::sys_createVehicleSlot, {S("A_Slot__2_3"), I(1000), I(-500)});
-    ScreenWidgetStandIn* slot = made("A_Slot__2_3");
+    auto* slot = dynamic_cast<VehicleSlot*>(mode.findComponentWithName("A_Slot__2_3"));
     ASSERT_NE(slot, nullptr);
-    EXPECT_EQ(slot->getArguments(), (std::vector<std::string>{"2", "3"}));
+    EXPECT_EQ(slot->getContainedSlot().getTeam(), 2);
+    EXPECT_EQ(slot->getContainedSlot().getSlot(), 3);
     EXPECT_EQ(placement(*slot), (std::vector<float>{830, 0, -300, 900, 340}));
     call(SystemLayout::sys_createVehicleSlot, {S("A_Slot_2"), I(0), I(0)});
-    EXPECT_EQ(made("A_Slot_2"), nullptr);
+    EXPECT_EQ(mode.findComponentWithName("A_Slot_2"), nullptr);
     EXPECT_TRUE(log.contains("SystemLayout::sys_createVehicleSlot(): Vehicle slot 'A_Slot_2' must be of form "
                              "\"<type>_Slot_<team>_<slot>\".  Slot couldn't be created."));
 
@@ -364,34 +373,53 @@ TEST_F(WidgetNativesTest, ScreenWidgetsAreStandInsPlacedByTheirOwnRules)
     EXPECT_EQ(placement(*made("Pip2")), (std::vector<float>{109, 0, 199, -3, -3}));
     EXPECT_EQ(made("Pip1")->getArguments(), (std::vector<std::string>{"Preview", "1.5"}));
 
-    // A bad holo box mode is reported and still builds a vehicle holo box, filled once.
-    const std::pair<int32_t, const char*> boxes[] = {{1, "VehicleHoloBox"}, {2, "PhysicalHoloBox"},
-                                                     {3, "LogicalHoloBox"}, {0, "VehicleHoloBox"}};
+    // A bad holo box mode is reported and still builds a vehicle holo box; each box is
+    // filled, which announces its content.
+    const std::pair<int32_t, char> boxes[] = {{1, 'V'}, {2, 'P'}, {3, 'L'}, {0, 'V'}, {4, 'V'}};
     for (const auto& [hbMode, kind] : boxes) {
         const std::string name = "Box" + std::to_string(hbMode);
         call(SystemLayout::sys_createHolobox, {S(name), I(0), I(0), I(10), I(10), I(hbMode)});
-        ASSERT_NE(made(name.c_str()), nullptr);
-        EXPECT_EQ(made(name.c_str())->getKind(), kind);
-        EXPECT_EQ(made(name.c_str())->getPopulateCalls(), (std::vector<std::string>{""}));
+        ConsoleComponent* box = mode.findComponentWithName(name);
+        ASSERT_NE(box, nullptr) << name;
+        const char built = dynamic_cast<VehicleHoloBox*>(box)    ? 'V'
+                          : dynamic_cast<PhysicalHoloBox*>(box) ? 'P'
+                          : dynamic_cast<LogicalHoloBox*>(box)  ? 'L'
+                                                                : '?';
+        EXPECT_EQ(built, kind) << name;
+        bool announced = false;
+        for (const event::Event& e : drain())
+            announced = announced || (e.type == event::ContentChange && e.sender == name);
+        EXPECT_TRUE(announced) << name;
     }
     EXPECT_TRUE(log.contains("SystemLayout::sys_createHolobox(): Invalid holobox mode 0, must be 1, 2 or 3."));
 
+    // The preview's scaling sets its grid's scale: 4 console units per unit of scaling.
     call(SystemLayout::sys_createVehiclePreview, {S("Preview"), I(5), I(6), I(3)});
-    EXPECT_EQ(placement(*made("Preview")), (std::vector<float>{105, 0, 206, -1, -1}));
+    auto* preview = dynamic_cast<VehiclePreview*>(mode.findComponentWithName("Preview"));
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(placement(*preview), (std::vector<float>{105, 0, 206, -1, -1}));
+    EXPECT_EQ(preview->getGrid().getScale(), 12.0f);
 
     // A component view needs its wiring panel.
     call(SystemLayout::sys_createComponentPIP, {S("CompPip"), S("Panel"), I(0), I(0), I(10), I(10)});
     EXPECT_EQ(made("CompPip"), nullptr);
     EXPECT_TRUE(log.contains("SystemLayout::sys_createComponentPIP(): Couldn't find wiring panel Panel"));
     call(SystemLayout::sys_createWiringPanel, {S("Panel"), I(0), I(0), I(10), I(10)});
+    EXPECT_NE(dynamic_cast<WiringPanel*>(mode.findComponentWithName("Panel")), nullptr);
     call(SystemLayout::sys_createComponentPIP, {S("CompPip"), S("panel"), I(0), I(0), I(10), I(10)});
     ASSERT_NE(made("CompPip"), nullptr);
 
     call(SystemLayout::sys_createLoadingIndicator, {S("Loading"), I(0), I(0), I(10), I(10), I(1), I(2), I(3), I(4),
                                                      I(5), I(6), I(7), I(8), I(9), I(10), I(11), I(12)});
-    EXPECT_EQ(made("Loading")->getArguments(), (std::vector<std::string>{"1,2,3,4", "5,6,7,8", "9,10,11,12"}));
+    auto* loading = dynamic_cast<LoadingIndicator*>(mode.findComponentWithName("Loading"));
+    ASSERT_NE(loading, nullptr);
+    EXPECT_EQ(loading->getBackgroundColor(), Color(1, 2, 3, 4));
+    EXPECT_EQ(loading->getFrameColor(), Color(5, 6, 7, 8));
+    EXPECT_EQ(loading->getSpareColor(), Color(9, 10, 11, 12));
     call(SystemLayout::sys_createVehiclePIP, {S("VPip"), I(0), I(0), I(10), I(10)});
-    call(SystemLayout::sys_createScenarioPIP, {S("SPip"), I(0), I(0), I(10), I(10)});
-    EXPECT_EQ(made("VPip")->getKind(), "VehiclePIP");
-    EXPECT_EQ(made("SPip")->getKind(), "ScenarioPIP");
+    call(SystemLayout::sys_createScenarioPIP, {S("SPip"), I(1), I(2), I(10), I(20)});
+    EXPECT_NE(dynamic_cast<VehiclePIP*>(mode.findComponentWithName("VPip")), nullptr);
+    auto* scenario = dynamic_cast<ScenarioPIP*>(mode.findComponentWithName("SPip"));
+    ASSERT_NE(scenario, nullptr);
+    EXPECT_EQ(placement(*scenario), (std::vector<float>{101, 0, 202, 10, 20}));
 }

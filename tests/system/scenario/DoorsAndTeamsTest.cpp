@@ -3,6 +3,7 @@
 
 #include "ScenarioFixture.h"
 #include "consoleox/MatchMaker.h"
+#include "consoleox/SlottedVehicles.h"
 #include "consoleox/PointWeightManager.h"
 #include "consoleox/ScenarioScreenManager.h"
 #include "graphics/KeyframeHelper.h"
@@ -156,17 +157,14 @@ TEST_F(DoorsAndTeamsTest, TheSlidingDoorOpensAndItsClosingEndShutsThePortal)
 
 TEST_F(DoorsAndTeamsTest, SlottedLoadsAndTheTeamFlagBetweenLoadedVehicles)
 {
-    PointWeightManager::getInstance()->init(0, 0);
-    ScenarioScreenManager::getInstance()->setLegalComponents("");
-    ScenarioScreenManager::getInstance()->setIllegalComponents("");
+    PointWeightManager::getInstance()->setLimits(0, 0);
+    ScenarioScreenManager::getInstance()->clearComponentLists();
     const int32_t red1 = mArena->loadVehicle("Vehicles/TeamCar.vmf", 1, 1);
     // The slotted load takes the team first: team 1 slot 2, not team 2 slot 1.
-    MatchMaker::getInstance()->clearSlots();
-    MatchMaker::getInstance()->setSlotVehicleName(1, 2, "Vehicles/TeamCar.vmf");
-    MatchMaker::getInstance()->setSlotVehicleName(2, 1, "Vehicles/Missing.vmf");
+    setSlottedVehicles({{1, 2, "Vehicles/TeamCar.vmf"}, {2, 1, "Vehicles/Missing.vmf"}});
     ASSERT_TRUE(call(SystemScenario::sys_loadSlottedVehicle, {i(1), i(2)}));
     const int32_t red2 = popInt();
-    MatchMaker::getInstance()->clearSlots();
+    setSlottedVehicles({});
     ASSERT_NE(red2, 0);
     ASSERT_TRUE(call(SystemGameSystem::sys_getTeam, {i(red2)}));
     EXPECT_EQ(popInt(), 1);

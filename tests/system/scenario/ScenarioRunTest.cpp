@@ -3,7 +3,7 @@
 
 #include "ScenarioFixture.h"
 #include "consoleox/MatchMaker.h"
-#include "consoleox/VehicleScreenManager.h"
+#include "consoleox/SlottedVehicles.h"
 #include "event/EventHandler.h"
 #include "event/EventQueue.h"
 #include "event/EventTypes.h"
@@ -30,7 +30,7 @@ protected:
     void SetUp() override
     {
         ScenarioTest::SetUp();
-        MatchMaker::getInstance()->clearSlots();
+        setSlottedVehicles({});
         event::EventQueue::clear();
         event::EventQueue::registerHandler(&mEvents, 2);
     }
@@ -92,7 +92,6 @@ TEST_F(ScenarioRunTest, WithoutAnArena)
         EXPECT_EQ(popInt(), c.result);
         EXPECT_EQ(log.text(), c.lines);
     }
-    EXPECT_TRUE(VehicleScreenManager::getInstance()->hasChassis("Tank"));
 
     // Named data: null without an arena, for ID 0 silently, for a non-thinking entity logged.
     auto* plain = new Visible;
@@ -115,8 +114,7 @@ TEST_F(ScenarioRunTest, WithoutAnArena)
 TEST_F(ScenarioRunTest, VehiclesAndNamedDataOfTheArena)
 {
     Arena& arena = loadScenario();
-    MatchMaker::getInstance()->setSlotVehicleName(1, 2, "Vehicles/Missing.vmf");
-    MatchMaker::getInstance()->setSlotVehicleName(2, 1, "Vehicles/Other.vmf");
+    setSlottedVehicles({{1, 2, "Vehicles/Missing.vmf"}, {2, 1, "Vehicles/Other.vmf"}});
     XMsg::loadMessages();
     LogCapture log;
     ASSERT_TRUE(call(SystemScenario::sys_loadSlottedVehicle, {i(1), i(2)}));

@@ -12,7 +12,7 @@ class VehicleNativesTest : public ScenarioTest {
 protected:
     void TearDown() override
     {
-        ScenarioScreenManager::getInstance()->setLegalComponents("");
+        ScenarioScreenManager::getInstance()->clearComponentLists();
         ScenarioTest::TearDown();
     }
     int32_t placed(float x, float y, math::Vector forward = math::Vector(1, 0, 0))
@@ -64,7 +64,7 @@ TEST_F(VehicleNativesTest, ComponentsOfTheCallingObject)
         EXPECT_EQ(SystemVehicle::facingLetter(facing), letter) << facing;
 
     // A forbidden class: null, and nothing made.
-    ScenarioScreenManager::getInstance()->setLegalComponents("Chassis");
+    ScenarioScreenManager::getInstance()->setIllegalComponents("LogicalComponent");
     {
         LogCapture log;
         ASSERT_TRUE(call(SystemVehicle::sys_getComponent, {str("LogicalComponent")}));
@@ -75,7 +75,7 @@ TEST_F(VehicleNativesTest, ComponentsOfTheCallingObject)
         EXPECT_TRUE(log.contains("Vehicle " + mCaller->getName() + " may not use LogicalComponent for this scenario.\n"))
             << log.text();
     }
-    ScenarioScreenManager::getInstance()->setLegalComponents("");
+    ScenarioScreenManager::getInstance()->clearComponentLists();
     {
         LogCapture log;
         ASSERT_TRUE(call(SystemVehicle::sys_getComponent, {str("Point")}));

@@ -103,9 +103,8 @@ void GameWorldTest::SetUp()
     mPreviousLinks = installWorldLinks(mLinks.get());
     // Only the error class: whatever the tests capture is a fault.
     ErrorLog::setFilter("e");
-    PointWeightManager::getInstance()->init(0, 0);
-    ScenarioScreenManager::getInstance()->setLegalComponents("");
-    ScenarioScreenManager::getInstance()->setIllegalComponents("");
+    PointWeightManager::getInstance()->setLimits(0, 0);
+    ScenarioScreenManager::getInstance()->clearComponentLists();
 }
 
 void GameWorldTest::TearDown()

@@ -361,12 +361,19 @@ TEST_F(RunTest, ObjectsMadeInPlaceOrNot)
     VmClass& cls = mBuilder.addClass("Maker");
     mBuilder.addMethod(cls, "plain", {SETFRAME, B2CPUSH, 0, 0, NEWOBJ, RETURN});
     mBuilder.addMethod(cls, "huge", {SETFRAME, B2CPUSH, 1, 0, NEWOBJ, RETURN});
+    // The same as compiled prologues (one fused step where the fast paths hold): the object
+    // becomes the frame, the argument (the object called) goes into a field.
+    mBuilder.addMethod(cls, "plainFrame", {B2CPUSH, 0, 0, NEWOBJ, SETFRAME, GETFRAME, SETOFIELD, 3, 0,
+                                           GETFRAME, RETURN});
+    mBuilder.addMethod(cls, "hugeFrame", {B2CPUSH, 1, 0, NEWOBJ, SETFRAME, GETFRAME, SETOFIELD, 0, 0,
+                                          GETFRAME, RETURN});
     mBuilder.finish();
     auto vm = machineFor(cls);
     const int32_t used = vm->getHeap().getUsed();
 
-    {
-        Qelsub make(vm.get(), nullptr, "plain");
+    const int32_t selfReferences = vm->getHeap().getRefcount(vm->getThis());
+    for (const char* method : {"plain", "plainFrame"}) {
+        Qelsub make(vm.get(), nullptr, method);
         ASSERT_TRUE(make.succeeded());
         VmData object;
         vm->getStackOps().popData(object);
@@ -375,18 +382,28 @@ TEST_F(RunTest, ObjectsMadeInPlaceOrNot)
         EXPECT_TRUE(object[1].isa(VMINT));
         EXPECT_TRUE(object[2].isa(VMFLOAT));
         EXPECT_EQ(object[2].getFloat(), 0.0f);
-        EXPECT_TRUE(object[3].isNull());
+        if (std::string(method) == "plain") {
+            EXPECT_TRUE(object[3].isNull());
+        } else {
+            EXPECT_TRUE(object[3] == vm->getThis());
+            EXPECT_EQ(vm->getHeap().getRefcount(vm->getThis()), selfReferences + 1);
+        }
         EXPECT_EQ(object.getVmID(), vm->getID());
     }
     EXPECT_EQ(vm->getHeap().getUsed(), used);
-    LogCapture log;
-    EXPECT_EQ(vm->callMethod("huge", 0, nullptr), EXIT_ABORT);
-    const std::string text = log.text();
-    const auto first = text.find("Out of memory in VM Heap.");
-    ASSERT_NE(first, std::string::npos);
-    EXPECT_EQ(text.find("Out of memory in VM Heap.", first + 1), std::string::npos);
-    EXPECT_EQ(AbortCount::count(), 1);
-    EXPECT_EQ(vm->getHeap().getUsed(), used);
+    EXPECT_EQ(vm->getHeap().getRefcount(vm->getThis()), selfReferences);
+    for (const char* method : {"huge", "hugeFrame"}) {
+        AbortCount::count() = 0;
+        LogCapture log;
+        EXPECT_EQ(vm->callMethod(method, 0, nullptr), EXIT_ABORT);
+        const std::string text = log.text();
+        const auto first = text.find("Out of memory in VM Heap.");
+        ASSERT_NE(first, std::string::npos) << method;
+        EXPECT_EQ(text.find("Out of memory in VM Heap.", first + 1), std::string::npos);
+        EXPECT_EQ(AbortCount::count(), 1);
+        EXPECT_EQ(vm->getHeap().getUsed(), used);
+        EXPECT_EQ(vm->getHeap().getRefcount(vm->getThis()), selfReferences);
+    }
 }
 
 // A compiled concatenation: a new string of the total length, both parts appended; the old

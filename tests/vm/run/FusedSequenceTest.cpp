@@ -61,6 +61,36 @@ const std::vector<uint8_t> kCompiledArrays = {
     POP, POP, POP, GETFRAME, GETIFIELD, 6, 0, GETFRAME, SETIFIELD, 2, 0,                    // 173
     GETFRAME, GETIFIELD, 2, 0, RETURN};                                                     // 184
 
+// loop(n) with the sum in a field of the object the method runs for (the compiled shape of
+// this.v = (this.v + i) and 255), which starts at 0; answers this.v. Frame fields THIS, n,
+// loop, s, i.
+const std::vector<uint8_t> kCompiledThisLoop = {
+    B2CPUSH, 0, 0, NEWOBJ, SETFRAME, GETFRAME, SETOFIELD, 0, 0, GETFRAME, SETIFIELD, 1, 0, // 0
+    LDICONST_0, GETFRAME, GETOFIELD, 0, 0, SETIFIELD, 0, 0,                                // 13
+    GETFRAME, LDRFIELD, 4, 0, DUP, LDICONST_1, SWAP, SETIREF,                               // 21
+    GETFRAME, GETIFIELD, 1, 0, LDICONST_1,                                                  // 29
+    RDUP, 1, RDUP, 3, GETIREF, ICMP, IFLT, lo(34), hi(34),                                  // 34
+    GETFRAME, GETOFIELD, 0, 0, GETIFIELD, 0, 0, GETFRAME, GETIFIELD, 4, 0, IADD, LDIC1, 0, // 43
+    IAND, GETFRAME, GETOFIELD, 0, 0, SETIFIELD, 0, 0,                                       // 57
+    RDUP, 2, GETIREF, RDUP, 1, IADD, RDUP, 3, SETIREF, GOTO, lo(-43), hi(-43),              // 65
+    POP, POP, POP, GETFRAME, GETOFIELD, 0, 0, GETIFIELD, 0, 0, RETURN};                     // 77
+
+// fib(n): the compiled shape of n < 2 gives n, else this.fib(n - 1) + this.fib(n - 2).
+// Frame fields THIS, n, fib.
+const std::vector<uint8_t> kCompiledFib = {
+    B2CPUSH, 0, 0, NEWOBJ, SETFRAME, GETFRAME, SETOFIELD, 0, 0, GETFRAME, SETIFIELD, 1, 0, // 0
+    GETFRAME, GETIFIELD, 1, 0, BIPUSH, 2, ICMP, IFGE, lo(11), hi(11),                       // 13
+    GETFRAME, GETIFIELD, 1, 0, GETFRAME, SETIFIELD, 2, 0, GOTO, lo(32), hi(32),             // 23
+    GETFRAME, GETIFIELD, 1, 0, LDICONST_1, ISUB, GETFRAME, GETOFIELD, 0, 0, INVOKE, 0, 0,   // 34
+    GETFRAME, GETIFIELD, 1, 0, BIPUSH, 2, ISUB, GETFRAME, GETOFIELD, 0, 0, INVOKE, 0, 0,    // 47
+    IADD, GETFRAME, SETIFIELD, 2, 0,                                                        // 61
+    GETFRAME, GETIFIELD, 2, 0, RETURN};                                                     // 66
+
+int32_t expectedFib(int32_t n)
+{
+    return n < 2 ? n : expectedFib(n - 1) + expectedFib(n - 2);
+}
+
 // loop(n) as a hand-assembled stack program: s = 0; for i = 1 to n: s = (s + i) and 255.
 const std::vector<uint8_t> kStackLoop = {
     SETFRAME, LDICONST_0, LDICONST_1,                                 // 0  [n s i]
@@ -102,14 +132,17 @@ protected:
         RunTest::TearDown();
     }
 
-    // A class with the method, and its frame class (class 0) with the given int fields.
-    void build(const std::vector<uint8_t>& bytes, int32_t frameFields)
+    // A class with the method (and an int field when thisField is set), and its frame class
+    // (class 0) with the given int fields.
+    void build(const std::vector<uint8_t>& bytes, int32_t frameFields, bool thisField = false)
     {
         VmClass& frame = mBuilder.addClass("frame");
         mBuilder.addField(frame, "THIS", VMUNKNOWN);
         for (int32_t i = 1; i < frameFields; ++i)
             mBuilder.addField(frame, "f" + std::to_string(i), i == 3 && frameFields == 7 ? VMUNKNOWN : VMINT);
         mCls = &mBuilder.addClass("Prog");
+        if (thisField)
+            mBuilder.addField(*mCls, "v", VMINT);
         mBuilder.code().getIntConstants() = {255};
         mBuilder.addMethod(*mCls, "run", bytes);
         mBuilder.finish();
@@ -201,6 +234,20 @@ TEST(CodeTranslationTest, RecognisesTheSequencesCompiledCodeHas)
         {{GETFRAME, GETIFIELD, 2, 0, IADD, LDIC1, 0, IAND}, fused::STACK_FIELD_PUSH},
         {{IADD, LDIC1, 0, IAND, GOTO, 0, 0}, fused::STACK_STACK_PUSH},
         {{IADD, LDICONST_1, IADD, GETFRAME, SETIFIELD, 2, 0}, fused::STACK_STACK_FSET},
+        // Fields of the object the method runs for (GETFRAME, GETOFIELD 0, field), and other
+        // combinations of operands and sinks.
+        {{GETFRAME, GETOFIELD, 0, 0, GETIFIELD, 2, 0, GETFRAME, GETIFIELD, 1, 0, IADD, GETFRAME,
+          GETOFIELD, 0, 0, SETIFIELD, 2, 0},
+         fused::BINOP},
+        {{GETFRAME, GETOFIELD, 0, 0, GETIFIELD, 2, 0, LDICONST_1, IADD}, fused::BINOP},
+        {{RDUP, 1, GETFRAME, GETIFIELD, 1, 0, ISUB, GETFRAME, SETIFIELD, 2, 0}, fused::BINOP},
+        // A compiled method's prologue: the frame object and up to four argument stores.
+        {{B2CPUSH, 0, 0, NEWOBJ, SETFRAME, GETFRAME, SETOFIELD, 0, 0, GETFRAME, SETIFIELD, 1, 0},
+         fused::FRAME},
+        // A frame field returned, and a method of the object in a frame field called.
+        {{GETFRAME, GETIFIELD, 1, 0, RETURN}, fused::RETFIELD},
+        {{GETFRAME, GETOFIELD, 3, 0, INVOKE, 0, 0}, fused::FIELDCALL},
+        {{GETFRAME, GETOFIELD, 3, 0, INVOKE, 0}, GETFRAME},
         {{GETFRAME, GETIFIELD, 5, 0, GETFRAME, GETOFIELD, 3, 0, LDRENTRY, GETIREF}, fused::ELEMGET},
         {{RDUP, 0, RDUP, 4, LDRENTRY, GETOREF}, fused::ELEMGET},
         {{GETFRAME, GETOFIELD, 3, 0, LDRENTRY, GETSREF}, fused::ELEMGET},
@@ -212,10 +259,10 @@ TEST(CodeTranslationTest, RecognisesTheSequencesCompiledCodeHas)
         {{LDICONST_1, IADD, GOTO, 0, 0}, LDICONST_1},
         {{RDUP, 0, RDUP, 3, IMUL}, RDUP},
         {{RDUP, 0, LDRENTRY, GETIREF}, RDUP},
-        {{GETFRAME, GETIFIELD, 1, 0, RETURN}, GETFRAME},
         {{RDUP, 0, RDUP}, RDUP},
         {{LDICONST_1, RDUP, 0, IADD}, LDICONST_1},
         {{RDUP, 0, RDUP, 0, SETIREF}, RDUP},
+        {{B2CPUSH, 0, 0, NEWOBJ, SETFRAME, RETURN}, B2CPUSH},
     };
     for (const auto& c : cases)
         EXPECT_EQ(shapeAtStart(c.bytes), c.shape) << getOpcodeInfo(c.bytes[0]).name;
@@ -239,7 +286,7 @@ TEST(CodeTranslationTest, RecognisesTheSequencesCompiledCodeHas)
     const std::vector<uint8_t> loop = kCompiledLoop;
     translation.update(loop);
     EXPECT_EQ(translation.codes()[31], fused::SLOT_REF_BRANCH);
-    EXPECT_EQ(translation.codes()[33], RDUP); // inside the sequence: still its own instruction
+    EXPECT_EQ(translation.codes()[33], fused::BINOP); // inside the sequence: one of its own
     EXPECT_EQ(translation.opAt(31).count, 5);
     EXPECT_EQ(translation.opAt(31).target, 68);
     EXPECT_EQ(translation.codes()[40], fused::FIELD_FIELD_FSET);
@@ -247,6 +294,20 @@ TEST(CodeTranslationTest, RecognisesTheSequencesCompiledCodeHas)
     EXPECT_EQ(translation.codes()[56], fused::REF_SLOT_REFSET);
     EXPECT_EQ(translation.opAt(56).next, 31); // its closing GOTO
     EXPECT_EQ(translation.opAt(56).count, 7);
+
+    // A prologue's stores: at most four, each field once (a second store to a field, which
+    // must release the first value, runs plain).
+    const std::vector<uint8_t> twice = {B2CPUSH, 0, 0, NEWOBJ, SETFRAME, GETFRAME, SETOFIELD, 0, 0,
+                                        GETFRAME, SETIFIELD, 0, 0};
+    translation.update(twice);
+    EXPECT_EQ(translation.opAt(0).count, 5);
+    EXPECT_EQ(translation.opAt(0).next, 9);
+    std::vector<uint8_t> many = {B2CPUSH, 0, 0, NEWOBJ, SETFRAME};
+    for (uint8_t field = 0; field < 6; ++field)
+        many.insert(many.end(), {GETFRAME, SETIFIELD, field, 0});
+    translation.update(many);
+    EXPECT_EQ(translation.opAt(0).count, 3 + 2 * fused::kFrameStores);
+    EXPECT_EQ(translation.codes()[5 + 4 * fused::kFrameStores], GETFRAME);
 
     // Bytes added later are translated too.
     std::vector<uint8_t> grown = {NOP};
@@ -270,6 +331,50 @@ TEST_F(FusedRunTest, CompiledArraysStopWhereThePlainInstructionsDo)
     build(kCompiledArrays, 7);
     expectSameAsPlain(3, expectedArrays(3));
     expectSameAsPlain(19, expectedArrays(19));
+}
+
+TEST_F(FusedRunTest, FieldsOfThisStopWhereThePlainInstructionsDo)
+{
+    const std::vector<uint8_t> bytes = kCompiledThisLoop;
+    CodeTranslation translation;
+    translation.update(bytes);
+    ASSERT_EQ(translation.codes()[43], fused::BINOP);
+    EXPECT_EQ(translation.opAt(43).aKind, fused::THIS);
+    EXPECT_EQ(translation.opAt(43).sink, fused::THISSET);
+    EXPECT_EQ(translation.opAt(43).count, 11);
+    build(kCompiledThisLoop, 5, true);
+    // The object's reference goes into each call's frame and comes back with it.
+    const int32_t references = mVm->getHeap().getRefcount(mVm->getThis());
+    expectSameAsPlain(7, expectedLoop(7));
+    expectSameAsPlain(40, expectedLoop(40));
+    EXPECT_EQ(mVm->getHeap().getRefcount(mVm->getThis()), references);
+}
+
+TEST_F(FusedRunTest, CompiledCallsStopWhereThePlainInstructionsDo)
+{
+    const std::vector<uint8_t> bytes = kCompiledFib;
+    CodeTranslation translation;
+    translation.update(bytes);
+    EXPECT_EQ(translation.codes()[0], fused::FRAME);
+    EXPECT_EQ(translation.codes()[40], fused::FIELDCALL);
+    EXPECT_EQ(translation.opAt(40).next, 47); // the call returns after its INVOKE
+    EXPECT_EQ(translation.codes()[54], fused::FIELDCALL);
+    EXPECT_EQ(translation.codes()[66], fused::RETFIELD);
+    build(kCompiledFib, 3);
+    const int32_t references = mVm->getHeap().getRefcount(mVm->getThis());
+    expectSameAsPlain(1, 1);
+    expectSameAsPlain(7, expectedFib(7));
+    EXPECT_EQ(mVm->getHeap().getRefcount(mVm->getThis()), references);
+}
+
+// Frames of more fields than the fast free takes: each return goes the general way after
+// the fused one has taken back what it did.
+TEST_F(FusedRunTest, CompiledCallsWithLargeFramesStopWhereThePlainInstructionsDo)
+{
+    build(kCompiledFib, 20);
+    const int32_t references = mVm->getHeap().getRefcount(mVm->getThis());
+    expectSameAsPlain(6, expectedFib(6));
+    EXPECT_EQ(mVm->getHeap().getRefcount(mVm->getThis()), references);
 }
 
 TEST_F(FusedRunTest, StackLoopStopsWhereThePlainInstructionsDo)
@@ -303,6 +408,8 @@ TEST_F(RunTest, ErrorsInsideFusedSequencesAriseAtTheirInstruction)
     const int32_t entryFar = method("entryFar", {LDICONST_1, BIPUSH, 4, GETFRAME, GETOFIELD, 2, 0,
                                                  LDRENTRY, SETIREF, RETURN});
     const int32_t farField = method("farField", {GETFRAME, GETIFIELD, 9, 0, LDICONST_1, IADD, RETURN});
+    const int32_t nullThis = method("nullThis", {GETFRAME, GETOFIELD, 0, 0, GETIFIELD, 1, 0,
+                                                     LDICONST_1, IADD, RETURN});
     mBuilder.finish();
     auto vm = machineFor(cls);
 
@@ -316,6 +423,7 @@ TEST_F(RunTest, ErrorsInsideFusedSequencesAriseAtTheirInstruction)
         {entryZero, "(offset >= 1) && (offset <= arraySize)", 7 + 4},
         {entryFar, "(offset >= 1) && (offset <= arraySize)", 7 + 5},
         {farField, "index < heap.getLength(*this)", 7 + 2},
+        {nullThis, "! TheStack.top().isNull()", 7 + 3}, // frame field 0 was never set
     };
     const int32_t used = vm->getHeap().getUsed();
     for (const auto& c : cases) {

@@ -206,9 +206,8 @@ protected:
         WorldTest::SetUp();
         VmCodeManager::getInstance()->setNativeRegistry(&registry());
         writeVehicles();
-        PointWeightManager::getInstance()->init(0, 0);
-        ScenarioScreenManager::getInstance()->setLegalComponents("");
-        ScenarioScreenManager::getInstance()->setIllegalComponents("");
+        PointWeightManager::getInstance()->setLimits(0, 0);
+        ScenarioScreenManager::getInstance()->clearComponentLists();
         chassis::resetFrictionSettings();
     }
 

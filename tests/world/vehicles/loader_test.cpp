@@ -25,7 +25,7 @@ Vehicle& vehicleOf(int32_t id) { return dynamic_cast<Vehicle&>(ObjectPool::getMo
 TEST_F(LoaderTest, TeamWeightLimitRefusesTheVehicleThatExceedsIt)
 {
     Arena arena;
-    PointWeightManager::getInstance()->init(0, 1000);
+    PointWeightManager::getInstance()->setLimits(0, 1000);
     const int32_t first = arena.loadVehicle("Vehicles/Car600.vmf", 1, 0);
     ASSERT_NE(first, 0);
     EXPECT_EQ(arena.getTeamWeight(1), 600);
@@ -57,7 +57,7 @@ TEST_F(LoaderTest, TeamWeightLimitRefusesTheVehicleThatExceedsIt)
 TEST_F(LoaderTest, PointLimitCountsPointsAfterWeight)
 {
     Arena arena;
-    PointWeightManager::getInstance()->init(6, 0);
+    PointWeightManager::getInstance()->setLimits(6, 0);
     EXPECT_NE(arena.loadVehicle("Vehicles/Car600.vmf", 1, 0), 0);
     LogCapture log;
     EXPECT_EQ(arena.loadVehicle("Vehicles/Car500.vmf", 1, 1), 0);
@@ -66,7 +66,7 @@ TEST_F(LoaderTest, PointLimitCountsPointsAfterWeight)
         << log.text();
     EXPECT_EQ(arena.getTeamPoints(1), 3);
 
-    PointWeightManager::getInstance()->init(0, 0);
+    PointWeightManager::getInstance()->setLimits(0, 0);
     EXPECT_NE(arena.loadVehicle("Vehicles/Car500.vmf", 1, 1), 0) << "no limit";
     EXPECT_EQ(arena.getTeamPoints(1), 7);
 }
@@ -176,10 +176,10 @@ TEST_F(LoaderTest, RefusedVehiclesLoseTheirEntryAndClearTheFlag)
     LogCapture log;
     EXPECT_EQ(arena.loadVehicle("Vehicles/Car600.vmf", 3, 0), 0);
     EXPECT_TRUE(log.contains("Arena::loadVehicle(Vehicles/Car600.vmf): can't use chassis WheelChassis for this scenario"));
-    ScenarioScreenManager::getInstance()->setIllegalComponents("");
-    ScenarioScreenManager::getInstance()->setLegalComponents("TreadChassis");
+    ScenarioScreenManager::getInstance()->setIllegalComponents("WheelChassis");
     EXPECT_EQ(arena.loadVehicle("Vehicles/Car600.vmf", 3, 0), 0);
     EXPECT_NE(arena.loadVehicle("Vehicles/Tank.vmf", 3, 0), 0);
+    ScenarioScreenManager::getInstance()->clearComponentLists();
 }
 
 TEST_F(LoaderTest, AWeightlessChassisStillDrivesAndDiesCleanly)

@@ -1,0 +1,119 @@
+#include "consoleox/GoManager.h"
+
+#include <cstdlib>
+#include <memory>
+#include <stdexcept>
+
+#include "consoleox/MatchMaker.h"
+#include "consoleox/PointWeightManager.h"
+#include "consoleox/ScenarioScreenManager.h"
+#include "consoleui/Button.h"
+#include "consoleui/ComponentTree.h"
+#include "event/EventQueue.h"
+#include "event/EventTypes.h"
+#include "util/ErrorLog.h"
+#include "util/GameVariables.h"
+#include "util/console/CommandProcessor.h"
+#include "util/console/ConsoleCommand.h"
+#include "util/console/MessageLogger.h"
+#include "world/World.h"
+
+namespace {
+
+class GoCommand : public ConsoleCommand {
+public:
+    GoCommand() : ConsoleCommand("startscenario") {}
+    bool isListed() override { return true; }
+    std::string help() override
+    {
+        return "StartScenario [seed]: Starts the current scenario with the given (optional) random seed.\n";
+    }
+    std::string run(const Tokens& tokens) override
+    {
+        if (tokens.size() > 2)
+            return help();
+        const int32_t seed = tokens.size() == 2 ? std::atoi(tokens[1].c_str()) : 0;
+        if (!GoManager::getInstance()->startScenario(seed))
+            return "Attempt to start scenario failed.\n";
+        MessageLogger::getInstance()->writeLine("Start scenario: " + std::to_string(seed));
+        return "Scenario started.\n";
+    }
+};
+
+} // namespace
+
+GoManager* GoManager::getInstance()
+{
+    static std::unique_ptr<GoManager> manager(new GoManager);
+    return manager.get();
+}
+
+void GoManager::showMessage(const std::string& text)
+{
+    EventQueue::post(event::Event(event::DoDisplayConsoleString, "GoManager", {}, 0, 0, 0, 0, 0.0f, text));
+}
+
+bool GoManager::handleEvent(const event::Event& e)
+{
+    if (e.type == event::MajorChange && e.sender == kGoButton)
+        startScenario(0);
+    else if (e.type == event::GoManagerChangeNotify)
+        updateButton();
+    return false;
+}
+
+void GoManager::updateButton()
+{
+    Button* button = nullptr;
+    if (!ComponentTree::getInstance().componentPtrWithName(kGoButton, button)) {
+        // A layout without the button: logged once, the rest of the screen goes on.
+        if (!mReportedMissing)
+            ErrorLog::error("ComponentTree::crucialComponentPtrWithName(): Couldn't find component of correct type "
+                            "with name: [%s].\n",
+                            kGoButton);
+        mReportedMissing = true;
+        return;
+    }
+    const bool ready = !ScenarioScreenManager::getInstance()->isCurrentScenarioLocked() &&
+                       MatchMaker::getInstance()->getMatchReadiness() == 0 &&
+                       PointWeightManager::getInstance()->limitsOk();
+    button->setEnabled(ready);
+}
+
+bool GoManager::startScenario(int32_t seed)
+{
+    World* world = World::getInstance();
+    if (seed != 0) {
+        world->setNewSeedFlag(false);
+        world->setSeed(seed);
+    } else {
+        world->setNewSeedFlag(true);
+    }
+    if (world->isScenarioRunning())
+        return false;
+    MatchMaker* maker = MatchMaker::getInstance();
+    if (maker->getMatchReadiness() != 0) {
+        showMessage("Match is not ready to be started.\n");
+        return false;
+    }
+    if (maker->matchDefinitelyReady() != 0) {
+        showMessage("MatchMaker::matchDefinitelyReady() failed.\n");
+        return false;
+    }
+    CommandProcessor::getInstance()->pauseProcessing("");
+    EventQueue::processEvent(event::Event(event::CloseConsole));
+    int32_t frames = 0;
+    try {
+        GameVariables::getInt("MemSnapshotFrames", frames);
+    } catch (const std::domain_error&) {
+        frames = 0;
+    }
+    if (frames < 30)
+        GameVariables::setInt("MemSnapshotFrames", 30);
+    return true;
+}
+
+void registerGoCommands()
+{
+    static GoCommand go;
+}

@@ -1,0 +1,182 @@
+#include "consoleox/LoginScreenManager.h"
+
+#include "consoleox/Loading.h"
+#include "consoleox/MatchMaker.h"
+#include "consoleox/UserRecord.h"
+#include "consoleui/ComponentTree.h"
+#include "consoleui/DropdownList.h"
+#include "consoleui/EditField.h"
+#include "event/EventQueue.h"
+#include "event/EventTypes.h"
+#include "language/LegalName.h"
+#include "util/ErrorLog.h"
+#include "util/RegistryMap.h"
+#include "util/assets/AssetTree.h"
+#include "util/assets/PackedFile.h"
+#include "util/console/ConsoleCommand.h"
+#include "world/World.h"
+#include "world/WorldLinks.h"
+
+namespace {
+
+constexpr int32_t kEnterKey = 28;
+
+std::unique_ptr<LoginScreenManager>& holder()
+{
+    static std::unique_ptr<LoginScreenManager> manager;
+    return manager;
+}
+
+void post(int32_t type, const std::string& text, const std::string& sender = {}, const std::string& target = {})
+{
+    EventQueue::post(event::Event(type, sender, target, 0, 0, 0, 0, 0.0f, text));
+}
+
+// The user's vehicle folders below the program directory.
+void makeVehicleFolders(const std::string& name)
+{
+    const std::string root = AssetTree::getInstance().getBaseDirectory() + "/";
+    PackedFile::makeDirectory(root + "Vehicles/");
+    PackedFile::makeDirectory(root + "Vehicles/" + name);
+}
+
+bool modePathHas(const std::string& element)
+{
+    RCPtr<ScreenRegion> root = ComponentTree::getInstance().getCurrentRoot();
+    if (!root)
+        return false;
+    const std::string path = "/" + root->getCurrentModePath() + "/";
+    return path.find("/" + element + "/") != std::string::npos;
+}
+
+class LoginUser : public ConsoleCommand {
+public:
+    LoginUser() : ConsoleCommand("login") {}
+    bool isListed() override { return true; }
+    std::string help() override
+    {
+        return "Login [username] -- logs in as the named user. Should only be used from the login screen or a "
+               "script.\n";
+    }
+    std::string run(const Tokens& tokens) override
+    {
+        if (tokens.size() != 2)
+            return help();
+        if (!LoginScreenManager::getInstance()->loginUser(tokens[1]))
+            return "Can't log in as user " + tokens[1] + ".\n";
+        return "Logged in as user " + tokens[1] + ".\n";
+    }
+};
+
+} // namespace
+
+LoginScreenManager* LoginScreenManager::getInstance()
+{
+    if (!holder())
+        holder() = std::make_unique<LoginScreenManager>();
+    return holder().get();
+}
+
+void LoginScreenManager::destroyInstance() { holder().reset(); }
+
+std::string LoginScreenManager::getLastLogin()
+{
+    const util::RegEntry& entry = util::RegistryMap::instance()->get(kLastLoginSetting);
+    return entry.exists() ? entry.getString() : std::string();
+}
+
+void LoginScreenManager::setLastLogin(const std::string& name)
+{
+    util::RegistryMap::instance()->get(kLastLoginSetting).setString(name);
+}
+
+bool LoginScreenManager::isLegalUserName(const std::string& name)
+{
+    std::string legal = name;
+    makeLegalName(legal);
+    return !name.empty() && legal == name;
+}
+
+void LoginScreenManager::findLayout()
+{
+    mFound = true;
+    ComponentTree& tree = ComponentTree::getInstance();
+    tree.crucialComponentPtrWithName("UserList", mUserList);
+    // Seam: the vehicle holo box "vehicleHB" is looked up here once the holo boxes exist.
+    tree.crucialComponentPtrWithName("NewUserEditField", mNewUserField);
+    refreshUserList();
+}
+
+void LoginScreenManager::refreshUserList()
+{
+    if (mUserList != nullptr)
+        for (const std::string& user : UserRecord::getInstance()->getUsers())
+            mUserList->addItem(user);
+    post(event::DoSelectItem, getLastLogin(), "LoginScreenManager", "UserList");
+}
+
+bool LoginScreenManager::loginUser(const std::string& name)
+{
+    if (!isLegalUserName(name)) {
+        ErrorLog::error("LoginScreenManager::loginUser(): '%s' is not a legal user name\n", name.c_str());
+        return false;
+    }
+    beginLoading();
+    MatchMaker::getInstance()->resetSlots();
+    makeVehicleFolders(name);
+    UserRecord::getInstance()->setCurrentUser(name);
+    // Seam: the vehicle holo box is refilled for the user here once the holo boxes exist.
+    post(event::LoginUserChanged, name);
+    post(event::LoginNewUserUI, name);
+    setLastLogin(name);
+    EventQueue::post(event::Event(event::GoManagerChangeNotify));
+    endLoading();
+    post(event::SetConsoleMode, "ScenarioMode");
+    return true;
+}
+
+void LoginScreenManager::newUserCreated()
+{
+    if (mNewUserField == nullptr || mUserList == nullptr)
+        return;
+    std::string name = mNewUserField->getText();
+    makeLegalName(name);
+    if (name.empty()) {
+        ErrorLog::error("LoginScreenManager: an empty user name is not created\n");
+        return;
+    }
+    if (mUserList->selectItemWithText(name))
+        return;
+    mUserList->addItem(name);
+    mUserList->selectItemWithText(name);
+    makeVehicleFolders(name);
+    UserRecord::getInstance()->setCurrentUser(name);
+    EventQueue::post(event::Event(event::LoginNewUserCreatedUI));
+    ComponentTree::getInstance().setMode("TutorialScenarioMode");
+}
+
+bool LoginScreenManager::handleEvent(const event::Event& e)
+{
+    if (!mFound)
+        findLayout();
+    switch (e.type) {
+    case event::KeyPress:
+        if (e.i == kEnterKey && worldLinks().getGameMode() == WorldLinks::InConsole && modePathHas("OptionsQuit"))
+            EventQueue::post(event::Event(event::LoginButtonClicked));
+        break;
+    case event::LoginButtonClicked:
+        if (mUserList != nullptr)
+            loginUser(mUserList->getSelectedText());
+        break;
+    case event::LoginNewUserCreated: newUserCreated(); break;
+    case event::ExitGame: MatchMaker::getInstance()->saveAllEditableVehicles(); break;
+    case event::EnterCredits: World::getInstance()->loadScenario("scenarios/credits/s_testingground3.vmf"); break;
+    default: break;
+    }
+    return false;
+}
+
+void registerLoginCommands()
+{
+    static LoginUser login;
+}

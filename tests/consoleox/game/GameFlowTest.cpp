@@ -1,0 +1,227 @@
+// The road from login to a started scenario in process, drawn on the real GL under SDL's
+// offscreen driver: "login Ann", a pick from the battle menu, "loadvehicle", then
+// "startscenario 1234": the design is saved and compiled, the console closes and the
+// world starts with the seed.
+
+#include <chrono>
+#include <thread>
+
+#include "GameScreens.h"
+#include "LogCapture.h"
+#include "consoleox/GoManager.h"
+#include "consoleox/LoginScreenManager.h"
+#include "consoleox/UserRecord.h"
+#include "consoleox/PointWeightManager.h"
+#include "consoleui/Button.h"
+#include "consoleui/DropdownList.h"
+#include "consoleui/EditField.h"
+#include "consoleui/Console2D.h"
+#include "graphics/GLSetup.h"
+#include "graphics/TextureManager.h"
+#include "platforms/GLDisplayManagerWin.h"
+#include "platforms/RendererLibrary.h"
+#include "util/RegistryMap.h"
+#include "util/GameVariables.h"
+#include "util/console/CommandProcessor.h"
+#include "util/console/MessageLogger.h"
+#include "world/WorldLinks.h"
+
+namespace gamescreens {
+
+namespace {
+
+class GameFlowTest : public GameScreensTest {
+protected:
+    void TearDown() override
+    {
+        CommandProcessor::getInstance()->resumeProcessing("");
+        worldLinks().setGameMode(WorldLinks::InConsole);
+        setConsoleDisplay(nullptr);
+        if (mWindowOpen) {
+            TextureManager::uncacheAllTextures();
+            EXPECT_TRUE(mDisplay->destroyWindow(true));
+            TextureManager::clear();
+        }
+        GameScreensTest::TearDown();
+    }
+    // The game's display in a window of SDL's offscreen driver (Mesa), in this process's
+    // settings (the managers the fixture made stay).
+    bool openWindow()
+    {
+        ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        util::RegistryMap::instance()->get("user/daruzeviv/world/fullscreen").setString("0");
+        TextureManager::clear();
+        mDisplay = std::make_unique<GLDisplayManager_WIN>(makeSdlDisplayBackend(), RendererLibrary::instance());
+        DisplayHooks hooks = mDisplay->hooks();
+        hooks.initGLState = graphics::initGLState;
+        mDisplay->setHooks(hooks);
+        mDisplay->readSettings();
+        mWindowOpen = mDisplay->setupRenderer() && mDisplay->initWindow();
+        if (mWindowOpen)
+            setConsoleDisplay(mDisplay.get());
+        return mWindowOpen;
+    }
+    // Console frames until the condition holds; false after five seconds.
+    bool framesUntil(const std::function<bool()>& done)
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > end)
+                return false;
+            drain();
+            Console::getInstance().draw();
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return true;
+    }
+    bool consoleShows(const std::string& text)
+    {
+        for (const std::string& s : recorder.texts(event::DoDisplayConsoleString))
+            if (s == text)
+                return true;
+        return false;
+    }
+
+    std::unique_ptr<GLDisplayManager_WIN> mDisplay;
+    bool mWindowOpen = false;
+};
+
+TEST_F(GameFlowTest, FromLoginToAStartedScenario)
+{
+    ASSERT_TRUE(openWindow());
+    const std::string messages = worldtest::programDirectory() + "/messages.log";
+    MessageLogger::getInstance()->openLogFile(messages);
+    ConsoleToggler& toggler = Console::getInstance().getToggler();
+    EventQueue::post(event::Event(event::OpenConsole));
+    ASSERT_TRUE(framesUntil([&] { return toggler.isIdleOpen(); })) << toggler.getAnimState() << " " << toggler.getFadeState();
+
+    login("Ann");
+    pick("BattleRadioMenu", "Scenarios/s_TestingGround.vmf");
+    ASSERT_EQ(MatchMaker::getInstance()->getSlots().size(), 1u);
+    Button* go = find<Button>("GoButton");
+    ASSERT_NE(go, nullptr);
+    EXPECT_FALSE(go->isEnabled()) << "an empty slot";
+    EXPECT_EQ(command("startscenario"), "Attempt to start scenario failed.\n");
+    drain();
+    EXPECT_TRUE(consoleShows("Match is not ready to be started.\n"));
+
+    EXPECT_EQ(command("loadvehicle 1 1 Vehicles/HoverL.vmf"), "Vehicle Vehicles/HoverL.vmf loaded into team 1, slot 1");
+    drain();
+    EXPECT_TRUE(go->isEnabled());
+    EXPECT_EQ(command("startscenario 1 2"),
+              "StartScenario [seed]: Starts the current scenario with the given (optional) random seed.\n");
+
+    GameVariables::setInt("MemSnapshotFrames", 10);
+    EXPECT_EQ(command("startscenario 1234"), "Scenario started.\n");
+    int32_t frames = 0;
+    GameVariables::getInt("MemSnapshotFrames", frames);
+    EXPECT_EQ(frames, 30);
+    for (const char* ext : {".wst", ".qel", ".vmf"})
+        EXPECT_FALSE(fileText(std::string("Vehicles/Ann/Ann_HoverL") + ext).empty()) << ext;
+    EXPECT_EQ(MatchMaker::getInstance()->getSlotVehicleName(1, 1), "Vehicles/Ann/Ann_HoverL.vmf");
+
+    World* world = World::getInstance();
+    ASSERT_TRUE(framesUntil([&] { return world->isScenarioRunning(); }));
+    EXPECT_TRUE(toggler.isIdleClosed());
+    EXPECT_EQ(world->getSeed(), 1234);
+    EXPECT_EQ(command("startscenario"), "Attempt to start scenario failed.\n") << "a scenario runs";
+
+    MessageLogger::getInstance()->closeLogFile();
+    const std::string log = fileText("messages.log");
+    EXPECT_NE(log.find("LoadVehicle(1,1): Vehicles/HoverL.vmf\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("Start scenario: 1234\n"), std::string::npos) << log;
+}
+
+TEST_F(GameFlowTest, TheGoButtonStartsAndALockIsNotCheckedByTheCommand)
+{
+    login("Ann");
+    pick("BattleRadioMenu", "Scenarios/s_TestingGround.vmf");
+    EXPECT_EQ(command("loadvehicle 1 1 Vehicles/HoverL.vmf"), "Vehicle Vehicles/HoverL.vmf loaded into team 1, slot 1");
+    recorder.seen.clear();
+    EventQueue::processEvent(event::Event(event::MajorChange, "GoButton"));
+    bool closing = false;
+    for (const event::Event& e : recorder.seen)
+        closing = closing || e.type == event::CloseConsole;
+    EXPECT_TRUE(closing);
+    EXPECT_TRUE(World::getInstance()->getNewSeedFlag()) << "the button starts with a random seed";
+}
+
+TEST_F(GameFlowTest, LoginRefusesNamesThatAreNoLegalUserNames)
+{
+    for (const char* name : {"../../x", "a/b", "x-y"}) {
+        LogCapture log;
+        EXPECT_NE(command(std::string("login ") + name), std::string("Logged in as user ") + name + ".\n") << name;
+        EXPECT_TRUE(log.contains("is not a legal user name")) << name;
+    }
+    EXPECT_FALSE(UserRecord::getInstance()->getCurrentUserName() == "../../x");
+    EXPECT_EQ(command("login"), "Login [username] -- logs in as the named user. Should only be used from the login "
+                                "screen or a script.\n");
+    login("Ann");
+    EXPECT_EQ(LoginScreenManager::getLastLogin(), "Ann");
+    EXPECT_TRUE(std::filesystem::is_directory(worldtest::programDirectory() + "/Vehicles/Ann"));
+    EXPECT_EQ(recorder.texts(event::LoginUserChanged), std::vector<std::string>{"Ann"});
+}
+
+TEST_F(GameFlowTest, TheGoButtonFollowsLimitsAndSeedsFollowTheArgument)
+{
+    login("Ann");
+    pick("BattleRadioMenu", "Scenarios/s_TestingGround.vmf");
+    ASSERT_TRUE(MatchMaker::getInstance()->setCurrentSlot(1, 1));
+    ASSERT_TRUE(MatchMaker::getInstance()->loadSlot("Vehicles/HoverL.vmf", UserVehicle));
+    Button* go = find<Button>("GoButton");
+    auto notify = [&] {
+        EventQueue::post(event::Event(event::GoManagerChangeNotify));
+        drain();
+    };
+    notify();
+    EXPECT_TRUE(go->isEnabled());
+    // Over the point limit: disabled (a local limits check, "nolimits" is for good).
+    PointWeightManager::getInstance()->setLimits(1, 90000);
+    EventQueue::processEvent(event::Event(event::PhysicalComponentAdded, {}, {}, 0, 0, 0, 5, 0.0f, "E MediumEngine"));
+    notify();
+    EXPECT_FALSE(go->isEnabled());
+    PointWeightManager::getInstance()->setLimits(5000, 90000);
+    PointWeightManager::getInstance()->refresh();
+    notify();
+    EXPECT_TRUE(go->isEnabled());
+
+    // 0 and a non-number give a random seed; MemSnapshotFrames above 30 stays.
+    GameVariables::setInt("MemSnapshotFrames", 45);
+    World* world = World::getInstance();
+    EXPECT_EQ(command("startscenario abc"), "Scenario started.\n");
+    EXPECT_TRUE(world->getNewSeedFlag());
+    int32_t frames = 0;
+    GameVariables::getInt("MemSnapshotFrames", frames);
+    EXPECT_EQ(frames, 45);
+}
+
+TEST_F(GameFlowTest, ANewUserGoesToTheTutorialAndAKnownNameIsOnlySelected)
+{
+    drain();
+    auto* field = find<EditField>("NewUserEditField");
+    auto* users = find<DropdownList>("UserList");
+    field->setText("Dee");
+    EventQueue::processEvent(event::Event(event::LoginNewUserCreated));
+    EXPECT_EQ(UserRecord::getInstance()->getCurrentUserName(), "Dee");
+    EXPECT_EQ(users->getSelectedText(), "Dee");
+    EXPECT_TRUE(std::filesystem::is_directory(worldtest::programDirectory() + "/Vehicles/Dee"));
+    drain();
+    EXPECT_TRUE(recorder.texts(event::LoginUserChanged).empty()) << "a new user is not logged in";
+    EXPECT_EQ(recorder.texts(event::LoginNewUserCreatedUI).size(), 1u);
+    const int32_t count = users->size();
+    EventQueue::processEvent(event::Event(event::LoginNewUserCreated));
+    EXPECT_EQ(users->size(), count) << "the same name again only selects it";
+
+    // Enter logs in only in console mode on a screen under "OptionsQuit".
+    recorder.seen.clear();
+    EventQueue::processEvent(event::Event(event::KeyPress, {}, {}, 0, 0, 0, 28));
+    drain();
+    EXPECT_TRUE(recorder.texts(event::LoginButtonClicked).empty());
+    EventQueue::processEvent(event::Event(event::LoginButtonClicked));
+    drain();
+    EXPECT_EQ(recorder.texts(event::LoginUserChanged), std::vector<std::string>{"Dee"});
+}
+
+} // namespace
+
+} // namespace gamescreens

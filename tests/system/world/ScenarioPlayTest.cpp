@@ -1,0 +1,315 @@
+// The shipped scenarios in the world with the real natives: their rooms, markers and track
+// load, their vehicles are set down on the start markers, a destroyed opponent wins the
+// battle, and a race run twice with one seed ends the same way at the same time.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "GameWorld.h"
+#include "LogCapture.h"
+#include "app/LiveWorld.h"
+#include "platforms/RecordingGL.h"
+#include "consoleox/MatchMaker.h"
+#include "consoleox/MatchSlot.h"
+#include "consoleox/VehicleSlot.h"
+#include "consoleui/Button.h"
+#include "consoleui/ComponentTree.h"
+#include "consoleui/DragHelper.h"
+#include "consoleui/Label.h"
+#include "event/EventHandler.h"
+#include "event/EventQueue.h"
+#include "util/ErrorLog.h"
+#include "util/console/CommandProcessor.h"
+#include "world/ObjectPool.h"
+#include "world/World.h"
+
+using gameworld::GameWorldTest;
+
+namespace {
+
+// Keeps the scenario's announcements: the text for the results screen with the clock's
+// time, and the outcome events with their integer payload.
+class Outcome : public event::EventHandler {
+public:
+    bool handleEvent(const Event& e) override
+    {
+        if (e.type == event::DoAppendText && e.target == "EndGameScenarioMessageText" && results.empty()) {
+            results = e.s;
+            time = World::getInstance()->clock().getRealTime();
+        }
+        if (e.type == event::ScenarioWon || e.type == event::ScenarioDraw || e.type == event::ScenarioLost)
+            outcomes.push_back(std::string(event::eventName(e.type)) + " " + std::to_string(e.i));
+        return false;
+    }
+    std::string results;
+    float time = -1.0f;
+    std::vector<std::string> outcomes;
+};
+
+// The game's links and arenas (room codes through "text/RoomCodes.txt"), with the game
+// mode kept here: the test has no window, input or screens to switch.
+class PlayLinks : public app::AppWorldLinks {
+public:
+    int32_t getGameMode() override { return mMode; }
+    void setGameMode(int32_t mode) override { mMode = mode; }
+
+private:
+    int32_t mMode = InConsole;
+};
+
+class ScenarioPlayTest : public GameWorldTest {
+protected:
+    void SetUp() override
+    {
+        GameWorldTest::SetUp();
+        mPreviousLinks = installWorldLinks(&mLinks);
+        mPreviousFactory = World::setArenaFactory([] { return std::make_unique<app::GameArena>(); });
+        EventQueue::clear();
+        EventQueue::registerHandler(&mOutcome, 2);
+        addSlotScreens();
+    }
+    void TearDown() override
+    {
+        EventQueue::clear();
+        MatchMaker::getInstance()->getSlots().clear();
+        ComponentTree::reset();
+        DragHelper::reset();
+        CommandProcessor::getInstance()->resumeProcessing("worldScenario"); // a run left going
+        World::Free();
+        World::setArenaFactory(std::move(mPreviousFactory));
+        installWorldLinks(mPreviousLinks);
+        GameWorldTest::TearDown();
+    }
+
+    // The slot screens of the scenarios' slot strings: layout "M" with the player's slot,
+    // layout "B" with the player's and the opponent's, and their labels.
+    void addSlotScreens()
+    {
+        ComponentTree::reset();
+        DragHelper::reset();
+        ComponentTree& tree = ComponentTree::getInstance();
+        ASSERT_TRUE(tree.addRoot("Console", true));
+        RCPtr<ScreenRegion> root = tree.getCurrentRoot();
+        auto add = [&](const std::string& mode, const RCPtr<ConsoleComponent>& c, const std::string& name) {
+            c->setName(name);
+            c->setSize(100, 40);
+            root->setModeNamed(mode)->addComponent(c);
+        };
+        for (const std::string& mode : std::vector<std::string>{"M", "B"}) {
+            for (int32_t team = 1; team <= (mode == "B" ? 2 : 1); ++team) {
+                const std::string ts = std::to_string(team);
+                add(mode, RCPtr<ConsoleComponent>(new VehicleSlot(team, 1)), mode + "_Slot_" + ts + "_1");
+                for (const std::string& label : {"_SlotName_" + ts + "_1", "_SlotPointWeight_" + ts + "_1",
+                                                "_SlotTeamPoint_" + ts, "_SlotTeamWeight_" + ts})
+                    add(mode, RCPtr<ConsoleComponent>(new Label("", Label::CenterX, Color(13))), mode + label);
+            }
+        }
+        for (const char* name : {"CSSVehiclePointWeightAndLimitsLabel", "WSVehiclePointWeightAndLimitsLabel"})
+            add("M", RCPtr<ConsoleComponent>(new Label("", Label::CenterX, Color(13))), name);
+        add("M", RCPtr<ConsoleComponent>(new Button("Go", Button::CenterX, Color(13), Color(13), Color(13))),
+            "GoButton");
+        MatchMaker::getInstance()->getSlots().clear();
+        MatchMaker::getInstance()->dropSuspendedSlot();
+    }
+
+    // Loads the scenario as the scenario screen does; its arena, or null.
+    Arena* select(const std::string& name)
+    {
+        std::string category;
+        if (!World::getInstance()->selectScenario("Scenarios/" + name + ".vmf", category))
+            return nullptr;
+        return World::getInstance()->getArena();
+    }
+
+    // Starts the scenario with this vehicle class file in slot 1 of team 1 (the scenario's
+    // own slot string puts its opponent in team 2) and the seed; false when the start
+    // failed. The slot record takes the file as a loaded slot holds it.
+    bool start(const std::string& name, const std::string& user, int32_t seed)
+    {
+        if (select(name) == nullptr)
+            return false;
+        MatchSlot* record = nullptr;
+        for (MatchSlot& slot : MatchMaker::getInstance()->getSlots())
+            if (slot.team == 1 && slot.slot == 1)
+                record = &slot;
+        if (record == nullptr)
+            return false;
+        record->vehicleName = user;
+        record->filled = true;
+        World& world = *World::getInstance();
+        world.setNewSeedFlag(false);
+        world.setSeed(seed);
+        if (!world.startScenario())
+            return false;
+        world.resumeClock();
+        return true;
+    }
+
+    // The vehicle of the team in the running arena, 0 when none.
+    static int32_t vehicleOfTeam(int32_t team)
+    {
+        const Arena* arena = World::getInstance()->getArena();
+        for (int32_t id : ObjectPool::movingIDs())
+            if (arena != nullptr && arena->getTeam(id) == team)
+                return id;
+        return 0;
+    }
+
+    // Runs tick by tick, dispatching what the scripts posted, until the results screen
+    // has its text or the simulated seconds are over.
+    void runToEnd(float seconds)
+    {
+        for (float t = 0.0f; t < seconds && mOutcome.results.empty(); t += gameworld::kTick) {
+            run(gameworld::kTick);
+            EventQueue::processDueEvents();
+        }
+    }
+
+    RecordingGL mGL; // the scenarios' cameras
+    Outcome mOutcome;
+    PlayLinks mLinks;
+    WorldLinks* mPreviousLinks = nullptr;
+    World::ArenaFactory mPreviousFactory;
+};
+
+struct RoomMarkers {
+    const char* scenario;
+    std::vector<const char*> markers;
+};
+
+TEST_F(ScenarioPlayTest, EveryScenarioLoadsItsRoomWithTheMarkersItUses)
+{
+    const std::vector<RoomMarkers> cases = {
+        {"t_GetStarted", {"start1", "goal"}},
+        {"t_OXBasics", {"start1"}},
+        {"t_TrackSensors", {"start1", "cp1", "cp2", "cp3", "cp4"}},
+        {"s_TestingGround", {"start1"}},
+        {"s_DemoContest", {"start1", "start2", "cp1", "cp2", "cp3", "cp4"}},
+        {"s_Demo_Sumo", {"start1", "start2", "ring"}},
+        {"s_DemoBattle", {"start1", "start2"}},
+    };
+    for (const RoomMarkers& c : cases) {
+        SCOPED_TRACE(c.scenario);
+        LogCapture log;
+        Arena* arena = select(c.scenario);
+        ASSERT_NE(arena, nullptr) << log.text();
+        EXPECT_EQ(arena->getNumRooms(), 1);
+        for (const char* marker : c.markers) {
+            OrientedBox box;
+            EXPECT_TRUE(arena->findSpecial(marker, box)) << marker;
+        }
+        EXPECT_EQ(log.text(), "");
+    }
+}
+
+TEST_F(ScenarioPlayTest, TracksLieWhereTheSensorsLookForThem)
+{
+    Arena* arena = select("t_TrackSensors");
+    ASSERT_NE(arena, nullptr);
+    EXPECT_TRUE(arena->isOnTrack(math::Point(11.0f, 0.0f, 0.0f)));  // cp1, on the centre line
+    EXPECT_TRUE(arena->isOnTrack(math::Point(0.0f, 6.6f, 0.0f)));   // near the outer edge
+    EXPECT_TRUE(arena->isOnTrack(math::Point(-1.5f, -6.0f, 0.0f))); // start1
+    EXPECT_FALSE(arena->isOnTrack(math::Point(0.0f, 0.0f, 0.0f)));  // the centre
+    EXPECT_FALSE(arena->isOnTrack(math::Point(13.5f, 0.0f, 0.0f))); // outside the ring
+
+    // The sumo ring is a track too: all of it, but nothing beyond radius 5.
+    arena = select("s_Demo_Sumo");
+    ASSERT_NE(arena, nullptr);
+    EXPECT_TRUE(arena->isOnTrack(math::Point(0.3f, 0.2f, 0.0f)));
+    EXPECT_TRUE(arena->isOnTrack(math::Point(-2.9f, 3.1f, 0.0f)));
+    EXPECT_TRUE(arena->isOnTrack(math::Point(4.8f, 0.5f, 0.0f)));
+    EXPECT_FALSE(arena->isOnTrack(math::Point(0.0f, 5.3f, 0.0f)));
+}
+
+TEST_F(ScenarioPlayTest, VehiclesStartOnTheirMarkersFacingTheirHeadings)
+{
+    LogCapture log;
+    ASSERT_TRUE(start("s_Demo_Sumo", "Scenarios/Vehicles/TutorBot.vmf", 1))
+        << log.text();
+    const int32_t user = vehicleOfTeam(1);
+    const int32_t bot = vehicleOfTeam(2);
+    ASSERT_NE(user, 0);
+    ASSERT_NE(bot, 0);
+    const CoordFrame& u = ObjectPool::getMoving(user).getPosition();
+    const CoordFrame& b = ObjectPool::getMoving(bot).getPosition();
+    EXPECT_NEAR(u.position.x, -3.0f, 0.01f);
+    EXPECT_NEAR(u.position.y, 0.0f, 0.01f);
+    EXPECT_NEAR(b.position.x, 3.0f, 0.01f);
+    EXPECT_GT(u.forward.x, 0.99f); // heading 0: towards +x
+    EXPECT_LT(b.forward.x, -0.99f); // heading 180: towards the user
+    EXPECT_EQ(log.text(), "Random seed is: 1.\n");
+}
+
+TEST_F(ScenarioPlayTest, DestroyingDemoBotWinsTheBattle)
+{
+    LogCapture log;
+    ASSERT_TRUE(start("s_DemoBattle", "Scenarios/Vehicles/TutorBot.vmf", 1))
+        << log.text();
+    runToEnd(1.0f);
+    ASSERT_EQ(mOutcome.results, "");
+    const int32_t bot = vehicleOfTeam(2);
+    ASSERT_NE(bot, 0);
+    ObjectPool::getVisible(bot).changeHitPointsBy(ObjectPool::getVisible(bot).getHitPoints() + 1.0f);
+    EventQueue::processDueEvents();
+    EXPECT_EQ(mOutcome.results, "DemoBot was destroyed: you win the battle.");
+    EXPECT_EQ(mOutcome.outcomes, std::vector<std::string>{"ScenarioWon 1"});
+    // The run has ended: later deaths and the time limit announce nothing more.
+    ObjectPool::getVisible(vehicleOfTeam(1)).changeHitPointsBy(1000.0f);
+    run(1.0f);
+    EventQueue::processDueEvents();
+    EXPECT_EQ(mOutcome.outcomes.size(), 1u);
+}
+
+TEST_F(ScenarioPlayTest, RunsEndByTheirRulesAndTimeLimits)
+{
+    // A bare chassis stays where it is put; TutorBot drives straight on.
+    std::string error;
+    ASSERT_TRUE(generate(wstgen::DefaultVehicle{"Bare", "WheelM", "No parts.", {}, {}}, error)) << error;
+    struct Case {
+        const char* scenario;
+        const char* vehicle;
+        float end; // when the run must have ended
+        const char* outcome;
+    };
+    const std::vector<Case> cases = {
+        {"t_GetStarted", "Bare", 180.0f, "ScenarioLost 1"},
+        {"t_OXBasics", "Bare", 60.0f, "ScenarioLost 1"},
+        {"t_OXBasics", "TutorBot", 10.0f, "ScenarioWon 1"}, // 5 from the start well in time
+        {"s_TestingGround", "TutorBot", 120.0f, "ScenarioDraw 1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.scenario) + " " + c.vehicle);
+        mOutcome = Outcome();
+        LogCapture log;
+        ASSERT_TRUE(start(c.scenario, std::string("Scenarios/Vehicles/") + c.vehicle + ".vmf", 1)) << log.text();
+        runToEnd(c.end + 1.0f);
+        EXPECT_NE(mOutcome.results, "");
+        EXPECT_LE(mOutcome.time, c.end + gameworld::kTick);
+        EXPECT_EQ(mOutcome.outcomes, std::vector<std::string>{c.outcome});
+        World::getInstance()->endScenario();
+    }
+}
+
+TEST_F(ScenarioPlayTest, TwoRacesWithOneSeedEndAlike)
+{
+    std::vector<std::pair<std::string, float>> ends;
+    for (int run = 0; run < 2; ++run) {
+        mOutcome = Outcome();
+        LogCapture log;
+        ASSERT_TRUE(start("s_DemoContest", "Scenarios/Vehicles/RaceBot.vmf", 1234))
+            << log.text();
+        runToEnd(241.0f);
+        ASSERT_NE(mOutcome.results, "");
+        ends.emplace_back(mOutcome.results, mOutcome.time);
+        World::getInstance()->endScenario();
+    }
+    EXPECT_EQ(ends[0].first, ends[1].first);
+    EXPECT_EQ(ends[0].second, ends[1].second);
+}
+
+} // namespace
+
