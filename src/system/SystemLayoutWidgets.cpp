@@ -416,14 +416,6 @@ RCPtr<ConsoleComponent> standIn(const char* kind, std::vector<std::string> argum
     return RCPtr<ConsoleComponent>(new ScreenWidgetStandIn(kind, std::move(arguments)));
 }
 
-// The natives of those placeholders built from the common five parameters alone.
-void createPlainStandIn(VirtualMachine& machine, const char* native, const char* kind)
-{
-    StackOpsX ops(machine.getStackOps());
-    const Placement p = popPlacement(ops);
-    placeComponent(native, standIn(kind), p.name, p.x, p.z, p.sizeX, p.sizeZ);
-}
-
 } // namespace
 
 void sys_createHolobox(VirtualMachine& machine)

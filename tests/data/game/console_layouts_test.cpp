@@ -23,6 +23,7 @@
 #include "graphics/OffscreenWindow.h"
 #include "system/SystemLayout.h"
 #include "system/SystemObject.h"
+#include "util/GameVariables.h"
 #include "util/commands/CommandTestSupport.h"
 #include "vm/TempVm.h"
 #include "vm/VirtualMachine.h"
@@ -110,6 +111,9 @@ protected:
         Prepared()
         {
             gamefolder::useAsProgramDirectory();
+            // The named variables the workshop views read while they draw, as the game starts them.
+            GameVariables::setBool("useGLScissor", true);
+            GameVariables::setBool("areLoading", false);
             LightManager::instance();
         }
     } prepared;
