@@ -33,6 +33,9 @@ OffscreenWindow& window()
         std::filesystem::current_path(OMBRIX_GAME_DIR);
         AssetTree::getInstance();
         SystemObject::getInstance();
+        // The named variables the workshop views read while they draw, as the game starts them.
+        GameVariables::setBool("useGLScissor", true);
+        GameVariables::setBool("areLoading", false);
         // Made before the console's model, which the console makes for the first event it
         // sees, so that the lights outlive the model at exit.
         LightManager::instance();

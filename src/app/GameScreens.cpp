@@ -3,6 +3,7 @@
 #include "app/Countdown.h"
 #include "app/DrawFrame.h"
 #include "consoleox/Console.h"
+#include "consoleox/UserRecord.h"
 #include "consoleui/ComponentTree.h"
 #include "consoleui/TextComponent.h"
 #include "consoleui/ValueControl.h"
@@ -11,7 +12,15 @@
 namespace app {
 
 void GameScreens::createConsole() { Console::getInstance(); }
-void GameScreens::destroyConsole() { Console::destroyInstance(); }
+void GameScreens::destroyConsole()
+{
+    Console::destroyInstance();
+    // The layouts' widgets hold script proxies (the holo boxes' bricks): they go now, while
+    // the machines they name exist, not among the static objects at exit.
+    ComponentTree::reset();
+}
+// The current user's record is saved as the user records go, while the game folder is known.
+void GameScreens::freeCurrentUser() { UserRecord::destroyInstance(); }
 void GameScreens::startCountdown() { Countdown::getInstance().start(); }
 void GameScreens::drawFrame() { DrawFrame(); }
 void GameScreens::printGLErrors(const std::string& place) { graphics::printGLErrors(place); }

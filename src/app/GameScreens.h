@@ -13,7 +13,7 @@ class GameScreens : public ScreensPort {
 public:
     void createConsole() override;
     void destroyConsole() override;
-    void freeCurrentUser() override {}
+    void freeCurrentUser() override;
     void startCountdown() override;
     void drawFrame() override;
     void printGLErrors(const std::string& place) override;

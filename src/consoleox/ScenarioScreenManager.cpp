@@ -8,6 +8,7 @@
 #include "consoleui/ComponentTree.h"
 #include "consoleui/EditField.h"
 #include "consoleui/Label.h"
+#include "consoleui/RadioMenu.h"
 #include "consoleui/TextBoxUI.h"
 #include "event/EventQueue.h"
 #include "event/EventTypes.h"
@@ -34,6 +35,41 @@ T* lookUp(const char* name)
     T* found = nullptr;
     ComponentTree::getInstance().crucialComponentPtrWithName(name, found);
     return found;
+}
+
+// A scenario group's menu is the layout's radio menu of the group's name, looked up anew
+// for each refill: the one adapter points at the menu found last.
+class LayoutScenarioMenu : public ScenarioMenu {
+public:
+    int32_t getSelectedIndex() const override { return mMenu ? mMenu->getSelectedIndex() : -1; }
+    void setSelectedIndex(int32_t index) override
+    {
+        if (mMenu && index >= 0)
+            mMenu->select(index);
+    }
+    void clear() override
+    {
+        if (mMenu)
+            mMenu->clear();
+    }
+    void addItem(const std::string& key, const std::string& text, int32_t style) override
+    {
+        if (!mMenu)
+            return;
+        const int index = mMenu->addItem(key, text);
+        mMenu->setItemColor(index, static_cast<uint8_t>(style));
+    }
+    RCPtr<RadioMenu> mMenu;
+};
+
+ScenarioMenu* findLayoutMenu(const std::string& name)
+{
+    static LayoutScenarioMenu adapter;
+    RadioMenu* menu = nullptr;
+    if (!ComponentTree::getInstance().componentPtrWithName(name, menu))
+        return nullptr;
+    adapter.mMenu = RCPtr<RadioMenu>(menu);
+    return &adapter;
 }
 
 } // namespace
@@ -72,7 +108,11 @@ public:
 
 } // namespace
 
-ScenarioScreenManager::ScenarioScreenManager() { mCurrentEntry.required = true; }
+ScenarioScreenManager::ScenarioScreenManager()
+{
+    mCurrentEntry.required = true;
+    ScenarioMenu::setFinder(&findLayoutMenu);
+}
 
 ScenarioScreenManager::~ScenarioScreenManager() = default;
 

@@ -4,10 +4,9 @@
 // weight screen, the slot widgets of the slot strings, the game handler's, countdown's and
 // results screen's widgets, and the widgets the picture-in-picture views borrow.
 //
-// Widgets whose classes the toolkit has are checked by type. The workshop widgets (holo
-// boxes, wiring panel, vehicle slots, preview, picture-in-picture views, loading indicator)
-// are built as screen stand-ins until their screens exist: for them the name is checked,
-// and the stand-in's kind when it is still a stand-in.
+// Every widget whose class exists is checked by type. The component and wiring
+// picture-in-picture views are still built as screen stand-ins: for them the name is
+// checked, and the stand-in's kind while it is one.
 
 #include <string>
 #include <vector>
@@ -24,16 +23,24 @@
 #include "consoleui/AngleDial.h"
 #include "consoleui/StateButton.h"
 #include "consoleui/TextBoxUI.h"
+#include "consoleox/ComponentHoloBoxes.h"
+#include "consoleox/LoadingIndicator.h"
+#include "consoleox/ScenarioPIP.h"
+#include "consoleox/VehicleHoloBox.h"
+#include "consoleox/VehiclePIP.h"
+#include "consoleox/VehiclePreview.h"
+#include "consoleox/VehicleSlot.h"
+#include "consoleox/WiringPanel.h"
 #include "system/ScreenWidgetStandIn.h"
 
 namespace manifest {
 
 enum class Kind {
     EditField, TextBoxUI, Button, Label, RadioMenu, DropdownList, vcColor, vcButton, vcAngle, vcRange, vcSlider,
-    Ornamentation,
+    Ornamentation, VehicleHoloBox, PhysicalHoloBox, LogicalHoloBox, WiringPanel, VehicleSlot, VehiclePreview,
+    VehiclePIP, ScenarioPIP, LoadingIndicator,
     // Checked by name (and stand-in kind) only.
-    VehicleHoloBox, PhysicalHoloBox, LogicalHoloBox, WiringPanel, VehicleSlot, VehiclePreview, VehiclePIP,
-    ComponentPIP, WiringPIP, ScenarioPIP, LoadingIndicator,
+    ComponentPIP, WiringPIP,
 };
 
 struct Entry {
@@ -47,15 +54,15 @@ inline const char* kindName(Kind k)
     static const char* const names[] = {"EditField", "TextBoxUI", "Button", "Label", "RadioMenu", "DropdownList",
                                         "vcColor", "vcButton", "vcAngle", "vcRange", "vcSlider", "Ornamentation",
                                         "VehicleHoloBox", "PhysicalHoloBox", "LogicalHoloBox", "WiringPanel",
-                                        "VehicleSlot", "VehiclePreview", "VehiclePIP", "ComponentPIP", "WiringPIP",
-                                        "ScenarioPIP", "LoadingIndicator"};
+                                        "VehicleSlot", "VehiclePreview", "VehiclePIP", "ScenarioPIP",
+                                        "LoadingIndicator", "ComponentPIP", "WiringPIP"};
     return names[static_cast<int>(k)];
 }
 
-inline bool byNameOnly(Kind k) { return k >= Kind::VehicleHoloBox; }
+inline bool byNameOnly(Kind k) { return k >= Kind::ComponentPIP; }
 
-// Whether the component is of the kind: a cast for the toolkit's classes; for the workshop
-// widgets a stand-in of that kind, or any component once the real class replaces it.
+// Whether the component is of the kind: a cast where the class exists; otherwise a stand-in
+// of that kind, or any component once the real class replaces it.
 inline bool matches(ConsoleComponent* c, Kind k)
 {
     if (c == nullptr)
@@ -73,6 +80,15 @@ inline bool matches(ConsoleComponent* c, Kind k)
     case Kind::vcRange: return dynamic_cast<vcRange*>(c) != nullptr;
     case Kind::vcSlider: return dynamic_cast<vcSlider*>(c) != nullptr;
     case Kind::Ornamentation: return dynamic_cast<Ornamentation*>(c) != nullptr;
+    case Kind::VehicleHoloBox: return dynamic_cast<::VehicleHoloBox*>(c) != nullptr;
+    case Kind::PhysicalHoloBox: return dynamic_cast<::PhysicalHoloBox*>(c) != nullptr;
+    case Kind::LogicalHoloBox: return dynamic_cast<::LogicalHoloBox*>(c) != nullptr;
+    case Kind::WiringPanel: return dynamic_cast<::WiringPanel*>(c) != nullptr;
+    case Kind::VehicleSlot: return dynamic_cast<::VehicleSlot*>(c) != nullptr;
+    case Kind::VehiclePreview: return dynamic_cast<::VehiclePreview*>(c) != nullptr;
+    case Kind::VehiclePIP: return dynamic_cast<::VehiclePIP*>(c) != nullptr;
+    case Kind::ScenarioPIP: return dynamic_cast<::ScenarioPIP*>(c) != nullptr;
+    case Kind::LoadingIndicator: return dynamic_cast<::LoadingIndicator*>(c) != nullptr;
     default: break;
     }
     auto* standIn = dynamic_cast<ScreenWidgetStandIn*>(c);

@@ -18,6 +18,7 @@
 #include "consoleui/Console2D.h"
 #include "consoleui/DragHelper.h"
 #include "event/EventQueue.h"
+#include "event/EventTypes.h"
 #include "graphics/LightManager.h"
 #include "graphics/OffscreenWindow.h"
 #include "system/SystemLayout.h"
@@ -111,6 +112,9 @@ protected:
         Prepared()
         {
             gamefolder::useAsProgramDirectory();
+            // The named variables the workshop views read while they draw, as the game starts them.
+            GameVariables::setBool("useGLScissor", true);
+            GameVariables::setBool("areLoading", false);
             LightManager::instance();
         }
     } prepared;
@@ -157,15 +161,16 @@ TEST_F(ConsoleLayouts, TheConsoleLoaderBuildsEveryNameTheScreensLookUp)
     RCPtr<ScreenRegion> console = tree.activeRegion();
     ASSERT_TRUE(console);
     EXPECT_EQ(console->getCurrentModePath(), "OptionsQuit/");
-    // Each mode becomes current and draws a frame that is not of one colour, without GL
-    // errors.
+    // A SetConsoleMode event makes each mode current (through the console object), and the
+    // mode draws a frame that is not of one colour, without GL errors.
     for (const std::string& mode : manifest::consoleModes()) {
         std::string path;
         EXPECT_TRUE(console->hasModePath(mode, path)) << mode;
-        EXPECT_TRUE(tree.setActiveMode(mode)) << mode;
+        event::EventQueue::post(event::Event(event::SetConsoleMode, {}, {}, 0, 0, 0, 0, 0.0f, mode));
+        const int colours = distinctColours();
         EXPECT_NE(("/" + console->getCurrentModePath()).find("/" + mode + "/"), std::string::npos)
             << mode << ": " << console->getCurrentModePath();
-        EXPECT_GT(distinctColours(), 8) << mode;
+        EXPECT_GT(colours, 8) << mode;
     }
     EXPECT_EQ(glTable().glGetError(), 0u);
     EXPECT_EQ(log.text().find("printGLErrors"), std::string::npos) << log.text();
