@@ -1,6 +1,8 @@
 // The scenario screen with compiled scenarios: descriptors, earned scenarios and their
 // keys, the final scenario, and what a pick shows.
 
+#include <algorithm>
+
 #include "GameScreens.h"
 #include "LogCapture.h"
 #include "consoleox/ScenarioScreenManager.h"
@@ -125,7 +127,9 @@ TEST_F(ScenarioScreenTest, APickShowsTheScenarioAndRemembersIt)
     ASSERT_TRUE(UserRecord::getInstance()->getString("lastScenario", last));
     EXPECT_EQ(last, "Scenarios/s_TestingGround.vmf");
     EXPECT_EQ(recorder.texts(event::ScenarioSelectedUI), std::vector<std::string>{"s_TestingGround"});
-    EXPECT_EQ(recorder.texts(event::HelpSelection).back(), "s_TestingGround");
+    // The scenario's help topic is offered (the vehicle box's reselection offers its brick's after it).
+    const std::vector<std::string> topics = recorder.texts(event::HelpSelection);
+    EXPECT_NE(std::find(topics.begin(), topics.end(), "s_TestingGround"), topics.end());
     // The same pick again selects nothing new.
     recorder.seen.clear();
     pick("BattleRadioMenu", "Scenarios/s_TestingGround.vmf");
