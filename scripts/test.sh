@@ -13,5 +13,7 @@ export ALSOFT_DRIVERS=null
 export ASAN_OPTIONS=detect_leaks=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 ctest --test-dir build/test --output-on-failure -j "$jobs"
+# The whole game played headless: a new user through all seven scenarios to their end screens.
+bash tests/app/play_headless_check.sh build/test/game
 cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DOMBRIX_TESTS=OFF -DOMBRIX_BENCH=ON
 cmake --build build/bench -j "$jobs"
