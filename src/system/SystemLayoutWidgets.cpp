@@ -447,13 +447,20 @@ void sys_createVehicleSlot(VirtualMachine& machine)
                    900.0f, 340.0f);
 }
 
-void sys_createWiringPanel(VirtualMachine& machine)
+namespace {
+
+// The widgets made from the plain placement alone (name, x, z, width, height).
+template <class Widget>
+void createPlaced(VirtualMachine& machine, const char* native)
 {
     StackOpsX ops(machine.getStackOps());
     const Placement p = popPlacement(ops);
-    placeComponent("createWiringPanel", RCPtr<ConsoleComponent>(new WiringPanel()), p.name, p.x, p.z, p.sizeX,
-                   p.sizeZ);
+    placeComponent(native, RCPtr<ConsoleComponent>(new Widget()), p.name, p.x, p.z, p.sizeX, p.sizeZ);
 }
+
+} // namespace
+
+void sys_createWiringPanel(VirtualMachine& machine) { createPlaced<WiringPanel>(machine, "createWiringPanel"); }
 
 void sys_createVehiclePreview(VirtualMachine& machine)
 {
@@ -467,12 +474,7 @@ void sys_createVehiclePreview(VirtualMachine& machine)
                    name, x, z, -1.0f, -1.0f);
 }
 
-void sys_createVehiclePIP(VirtualMachine& machine)
-{
-    StackOpsX ops(machine.getStackOps());
-    const Placement p = popPlacement(ops);
-    placeComponent("createVehiclePIP", RCPtr<ConsoleComponent>(new VehiclePIP()), p.name, p.x, p.z, p.sizeX, p.sizeZ);
-}
+void sys_createVehiclePIP(VirtualMachine& machine) { createPlaced<VehiclePIP>(machine, "createVehiclePIP"); }
 
 void sys_createComponentPIP(VirtualMachine& machine)
 {
@@ -513,13 +515,7 @@ void sys_createWiringPIP(VirtualMachine& machine)
                    centre(z, sizeZ), static_cast<float>(sizeX), static_cast<float>(sizeZ));
 }
 
-void sys_createScenarioPIP(VirtualMachine& machine)
-{
-    StackOpsX ops(machine.getStackOps());
-    const Placement p = popPlacement(ops);
-    placeComponent("createScenarioPIP", RCPtr<ConsoleComponent>(new ScenarioPIP()), p.name, p.x, p.z, p.sizeX,
-                   p.sizeZ);
-}
+void sys_createScenarioPIP(VirtualMachine& machine) { createPlaced<ScenarioPIP>(machine, "createScenarioPIP"); }
 
 void sys_createLoadingIndicator(VirtualMachine& machine)
 {
