@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <initializer_list>
 #include <memory>
 #include <string>
 
@@ -67,6 +69,17 @@ inline const std::string& programDirectory()
         AssetTree::getInstance();
     }
     return program.path();
+}
+
+// Copies the named folders of a built game folder that exist into the program directory,
+// over what is there.
+inline void copyGameFolders(const std::string& game, std::initializer_list<const char*> folders)
+{
+    namespace fs = std::filesystem;
+    for (const char* folder : folders)
+        if (fs::exists(fs::path(game) / folder))
+            fs::copy(fs::path(game) / folder, fs::path(programDirectory()) / folder,
+                     fs::copy_options::recursive | fs::copy_options::overwrite_existing);
 }
 
 inline void writeClassFile(const std::string& gamePath, const vmtest::ClassFileBuilder& file)

@@ -107,8 +107,7 @@ void copyBuiltGame()
     done = true;
     const fs::path game = OMBRIX_GAME_DIR;
     const fs::path program = worldtest::programDirectory();
-    for (const char* folder : {"models", "text"})
-        fs::copy(game / folder, program / folder, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    worldtest::copyGameFolders(game.string(), {"models", "text"});
     // Without the console model its animations count as finished, so the console opens and
     // closes on the clock alone (its lights would also outlive the light manager at exit).
     for (const char* ext : {".cob", ".anim"})

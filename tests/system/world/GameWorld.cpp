@@ -49,9 +49,7 @@ void copyBuiltGame()
     done = true;
     const fs::path game = OMBRIX_GAME_DIR;
     const fs::path program = worldtest::programDirectory();
-    for (const char* folder : {"models", "textures", "text", "sounds", "effects"})
-        if (fs::exists(game / folder))
-            fs::copy(game / folder, program / folder, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    worldtest::copyGameFolders(game.string(), {"models", "textures", "text", "sounds", "effects"});
     fs::create_directories(program / "Scenarios/Vehicles");
     for (const auto& entry : fs::directory_iterator(game / "Scenarios/Vehicles"))
         if (entry.path().extension() == ".vmf" || entry.path().extension() == ".wst")
