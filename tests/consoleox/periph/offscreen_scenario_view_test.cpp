@@ -27,7 +27,8 @@ protected:
         if (!written) {
             written = true;
             worldtest::writeProbeClasses(directory); // the doors' placeholder class
-            // An opaque green: drawn at once, not queued as translucent.
+            // An opaque texture: drawn at once, not queued as translucent (without lights in
+            // the arena the floors come out dark, still unlike both clear colours).
             periphtest::writeGameFile("textures/arena_floor.tga", gfxtest::solidTga(8, 8, 3, {40, 160, 40}));
             arenatest::writeArenaModels(directory, "arena_floor.tga");
             arenatest::writeScenario("Scenarios/ViewArena.vmf", "ViewArena",
