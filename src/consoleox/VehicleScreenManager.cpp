@@ -157,7 +157,7 @@ bool decodeSlotVehicleSelected(const event::Event& e, std::string& name, std::st
 }
 
 bool decodeVehicleBrickPicked(const event::Event& e, std::string& name, std::string& description,
-                              HoloBoxBrick*& brick)
+                              VehicleBrick*& brick)
 {
     VehicleBrick* picked = nullptr;
     if (e.type != event::MajorChange || e.sender.empty() ||
@@ -176,7 +176,7 @@ bool VehicleScreenManager::handleEvent(const event::Event& e)
     std::string name;
     std::string description;
     VehicleSlot* widget = nullptr;
-    HoloBoxBrick* brick = nullptr;
+    VehicleBrick* brick = nullptr;
     if (decodeSlotVehicleSelected(e, name, description, widget)) {
         showVehicleName(name);
         showDescription(description);
