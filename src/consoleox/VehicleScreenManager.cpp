@@ -57,6 +57,7 @@ void emptySlotsHolding(const std::string& path)
         matchMaker.clearSlot(&record);
         if (record.slotComponent != nullptr) {
             record.slotComponent->setCurrentVehicleName("");
+            record.slotComponent->setCurrentVehicleType(UnofficialVehicle);
             record.slotComponent->setStatus(UnofficialVehicle);
         }
         emptied = true;
