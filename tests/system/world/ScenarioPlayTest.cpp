@@ -1,10 +1,14 @@
 // The shipped scenarios in the world with the real natives: their rooms, markers and track
 // load, their vehicles are set down on the start markers, a destroyed opponent wins the
-// battle, and a race run twice with one seed ends the same way at the same time.
+// battle and the win goes into the user's record, and a race run twice with one seed ends
+// the same way at the same time.
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -16,11 +20,16 @@
 #include "platforms/RecordingGL.h"
 #include "consoleox/MatchMaker.h"
 #include "consoleox/MatchSlot.h"
+#include "consoleox/ScenarioScreenManager.h"
+#include "consoleox/UserRecord.h"
 #include "consoleox/VehicleSlot.h"
 #include "consoleui/Button.h"
 #include "consoleui/ComponentTree.h"
 #include "consoleui/DragHelper.h"
+#include "consoleui/EditField.h"
 #include "consoleui/Label.h"
+#include "consoleui/RadioMenu.h"
+#include "consoleui/TextBoxUI.h"
 #include "event/EventHandler.h"
 #include "event/EventQueue.h"
 #include "util/ErrorLog.h"
@@ -65,6 +74,8 @@ protected:
     void TearDown() override
     {
         EventQueue::clear();
+        ScenarioScreenManager::destroyInstance(); // it keeps widgets of this test's tree
+        UserRecord::destroyInstance();
         MatchMaker::getInstance()->getSlots().clear();
         ComponentTree::reset();
         DragHelper::reset();
@@ -100,8 +111,16 @@ protected:
         }
         for (const char* name : {"CSSVehiclePointWeightAndLimitsLabel", "WSVehiclePointWeightAndLimitsLabel"})
             add("M", RCPtr<ConsoleComponent>(new Label("", Label::CenterX, Color(13))), name);
-        add("M", RCPtr<ConsoleComponent>(new Button("Go", Button::CenterX, Color(13), Color(13), Color(13))),
-            "GoButton");
+        for (const char* name : {"GoButton", "VehicleButton", "ComponentButton", "WiringButton"})
+            add("M", RCPtr<ConsoleComponent>(new Button(name, Button::CenterX, Color(13), Color(13), Color(13))), name);
+        // The scenario screen's widgets: the picked scenario's texts and the five groups.
+        for (const char* name : {"VehicleScenarioNameLabel", "ComponentScenarioNameLabel", "WiringScenarioNameLabel"})
+            add("M", RCPtr<ConsoleComponent>(new Label("", Label::CenterX, Color(13))), name);
+        add("M", RCPtr<ConsoleComponent>(new EditField(100, 40, 30, "", false)), "ScenarioName");
+        add("M", RCPtr<ConsoleComponent>(new TextBoxUI(100, 40, 30, 6, "", false, true)), "ScenarioDescription");
+        for (const char* name :
+             {"BattleRadioMenu", "MiscRadioMenu", "RaceRadioMenu", "SportsRadioMenu", "TutorialRadioMenu"})
+            add("M", RCPtr<ConsoleComponent>(new RadioMenu(100, 40, 20, 8)), name);
         MatchMaker::getInstance()->getSlots().clear();
         MatchMaker::getInstance()->dropSuspendedSlot();
     }
@@ -234,8 +253,19 @@ TEST_F(ScenarioPlayTest, VehiclesStartOnTheirMarkersFacingTheirHeadings)
     EXPECT_EQ(log.text(), "Random seed is: 1.\n");
 }
 
-TEST_F(ScenarioPlayTest, DestroyingDemoBotWinsTheBattle)
+TEST_F(ScenarioPlayTest, DestroyingDemoBotWinsTheBattleAndTheUserRecordKeepsIt)
 {
+    // A new user picks the battle from its group on the scenario screen, as a player does.
+    UserRecord::destroyInstance();
+    std::filesystem::remove_all(worldtest::programDirectory() + "/Users");
+    UserRecord::getInstance()->setCurrentUser("tester");
+    EventQueue::registerHandler(ScenarioScreenManager::getInstance(), 2);
+    EventQueue::post(event::Event(event::LoginUserChanged, "tester")); // fills the groups' menus
+    EventQueue::post(event::Event(event::MinorChange, "BattleRadioMenu", {}, 0, 0, 0, 0, 0.0f,
+                                  "Scenarios/s_DemoBattle.vmf"));
+    EventQueue::processDueEvents();
+    ASSERT_EQ(ScenarioScreenManager::getInstance()->getCurrentGroupName(), "BattleRadioMenu");
+
     LogCapture log;
     ASSERT_TRUE(start("s_DemoBattle", "Scenarios/Vehicles/TutorBot.vmf", 1))
         << log.text();
@@ -247,6 +277,10 @@ TEST_F(ScenarioPlayTest, DestroyingDemoBotWinsTheBattle)
     EventQueue::processDueEvents();
     EXPECT_EQ(mOutcome.results, "DemoBot was destroyed: you win the battle.");
     EXPECT_EQ(mOutcome.outcomes, std::vector<std::string>{"ScenarioWon 1"});
+    // The win is saved in the user's file at once.
+    std::ifstream in(worldtest::programDirectory() + "/Users/tester.usr", std::ios::binary);
+    const std::string record((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(record.find("\nScenarioCompleted-Scenarios/s_DemoBattle.vmf 1\n"), std::string::npos) << record;
     // The run has ended: later deaths and the time limit announce nothing more.
     ObjectPool::getVisible(vehicleOfTeam(1)).changeHitPointsBy(1000.0f);
     run(1.0f);
