@@ -17,6 +17,7 @@
 #include "HeadlessGame.h"
 #include "LogCapture.h"
 #include "app/LiveWorld.h"
+#include "platforms/FixedSizeDisplay.h"
 #include "platforms/RecordingGL.h"
 #include "consoleox/MatchMaker.h"
 #include "consoleox/MatchSlot.h"
@@ -25,15 +26,19 @@
 #include "consoleox/VehicleSlot.h"
 #include "consoleui/Button.h"
 #include "consoleui/ComponentTree.h"
+#include "consoleui/Console2D.h"
 #include "consoleui/DragHelper.h"
 #include "consoleui/EditField.h"
 #include "consoleui/Label.h"
 #include "consoleui/RadioMenu.h"
+#include "consoleui/StateButton.h"
 #include "consoleui/TextBoxUI.h"
 #include "event/EventHandler.h"
 #include "event/EventQueue.h"
 #include "util/ErrorLog.h"
 #include "util/console/CommandProcessor.h"
+#include "vm/TempVm.h"
+#include "vm/VirtualMachine.h"
 #include "world/ObjectPool.h"
 #include "world/World.h"
 
@@ -53,11 +58,14 @@ public:
         }
         if (e.type == event::ScenarioWon || e.type == event::ScenarioDraw || e.type == event::ScenarioLost)
             outcomes.push_back(std::string(event::eventName(e.type)) + " " + std::to_string(e.i));
+        if (e.type == event::ScenarioReturnToConsoleEnd)
+            ++returns;
         return false;
     }
     std::string results;
     float time = -1.0f;
     std::vector<std::string> outcomes;
+    int returns = 0; // requests to end the run and return to the console
 };
 
 class ScenarioPlayTest : public GameWorldTest {
@@ -168,6 +176,12 @@ protected:
         return 0;
     }
 
+    // The test hook that kills a vehicle: more damage than its hit points.
+    static void destroy(int32_t id)
+    {
+        ObjectPool::getVisible(id).changeHitPointsBy(ObjectPool::getVisible(id).getHitPoints() + 1.0f);
+    }
+
     // Runs tick by tick, dispatching what the scripts posted, until the results screen
     // has its text or the simulated seconds are over.
     void runToEnd(float seconds)
@@ -273,7 +287,7 @@ TEST_F(ScenarioPlayTest, DestroyingDemoBotWinsTheBattleAndTheUserRecordKeepsIt)
     ASSERT_EQ(mOutcome.results, "");
     const int32_t bot = vehicleOfTeam(2);
     ASSERT_NE(bot, 0);
-    ObjectPool::getVisible(bot).changeHitPointsBy(ObjectPool::getVisible(bot).getHitPoints() + 1.0f);
+    destroy(bot);
     EventQueue::processDueEvents();
     EXPECT_EQ(mOutcome.results, "DemoBot was destroyed: you win the battle.");
     EXPECT_EQ(mOutcome.outcomes, std::vector<std::string>{"ScenarioWon 1"});
@@ -282,10 +296,84 @@ TEST_F(ScenarioPlayTest, DestroyingDemoBotWinsTheBattleAndTheUserRecordKeepsIt)
     const std::string record((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_NE(record.find("\nScenarioCompleted-Scenarios/s_DemoBattle.vmf 1\n"), std::string::npos) << record;
     // The run has ended: later deaths and the time limit announce nothing more.
-    ObjectPool::getVisible(vehicleOfTeam(1)).changeHitPointsBy(1000.0f);
+    destroy(vehicleOfTeam(1));
     run(1.0f);
     EventQueue::processDueEvents();
     EXPECT_EQ(mOutcome.outcomes.size(), 1u);
+}
+
+TEST_F(ScenarioPlayTest, TheResultsScreenOpensWithItsButtonsOnAndTheyLeadOn)
+{
+    // The game's own overlay layouts, as the console loads them.
+    {
+        TempVm vm;
+        auto* machine = dynamic_cast<VirtualMachine*>(VmMachine::lookup(vm.getID()));
+        ASSERT_NE(machine, nullptr);
+        ASSERT_TRUE(machine->loadVMF("layouts/a_Overlays.vmf", false, "LayoutSystemObject"));
+    }
+    ComponentTree& tree = ComponentTree::getInstance();
+    const std::vector<std::string> names = {"EndGameLayoutReplayButton", "EndGameLayoutRestartButton",
+                                            "EndGameLayoutBackToScenarioButton"};
+    std::vector<Button*> buttons;
+    for (const std::string& name : names) {
+        Button* button = nullptr;
+        ASSERT_TRUE(tree.componentPtrWithName(name, button)) << name;
+        buttons.push_back(button);
+    }
+    EventQueue::registerHandler(ScenarioScreenManager::getInstance(), 2); // Replay and Restart
+
+    LogCapture log;
+    ASSERT_TRUE(start("s_DemoBattle", "Scenarios/Vehicles/TutorBot.vmf", 7)) << log.text();
+    for (Button* button : buttons)
+        button->setEnabled(false); // as a failed start's results screen leaves them
+    runToEnd(1.0f);
+    int32_t bot = vehicleOfTeam(2);
+    ASSERT_NE(bot, 0);
+    destroy(bot);
+    EventQueue::processDueEvents();
+    ASSERT_EQ(mOutcome.outcomes, std::vector<std::string>{"ScenarioWon 1"});
+    bool active = false;
+    EXPECT_TRUE(tree.isRootActive("EndGameLayout", active) && active);
+    for (std::size_t n = 0; n < buttons.size(); ++n)
+        EXPECT_TRUE(buttons[n]->isEnabled()) << names[n];
+    vcButton* badge = nullptr;
+    ASSERT_TRUE(tree.componentPtrWithName("EndGameWinLoseTieButton", badge));
+    EXPECT_EQ(badge->getValue(), 1.0f); // the winner's picture
+
+    // A click on Replay closes the results and runs the battle again with the same seed.
+    // Clicks come as window pixels; the translator finds the widget under them.
+    struct Display : FixedSizeDisplay {
+        Display() : FixedSizeDisplay(800, 600) { setConsoleDisplay(this); }
+        ~Display() override { setConsoleDisplay(nullptr); }
+    } display;
+    auto click = [&](const std::string& name) {
+        ConsoleComponent* c = tree.componentWithName(name);
+        const CoordFrame& at = c->getPosition();
+        float x = at.position.x + c->getWidth() / 2;
+        float y = at.position.z + c->getHeight() / 2;
+        consoleToPixel(x, y);
+        EventQueue::post(event::Event(event::MouseClickLeft, {}, {}, static_cast<int32_t>(x), static_cast<int32_t>(y)));
+        for (int pass = 0; pass < 5; ++pass)
+            EventQueue::processDueEvents();
+    };
+    LogCapture replayLog;
+    click("EndGameLayoutReplayButton");
+    EXPECT_TRUE(tree.isRootActive("EndGameLayout", active) && !active);
+    EXPECT_EQ(replayLog.text(), "Random seed is: 7.\n");
+    EXPECT_TRUE(World::getInstance()->isScenarioRunning());
+    bot = vehicleOfTeam(2);
+    ASSERT_NE(bot, 0);
+    EXPECT_GT(ObjectPool::getVisible(bot).getHitPoints(), 0.0f);
+
+    // Back to scenario asks the game to end the run (the game handler returns to the console).
+    mOutcome = Outcome();
+    runToEnd(1.0f);
+    destroy(bot);
+    EventQueue::processDueEvents();
+    ASSERT_EQ(mOutcome.outcomes, std::vector<std::string>{"ScenarioWon 1"});
+    click("EndGameLayoutBackToScenarioButton");
+    EXPECT_TRUE(tree.isRootActive("EndGameLayout", active) && !active);
+    EXPECT_EQ(mOutcome.returns, 1);
 }
 
 TEST_F(ScenarioPlayTest, RunsEndByTheirRulesAndTimeLimits)
