@@ -186,7 +186,7 @@ protected:
     // has its text or the simulated seconds are over.
     void runToEnd(float seconds)
     {
-        for (float t = 0.0f; t < seconds && mOutcome.results.empty(); t += gameworld::kTick) {
+        for (int n = gameworld::ticksIn(seconds); n > 0 && mOutcome.results.empty(); --n) {
             run(gameworld::kTick);
             EventQueue::processDueEvents();
         }
@@ -378,7 +378,8 @@ TEST_F(ScenarioPlayTest, TheResultsScreenOpensWithItsButtonsOnAndTheyLeadOn)
 
 TEST_F(ScenarioPlayTest, RunsEndByTheirRulesAndTimeLimits)
 {
-    // A bare chassis stays where it is put; TutorBot drives straight on.
+    // A bare chassis stays where it is put, well inside the walls of its square room;
+    // TutorBot drives straight on.
     std::string error;
     ASSERT_TRUE(generate(wstgen::DefaultVehicle{"Bare", "WheelM", "No parts.", {}, {}}, error)) << error;
     struct Case {
