@@ -231,21 +231,33 @@ TEST_F(ScenarioPlayTest, EveryScenarioLoadsItsRoomWithTheMarkersItUses)
 
 TEST_F(ScenarioPlayTest, TracksLieWhereTheSensorsLookForThem)
 {
-    Arena* arena = select("t_TrackSensors");
-    ASSERT_NE(arena, nullptr);
-    EXPECT_TRUE(arena->isOnTrack(math::Point(11.0f, 0.0f, 0.0f)));  // cp1, on the centre line
-    EXPECT_TRUE(arena->isOnTrack(math::Point(0.0f, 6.6f, 0.0f)));   // near the outer edge
-    EXPECT_TRUE(arena->isOnTrack(math::Point(-1.5f, -6.0f, 0.0f))); // start1
-    EXPECT_FALSE(arena->isOnTrack(math::Point(0.0f, 0.0f, 0.0f)));  // the centre
-    EXPECT_FALSE(arena->isOnTrack(math::Point(13.5f, 0.0f, 0.0f))); // outside the ring
-
-    // The sumo ring is a track too: all of it, but nothing beyond radius 5.
-    arena = select("s_Demo_Sumo");
-    ASSERT_NE(arena, nullptr);
-    EXPECT_TRUE(arena->isOnTrack(math::Point(0.3f, 0.2f, 0.0f)));
-    EXPECT_TRUE(arena->isOnTrack(math::Point(-2.9f, 3.1f, 0.0f)));
-    EXPECT_TRUE(arena->isOnTrack(math::Point(4.8f, 0.5f, 0.0f)));
-    EXPECT_FALSE(arena->isOnTrack(math::Point(0.0f, 5.3f, 0.0f)));
+    struct Spot {
+        const char* scenario;
+        math::Point point;
+        bool onTrack;
+        const char* what;
+    };
+    const std::vector<Spot> spots = {
+        {"t_TrackSensors", {11.0f, 0.0f, 0.0f}, true, "cp1, on the centre line"},
+        {"t_TrackSensors", {0.0f, 6.6f, 0.0f}, true, "near the outer edge"},
+        {"t_TrackSensors", {-1.5f, -6.0f, 0.0f}, true, "start1"},
+        {"t_TrackSensors", {0.0f, 0.0f, 0.0f}, false, "the centre"},
+        {"t_TrackSensors", {13.5f, 0.0f, 0.0f}, false, "outside the ring"},
+        // The sumo ring is a track too: all of it, but nothing beyond radius 5.
+        {"s_Demo_Sumo", {0.3f, 0.2f, 0.0f}, true, "the ring's middle"},
+        {"s_Demo_Sumo", {-2.9f, 3.1f, 0.0f}, true, "inside the ring"},
+        {"s_Demo_Sumo", {4.8f, 0.5f, 0.0f}, true, "at the ring's edge"},
+        {"s_Demo_Sumo", {0.0f, 5.3f, 0.0f}, false, "beyond the ring"},
+    };
+    for (const Spot& spot : spots) {
+        SCOPED_TRACE(std::string(spot.scenario) + ": " + spot.what);
+        Arena* arena = select(spot.scenario);
+        ASSERT_NE(arena, nullptr);
+        EXPECT_EQ(arena->isOnTrack(spot.point), spot.onTrack);
+        // What a sensor's script asks.
+        ASSERT_TRUE(call(SystemLogical::sys_isOnTrack, {scenariotest::point(spot.point.x, spot.point.y, 0.3f)}));
+        EXPECT_EQ(popBool(), spot.onTrack);
+    }
 }
 
 TEST_F(ScenarioPlayTest, VehiclesStartOnTheirMarkersFacingTheirHeadings)
@@ -405,6 +417,29 @@ TEST_F(ScenarioPlayTest, RunsEndByTheirRulesAndTimeLimits)
         EXPECT_EQ(mOutcome.outcomes, std::vector<std::string>{c.outcome});
         World::getInstance()->endScenario();
     }
+}
+
+TEST_F(ScenarioPlayTest, RaceBotDrivesTheOvalAndBeatsAParkedCar)
+{
+    // The player's bare chassis stays on the track at start1, in RaceBot's way on both laps.
+    std::string error;
+    ASSERT_TRUE(generate(wstgen::DefaultVehicle{"Bare", "WheelM", "No parts.", {}, {}}, error)) << error;
+    LogCapture log;
+    ASSERT_TRUE(start("s_DemoContest", "Scenarios/Vehicles/Bare.vmf", 1234)) << log.text();
+    const int32_t bot = vehicleOfTeam(2);
+    ASSERT_NE(bot, 0);
+    const Arena* arena = World::getInstance()->getArena();
+    int ticks = 0;
+    int offTrack = 0;
+    for (int n = gameworld::ticksIn(241.0f); n > 0 && mOutcome.results.empty(); --n, ++ticks) {
+        offTrack += arena->isOnTrack(ObjectPool::getMoving(bot).getPosition().position) ? 0 : 1;
+        run(gameworld::kTick);
+        EventQueue::processDueEvents();
+    }
+    EXPECT_EQ(mOutcome.results, "RaceBot finished two laps first.");
+    EXPECT_EQ(mOutcome.outcomes, std::vector<std::string>{"ScenarioLost 1"});
+    EXPECT_LT(mOutcome.time, 120.0f);
+    EXPECT_LT(offTrack * 20, ticks) << "RaceBot kept to the track most of the way";
 }
 
 TEST_F(ScenarioPlayTest, TwoRacesWithOneSeedEndAlike)
