@@ -55,7 +55,9 @@ void CollisionBox2D::updatePlacement(const CoordFrame& parent)
 
 bool CollisionBox2D::collideWithSegments(const LineSegmentList& obstacle, CollisionData& out)
 {
-    return obstacle.collide(LineSegmentList(mWorldBox), out);
+    // Walls meet the box only where edges cross: a box inside a room whose boundary is a
+    // single quad (four edges, like a box outline) is where it should be, not in a wall.
+    return obstacle.collideEdges(LineSegmentList(mWorldBox), out);
 }
 
 bool CollisionBox2D::collideWithBox(const OrientedBox& box, CollisionData& out)

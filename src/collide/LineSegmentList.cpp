@@ -50,7 +50,7 @@ bool LineSegmentList::intersectSegment(const LineSegment& probe, CollisionData& 
     return count > 0;
 }
 
-bool LineSegmentList::collide(const LineSegmentList& other, CollisionData& out) const
+bool LineSegmentList::collideEdges(const LineSegmentList& other, CollisionData& out) const
 {
     int count = 0;
     math::Point sumPoint;
@@ -75,7 +75,12 @@ bool LineSegmentList::collide(const LineSegmentList& other, CollisionData& out) 
     out.setPoint(sumPoint);
     out.setNormal(sumNormal);
     out.setFraction(-1.0f);
-    if (count > 0)
+    return count > 0;
+}
+
+bool LineSegmentList::collide(const LineSegmentList& other, CollisionData& out) const
+{
+    if (collideEdges(other, out))
         return true;
     if (mSegments.size() != 4 || other.mSegments.size() != 4)
         return false;

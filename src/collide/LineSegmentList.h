@@ -23,8 +23,12 @@ public:
     // crossed edges' normals and the least parameter along the probe. Without a hit `out`
     // holds the origin, (1, 0, 0) and 99.
     bool intersectSegment(const LineSegment& probe, CollisionData& out) const;
-    // This list (the obstacle) against every edge of `other` (the mover's outline); two box
-    // outlines also collide when one lies wholly inside the other.
+    // This list (the obstacle) against every edge of `other` (the mover's outline): only
+    // crossing edges count (the mean crossing point, the normalised sum of the crossed
+    // edges' normals, fraction -1).
+    bool collideEdges(const LineSegmentList& other, CollisionData& out) const;
+    // collideEdges; and two lists of four edges (box outlines) also collide when one lies
+    // wholly inside the other, with that one's first point and normal (1, 0, 0).
     bool collide(const LineSegmentList& other, CollisionData& out) const;
     // Even-odd count of the edges crossed by the ray of length 1000 towards +x.
     bool contains(const math::Point& p) const;

@@ -10,6 +10,7 @@
 #include "util/ErrorLog.h"
 #include "util/console/SlowableClock.h"
 #include "vm/VirtualMachine.h"
+#include "world/Arena.h"
 #include "world/FourWheel.h"
 #include "world/Moving.h"
 #include "world/Treads.h"
@@ -304,9 +305,10 @@ void sys_isOnTrack(VirtualMachine& machine)
 {
     StackOpsX ops(machine.getStackOps());
     ops.popDiscard();
-    ops.popPoint();
-    // Without an arena there is no track; the arena's track models arrive with its rooms.
-    ops.pushBool(false);
+    const math::Point point = ops.popPoint();
+    // Without an arena there is no track.
+    const Arena* arena = World::getInstance()->getArena();
+    ops.pushBool(arena != nullptr && arena->isOnTrack(point));
 }
 
 } // namespace SystemLogical

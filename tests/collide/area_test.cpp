@@ -192,4 +192,22 @@ TEST_F(CollisionAreaTest, CollisionLinesReportPointAndFractionOnly)
     EXPECT_EQ(boxHit.getNormal(), math::Vector(-1, 0, 0));
 }
 
+TEST_F(CollisionAreaTest, ABoxMeetsTheWallsOfASquareRoomOnlyWhereItCrossesThem)
+{
+    // A room boundary of one quad has four edges, as a box outline has; a box inside the
+    // room is not in a wall (two box outlines would count as colliding).
+    LineSegmentList room = wall(-20, -20, 20, -20);
+    for (const LineSegmentList& edge : {wall(20, -20, 20, 20), wall(20, 20, -20, 20), wall(-20, 20, -20, -20)})
+        room.append(edge);
+    ASSERT_EQ(room.size(), 4u);
+    CollisionBox2D box(math::Point(-0.4f, -0.25f, 0), math::Point(0.4f, 0.25f, 0));
+    CollisionData out;
+    box.updatePlacement(at(-14.0f, 0));
+    EXPECT_FALSE(box.collideWithSegments(room, out));
+    box.updatePlacement(at(-19.8f, 0));
+    ASSERT_TRUE(box.collideWithSegments(room, out));
+    EXPECT_EQ(out.getNormal(), math::Vector(1, 0, 0));
+    EXPECT_NEAR(out.getPoint().x, -20.0f, 1e-5);
+}
+
 } // namespace

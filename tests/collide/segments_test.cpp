@@ -1,5 +1,5 @@
 // Segment geometry: crossings, tolerances, probes against lists, box outlines, list
-// collisions with containment, and the even-odd containment test.
+// collisions with and without containment, and the even-odd containment test.
 
 #include <gtest/gtest.h>
 
@@ -124,6 +124,12 @@ TEST(LineSegmentListTest, CollideCrossingAndContainment)
     CollisionData none;
     EXPECT_FALSE(room.collide(small, none));
     EXPECT_FALSE(LineSegmentList(box(10, 10, 1, 1)).collide(small, none));
+    // Crossing edges alone: no containment, even for two box outlines.
+    EXPECT_FALSE(big.collideEdges(small, none));
+    CollisionData edges;
+    ASSERT_TRUE(LineSegmentList(box(0, 0, 1, 1)).collideEdges(LineSegmentList(box(1.5f, 0, 1, 0.5f)), edges));
+    EXPECT_EQ(edges.getPoint(), crossing.getPoint());
+    EXPECT_EQ(edges.getNormal(), crossing.getNormal());
 }
 
 TEST(LineSegmentListTest, ContainsCountsRayCrossings)

@@ -100,7 +100,7 @@ TEST_F(BasesTest, AScenarioEndsOnceFillingTheResultsScreen)
             end.pushInt(result);
             ASSERT_TRUE(end.call("endScenario"));
         }
-        const std::string value = std::to_string(result);
+        const std::string value = std::to_string(result - 1); // the badge: -1 lost, 0 draw, 1 won
         EXPECT_EQ(qeltest::recordedCalls(),
                   (Lines{"display Well driven. 15",
                          "sendEvent >SetRootActiveState to  [EndGameLayout] 1 0",

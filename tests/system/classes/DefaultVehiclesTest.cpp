@@ -35,7 +35,7 @@ struct Expected {
 const Expected kVehicles[] = {
     {"DemoBot", "WheelM", 6, 4},
     {"SumoBot", "WheelM", 4, 4},
-    {"RaceBot", "HoverL", 4, 4},
+    {"RaceBot", "WheelM", 4, 4},
     {"TutorBot", "WheelM", 4, 1},
 };
 

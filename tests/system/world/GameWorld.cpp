@@ -97,6 +97,12 @@ void GameWorldTest::SetUp()
     worldtest::programDirectory();
     copyBuiltGame();
     ScenarioTest::SetUp();
+    // The clock steps as the game's does by default.
+    auto clock = std::make_unique<SlowableClock>([this] { return mTime += 1000; },
+                                                 ClockSettings{SlowableClock::DEFAULT_PHYSICS_RATE, 1000.0f});
+    World::getInstance()->setClock(clock.get());
+    World::getInstance()->resumeClock();
+    mClock = std::move(clock);
     // The game's own links: collisions, effect scripts and particle copies for real.
     mLinks = std::make_unique<app::AppWorldLinks>();
     mPreviousLinks = installWorldLinks(mLinks.get());
@@ -165,7 +171,7 @@ int32_t GameWorldTest::place(const std::string& file, int32_t team, float x, flo
 void GameWorldTest::run(float seconds)
 {
     World& world = *World::getInstance();
-    for (float t = 0.0f; t < seconds; t += kTick)
+    for (int n = ticksIn(seconds); n > 0; --n)
         runWorldTick(world);
 }
 

@@ -8,14 +8,18 @@
 #include <string>
 
 #include "../scenario/ScenarioFixture.h"
+#include "util/console/SlowableClock.h"
 #include "wstgen/DefaultVehicles.h"
 #include "world/Arena.h"
 #include "world/WorldLinks.h"
 
 namespace gameworld {
 
-// Scripts see this tick length (the scenario fixture's clock).
-constexpr float kTick = 0.25f;
+// The game's physics step: the world runs at the game's default physics rate.
+constexpr float kTick = 1.0f / SlowableClock::DEFAULT_PHYSICS_RATE;
+
+// The number of whole ticks in the simulated seconds.
+inline int ticksIn(float seconds) { return static_cast<int>(seconds / kTick + 0.5f); }
 
 class GameWorldTest : public scenariotest::ScenarioTest {
 protected:

@@ -111,7 +111,7 @@ TEST_F(GameWorldTest, DemoBotHitsAFoeWithARocket)
     const std::size_t effects = ParticleSystemManager::getInstance().size();
     bool hit = false;
     std::string fired;
-    for (int n = 0; n < 40 && !hit; ++n) {
+    for (int n = 0; n < gameworld::ticksIn(10.0f) && !hit; ++n) {
         run(gameworld::kTick);
         // The rocket in flight: named after its launcher, with RocketProjectile's damage,
         // fired from a part of DemoBot.
@@ -154,7 +154,7 @@ TEST_F(GameWorldTest, TrackAndBumpSensorsDriveTheirWires)
     ASSERT_NE(wall, 0) << log.text();
     run(1.0f);
     EXPECT_GT(ObjectPool::getMoving(turning).getPosition().forward.y, 0.3f) << "steered left";
-    run(1.0f);
+    run(3.0f); // the bump, then the bumper rolls out
     const math::Point stopped = ObjectPool::getMoving(bumping).getPosition().position;
     run(2.0f);
     EXPECT_LT(distanceFrom(bumping, stopped.x, stopped.y), 0.05f) << "the bump stopped the engine";
@@ -174,7 +174,7 @@ TEST_F(GameWorldTest, DemoBotHoldsFireAtAFriend)
     ASSERT_NE(friendly, 0) << log.text();
     const float before = ObjectPool::getVisible(friendly).getHitPoints();
     bool fired = false;
-    for (int n = 0; n < 16; ++n) {
+    for (int n = 0; n < gameworld::ticksIn(4.0f); ++n) {
         run(gameworld::kTick);
         for (int32_t k = friendly + 1; k < friendly + 20; ++k)
             fired = fired || dynamic_cast<SlowProjectile*>(ObjectPool::find(k)) != nullptr;

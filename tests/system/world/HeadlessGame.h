@@ -4,6 +4,7 @@
 // game-mode order without drawing. Shared by the world tests and the scenario bench.
 
 #include "app/LiveWorld.h"
+#include "world/Arena.h"
 #include "world/ProjectileManager.h"
 #include "world/World.h"
 #include "world/WorldLinks.h"
@@ -21,6 +22,10 @@ private:
 
 inline void runWorldTick(World& world)
 {
+    // What the game's drawing does between ticks and the world needs: every object filed
+    // under the room it stands in, so that it meets that room's walls.
+    if (Arena* arena = world.getArena())
+        arena->computeVisibility();
     worldLinks().advanceCollisionFrame();
     world.updateVMs();
     world.projectMotion();

@@ -1,10 +1,14 @@
 // The shipped scenarios in the world with the real natives: their rooms, markers and track
 // load, their vehicles are set down on the start markers, a destroyed opponent wins the
-// battle, and a race run twice with one seed ends the same way at the same time.
+// battle and the win goes into the user's record, and a race run twice with one seed ends
+// the same way at the same time.
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -13,18 +17,28 @@
 #include "HeadlessGame.h"
 #include "LogCapture.h"
 #include "app/LiveWorld.h"
+#include "platforms/FixedSizeDisplay.h"
 #include "platforms/RecordingGL.h"
 #include "consoleox/MatchMaker.h"
 #include "consoleox/MatchSlot.h"
+#include "consoleox/ScenarioScreenManager.h"
+#include "consoleox/UserRecord.h"
 #include "consoleox/VehicleSlot.h"
 #include "consoleui/Button.h"
 #include "consoleui/ComponentTree.h"
+#include "consoleui/Console2D.h"
 #include "consoleui/DragHelper.h"
+#include "consoleui/EditField.h"
 #include "consoleui/Label.h"
+#include "consoleui/RadioMenu.h"
+#include "consoleui/StateButton.h"
+#include "consoleui/TextBoxUI.h"
 #include "event/EventHandler.h"
 #include "event/EventQueue.h"
 #include "util/ErrorLog.h"
 #include "util/console/CommandProcessor.h"
+#include "vm/TempVm.h"
+#include "vm/VirtualMachine.h"
 #include "world/ObjectPool.h"
 #include "world/World.h"
 
@@ -44,11 +58,14 @@ public:
         }
         if (e.type == event::ScenarioWon || e.type == event::ScenarioDraw || e.type == event::ScenarioLost)
             outcomes.push_back(std::string(event::eventName(e.type)) + " " + std::to_string(e.i));
+        if (e.type == event::ScenarioReturnToConsoleEnd)
+            ++returns;
         return false;
     }
     std::string results;
     float time = -1.0f;
     std::vector<std::string> outcomes;
+    int returns = 0; // requests to end the run and return to the console
 };
 
 class ScenarioPlayTest : public GameWorldTest {
@@ -65,6 +82,8 @@ protected:
     void TearDown() override
     {
         EventQueue::clear();
+        ScenarioScreenManager::destroyInstance(); // it keeps widgets of this test's tree
+        UserRecord::destroyInstance();
         MatchMaker::getInstance()->getSlots().clear();
         ComponentTree::reset();
         DragHelper::reset();
@@ -100,8 +119,16 @@ protected:
         }
         for (const char* name : {"CSSVehiclePointWeightAndLimitsLabel", "WSVehiclePointWeightAndLimitsLabel"})
             add("M", RCPtr<ConsoleComponent>(new Label("", Label::CenterX, Color(13))), name);
-        add("M", RCPtr<ConsoleComponent>(new Button("Go", Button::CenterX, Color(13), Color(13), Color(13))),
-            "GoButton");
+        for (const char* name : {"GoButton", "VehicleButton", "ComponentButton", "WiringButton"})
+            add("M", RCPtr<ConsoleComponent>(new Button(name, Button::CenterX, Color(13), Color(13), Color(13))), name);
+        // The scenario screen's widgets: the picked scenario's texts and the five groups.
+        for (const char* name : {"VehicleScenarioNameLabel", "ComponentScenarioNameLabel", "WiringScenarioNameLabel"})
+            add("M", RCPtr<ConsoleComponent>(new Label("", Label::CenterX, Color(13))), name);
+        add("M", RCPtr<ConsoleComponent>(new EditField(100, 40, 30, "", false)), "ScenarioName");
+        add("M", RCPtr<ConsoleComponent>(new TextBoxUI(100, 40, 30, 6, "", false, true)), "ScenarioDescription");
+        for (const char* name :
+             {"BattleRadioMenu", "MiscRadioMenu", "RaceRadioMenu", "SportsRadioMenu", "TutorialRadioMenu"})
+            add("M", RCPtr<ConsoleComponent>(new RadioMenu(100, 40, 20, 8)), name);
         MatchMaker::getInstance()->getSlots().clear();
         MatchMaker::getInstance()->dropSuspendedSlot();
     }
@@ -149,11 +176,17 @@ protected:
         return 0;
     }
 
+    // The test hook that kills a vehicle: more damage than its hit points.
+    static void destroy(int32_t id)
+    {
+        ObjectPool::getVisible(id).changeHitPointsBy(ObjectPool::getVisible(id).getHitPoints() + 1.0f);
+    }
+
     // Runs tick by tick, dispatching what the scripts posted, until the results screen
     // has its text or the simulated seconds are over.
     void runToEnd(float seconds)
     {
-        for (float t = 0.0f; t < seconds && mOutcome.results.empty(); t += gameworld::kTick) {
+        for (int n = gameworld::ticksIn(seconds); n > 0 && mOutcome.results.empty(); --n) {
             run(gameworld::kTick);
             EventQueue::processDueEvents();
         }
@@ -198,21 +231,33 @@ TEST_F(ScenarioPlayTest, EveryScenarioLoadsItsRoomWithTheMarkersItUses)
 
 TEST_F(ScenarioPlayTest, TracksLieWhereTheSensorsLookForThem)
 {
-    Arena* arena = select("t_TrackSensors");
-    ASSERT_NE(arena, nullptr);
-    EXPECT_TRUE(arena->isOnTrack(math::Point(11.0f, 0.0f, 0.0f)));  // cp1, on the centre line
-    EXPECT_TRUE(arena->isOnTrack(math::Point(0.0f, 6.6f, 0.0f)));   // near the outer edge
-    EXPECT_TRUE(arena->isOnTrack(math::Point(-1.5f, -6.0f, 0.0f))); // start1
-    EXPECT_FALSE(arena->isOnTrack(math::Point(0.0f, 0.0f, 0.0f)));  // the centre
-    EXPECT_FALSE(arena->isOnTrack(math::Point(13.5f, 0.0f, 0.0f))); // outside the ring
-
-    // The sumo ring is a track too: all of it, but nothing beyond radius 5.
-    arena = select("s_Demo_Sumo");
-    ASSERT_NE(arena, nullptr);
-    EXPECT_TRUE(arena->isOnTrack(math::Point(0.3f, 0.2f, 0.0f)));
-    EXPECT_TRUE(arena->isOnTrack(math::Point(-2.9f, 3.1f, 0.0f)));
-    EXPECT_TRUE(arena->isOnTrack(math::Point(4.8f, 0.5f, 0.0f)));
-    EXPECT_FALSE(arena->isOnTrack(math::Point(0.0f, 5.3f, 0.0f)));
+    struct Spot {
+        const char* scenario;
+        math::Point point;
+        bool onTrack;
+        const char* what;
+    };
+    const std::vector<Spot> spots = {
+        {"t_TrackSensors", {11.0f, 0.0f, 0.0f}, true, "cp1, on the centre line"},
+        {"t_TrackSensors", {0.0f, 6.6f, 0.0f}, true, "near the outer edge"},
+        {"t_TrackSensors", {-1.5f, -6.0f, 0.0f}, true, "start1"},
+        {"t_TrackSensors", {0.0f, 0.0f, 0.0f}, false, "the centre"},
+        {"t_TrackSensors", {13.5f, 0.0f, 0.0f}, false, "outside the ring"},
+        // The sumo ring is a track too: all of it, but nothing beyond radius 5.
+        {"s_Demo_Sumo", {0.3f, 0.2f, 0.0f}, true, "the ring's middle"},
+        {"s_Demo_Sumo", {-2.9f, 3.1f, 0.0f}, true, "inside the ring"},
+        {"s_Demo_Sumo", {4.8f, 0.5f, 0.0f}, true, "at the ring's edge"},
+        {"s_Demo_Sumo", {0.0f, 5.3f, 0.0f}, false, "beyond the ring"},
+    };
+    for (const Spot& spot : spots) {
+        SCOPED_TRACE(std::string(spot.scenario) + ": " + spot.what);
+        Arena* arena = select(spot.scenario);
+        ASSERT_NE(arena, nullptr);
+        EXPECT_EQ(arena->isOnTrack(spot.point), spot.onTrack);
+        // What a sensor's script asks.
+        ASSERT_TRUE(call(SystemLogical::sys_isOnTrack, {scenariotest::point(spot.point.x, spot.point.y, 0.3f)}));
+        EXPECT_EQ(popBool(), spot.onTrack);
+    }
 }
 
 TEST_F(ScenarioPlayTest, VehiclesStartOnTheirMarkersFacingTheirHeadings)
@@ -234,8 +279,19 @@ TEST_F(ScenarioPlayTest, VehiclesStartOnTheirMarkersFacingTheirHeadings)
     EXPECT_EQ(log.text(), "Random seed is: 1.\n");
 }
 
-TEST_F(ScenarioPlayTest, DestroyingDemoBotWinsTheBattle)
+TEST_F(ScenarioPlayTest, DestroyingDemoBotWinsTheBattleAndTheUserRecordKeepsIt)
 {
+    // A new user picks the battle from its group on the scenario screen, as a player does.
+    UserRecord::destroyInstance();
+    std::filesystem::remove_all(worldtest::programDirectory() + "/Users");
+    UserRecord::getInstance()->setCurrentUser("tester");
+    EventQueue::registerHandler(ScenarioScreenManager::getInstance(), 2);
+    EventQueue::post(event::Event(event::LoginUserChanged, "tester")); // fills the groups' menus
+    EventQueue::post(event::Event(event::MinorChange, "BattleRadioMenu", {}, 0, 0, 0, 0, 0.0f,
+                                  "Scenarios/s_DemoBattle.vmf"));
+    EventQueue::processDueEvents();
+    ASSERT_EQ(ScenarioScreenManager::getInstance()->getCurrentGroupName(), "BattleRadioMenu");
+
     LogCapture log;
     ASSERT_TRUE(start("s_DemoBattle", "Scenarios/Vehicles/TutorBot.vmf", 1))
         << log.text();
@@ -243,20 +299,99 @@ TEST_F(ScenarioPlayTest, DestroyingDemoBotWinsTheBattle)
     ASSERT_EQ(mOutcome.results, "");
     const int32_t bot = vehicleOfTeam(2);
     ASSERT_NE(bot, 0);
-    ObjectPool::getVisible(bot).changeHitPointsBy(ObjectPool::getVisible(bot).getHitPoints() + 1.0f);
+    destroy(bot);
     EventQueue::processDueEvents();
     EXPECT_EQ(mOutcome.results, "DemoBot was destroyed: you win the battle.");
     EXPECT_EQ(mOutcome.outcomes, std::vector<std::string>{"ScenarioWon 1"});
+    // The win is saved in the user's file at once.
+    std::ifstream in(worldtest::programDirectory() + "/Users/tester.usr", std::ios::binary);
+    const std::string record((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(record.find("\nScenarioCompleted-Scenarios/s_DemoBattle.vmf 1\n"), std::string::npos) << record;
     // The run has ended: later deaths and the time limit announce nothing more.
-    ObjectPool::getVisible(vehicleOfTeam(1)).changeHitPointsBy(1000.0f);
+    destroy(vehicleOfTeam(1));
     run(1.0f);
     EventQueue::processDueEvents();
     EXPECT_EQ(mOutcome.outcomes.size(), 1u);
 }
 
+TEST_F(ScenarioPlayTest, TheResultsScreenOpensWithItsButtonsOnAndTheyLeadOn)
+{
+    // The game's own overlay layouts, as the console loads them.
+    {
+        TempVm vm;
+        auto* machine = dynamic_cast<VirtualMachine*>(VmMachine::lookup(vm.getID()));
+        ASSERT_NE(machine, nullptr);
+        ASSERT_TRUE(machine->loadVMF("layouts/a_Overlays.vmf", false, "LayoutSystemObject"));
+    }
+    ComponentTree& tree = ComponentTree::getInstance();
+    const std::vector<std::string> names = {"EndGameLayoutReplayButton", "EndGameLayoutRestartButton",
+                                            "EndGameLayoutBackToScenarioButton"};
+    std::vector<Button*> buttons;
+    for (const std::string& name : names) {
+        Button* button = nullptr;
+        ASSERT_TRUE(tree.componentPtrWithName(name, button)) << name;
+        buttons.push_back(button);
+    }
+    EventQueue::registerHandler(ScenarioScreenManager::getInstance(), 2); // Replay and Restart
+
+    LogCapture log;
+    ASSERT_TRUE(start("s_DemoBattle", "Scenarios/Vehicles/TutorBot.vmf", 7)) << log.text();
+    for (Button* button : buttons)
+        button->setEnabled(false); // as a failed start's results screen leaves them
+    runToEnd(1.0f);
+    int32_t bot = vehicleOfTeam(2);
+    ASSERT_NE(bot, 0);
+    destroy(bot);
+    EventQueue::processDueEvents();
+    ASSERT_EQ(mOutcome.outcomes, std::vector<std::string>{"ScenarioWon 1"});
+    bool active = false;
+    EXPECT_TRUE(tree.isRootActive("EndGameLayout", active) && active);
+    for (std::size_t n = 0; n < buttons.size(); ++n)
+        EXPECT_TRUE(buttons[n]->isEnabled()) << names[n];
+    vcButton* badge = nullptr;
+    ASSERT_TRUE(tree.componentPtrWithName("EndGameWinLoseTieButton", badge));
+    EXPECT_EQ(badge->getValue(), 1.0f); // the winner's picture
+
+    // A click on Replay closes the results and runs the battle again with the same seed.
+    // Clicks come as window pixels; the translator finds the widget under them.
+    struct Display : FixedSizeDisplay {
+        Display() : FixedSizeDisplay(800, 600) { setConsoleDisplay(this); }
+        ~Display() override { setConsoleDisplay(nullptr); }
+    } display;
+    auto click = [&](const std::string& name) {
+        ConsoleComponent* c = tree.componentWithName(name);
+        const CoordFrame& at = c->getPosition();
+        float x = at.position.x + c->getWidth() / 2;
+        float y = at.position.z + c->getHeight() / 2;
+        consoleToPixel(x, y);
+        EventQueue::post(event::Event(event::MouseClickLeft, {}, {}, static_cast<int32_t>(x), static_cast<int32_t>(y)));
+        for (int pass = 0; pass < 5; ++pass)
+            EventQueue::processDueEvents();
+    };
+    LogCapture replayLog;
+    click("EndGameLayoutReplayButton");
+    EXPECT_TRUE(tree.isRootActive("EndGameLayout", active) && !active);
+    EXPECT_EQ(replayLog.text(), "Random seed is: 7.\n");
+    EXPECT_TRUE(World::getInstance()->isScenarioRunning());
+    bot = vehicleOfTeam(2);
+    ASSERT_NE(bot, 0);
+    EXPECT_GT(ObjectPool::getVisible(bot).getHitPoints(), 0.0f);
+
+    // Back to scenario asks the game to end the run (the game handler returns to the console).
+    mOutcome = Outcome();
+    runToEnd(1.0f);
+    destroy(bot);
+    EventQueue::processDueEvents();
+    ASSERT_EQ(mOutcome.outcomes, std::vector<std::string>{"ScenarioWon 1"});
+    click("EndGameLayoutBackToScenarioButton");
+    EXPECT_TRUE(tree.isRootActive("EndGameLayout", active) && !active);
+    EXPECT_EQ(mOutcome.returns, 1);
+}
+
 TEST_F(ScenarioPlayTest, RunsEndByTheirRulesAndTimeLimits)
 {
-    // A bare chassis stays where it is put; TutorBot drives straight on.
+    // A bare chassis stays where it is put, well inside the walls of its square room;
+    // TutorBot drives straight on.
     std::string error;
     ASSERT_TRUE(generate(wstgen::DefaultVehicle{"Bare", "WheelM", "No parts.", {}, {}}, error)) << error;
     struct Case {
@@ -282,6 +417,29 @@ TEST_F(ScenarioPlayTest, RunsEndByTheirRulesAndTimeLimits)
         EXPECT_EQ(mOutcome.outcomes, std::vector<std::string>{c.outcome});
         World::getInstance()->endScenario();
     }
+}
+
+TEST_F(ScenarioPlayTest, RaceBotDrivesTheOvalAndBeatsAParkedCar)
+{
+    // The player's bare chassis stays on the track at start1, in RaceBot's way on both laps.
+    std::string error;
+    ASSERT_TRUE(generate(wstgen::DefaultVehicle{"Bare", "WheelM", "No parts.", {}, {}}, error)) << error;
+    LogCapture log;
+    ASSERT_TRUE(start("s_DemoContest", "Scenarios/Vehicles/Bare.vmf", 1234)) << log.text();
+    const int32_t bot = vehicleOfTeam(2);
+    ASSERT_NE(bot, 0);
+    const Arena* arena = World::getInstance()->getArena();
+    int ticks = 0;
+    int offTrack = 0;
+    for (int n = gameworld::ticksIn(241.0f); n > 0 && mOutcome.results.empty(); --n, ++ticks) {
+        offTrack += arena->isOnTrack(ObjectPool::getMoving(bot).getPosition().position) ? 0 : 1;
+        run(gameworld::kTick);
+        EventQueue::processDueEvents();
+    }
+    EXPECT_EQ(mOutcome.results, "RaceBot finished two laps first.");
+    EXPECT_EQ(mOutcome.outcomes, std::vector<std::string>{"ScenarioLost 1"});
+    EXPECT_LT(mOutcome.time, 120.0f);
+    EXPECT_LT(offTrack * 20, ticks) << "RaceBot kept to the track most of the way";
 }
 
 TEST_F(ScenarioPlayTest, TwoRacesWithOneSeedEndAlike)
