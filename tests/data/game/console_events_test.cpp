@@ -84,6 +84,15 @@ protected:
         SlowableClock::getInstance()->graphicsTick();
         drain();
     }
+    // Frames until `done` holds, for at most ten seconds of the real clock that animations
+    // follow; answers `done`.
+    bool frameUntil(const std::function<bool()>& done)
+    {
+        const uint32_t start = SlowableClock::systemMilliseconds();
+        while (!done() && SlowableClock::systemMilliseconds() - start < 10000)
+            frame();
+        return done();
+    }
 
     ScopedLogFilter filter{"ew"};
     LogCapture log;
@@ -155,12 +164,10 @@ TEST_F(ConsoleEvents, APlayerPlacesAnEngineAndWiresATimerToItWithTheMouse)
     } const player;
     playermouse::PlayerMouse mouse(window.manager, [this] { frame(); });
     ASSERT_TRUE(mouse.isOpen());
+    // The game opens the console after start: the model's animation, then the fade.
     post(event::OpenConsole);
     ConsoleToggler& toggler = Console::getInstance().getToggler();
-    const uint32_t start = SlowableClock::systemMilliseconds();
-    while (!toggler.isIdleOpen() && SlowableClock::systemMilliseconds() - start < 20000)
-        frame();
-    ASSERT_TRUE(toggler.isIdleOpen()) << toggler.getAnimState();
+    ASSERT_TRUE(frameUntil([&toggler] { return toggler.isIdleOpen(); })) << toggler.getAnimState();
     ComponentTree& tree = ComponentTree::getInstance();
 
     // Log in as a new player (the name typed into the field) and pick the testing ground.
@@ -234,8 +241,7 @@ TEST_F(ConsoleEvents, APlayerPlacesAnEngineAndWiresATimerToItWithTheMouse)
     for (auto row = logical->rowsBegin(); row != logical->rowsEnd() && *row != "Timers"; ++row)
         ++timers;
     ASSERT_TRUE(mouse.choose("logHBPickRow", timers));
-    for (int n = 0; n < 400 && !logical->getNavigator().isAtRest(); ++n)
-        frame();
+    ASSERT_TRUE(frameUntil([logical] { return logical->getNavigator().isAtRest(); }));
     WiringPanel* panel = nullptr;
     ASSERT_TRUE(tree.componentPtrWithName("WiringPanel", panel));
     const std::string engineTile = "WiringPanelComponentID#" + std::to_string(placed->getId());
