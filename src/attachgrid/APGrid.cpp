@@ -79,31 +79,56 @@ void APGrid::rebuild()
     }
 }
 
+bool APGrid::spanAt(float x, float y, char facing, const AttachPointSet& footprint, Span& span) const
+{
+    span.columns = footprint.getXUnits();
+    span.rows = footprint.getYUnits();
+    if (isEastWest(facing))
+        std::swap(span.columns, span.rows);
+    // The centre: an odd span on the middle of the cell under the point, an even one on
+    // that cell's border nearer the point.
+    int64_t column = 0;
+    int64_t row = 0;
+    if (!cellNumber(x - originX(), mCellSize, column) || !cellNumber(y - originY(), mCellSize, row))
+        return false;
+    const float half = mCellSize / 2;
+    span.x = originX() + static_cast<float>(column) * mCellSize + half;
+    span.y = originY() + static_cast<float>(row) * mCellSize + half;
+    span.column = column - (span.columns - 1) / 2;
+    span.row = row + (span.rows - 1) / 2;
+    if (span.columns % 2 == 0) {
+        const bool below = span.x >= x;
+        span.x += below ? -half : half;
+        span.column += below ? -1 : 0;
+    }
+    if (span.rows % 2 == 0) {
+        const bool below = span.y >= y;
+        span.y += below ? -half : half;
+        span.row += below ? 0 : 1;
+    }
+    // The cells follow from that one cell by whole steps, so a point on a cell border never
+    // puts two of them into one cell.
+    return true;
+}
+
 void APGrid::walk(float x, float y, char facing, const AttachPointSet& footprint, GridIterator& walker)
 {
-    int32_t columns = footprint.getXUnits();
-    int32_t rows = footprint.getYUnits();
-    float width = footprint.getXWidth();
-    float depth = footprint.getYWidth();
-    if (isEastWest(facing)) {
-        std::swap(columns, rows);
-        std::swap(width, depth);
-    }
-    const float cornerX = footprint.getCenter().x - width / 2 + x;
-    const float cornerY = footprint.getCenter().y + depth / 2 + y;
-    const float half = mCellSize / 2;
-    for (int32_t i = 0; i < rows; ++i) {
+    Span span;
+    const math::Point& centre = footprint.getCenter();
+    const bool inside =
+        spanAt(x + centre.x, y + centre.y, facing, footprint, span) && mArrayWidth > 0 && mArrayHeight > 0;
+    for (int32_t i = 0; i < span.rows; ++i) {
         if (walker.done())
             return;
-        for (int32_t j = 0; j < columns; ++j) {
+        for (int32_t j = 0; j < span.columns; ++j) {
             if (walker.done())
                 return;
-            const int64_t index = indexAt(cornerX + mCellSize * static_cast<float>(j) + half,
-                                          cornerY - mCellSize * static_cast<float>(i) - half);
-            if (index < 0) {
+            const int64_t column = span.column + j;
+            const int64_t row = span.row - i;
+            if (!inside || column < 0 || column >= mArrayWidth || row < 0 || row >= mArrayHeight) {
                 walker.outside();
             } else {
-                Cell& cell = mCells[static_cast<std::size_t>(index)];
+                Cell& cell = mCells[static_cast<std::size_t>(column + row * mArrayWidth)];
                 walker.visit(cell.value, cell.mark);
             }
         }
@@ -147,24 +172,11 @@ bool APGrid::addComponent(float x, float y, PhysicalProxy& proxy)
     walk(x, y, proxy.getFacing(), proxy.getAttachPointSet(), rasterizer);
     proxy.setHeight(mCenter.z);
 
-    int64_t column = 0;
-    int64_t row = 0;
-    cellNumber(x - originX(), mCellSize, column);
-    cellNumber(y - originY(), mCellSize, row);
-    const float half = mCellSize / 2;
-    float sx = originX() + static_cast<float>(column) * mCellSize + half;
-    float sy = originY() + static_cast<float>(row) * mCellSize + half;
-    const char facing = proxy.getFacing();
-    if (!PhysicalProxy::isFacing(facing))
+    Span span;
+    spanAt(x, y, proxy.getFacing(), proxy.getAttachPointSet(), span);
+    if (!PhysicalProxy::isFacing(proxy.getFacing()))
         ErrorLog::suspend(__FILE__, __LINE__, "false");
-    const AttachPointSet& footprint = proxy.getAttachPointSet();
-    const int32_t spanX = isEastWest(facing) ? footprint.getYUnits() : footprint.getXUnits();
-    const int32_t spanY = isEastWest(facing) ? footprint.getXUnits() : footprint.getYUnits();
-    if (spanX % 2 == 0)
-        sx = sx >= x ? sx - half : sx + half;
-    if (spanY % 2 == 0)
-        sy = sy >= y ? sy - half : sy + half;
-    proxy.setPosition(snapZero(sx), snapZero(sy));
+    proxy.setPosition(snapZero(span.x), snapZero(span.y));
     mComponents[key] = proxy;
     selectAt(x, y);
     return true;

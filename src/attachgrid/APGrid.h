@@ -87,6 +87,18 @@ public:
 
 private:
     void rebuild();
+    // Where a footprint centred at (x, y) with the facing goes: its centre snapped to the
+    // raster, its span in cells along x and y, and the column and row of its cell of
+    // smallest x and largest y. False when the point lies beyond any array.
+    struct Span {
+        float x = 0.0f;
+        float y = 0.0f;
+        int32_t columns = 0;
+        int32_t rows = 0;
+        int64_t column = 0;
+        int64_t row = 0;
+    };
+    bool spanAt(float x, float y, char facing, const AttachPointSet& footprint, Span& span) const;
     // Visits the cells under the footprint at (x, y) with the facing.
     void walk(float x, float y, char facing, const AttachPointSet& footprint, GridIterator& walker);
     // The index of the cell under the point, or -1.

@@ -57,6 +57,12 @@ void ContainedVehicleSlot::setCurrentVehicleName(const std::string& path)
         entry->path = path;
 }
 
+void ContainedVehicleSlot::setCurrentVehicleType(int32_t type)
+{
+    if (Entry* entry = currentEntry())
+        entry->type = type;
+}
+
 void ContainedVehicleSlot::prev()
 {
     if (canGoPrev())

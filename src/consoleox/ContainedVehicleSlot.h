@@ -31,6 +31,7 @@ public:
     void clearVehicles();
     void addVehicle(int32_t type, const std::string& path, bool makeCurrent);
     void setCurrentVehicleName(const std::string& path);
+    void setCurrentVehicleType(int32_t type);
 
     bool hasSeveral() const { return mVehicles.size() >= 2; }
     bool canGoPrev() const { return mCurrent > 0; }

@@ -126,6 +126,14 @@ bool LoginScreenManager::loginUser(const std::string& name)
         ErrorLog::error("LoginScreenManager::loginUser(): '%s' is not a legal user name\n", name.c_str());
         return false;
     }
+    makeUserCurrent(name);
+    setLastLogin(name);
+    post(event::SetConsoleMode, "ScenarioMode");
+    return true;
+}
+
+void LoginScreenManager::makeUserCurrent(const std::string& name)
+{
     beginLoading();
     MatchMaker::getInstance()->resetSlots();
     makeVehicleFolders(name);
@@ -137,11 +145,8 @@ bool LoginScreenManager::loginUser(const std::string& name)
         mVehicleBox->populateForUser(name);
     post(event::LoginUserChanged, name);
     post(event::LoginNewUserUI, name);
-    setLastLogin(name);
     EventQueue::post(event::Event(event::GoManagerChangeNotify));
     endLoading();
-    post(event::SetConsoleMode, "ScenarioMode");
-    return true;
 }
 
 void LoginScreenManager::newUserCreated()
@@ -158,8 +163,10 @@ void LoginScreenManager::newUserCreated()
         return;
     mUserList->addItem(name);
     mUserList->selectItemWithText(name);
-    makeVehicleFolders(name);
-    UserRecord::getInstance()->setCurrentUser(name);
+    // A new user is made current the way a login does it, or the scenario menus stay
+    // empty, the vehicle box keeps the previous user's bricks and the slots that user's
+    // vehicles; only the last-login setting stays, and the tutorial screen comes next.
+    makeUserCurrent(name);
     EventQueue::post(event::Event(event::LoginNewUserCreatedUI));
     ComponentTree::getInstance().setMode("TutorialScenarioMode");
 }

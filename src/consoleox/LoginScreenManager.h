@@ -38,6 +38,9 @@ public:
 private:
     void findLayout();
     void newUserCreated();
+    // Everything a login does for the screens: the slots saved and cleared, the user's
+    // folders, records and vehicle box, and the user-changed notices.
+    void makeUserCurrent(const std::string& name);
 
     DropdownList* mUserList = nullptr;
     VehicleHoloBox* mVehicleBox = nullptr;

@@ -3,9 +3,9 @@
 #include "consoleox/MatchMaker.h"
 #include "consoleox/PreviewDrawing.h"
 #include "consoleox/VehicleBrick.h"
-#include "consoleox/VehicleSlot.h"
+#include "consoleox/VehiclePreview.h"
+#include "consoleox/VehicleScreenManager.h"
 #include "consoleui/Alphabet.h"
-#include "consoleui/ComponentTree.h"
 #include "event/EventTypes.h"
 #include "graphics/GLStateCache.h"
 #include "graphics/Structure.h"
@@ -54,16 +54,15 @@ void VehiclePIP::showChassis(const std::string& chassisModelName)
 
 bool VehiclePIP::handleComponentEvent(const event::Event& event)
 {
-    ComponentTree& tree = ComponentTree::getInstance();
+    // The vehicle screen's decoders: a slot's selection also makes that slot current.
+    std::string name;
+    std::string description;
     VehicleSlot* slot = nullptr;
     VehicleBrick* brick = nullptr;
-    if (event.type == event::SlotVehicleSelected && event.i != 0 && tree.componentPtrWithName(event.sender, slot)) {
-        // The selected slot becomes current (team in bits 8 to 15, slot in bits 0 to 7).
-        MatchMaker& maker = *MatchMaker::getInstance();
-        maker.setCurrentSlot((event.i >> 8) & 0xFF, event.i & 0xFF);
-        if (CSSWiringState* design = maker.getCurrentCSSWS())
-            showSlotVehicle(design->getChassisModelName(), maker.getCurrentVehicleName());
-    } else if (event.type == event::MajorChange && tree.componentPtrWithName(event.sender, brick)) {
+    if (decodeSlotVehicleSelected(event, name, description, slot)) {
+        if (CSSWiringState* design = MatchMaker::getInstance()->getCurrentCSSWS())
+            showSlotVehicle(design->getChassisModelName(), name);
+    } else if (decodeVehicleBrickPicked(event, name, description, brick)) {
         showChassis(brick->getChassisModelName());
     } else if (event.type == event::UserVehicleRenamed) {
         // "old name,new name": the caption follows the rename.
@@ -103,6 +102,8 @@ void VehiclePIP::drawSelf()
     const float scale = SCALE_OF_WIDTH * width / radius;
     gl.glScalef(scale, scale, scale);
     drawStructureHere(*mModel, alpha);
+    if (mMode == SlotVehicle)
+        VehiclePreview::drawComponents(alpha);
     const CoordFrame& at = getPosition();
     Alphabet::getInstance().drawText(mCaption, at.position.x + 0.1f * width, at.position.z + height - 0.1f * height,
                                      Color(CAPTION_COLOR), alpha, Alphabet::Medium);

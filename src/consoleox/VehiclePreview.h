@@ -47,10 +47,13 @@ public:
     bool isOverChassis(float x, float z);
     // The current design's chassis model; null without a design or chassis.
     graphics::Structure* getChassisStructure();
+    // Draws the physical components placed on the current design with the fade, in the
+    // chassis' model coordinates under the current modelview (the vehicle view draws them on
+    // its own turning chassis).
+    static void drawComponents(float alpha);
 
 private:
     void drawVehicle();
-    void drawComponents(float alpha);
     void startRotation(const event::Event& event);
     void endRotation();
     void rotate(const event::Event& event);

@@ -57,6 +57,7 @@ void emptySlotsHolding(const std::string& path)
         matchMaker.clearSlot(&record);
         if (record.slotComponent != nullptr) {
             record.slotComponent->setCurrentVehicleName("");
+            record.slotComponent->setCurrentVehicleType(UnofficialVehicle);
             record.slotComponent->setStatus(UnofficialVehicle);
         }
         emptied = true;
@@ -157,7 +158,7 @@ bool decodeSlotVehicleSelected(const event::Event& e, std::string& name, std::st
 }
 
 bool decodeVehicleBrickPicked(const event::Event& e, std::string& name, std::string& description,
-                              HoloBoxBrick*& brick)
+                              VehicleBrick*& brick)
 {
     VehicleBrick* picked = nullptr;
     if (e.type != event::MajorChange || e.sender.empty() ||
@@ -176,7 +177,7 @@ bool VehicleScreenManager::handleEvent(const event::Event& e)
     std::string name;
     std::string description;
     VehicleSlot* widget = nullptr;
-    HoloBoxBrick* brick = nullptr;
+    VehicleBrick* brick = nullptr;
     if (decodeSlotVehicleSelected(e, name, description, widget)) {
         showVehicleName(name);
         showDescription(description);

@@ -19,9 +19,9 @@
 class Button;
 class EditComponent;
 class EditField;
-class HoloBoxBrick;
 class Label;
 class TextBoxUI;
+class VehicleBrick;
 class VehicleHoloBox;
 class VehicleSlot;
 
@@ -85,7 +85,7 @@ bool decodeSlotVehicleSelected(const event::Event& event, std::string& name, std
 // A pick of a vehicle or chassis brick in the holo box (MajorChange from a VehicleBrick):
 // the brick's class name and description and the brick.
 bool decodeVehicleBrickPicked(const event::Event& event, std::string& name, std::string& description,
-                              HoloBoxBrick*& brick);
+                              VehicleBrick*& brick);
 
 // Registers "grantChassis".
 void registerVehicleScreenCommands();

@@ -28,6 +28,8 @@ public:
         mSlot->addVehicle(type, path, makeCurrent);
     }
     void setCurrentVehicleName(const std::string& path) { mSlot->setCurrentVehicleName(path); }
+    // The current entry's vehicle type (the frame follows setStatus).
+    void setCurrentVehicleType(int32_t type) { mSlot->setCurrentVehicleType(type); }
 
     ContainedVehicleSlot& getContainedSlot() { return *mSlot; }
     Button& getPrevButton() { return *mPrev; }

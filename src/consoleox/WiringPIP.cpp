@@ -31,19 +31,6 @@ bool useScissor()
     return GameVariables::findBool(name, on) && on;
 }
 
-// The text split at every ':' (empty pieces kept, so "a::" is three lists).
-std::vector<std::string> splitLists(const std::string& text)
-{
-    std::vector<std::string> lists;
-    std::size_t start = 0;
-    for (std::size_t colon = text.find(':'); colon != std::string::npos; colon = text.find(':', start)) {
-        lists.push_back(text.substr(start, colon - start));
-        start = colon + 1;
-    }
-    lists.push_back(text.substr(start));
-    return lists;
-}
-
 // The preview's drawing state, put back when the guard ends.
 class LentPreview {
 public:
@@ -119,7 +106,9 @@ bool WiringPIP::handleComponentEvent(const event::Event& event)
     }
     if (event.type != event::WiringSelectionNotify)
         return false;
-    const std::vector<std::string> lists = splitLists(event.s);
+    // ": <physical> : <logical> : <wires> ": the text before the first colon is no list.
+    std::vector<std::string> lists;
+    tokenize(event.s, ":", lists);
     if (lists.size() != 3) {
         ErrorLog::error("WiringPIP::handleComponentEvent(): selection \"%s\" is not three lists "
                         "(tokens.size() == 3)\n",

@@ -1,5 +1,7 @@
 #include "world/ComponentHolder.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -95,7 +97,9 @@ bool ComponentHolder::addComponent(const VmData& component)
     Qelfunc<int32_t> weight(mMachine, &target, 0);
     setWeight(getWeight() + static_cast<float>(weight.call("getWeight") ? weight.result() : 0) * 0.001f);
     Qelfunc<int32_t> cost(mMachine, &target, 0);
-    setPointCost(getPointCost() + (cost.call("getPointCost") ? cost.result() : 0));
+    // A script may answer any cost: the sum saturates instead of overflowing.
+    const int64_t sum = int64_t{getPointCost()} + (cost.call("getPointCost") ? cost.result() : 0);
+    setPointCost(static_cast<int32_t>(std::clamp<int64_t>(sum, INT32_MIN, INT32_MAX)));
     mComponents.push_back(component);
     return true;
 }

@@ -80,6 +80,29 @@ TEST_F(GridTest, PlacementSnapsToTheRaster)
     EXPECT_EQ(east.getMaster(), 1);
 }
 
+TEST_F(GridTest, AFootprintOnACellBorderOrCentreCoversAdjacentCellsAroundItsPosition)
+{
+    // Points on cell borders (as the mouse gives when a cell is a whole number of pixels)
+    // and on cell centres: the footprint's cells are counted from one rounding, never two in
+    // one cell with a gap, and lie evenly around the snapped position.
+    for (const int columns : {3, 2})
+        for (const float x : {-0.1f, -0.15f, -0.35f, 0.05f, -0.125f, 0.025f}) {
+            APGrid grid({set(0.8f, 0.4f, -0.1f, 0.0f)});
+            PhysicalProxy engine = footprint(columns, 1);
+            grid.mask(x, 0.0f, engine);
+            int masked = 0;
+            for (const APGrid::Cell& cell : grid.getCells())
+                masked += cell.mark != 0 ? 1 : 0;
+            EXPECT_EQ(masked, columns) << columns << " at " << x;
+            ASSERT_TRUE(grid.addComponent(x, 0.0f, engine)) << columns << " at " << x;
+            const float first = engine.getX() - 0.05f * static_cast<float>(columns - 1) / 2;
+            for (int n = -1; n <= columns; ++n)
+                EXPECT_EQ(grid.valueAt(first + 0.05f * static_cast<float>(n), engine.getY()),
+                          n < 0 || n == columns ? 0 : 1)
+                    << columns << " at " << x << ", cell " << n;
+        }
+}
+
 TEST_F(GridTest, KeysSelectionAndDeletion)
 {
     APGrid grid({set(0.2f, 0.1f)});

@@ -2,6 +2,7 @@
 // unknown commands, naming only events, commands and files that exist.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -16,6 +17,7 @@
 #include "app/DrawFrame.h"
 #include "app/GameHandler.h"
 #include "consoleox/Console.h"
+#include "consoleox/ScenarioScreenManager.h"
 #include "app/GameState.h"
 #include "app/StartupRoutines.h"
 #include "app/SuspendRecorder.h"
@@ -170,23 +172,35 @@ TEST(ShippedData, RoomCodesNameModelsTheBuildMakes)
         EXPECT_TRUE(fs::is_regular_file(game / model)) << code << " " << model;
 }
 
-TEST(ShippedData, LevelsNameTheDefaultScenariosOnce)
+TEST(ShippedData, LevelsOrderTheDefaultScenariosAsTheFileLists)
 {
-    const std::set<std::string> scenarios = {"t_OXBasics",      "t_GetStarted", "t_TrackSensors",
-                                             "s_TestingGround", "s_DemoBattle", "s_Demo_Sumo",
-                                             "s_DemoContest"};
-    std::set<std::string> listed;
+    const std::vector<std::string> fileOrder = {"t_GetStarted",   "t_OXBasics",    "t_TrackSensors", "s_TestingGround",
+                                                "s_DemoContest",  "s_Demo_Sumo",   "s_DemoBattle"};
+    const std::string text = shipped::read("text/levels.txt");
     std::vector<std::string> lines;
-    splitLines(shipped::read("text/levels.txt"), lines, false);
+    splitLines(text, lines, false);
+    std::vector<std::string> listed;
     for (const std::string& line : lines) {
         // The reader takes the first word, which ends at a blank, CR or LF only: no tabs.
         EXPECT_EQ(line.find('\t'), std::string::npos) << line;
         const std::vector<std::string> words = wordsOf(line, " \r\n");
         ASSERT_FALSE(words.empty()) << "an empty line";
-        EXPECT_TRUE(scenarios.count(words[0])) << words[0];
-        EXPECT_TRUE(listed.insert(words[0]).second) << words[0] << " twice";
+        listed.push_back(words[0]);
     }
-    EXPECT_EQ(listed, scenarios);
+    std::vector<std::string> expected;
+    for (const std::string& name : fileOrder)
+        expected.push_back("Scenarios/" + name + ".vmf");
+    // The words are file names: the scenario list holds paths with their extension, and
+    // only equal paths are ordered. Both lists a player can have load in the file's order:
+    // the default one (no user yet) and a new user's, the folder's files in name order.
+    std::vector<std::string> defaults;
+    for (const std::string& name : wordsOf(ScenarioScreenManager::kDefaultScenarios, " "))
+        defaults.push_back("Scenarios/" + name + ".vmf");
+    std::vector<std::string> sorted = expected;
+    std::sort(sorted.begin(), sorted.end());
+    for (const auto& list : {defaults, sorted})
+        EXPECT_EQ(ScenarioScreenManager::orderByLevels(list, text), expected);
+    EXPECT_EQ(listed.size(), fileOrder.size());
 }
 
 TEST(ShippedData, SoundMapLinesNameKnownEventsCommandsAndWaves)

@@ -3,12 +3,15 @@
 // and HY (x 10..20) with "shadow", "boundary" and "special" parts, the portal model with
 // the quad P_CA_HY_1 standing at x = 10 (and variants: a ring of three portals, the hall's
 // one-sided door to KN), the door model with its keyed groups and animation file, and the
-// scenario classes that select them.
+// scenario classes that select them. Written into the world tests' program directory unless
+// a test names another; room parts are untextured (never drawn on a real GL) unless a test
+// names a texture.
 
 #include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "../graphics/CobWriter.h"
@@ -42,6 +45,8 @@ inline CobWriter::Mesh wall(float x)
 
 class ModelFile {
 public:
+    // Parts with this texture; none: parts that are never drawn.
+    explicit ModelFile(std::string texture = {}) : mTexture(std::move(texture)) {}
     void group(int32_t parent, const std::string& name, int32_t* id = nullptr)
     {
         mWriter.group(++mNext, parent, name);
@@ -53,7 +58,7 @@ public:
         const int32_t id = ++mNext;
         mWriter.mesh(id, parent, name, mesh);
         CobWriter::Mat plain;
-        plain.texture.clear();
+        plain.texture = mTexture;
         mWriter.material(++mNext, id, 0, plain);
     }
     // A "Move" channel on the node `parent`: keys of (frame, x, y, z).
@@ -64,22 +69,23 @@ public:
             records.push_back({k[0], 0, 0, 0, 0, k[1], k[2], k[3]});
         mWriter.channel(parent, "Global", "Move", records);
     }
-    void write(const std::string& gamePath)
+    void write(const std::string& gamePath, const std::string& directory = worldtest::programDirectory())
     {
         mWriter.end();
         const std::vector<uint8_t>& bytes = mWriter.bytes();
-        assettest::writeFile(worldtest::programDirectory() + "/" + gamePath, std::string(bytes.begin(), bytes.end()),
-                             100);
+        assettest::writeFile(directory + "/" + gamePath, std::string(bytes.begin(), bytes.end()), 100);
     }
 
 private:
+    std::string mTexture;
     CobWriter mWriter;
     int32_t mNext = 0;
 };
 
-inline void writeRoom(const std::string& gamePath, const std::string& code, float x0, bool special)
+inline void writeRoom(const std::string& gamePath, const std::string& code, float x0, bool special,
+                      const std::string& directory = worldtest::programDirectory(), const std::string& texture = {})
 {
-    ModelFile f;
+    ModelFile f(texture);
     int32_t root = 0, shadow = 0, boundary = 0, specials = 0;
     f.group(0, code, &root);
     f.mesh(root, "floor", rect(x0, 0, x0 + 10, 10));
@@ -93,19 +99,21 @@ inline void writeRoom(const std::string& gamePath, const std::string& code, floa
     }
     // A part named like a special point outside the "special" group is not one.
     f.mesh(root, "exit", rect(x0 + 5, 5, x0 + 6, 6));
-    f.write(gamePath);
+    f.write(gamePath, directory);
 }
 
-// Rooms, portals and doors; written once.
-inline void writeArenaModels()
+// Rooms, portals and doors; written once, into the directory, the rooms' parts with the
+// texture.
+inline void writeArenaModels(const std::string& directory = worldtest::programDirectory(),
+                             const std::string& texture = {})
 {
     static bool written = false;
     if (written)
         return;
     written = true;
-    writeRoom("models/ca.cob", "CA", 0.0f, false);
-    writeRoom("models/hy.cob", "HY", 10.0f, true);
-    writeRoom("models/kn.cob", "KN", 20.0f, false);
+    writeRoom("models/ca.cob", "CA", 0.0f, false, directory, texture);
+    writeRoom("models/hy.cob", "HY", 10.0f, true, directory, texture);
+    writeRoom("models/kn.cob", "KN", 20.0f, false, directory, texture);
 
     ModelFile portals;
     int32_t root = 0;
@@ -113,7 +121,7 @@ inline void writeArenaModels()
     portals.mesh(root, "P_CA_HY_1", wall(10.0f));
     portals.mesh(root, "P_CA_QQ_1", wall(0.0f));
     portals.mesh(root, "P_CA_HY", wall(0.0f));
-    portals.write("models/portals.cob");
+    portals.write("models/portals.cob", directory);
 
     ModelFile doors;
     doors.group(0, "doors", &root);
@@ -125,14 +133,14 @@ inline void writeArenaModels()
         if (std::string(name) == "P_CA_HY_1")
             doors.moveKeys(g, {{0, 0, 0, 0}, {10, 0, 10, 0}, {20, 0, 0, 0}});
     }
-    doors.write("models/doors.cob");
-    assettest::writeFile(worldtest::programDirectory() + "/models/doors.anim",
+    doors.write("models/doors.cob", directory);
+    assettest::writeFile(directory + "/models/doors.anim",
                          "openDoor startFrame = 0 endFrame = 10\ncloseDoor startFrame = 10 endFrame = 20\n", 100);
 
     ModelFile notDoors;
     notDoors.group(0, "gates", &root);
     notDoors.mesh(root, "P_CA_HY_1", wall(10.0f));
-    notDoors.write("models/gates.cob");
+    notDoors.write("models/gates.cob", directory);
 
     // Three portals closing a ring CA - HY - KN - CA, seen one behind the other from CA.
     ModelFile ring;
@@ -140,7 +148,7 @@ inline void writeArenaModels()
     ring.mesh(root, "P_CA_HY_1", wall(10.0f));
     ring.mesh(root, "P_HY_KN_2", wall(20.0f));
     ring.mesh(root, "P_KN_CA_1", wall(30.0f));
-    ring.write("models/ring.cob");
+    ring.write("models/ring.cob", directory);
 
     // The hall's door to KN, whose front faces away from the hall (towards +x).
     ModelFile hall;
@@ -149,23 +157,24 @@ inline void writeArenaModels()
     CobWriter::Mesh away = wall(20.0f);
     std::reverse(away.faces[0].corners.begin() + 1, away.faces[0].corners.end());
     hall.mesh(root, "P_HY_KN_1", away);
-    hall.write("models/hall.cob");
+    hall.write("models/hall.cob", directory);
 
     ModelFile track;
     track.group(0, "track", &root);
     track.mesh(root, "lane", rect(12, 2, 14, 4));
-    track.write("models/track_hy.cob");
+    track.write("models/track_hy.cob", directory);
     ModelFile outside;
     outside.group(0, "track", &root);
     outside.mesh(root, "lane", rect(40, 40, 42, 42));
-    outside.write("models/outside.cob");
-    outside.write("models/moob_big_track1_out_hall.cob");
+    outside.write("models/outside.cob", directory);
+    outside.write("models/moob_big_track1_out_hall.cob", directory);
 }
 
 // A scenario class answering the named string methods (and, when `limits`, a point limit
 // of 1 and a weight limit of 0).
 inline void writeScenario(const std::string& gamePath, const std::string& className,
-                          const std::vector<std::pair<std::string, std::string>>& strings, bool limits)
+                          const std::vector<std::pair<std::string, std::string>>& strings, bool limits,
+                          const std::string& directory = worldtest::programDirectory())
 {
     using namespace op;
     const vmtest::TypePair kString{VMSTRING, 0};
@@ -189,7 +198,7 @@ inline void writeScenario(const std::string& gamePath, const std::string& classN
         code.insert(code.end(), {SETFRAME, LDICONST_0, RETURN});
     }
     file.strings(constants).code(code);
-    worldtest::writeClassFile(gamePath, file);
+    file.writeTo(directory + "/" + gamePath);
 }
 
 // An arena whose room codes come from the test's table and whose limits are recorded.

@@ -197,6 +197,15 @@ TEST_F(HolderTest, ComponentsCountOnceAndPlacedPartsRideOnTheHolder)
     EXPECT_TRUE(part.isDead());
 }
 
+TEST_F(HolderTest, APointCostAtTheTopOfTheRangeStaysThere)
+{
+    EngineThinking engine;
+    HeldVisible holder;
+    holder.setPointCost(INT32_MAX);
+    EXPECT_TRUE(holder.addComponent(engine.getVM()->getThis()));
+    EXPECT_EQ(holder.getPointCost(), INT32_MAX);
+}
+
 TEST_F(HolderTest, WeightsAndCostsAreAccumulated)
 {
     HeldVisible holder;

@@ -10,6 +10,7 @@
 #include "LogCapture.h"
 #include "consoleox/GoManager.h"
 #include "consoleox/LoginScreenManager.h"
+#include "consoleox/MatchMaker.h"
 #include "consoleox/UserRecord.h"
 #include "consoleox/PointWeightManager.h"
 #include "consoleui/Button.h"
@@ -197,17 +198,28 @@ TEST_F(GameFlowTest, TheGoButtonFollowsLimitsAndSeedsFollowTheArgument)
 
 TEST_F(GameFlowTest, ANewUserGoesToTheTutorialAndAKnownNameIsOnlySelected)
 {
+    login("Ann");
+    pick("BattleRadioMenu", "Scenarios/s_TestingGround.vmf");
+    command("loadvehicle 1 1 Vehicles/TutCar.vmf");
     drain();
+    ASSERT_FALSE(MatchMaker::getInstance()->getSlots().empty());
+    ASSERT_TRUE(MatchMaker::getInstance()->getSlots().front().filled);
     auto* field = find<EditField>("NewUserEditField");
     auto* users = find<DropdownList>("UserList");
     field->setText("Dee");
+    recorder.seen.clear();
     EventQueue::processEvent(event::Event(event::LoginNewUserCreated));
     EXPECT_EQ(UserRecord::getInstance()->getCurrentUserName(), "Dee");
     EXPECT_EQ(users->getSelectedText(), "Dee");
     EXPECT_TRUE(std::filesystem::is_directory(worldtest::programDirectory() + "/Vehicles/Dee"));
     drain();
-    EXPECT_TRUE(recorder.texts(event::LoginUserChanged).empty()) << "a new user is not logged in";
+    // The screens hear of the new user as of a login (the scenario menus fill, Ann's
+    // vehicle leaves the slot), but Ann stays the last login.
+    EXPECT_EQ(recorder.texts(event::LoginUserChanged), std::vector<std::string>{"Dee"});
     EXPECT_EQ(recorder.texts(event::LoginNewUserCreatedUI).size(), 1u);
+    for (const MatchSlot& slot : MatchMaker::getInstance()->getSlots())
+        EXPECT_FALSE(slot.filled);
+    EXPECT_EQ(LoginScreenManager::getLastLogin(), "Ann");
     const int32_t count = users->size();
     EventQueue::processEvent(event::Event(event::LoginNewUserCreated));
     EXPECT_EQ(users->size(), count) << "the same name again only selects it";

@@ -172,6 +172,7 @@ void GameScreensTest::SetUp()
     MatchMaker::getInstance()->getSlots().clear();
     MatchMaker::getInstance()->dropSuspendedSlot();
     buildLayout();
+    extendLayout();
     registerConsoleCommands();
     Console::getInstance(); // no layout classes: logged; the screens register behind it
     EventQueue::registerHandler(&recorder, 2);

@@ -43,6 +43,9 @@ class GameScreensTest : public scenariotest::ScenarioTest {
 protected:
     void SetUp() override;
     void TearDown() override;
+    // Adds a test's own widgets to the fixture layout before the console and its screen
+    // managers are made (they look their widgets up at once).
+    virtual void extendLayout() {}
 
     // Runs the console command line (blank-separated) and returns its reply.
     static std::string command(const std::string& line);

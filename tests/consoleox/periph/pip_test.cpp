@@ -280,7 +280,18 @@ TEST_F(PipTest, TheWiringViewEasesOntoOneSelectedComponent)
         EXPECT_FALSE(view->handleComponentEvent(
             event::Event(event::WiringSelectionNotify, {}, {}, 0, 0, 0, 0, 0.0f, lists)));
     };
-    const std::string one = std::to_string(id) + "::";
+    // The payload as the wiring panel writes it: ": " before each list, a blank after each item.
+    const auto payload = [](const std::vector<std::string>& physical, const std::vector<std::string>& logical,
+                            const std::vector<std::string>& wires) {
+        std::string text;
+        for (const auto* list : {&physical, &logical, &wires}) {
+            text += ": ";
+            for (const std::string& item : *list)
+                text += item + " ";
+        }
+        return text;
+    };
+    const std::string one = payload({std::to_string(id)}, {}, {});
 
     GameVariables::setBool("useGLScissor", false);
     select(one);
@@ -301,7 +312,8 @@ TEST_F(PipTest, TheWiringViewEasesOntoOneSelectedComponent)
     EXPECT_FLOAT_EQ(preview->getAlpha(), 1.0f);
 
     // Two components, a wire, a logical list, a clear: back out.
-    for (const std::string& lists : std::vector<std::string>{std::to_string(id) + " 9::", ":" + std::to_string(id) + ":", "::w1"}) {
+    for (const std::string& lists : {payload({std::to_string(id), "9"}, {}, {}), payload({}, {std::to_string(id)}, {}),
+                                     payload({}, {}, {"w1"})}) {
         select(one);
         select(lists);
         EXPECT_FLOAT_EQ(view->getTargetScale(), 2.0f) << lists;
@@ -315,7 +327,7 @@ TEST_F(PipTest, TheWiringViewEasesOntoOneSelectedComponent)
     select(one);
     LogCapture log;
     select("1:2");
-    select("4711::");
+    select(payload({"4711"}, {}, {}));
     EXPECT_FLOAT_EQ(view->getTargetScale(), 6.0f);
     EXPECT_TRUE(log.contains("(tokens.size() == 3)"));
     EXPECT_TRUE(log.contains("(currentProxy)"));

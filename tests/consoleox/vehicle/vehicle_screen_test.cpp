@@ -284,6 +284,7 @@ TEST_F(VehicleScreenTest, DeletingAUserVehicleRemovesItsFilesAndEmptiesItsSlots)
     EXPECT_FALSE(MatchMaker::getInstance()->getSlots()[0].filled);
     const ContainedVehicleSlot& contained = widget(1, 1)->getContainedSlot();
     EXPECT_EQ(contained.getVehicles()[contained.getCurrentIndex()].path, "");
+    EXPECT_EQ(contained.getVehicles()[contained.getCurrentIndex()].type, UnofficialVehicle);
     EXPECT_EQ(nameField->getText(), "");
     EXPECT_FALSE(editing());
 }
