@@ -11,18 +11,15 @@
 #include <set>
 #include <vector>
 
+#include "ConsoleHarness.h"
 #include "GameFolder.h"
 #include "LayoutManifest.h"
 #include "LogCapture.h"
 #include "consoleox/Console.h"
 #include "consoleui/Console2D.h"
-#include "consoleui/DragHelper.h"
 #include "event/EventQueue.h"
 #include "event/EventTypes.h"
-#include "graphics/LightManager.h"
 #include "graphics/OffscreenWindow.h"
-#include "system/SystemLayout.h"
-#include "system/SystemObject.h"
 #include "util/GameVariables.h"
 #include "util/commands/CommandTestSupport.h"
 #include "vm/TempVm.h"
@@ -48,45 +45,14 @@ void collectNames(const ScreenRegion& region, std::vector<std::string>& names)
     }
 }
 
-// A fresh tree, cursor and console before and after each test.
-class ConsoleLayouts : public ::testing::Test {
+// The console's window and a fresh tree, cursor and console before and after each test.
+class ConsoleLayouts : public consoleharness::ConsoleHarness {
 protected:
-    void SetUp() override
-    {
-        SystemObject::getInstance();
-        GameVariables::setBool("useGLScissor", true); // as the game starts; the holo boxes read it
-        window.settings.world("resolution", "640x480");
-        ASSERT_TRUE(window.open());
-        setConsoleDisplay(&window.manager);
-        ASSERT_EQ(window.manager.getWidth(), 640);
-        ASSERT_EQ(window.manager.getHeight(), 480);
-        fresh();
-    }
-    void TearDown() override
-    {
-        fresh();
-        setConsoleDisplay(nullptr);
-        TextureManager::uncacheAllTextures();
-        EXPECT_TRUE(window.manager.destroyWindow(true));
-        TextureManager::clear();
-    }
-    static void fresh()
-    {
-        event::EventQueue::clear();
-        Console::destroyInstance();
-        ComponentTree::reset();
-        DragHelper::reset();
-        SystemLayout::resetCursor();
-        // The layouts' temporary machines go now, not in the tear-down at exit.
-        while (!TempVmManager::getInstance()->idle().empty())
-            destroyVM(TempVmManager::getInstance()->acquire());
-    }
     // Draws the console UI once on black, as a console frame does (the mode switch's hide
     // and show events handled, the fade at 1), and counts the colours of the frame.
     int distinctColours()
     {
-        for (int pass = 0; pass < 20 && event::EventQueue::processDueEvents() > 0; ++pass) {
-        }
+        consoleharness::drain();
         ComponentTree::getInstance().setAlpha(1.0f);
         GLFunctionTable& gl = glTable();
         gl.glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
@@ -104,21 +70,6 @@ protected:
     {
         return ComponentTree::getInstance().componentWithName(name);
     }
-
-    // Before the window: it takes the program directory's settings.
-    // The lights are made before the console's model (which the console makes for the first
-    // event it sees), so that they outlive it at exit.
-    struct Prepared {
-        Prepared()
-        {
-            gamefolder::useAsProgramDirectory();
-            // The named variables the workshop views read while they draw, as the game starts them.
-            GameVariables::setBool("useGLScissor", true);
-            GameVariables::setBool("areLoading", false);
-            LightManager::instance();
-        }
-    } prepared;
-    OffscreenWindow window;
 };
 
 TEST_F(ConsoleLayouts, TheConsoleLoaderBuildsEveryNameTheScreensLookUp)
