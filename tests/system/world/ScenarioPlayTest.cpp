@@ -394,6 +394,14 @@ TEST_F(ScenarioPlayTest, RunsEndByTheirRulesAndTimeLimits)
     // TutorBot drives straight on.
     std::string error;
     ASSERT_TRUE(generate(wstgen::DefaultVehicle{"Bare", "WheelM", "No parts.", {}, {}}, error)) << error;
+    // What the first tutorial has a new player build: an engine and a timer, the timer's
+    // expiry wired to full throttle, every other value as the parts come.
+    ASSERT_TRUE(generate(wstgen::DefaultVehicle{"Tutorial", "HoverL", "The first tutorial's vehicle.",
+                                                {{"MediumEngine", "engine", true, 0.0f, 0.0f, 'n', {}},
+                                                 {"Timer", "timer", false, 0, 0, 'n', {}}},
+                                                {{"go", "timer", "expired", "engine", "throttle", 's', "100", "", 0}}},
+                         error))
+        << error;
     struct Case {
         const char* scenario;
         const char* vehicle;
@@ -402,6 +410,7 @@ TEST_F(ScenarioPlayTest, RunsEndByTheirRulesAndTimeLimits)
     };
     const std::vector<Case> cases = {
         {"t_GetStarted", "Bare", 180.0f, "ScenarioLost 1"},
+        {"t_GetStarted", "Tutorial", 30.0f, "ScenarioWon 1"}, // the goal 8 ahead, reached on the timer's wire
         {"t_OXBasics", "Bare", 60.0f, "ScenarioLost 1"},
         {"t_OXBasics", "TutorBot", 10.0f, "ScenarioWon 1"}, // 5 from the start well in time
         {"s_TestingGround", "TutorBot", 120.0f, "ScenarioDraw 1"},
