@@ -64,27 +64,49 @@ private:
 
 } // namespace
 
+// Finds the newest frame's object cells (see FrameCells): as the field fast paths check
+// them, an object of this heap's that is no string, or none.
+[[gnu::noinline]] void VirtualMachine::findFrameCells(FrameCells& frame, VmHeap& heap)
+{
+    frame.known = true;
+    frame.cells = nullptr;
+    frame.length = 0;
+    if (frame.calls.empty())
+        return;
+    const VmData& self = frame.calls.newest().thisObject;
+    if (!self.holdsReference() || self.mType.mTypeID == VMSTRING)
+        return;
+    const PoolManager::BlockInfo* block = heap.ownBlock(self);
+    // Every cell of a live block of values is a value cell.
+    VmData* cells = block != nullptr && block->length > 0 ? heap.fastCell(block->offset) : nullptr;
+    if (cells == nullptr)
+        return;
+    frame.cells = cells;
+    frame.length = static_cast<uint32_t>(block->length);
+}
+
+// A field of the newest frame's object, or null where the plain instructions would not take
+// the fast path.
+[[gnu::always_inline]] inline VmData* VirtualMachine::frameCell(FrameCells& frame, int32_t field,
+                                                                VmHeap& heap)
+{
+    if (!frame.known) [[unlikely]]
+        findFrameCells(frame, heap);
+    return static_cast<uint32_t>(field) < frame.length ? frame.cells + field : nullptr;
+}
+
 // The cell an operand of a fused sequence is read from (STACK, SLOT, FIELD, REF), or null
 // where the plain instructions would not take the fast path. Slots count from the top
 // before the sequence.
 [[gnu::always_inline]] inline VmData* VirtualMachine::fusedCell(uint8_t kind, int32_t arg, VmData* sp,
                                                                 VmData* base, VmHeap& heap,
-                                                                CallStack& calls, VmID ownID)
+                                                                FrameCells& frame, VmID ownID)
 {
     switch (kind) {
-    case fused::FIELD: {
-        if (calls.empty())
-            return nullptr;
-        const VmData& self = calls.newest().thisObject;
-        if (!self.holdsReference() || self.mType.mTypeID == VMSTRING)
-            return nullptr;
-        const PoolManager::BlockInfo* block = heap.ownBlock(self);
-        if (block == nullptr || arg >= block->length)
-            return nullptr;
-        return heap.fastCell(block->offset + arg);
-    }
+    case fused::FIELD:
+        return frameCell(frame, arg, heap);
     case fused::THIS:
-        return thisFieldCell(arg, heap, calls);
+        return thisFieldCell(arg, heap, frame);
     case fused::REF: {
         if (arg >= sp - base)
             return nullptr;
@@ -101,11 +123,11 @@ private:
 // A field of the object in frame field 0 (GETFRAME, GETOFIELD 0, then a field instruction),
 // or null where the plain instructions would not take the fast path. Out of line: the
 // inline cases stay small in the many places the loop uses them.
-[[gnu::noinline]] VmData* VirtualMachine::thisFieldCell(int32_t field, VmHeap& heap, CallStack& calls)
+[[gnu::noinline]] VmData* VirtualMachine::thisFieldCell(int32_t field, VmHeap& heap, FrameCells& frame)
 {
     // GETOFIELD copies the object's reference (a live block of this heap); the field
     // instruction then reads or writes through it.
-    const VmData* object = fusedCell(fused::FIELD, 0, nullptr, nullptr, heap, calls, 0);
+    const VmData* object = frameCell(frame, 0, heap);
     if (object == nullptr || !object->holdsReference() || object->mType.mTypeID == VMSTRING)
         return nullptr;
     const PoolManager::BlockInfo* block = heap.ownBlock(*object);
@@ -134,7 +156,7 @@ constexpr uint8_t kImmediate = 0xFF;
 // An integer operand of a fused sequence: its value, and its cell (null for a constant).
 [[gnu::always_inline]] inline bool VirtualMachine::fusedInt(uint8_t kind, int32_t arg, VmData* sp,
                                                             VmData* base, VmHeap& heap,
-                                                            CallStack& calls, VmCode* code,
+                                                            FrameCells& frame, VmCode* code,
                                                             VmID ownID, int32_t& value,
                                                             const VmData*& cell)
 {
@@ -149,7 +171,7 @@ constexpr uint8_t kImmediate = 0xFF;
         value = constants[static_cast<std::size_t>(arg)];
         return true;
     }
-    cell = fusedCell(kind, arg, sp, base, heap, calls, ownID);
+    cell = fusedCell(kind, arg, sp, base, heap, frame, ownID);
     if (cell == nullptr || cell->mType.mTypeID != VMINT)
         return false;
     value = cell->mInt;
@@ -490,6 +512,7 @@ int32_t VirtualMachine::loop(int32_t budget)
     bool methodLog = ErrorLog::isEnabled('O');
     bool objectLog = ErrorLog::isEnabled('N');
     const std::vector<VmClass*>& classes = VmClassRegistry::classTable();
+    FrameCells frameCells{mCallStack};
 
     goto fetch;
 
@@ -778,13 +801,10 @@ traced:
                 const VmData& self = mCallStack.newest().thisObject;
                 // With a field instruction after it (how compiled code reaches its variables),
                 // the two run as one: the frame object's count goes up and down again.
-                if (FUSABLE(3) && self.holdsReference() && self.mType.mTypeID != VMSTRING) {
+                if (FUSABLE(3)) {
                     const uint8_t next = BYTE_AT(pc);
-                    PoolManager::BlockInfo* block = heap.ownBlock(self);
                     const int32_t field = static_cast<int32_t>(BYTE_AT(pc + 1) | (BYTE_AT(pc + 2) << 8));
-                    VmData* cell = block != nullptr && field < block->length
-                                       ? heap.fastCell(block->offset + field)
-                                       : nullptr;
+                    VmData* cell = frameCell(frameCells, field, heap);
                     if (cell != nullptr && (next == op::GETIFIELD || next == op::GETOFIELD ||
                                             next == op::GETFFIELD || next == op::GETSFIELD)) {
                         if (heap.fastCopy(*cell)) {
@@ -816,6 +836,7 @@ traced:
                     goto slow;
                 heap.fastDrop(self);
                 self.copyRaw(TOP);
+                frameCells.known = false;
                 DROP_RAW();
                 NEXT();
             }
@@ -1037,6 +1058,7 @@ traced:
                 if (callee == nullptr) [[unlikely]]
                     goto slow;
                 mCallStack.pushChecked(pc + 2, code, callee != code);
+                frameCells.known = false;
                 SWITCH_CODE(callee);
                 pc = address.offset;
                 NEXT();
@@ -1056,6 +1078,7 @@ traced:
                 pc = frame.returnPC;
                 SWITCH_CODE(frame.code); // taken before the frame's reference goes
                 mCallStack.dropNewest();
+                frameCells.known = false;
                 NEXT();
             }
             op_ARRAYLENGTH:
@@ -1093,10 +1116,10 @@ traced:
         int32_t b = 0;                                                                     \
         const VmData* cellA = nullptr;                                                     \
         const VmData* cellB = nullptr;                                                     \
-        if (!fusedInt(A_KIND, f.a, sp, base, heap, mCallStack, code, ownID, a, cellA) ||     \
+        if (!fusedInt(A_KIND, f.a, sp, base, heap, frameCells, code, ownID, a, cellA) ||     \
             !((B_KIND) == kImmediate                                                       \
                   ? fusedImmediate(f.bKind, f.b, code, b)                                  \
-                  : fusedInt(B_KIND, f.b, sp, base, heap, mCallStack, code, ownID, b, cellB))) \
+                  : fusedInt(B_KIND, f.b, sp, base, heap, frameCells, code, ownID, b, cellB))) \
             [[unlikely]]                                                                   \
             goto x_plain;                                                                  \
         int32_t r = 0;                                                                     \
@@ -1124,7 +1147,7 @@ traced:
             VmData* cell = fusedCell((SINK) == fused::FSET      ? fused::FIELD             \
                                      : (SINK) == fused::THISSET ? fused::THIS              \
                                                                 : fused::REF,              \
-                                     f.sinkArg, sp, base, heap, mCallStack, ownID);        \
+                                     f.sinkArg, sp, base, heap, frameCells, ownID);        \
             if (cell == nullptr || cell->holdsReference()) [[unlikely]]                    \
                 goto x_plain;                                                              \
             STORE_RESULT(*cell, cellA, r);                                                 \
@@ -1171,8 +1194,8 @@ traced:
                 FUSED_BEGIN();
                 int32_t index = 0;
                 const VmData* indexCell = nullptr;
-                const VmData* array = fusedCell(f.bKind, f.b, sp, base, heap, mCallStack, ownID);
-                if (!fusedInt(f.aKind, f.a, sp, base, heap, mCallStack, code, ownID, index, indexCell) ||
+                const VmData* array = fusedCell(f.bKind, f.b, sp, base, heap, frameCells, ownID);
+                if (!fusedInt(f.aKind, f.a, sp, base, heap, frameCells, code, ownID, index, indexCell) ||
                     array == nullptr || array->mType.mTypeID != VMARRAY) [[unlikely]]
                     goto x_plain;
                 PoolManager::BlockInfo* block = heap.ownBlock(*array);
@@ -1236,6 +1259,10 @@ traced:
                 }
                 heap.fastDrop(self);
                 self.setRaw(ownID, VmType(classID), made);
+                // The new frame object's cells (count of them) are known without a look-up.
+                frameCells.known = true;
+                frameCells.cells = count > 0 ? cells : nullptr;
+                frameCells.length = static_cast<uint32_t>(count);
                 FUSED_END(f.next);
             }
             x_FIELDCALL: {
@@ -1244,7 +1271,7 @@ traced:
                 FUSED_BEGIN();
                 if (methodLog || mCallStack.isFull()) [[unlikely]]
                     goto x_plain;
-                const VmData* cell = fusedCell(fused::FIELD, f.a, sp, base, heap, mCallStack, ownID);
+                const VmData* cell = fusedCell(fused::FIELD, f.a, sp, base, heap, frameCells, ownID);
                 if (cell == nullptr) [[unlikely]]
                     goto x_plain;
                 const VmData& target = *cell;
@@ -1261,6 +1288,7 @@ traced:
                     goto x_plain;
                 PUSH_COPY(target);
                 mCallStack.pushChecked(f.next, code, callee != code);
+                frameCells.known = false;
                 SWITCH_CODE(callee);
                 FUSED_END(address.offset);
             }
@@ -1274,7 +1302,7 @@ traced:
                 CallFrame& frame = mCallStack.newest();
                 if (frame.returnPC == -1 || frame.code == nullptr) [[unlikely]]
                     goto x_plain;
-                const VmData* cell = fusedCell(fused::FIELD, f.a, sp, base, heap, mCallStack, ownID);
+                const VmData* cell = fusedCell(fused::FIELD, f.a, sp, base, heap, frameCells, ownID);
                 if (cell == nullptr || !heap.fastCopy(*cell)) [[unlikely]]
                     goto x_plain;
                 sp->copyRaw(*cell); // pushed only once the frame object is gone
@@ -1291,6 +1319,7 @@ traced:
                 const int32_t returnPC = frame.returnPC;
                 SWITCH_CODE(frame.code); // taken before the frame's reference goes
                 mCallStack.dropNewest();
+                frameCells.known = false;
                 FUSED_END(returnPC);
             }
             x_plain:
@@ -1308,6 +1337,7 @@ slow:
     mPC = pc;
     STORE_STACK();
     state = execute(opcode);
+    frameCells.known = false; // anything may have changed
     pc = mPC;
     code = mCode.get();
     LOAD_CODE();

@@ -106,12 +106,23 @@ private:
     bool fastFree(VmHeap& heap, const VmData& object, const std::vector<VmClass*>& classes);
     static bool storeFast(VmHeap& heap, VmData& cell, const VmData& value,
                           PoolManager::BlockInfo* holder);
+    // The cells of the newest frame's object, found once and kept while neither the frame
+    // nor its object can change (InterpreterLoop.cpp): blocks never move, and the frame's
+    // reference keeps its block alive.
+    struct FrameCells {
+        CallStack& calls;
+        VmData* cells = nullptr;
+        uint32_t length = 0; // 0: no object whose fields the fast paths may reach
+        bool known = false;
+    };
+    static void findFrameCells(FrameCells& frame, VmHeap& heap);
+    static VmData* frameCell(FrameCells& frame, int32_t field, VmHeap& heap);
     // Operands of fused sequences (InterpreterLoop.cpp).
-    static VmData* thisFieldCell(int32_t field, VmHeap& heap, CallStack& calls);
+    static VmData* thisFieldCell(int32_t field, VmHeap& heap, FrameCells& frame);
     static VmData* fusedCell(uint8_t kind, int32_t arg, VmData* sp, VmData* base, VmHeap& heap,
-                             CallStack& calls, VmID ownID);
+                             FrameCells& frame, VmID ownID);
     static bool fusedInt(uint8_t kind, int32_t arg, VmData* sp, VmData* base, VmHeap& heap,
-                         CallStack& calls, VmCode* code, VmID ownID, int32_t& value,
+                         FrameCells& frame, VmCode* code, VmID ownID, int32_t& value,
                          const VmData*& cell);
     int32_t readByte();
     int32_t readShort();

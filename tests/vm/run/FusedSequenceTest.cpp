@@ -377,6 +377,29 @@ TEST_F(FusedRunTest, CompiledCallsWithLargeFramesStopWhereThePlainInstructionsDo
     EXPECT_EQ(mVm->getHeap().getRefcount(mVm->getThis()), references);
 }
 
+// The frame's object changes within a method: fast (the old object held by the stack) and
+// through the general path (the old object's last reference goes). Fused field accesses
+// after each change reach the new object's fields, never the old one's.
+TEST_F(FusedRunTest, FieldAccessesFollowTheFrameObject)
+{
+    const std::vector<uint8_t> bytes = {
+        B2CPUSH, 0, 0, NEWOBJ, SETFRAME, GETFRAME, SETOFIELD, 0, 0,               // 0  frame A
+        GETFRAME, SETIFIELD, 1, 0,                                                // 9  A.f1 = n
+        GETFRAME, GETIFIELD, 1, 0, LDICONST_1, IADD, GETFRAME, SETIFIELD, 2, 0,   // 13 A.f2 = n + 1
+        GETFRAME, B2CPUSH, 0, 0, NEWOBJ, SETFRAME,                                // 23 [A], frame B
+        GETFRAME, GETIFIELD, 2, 0, LDICONST_1, IADD, SWAP,                        // 29 [B.f2 + 1, A]
+        SETFRAME,                                                                 // 36 A; B freed
+        GETFRAME, GETIFIELD, 2, 0, LDICONST_1, IADD, IADD, RETURN};               // 37 + A.f2 + 1
+    CodeTranslation translation;
+    translation.update(bytes);
+    EXPECT_EQ(translation.codes()[0], fused::FRAME);
+    EXPECT_EQ(translation.codes()[29], fused::FIELD_IMM_PUSH);
+    EXPECT_EQ(translation.codes()[37], fused::FIELD_IMM_PUSH);
+    build(bytes, 3);
+    expectSameAsPlain(5, 1 + 5 + 2);
+    expectSameAsPlain(-9, 1 - 9 + 2);
+}
+
 TEST_F(FusedRunTest, StackLoopStopsWhereThePlainInstructionsDo)
 {
     build(kStackLoop, 1);
