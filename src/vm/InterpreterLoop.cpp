@@ -801,7 +801,7 @@ traced:
                 const VmData& self = mCallStack.newest().thisObject;
                 // With a field instruction after it (how compiled code reaches its variables),
                 // the two run as one: the frame object's count goes up and down again.
-                if (FUSABLE(3)) {
+                if (FUSABLE(3) && BYTE_AT(pc) >= op::GETIFIELD && BYTE_AT(pc) <= op::SETSFIELD) {
                     const uint8_t next = BYTE_AT(pc);
                     const int32_t field = static_cast<int32_t>(BYTE_AT(pc + 1) | (BYTE_AT(pc + 2) << 8));
                     VmData* cell = frameCell(frameCells, field, heap);
@@ -1249,10 +1249,10 @@ traced:
                 VmData& self = mCallStack.newest().thisObject;
                 if (!heap.canFastDrop(self)) [[unlikely]]
                     goto x_plain;
-                const PoolReference made = heap.tryAllocateObject(fields);
+                VmData* cells = nullptr;
+                const PoolReference made = heap.tryAllocateObject(fields, cells);
                 if (made == 0) [[unlikely]]
                     goto x_plain;
-                VmData* cells = heap.blockCells(made);
                 for (int32_t i = 0; i < stores; ++i) {
                     cells[stored[i]].copyRaw(sp[-1]); // the argument's reference moves
                     DROP_RAW();

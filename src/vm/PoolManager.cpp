@@ -77,7 +77,7 @@ PoolReference PoolManager::allocate(int32_t n)
     return pr;
 }
 
-PoolReference PoolManager::tryAllocate(int32_t n)
+PoolReference PoolManager::tryAllocate(int32_t n, int32_t& offset)
 {
     if (n < 0)
         return 0;
@@ -108,6 +108,7 @@ PoolReference PoolManager::tryAllocate(int32_t n)
     }
     if (found == kNone)
         return 0;
+    offset = node(found).block.offset;
     mUsed += n;
     return registerBlock(found);
 }

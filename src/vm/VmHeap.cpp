@@ -42,23 +42,31 @@ PoolReference VmHeap::tryAllocate(int32_t count)
     return pr;
 }
 
-PoolReference VmHeap::tryAllocateObject(const NameTable<VmField>& fields)
+PoolReference VmHeap::tryAllocateObject(const NameTable<VmField>& fields, VmData*& cells)
 {
     const int32_t count = fields.Count();
     for (int32_t i = 0; i < count; ++i)
         if (fields.entry(i).second.getType() == VMSTRING)
             return 0;
-    const PoolReference made = tryAllocate(count);
+    if (mDetached)
+        return 0;
+    int32_t offset = 0;
+    const PoolReference made = mPool.tryAllocate(count, offset);
     if (made == 0)
         return 0;
-    VmData* cells = blockCells(made);
+    // Each cell written once, as prepareValues() and the fields' starting values leave it.
+    cells = &mCells[offset];
     for (int32_t i = 0; i < count; ++i) {
         const int16_t type = fields.entry(i).second.getType();
         if (type == VMINT || type == VMBOOL)
             cells[i].setRaw(0, VMINT, 0);
         else if (type == VMFLOAT)
             cells[i].setRaw(0, VMFLOAT, 0); // the bits of 0.0f
+        else
+            cells[i].clearRaw();
+        mValueCells[static_cast<std::size_t>(offset + i)] = 1;
     }
+    markString(made, false);
     return made;
 }
 
@@ -122,15 +130,10 @@ char* VmHeap::prepareChars(PoolReference pr, int32_t offset, std::size_t length)
     return chars;
 }
 
-void VmHeap::markString(PoolReference pr, bool isString)
+void VmHeap::growStringTables(std::size_t size)
 {
-    const auto index = static_cast<std::size_t>(pr);
-    if (index >= mStringBlocks.size()) {
-        mStringBlocks.resize(index + 1, 0);
-        mStringLengths.resize(index + 1, -1);
-    }
-    mStringBlocks[index] = isString ? 1 : 0;
-    mStringLengths[index] = -1;
+    mStringBlocks.resize(size, 0);
+    mStringLengths.resize(size, -1);
 }
 
 bool VmHeap::isString(PoolReference pr) const
@@ -246,19 +249,25 @@ bool VmHeap::fastFreeObject(const VmData& value)
             return false;
         held[count++] = child;
     }
-    for (int32_t i = 0; i < count; ++i) {
-        int32_t references = 0;
-        for (int32_t j = 0; j < count; ++j)
-            references += held[j] == held[i];
-        if (held[i]->refcount <= references)
-            return false;
-    }
-    // As the general path leaves them: every cell an integer 0.
+    // Counted down once per reference; where that takes a block's last, the counts go back.
+    bool last = false;
     for (int32_t i = 0; i < count; ++i)
         --held[i]->refcount;
-    for (int32_t i = 0; i < length; ++i)
+    for (int32_t i = 0; i < count; ++i)
+        last = last || held[i]->refcount <= 0;
+    if (last) {
+        for (int32_t i = 0; i < count; ++i)
+            ++held[i]->refcount;
+        return false;
+    }
+    // As the general path leaves them: every cell an integer 0, and no value cell any more
+    // (the count is 1, so the block is freed).
+    const int32_t offset = block->offset;
+    for (int32_t i = 0; i < length; ++i) {
         cells[i].setRaw(0, VMINT, 0);
-    releaseValues(value.mInt);
+        mValueCells[static_cast<std::size_t>(offset + i)] = 0;
+    }
+    mPool.release(value.mInt);
     return true;
 }
 

@@ -28,7 +28,13 @@ public:
     // A new object of a class with these fields, its cells as they start (0, 0.0 or null),
     // made in place; 0 (nothing logged, nothing changed) where a field needs a string of its
     // own or the heap has no room.
-    PoolReference tryAllocateObject(const NameTable<VmField>& fields);
+    PoolReference tryAllocateObject(const NameTable<VmField>& fields)
+    {
+        VmData* cells = nullptr;
+        return tryAllocateObject(fields, cells);
+    }
+    // The same; cells is the new object's first cell.
+    PoolReference tryAllocateObject(const NameTable<VmField>& fields, VmData*& cells);
     // A block of (length + 1) / 8 + 1 cells holding the text and its terminator.
     PoolReference allocateString(const char* text, std::size_t length);
     PoolReference allocateString(const std::string& text)
@@ -123,7 +129,15 @@ private:
     void prepareValues(PoolReference pr, int32_t offset, int32_t count);
     // Releases a block of values; when that frees it, its cells hold values no more.
     bool releaseValues(PoolReference pr);
-    void markString(PoolReference pr, bool isString);
+    void markString(PoolReference pr, bool isString)
+    {
+        const auto index = static_cast<std::size_t>(pr);
+        if (index >= mStringBlocks.size()) [[unlikely]]
+            growStringTables(index + 1);
+        mStringBlocks[index] = isString ? 1 : 0;
+        mStringLengths[index] = -1;
+    }
+    void growStringTables(std::size_t size);
     bool isString(PoolReference pr) const;
     // A string block for length characters, zero beyond them; chars points at its first.
     PoolReference allocateChars(std::size_t length, char*& chars);
