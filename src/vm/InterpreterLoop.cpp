@@ -412,6 +412,8 @@ int32_t VirtualMachine::loop(int32_t budget)
         table[op::B2IPUSH] = &&op_B2IPUSH;
         table[op::LDIC1] = &&op_LDIC1;
         table[op::LDIC2] = &&op_LDIC2;
+        table[op::LDSC1] = &&op_LDSC1;
+        table[op::LDSC2] = &&op_LDSC2;
         table[op::POP] = &&op_POP;
         table[op::DUP] = &&op_DUP;
         table[op::RDUP] = &&op_RDUP;
@@ -693,6 +695,25 @@ traced:
                     goto slow;
                 pc += width;
                 PUSH_RAW(0, VMINT, constants[static_cast<std::size_t>(index)]);
+                NEXT();
+            }
+            op_LDSC1:
+            op_LDSC2: {
+                // A new string holding a string constant (up to an embedded zero byte), made
+                // as the general path makes it when the heap has the room.
+                const int32_t width = opcode == op::LDSC1 ? 1 : 2;
+                NEED(width);
+                ROOM();
+                const int32_t index = width == 1 ? BYTE_OPERAND() : SHORT_OPERAND();
+                const std::vector<std::string>& constants = code->getStringConstants();
+                if (static_cast<std::size_t>(index) >= constants.size()) [[unlikely]]
+                    goto slow;
+                const char* text = constants[static_cast<std::size_t>(index)].c_str();
+                const PoolReference made = heap.tryAllocateString(text, std::strlen(text));
+                if (made == 0) [[unlikely]]
+                    goto slow;
+                pc += width;
+                PUSH_RAW(ownID, VMSTRING, made);
                 NEXT();
             }
             op_POP: {
@@ -1428,12 +1449,18 @@ bool VirtualMachine::storeFast(VmHeap& heap, VmData& cell, const VmData& value,
         return false;
     if (holder != nullptr && holder->refcount <= (old == holder ? 2 : 1))
         return false;
-    if (old != nullptr && old != holder && old->refcount <= 1)
+    // A string losing its last reference is freed here as well: that runs no script.
+    const bool freesString = old != nullptr && old != holder && old->refcount == 1 &&
+                             cell.mType.mTypeID == VMSTRING;
+    if (old != nullptr && old != holder && old->refcount <= 1 && !freesString)
         return false;
-    if (old != nullptr)
+    if (old != nullptr && !freesString)
         --old->refcount;
     if (holder != nullptr)
         --holder->refcount;
+    const PoolReference replaced = cell.mInt;
     cell.copyRaw(value);
+    if (freesString)
+        heap.freeLastString(replaced);
     return true;
 }

@@ -105,6 +105,17 @@ PoolReference VmHeap::allocateChars(std::size_t length, char*& chars)
     return pr;
 }
 
+PoolReference VmHeap::tryAllocateString(const char* text, std::size_t length)
+{
+    if (mDetached || length > static_cast<std::size_t>(mSize) * sizeof(VmData))
+        return 0;
+    int32_t offset = 0;
+    const PoolReference pr = mPool.tryAllocate(stringCells(length), offset);
+    if (pr != 0)
+        std::memcpy(prepareChars(pr, offset, length), text, length);
+    return pr;
+}
+
 PoolReference VmHeap::tryAllocateFilledString(std::size_t length, char fill)
 {
     if (mDetached || length > static_cast<std::size_t>(mSize) * sizeof(VmData))

@@ -41,6 +41,8 @@ public:
     {
         return allocateString(text.data(), text.size());
     }
+    // The same, or 0 (nothing logged, nothing changed) when it cannot be had.
+    PoolReference tryAllocateString(const char* text, std::size_t length);
     // A string block whose first length characters are fill.
     PoolReference allocateFilledString(std::size_t length, char fill);
     // The same, or 0 (nothing logged, nothing changed) when it cannot be had.
@@ -84,6 +86,9 @@ public:
     // destroy call (the caller knows the class has none) and frees nothing else: small
     // blocks whose references are all to this heap and none of them the last.
     bool fastFreeObject(const VmData& value);
+    // Frees a live string block of this heap whose last reference has gone, as release()
+    // frees it.
+    void freeLastString(PoolReference pr) { mPool.release(pr); }
     // The live block of this heap that a reference value names, or null.
     PoolManager::BlockInfo* ownBlock(const VmData& value);
     // The value cell with an absolute index, or null (outside, free or characters).

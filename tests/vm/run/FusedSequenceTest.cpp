@@ -400,6 +400,35 @@ TEST_F(FusedRunTest, FieldAccessesFollowTheFrameObject)
     expectSameAsPlain(-9, 1 - 9 + 2);
 }
 
+// A string constant stored over the string a frame field holds, n times: each store frees
+// the string it replaces (its last reference) on the fast paths as the general path does.
+TEST_F(FusedRunTest, StringsStoredOverStringsFreeThem)
+{
+    mBuilder.code().getStringConstants() = {"xy"};
+    const std::vector<uint8_t> bytes = {
+        B2CPUSH, 0, 0, NEWOBJ, SETFRAME, GETFRAME, SETOFIELD, 0, 0, GETFRAME, SETIFIELD, 1, 0, // 0
+        GETFRAME, GETIFIELD, 1, 0, IFLE, lo(19), hi(19),                                      // 13
+        LDSC1, 0, GETFRAME, SETSFIELD, 3, 0,                                                  // 20
+        GETFRAME, GETIFIELD, 1, 0, LDICONST_1, ISUB, GETFRAME, SETIFIELD, 1, 0,               // 26
+        GOTO, lo(-26), hi(-26),                                                               // 36
+        GETFRAME, GETSFIELD, 3, 0, STRINGLENGTH, RETURN};                                     // 39
+    build(bytes, 7);
+    std::vector<PoolManager::BlockInfo> blocks;
+    for (int32_t budget : {0, 1, 2}) {
+        SlicedRun out = run(6, budget);
+        EXPECT_EQ(out.value, 2);
+        // One string is left at the end of each round, all others gone, in the same places.
+        if (budget == 0)
+            blocks = mVm->getHeap().getPool().blocks();
+        const auto now = mVm->getHeap().getPool().blocks();
+        ASSERT_EQ(now.size(), blocks.size()) << budget;
+        for (std::size_t i = 0; i < now.size(); ++i)
+            EXPECT_EQ(now[i].offset, blocks[i].offset) << budget;
+    }
+    expectSameAsPlain(1, 2);
+    expectSameAsPlain(7, 2);
+}
+
 TEST_F(FusedRunTest, StackLoopStopsWhereThePlainInstructionsDo)
 {
     build(kStackLoop, 1);
