@@ -962,14 +962,24 @@ traced:
                 if (src.mType.mTypeID != VMSTRING || dest.mType.mTypeID != VMSTRING) [[unlikely]]
                     goto slow;
                 const PoolManager::BlockInfo* into = heap.ownBlock(dest);
-                if (into == nullptr || heap.ownBlock(src) == nullptr) [[unlikely]]
+                const PoolManager::BlockInfo* from = heap.ownBlock(src);
+                if (into == nullptr || from == nullptr) [[unlikely]]
                     goto slow;
-                if (heap.stringLength(src) + heap.stringLength(dest) > 8 * into->length - 1)
-                    [[unlikely]]
+                // Strictly below the capacity: the terminator has its room (the general
+                // path logs where it has not).
+                const int32_t fromLength = heap.stringLength(src);
+                const int32_t intoLength = heap.stringLength(dest);
+                if (fromLength + intoLength >= 8 * into->length - 1) [[unlikely]]
                     goto slow;
-                appendString(src, dest);
+                // One bounded move; both values may name the same string.
+                char* to = heap.blockChars(*into);
+                std::memmove(to + intoLength, heap.blockChars(*from), static_cast<std::size_t>(fromLength));
+                to[intoLength + fromLength] = '\0';
+                heap.setStringLength(dest, intoLength + fromLength);
                 if (heap.canFastDrop(src))
                     heap.fastDrop(src);
+                else if (from->refcount == 1)
+                    heap.freeLastString(src.mInt);
                 else
                     heap.release(src);
                 DROP_RAW();

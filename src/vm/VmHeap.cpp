@@ -331,9 +331,12 @@ int32_t VmHeap::stringLength(const VmData& value)
     const auto index = static_cast<std::size_t>(value.mInt);
     if (index < mStringLengths.size() && mStringLengths[index] >= 0)
         return mStringLengths[index];
-    const int32_t capacity = getStringCapacity(value);
+    // A handle that names nothing raises in getStringCapacity().
+    const PoolManager::BlockInfo* block = mPool.find(value.mInt);
+    const int32_t capacity = block != nullptr ? 8 * block->length - 1 : getStringCapacity(value);
+    const char* chars = block != nullptr ? blockChars(*block) : getChars(value);
     const auto length = static_cast<int32_t>(
-        strnlen(getChars(value), static_cast<std::size_t>(capacity > 0 ? capacity : 0)));
+        strnlen(chars, static_cast<std::size_t>(capacity > 0 ? capacity : 0)));
     // Only a string block's characters are written through the paths that forget it.
     if (isString(value.mInt))
         mStringLengths[index] = length;

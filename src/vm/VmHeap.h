@@ -67,6 +67,11 @@ public:
         return &mCells[block != nullptr ? block->offset : mPool.getOffset(pr)];
     }
     char* getChars(const VmData& value);
+    // The characters of a live block.
+    char* blockChars(const PoolManager::BlockInfo& block)
+    {
+        return reinterpret_cast<char*>(&mCells[block.offset]);
+    }
     int32_t getStringCapacity(const VmData& value) const;
 
     int32_t getSize() const { return mSize; }
