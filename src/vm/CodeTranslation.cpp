@@ -214,6 +214,19 @@ bool readBinop(const std::vector<uint8_t>& bytes, std::size_t at, int32_t pushed
     return f.count >= kShortest;
 }
 
+// One operand stored in a variable as it is (no operation between).
+bool readMove(const std::vector<uint8_t>& bytes, std::size_t at, Op& f)
+{
+    Reader r(bytes, at);
+    int32_t count = 0;
+    f = Op{};
+    if (!r.operand(0, 0, f.aKind, f.a, count) || f.aKind == CONST || f.aKind == POOL)
+        return false;
+    f.push = 1;
+    readSink(r, f, count);
+    return f.count >= kShortest && (f.sink == FSET || f.sink == THISSET || f.sink == REFSET);
+}
+
 // An index and an array operand, LDRENTRY and an element load or store.
 bool readElement(const std::vector<uint8_t>& bytes, std::size_t at, bool indexOnStack, Op& f)
 {
@@ -356,6 +369,8 @@ void CodeTranslation::build(const std::vector<uint8_t>& bytes)
             shape = f.sink == REFSET ? ELEMSET : ELEMGET;
         else if (readBinop(bytes, at, 2, f) || readBinop(bytes, at, 1, f) || readBinop(bytes, at, 0, f))
             shape = binopShape(f);
+        else if (readMove(bytes, at, f))
+            shape = MOVE;
         if (shape == 0)
             continue;
         mCodes[at] = shape;

@@ -39,6 +39,9 @@ enum Shape : uint8_t {
     // Calls and returns, from opcode numbers that no instruction has either:
     RETFIELD = 0xD4,  // GETFRAME, GET?FIELD a, RETURN: a frame field is the result
     FIELDCALL = 0xD5, // GETFRAME, GETOFIELD a, INVOKE b: a method of the object in a frame field
+    // One operand (FIELD, THIS, SLOT or REF) stored as it is (FSET, THISSET or REFSET), perhaps
+    // with a closing GOTO: an assignment of one variable to another.
+    MOVE = 0xD6,
     RAW = 0x9F,
 };
 static_assert(SHAPE_END <= 0xF0, "shapes stay below TRY");
@@ -92,7 +95,7 @@ public:
     static bool isShape(uint8_t code)
     {
         return (code >= fused::ELEMGET && code < fused::SHAPE_END) || code == fused::RETFIELD ||
-               code == fused::FIELDCALL;
+               code == fused::FIELDCALL || code == fused::MOVE;
     }
     // The fused sequence at an offset whose code is a shape.
     const fused::Op& opAt(std::size_t pc) const { return mOps[mOpIndex[pc]]; }

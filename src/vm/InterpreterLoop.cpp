@@ -463,7 +463,7 @@ int32_t VirtualMachine::loop(int32_t budget)
         SHAPE(REF_SLOT_REFSET) SHAPE(FIELD_FIELD_PUSH) SHAPE(FIELD_FIELD_FSET)
         SHAPE(FIELD_FIELD_BRANCH) SHAPE(FIELD_IMM_PUSH) SHAPE(FIELD_IMM_BRANCH)
         SHAPE(STACK_IMM_PUSH) SHAPE(STACK_IMM_FSET) SHAPE(STACK_IMM_BRANCH) SHAPE(STACK_FIELD_PUSH) SHAPE(STACK_STACK_PUSH) SHAPE(STACK_STACK_FSET) SHAPE(BINOP) SHAPE(FRAME)
-        SHAPE(RETFIELD) SHAPE(FIELDCALL)
+        SHAPE(RETFIELD) SHAPE(FIELDCALL) SHAPE(MOVE)
 #undef SHAPE
     }
 
@@ -1248,6 +1248,22 @@ traced:
                     for (int32_t i = 0; i < f.consumed; ++i)
                         DROP_RAW(); // the index, and the value whose reference moved
                 }
+                FUSED_END(f.next);
+            }
+            x_MOVE: {
+                // A plain value copied from one variable into another that holds no
+                // reference either: no count changes on the plain path.
+                FUSED_BEGIN();
+                const VmData* from = fusedCell(f.aKind, f.a, sp, base, heap, frameCells, ownID);
+                if (from == nullptr || from->holdsReference()) [[unlikely]]
+                    goto x_plain;
+                VmData* to = fusedCell(f.sink == fused::FSET      ? fused::FIELD
+                                       : f.sink == fused::THISSET ? fused::THIS
+                                                                  : fused::REF,
+                                       f.sinkArg, sp, base, heap, frameCells, ownID);
+                if (to == nullptr || to->holdsReference()) [[unlikely]]
+                    goto x_plain;
+                to->copyRaw(*from);
                 FUSED_END(f.next);
             }
             x_FRAME: {

@@ -251,6 +251,13 @@ TEST(CodeTranslationTest, RecognisesTheSequencesCompiledCodeHas)
         {{GETFRAME, GETIFIELD, 5, 0, GETFRAME, GETOFIELD, 3, 0, LDRENTRY, GETIREF}, fused::ELEMGET},
         {{RDUP, 0, RDUP, 4, LDRENTRY, GETOREF}, fused::ELEMGET},
         {{GETFRAME, GETOFIELD, 3, 0, LDRENTRY, GETSREF}, fused::ELEMGET},
+        // A variable stored in another as it is.
+        {{GETFRAME, GETIFIELD, 1, 0, GETFRAME, SETIFIELD, 2, 0, GOTO, 0, 0}, fused::MOVE},
+        {{GETFRAME, GETOFIELD, 0, 0, GETIFIELD, 0, 0, GETFRAME, SETIFIELD, 2, 0}, fused::MOVE},
+        {{RDUP, 2, GETIREF, GETFRAME, SETFFIELD, 2, 0}, fused::MOVE},
+        {{GETFRAME, GETSFIELD, 1, 0, RDUP, 2, SETSREF}, fused::MOVE},
+        {{RDUP, 0, GETFRAME, SETIFIELD, 1, 0}, RDUP},
+        {{LDICONST_0, GETFRAME, SETIFIELD, 1, 0, GOTO, 0, 0}, LDICONST_0},
         {{GETFRAME, GETIFIELD, 5, 0, GETFRAME, GETOFIELD, 3, 0, LDRENTRY, SETIREF}, fused::ELEMSET},
         // Not fused: a lone instruction, runs of fewer than four instructions (the plain
         // path's pairs take them), a sequence cut by the end of the code, a slot the
@@ -360,6 +367,9 @@ TEST_F(FusedRunTest, CompiledCallsStopWhereThePlainInstructionsDo)
     EXPECT_EQ(translation.opAt(40).next, 47); // the call returns after its INVOKE
     EXPECT_EQ(translation.codes()[54], fused::FIELDCALL);
     EXPECT_EQ(translation.codes()[66], fused::RETFIELD);
+    EXPECT_EQ(translation.codes()[23], fused::MOVE);
+    EXPECT_EQ(translation.opAt(23).count, 5);
+    EXPECT_EQ(translation.opAt(23).next, 66); // its closing GOTO
     build(kCompiledFib, 3);
     const int32_t references = mVm->getHeap().getRefcount(mVm->getThis());
     expectSameAsPlain(1, 1);
@@ -429,6 +439,27 @@ TEST_F(FusedRunTest, StringsStoredOverStringsFreeThem)
     expectSameAsPlain(7, 2);
 }
 
+// Variables stored in others as they are: plain values in one step; a reference, or a store
+// over one, the plain way with its counts.
+TEST_F(FusedRunTest, MovesOfReferencesKeepTheirCounts)
+{
+    const std::vector<uint8_t> bytes = {
+        B2CPUSH, 0, 0, NEWOBJ, SETFRAME, GETFRAME, SETOFIELD, 0, 0, GETFRAME, SETIFIELD, 1, 0, // 0
+        BIPUSH, 4, NEWIARRAY, GETFRAME, SETOFIELD, 3, 0,                                      // 13 f3 = array
+        GETFRAME, GETOFIELD, 3, 0, GETFRAME, SETOFIELD, 3, 0,                                 // 20 f3 = f3
+        GETFRAME, GETIFIELD, 1, 0, GETFRAME, SETIFIELD, 5, 0,                                 // 28 f5 = n
+        GETFRAME, GETIFIELD, 5, 0, GETFRAME, SETOFIELD, 3, 0,                                 // 36 f3 = f5
+        GETFRAME, GETIFIELD, 3, 0, RETURN};                                                   // 44
+    CodeTranslation translation;
+    translation.update(bytes);
+    EXPECT_EQ(translation.codes()[20], fused::MOVE);
+    EXPECT_EQ(translation.codes()[28], fused::MOVE);
+    EXPECT_EQ(translation.codes()[36], fused::MOVE);
+    build(bytes, 7);
+    expectSameAsPlain(5, 5);
+    expectSameAsPlain(-3, -3);
+}
+
 TEST_F(FusedRunTest, StackLoopStopsWhereThePlainInstructionsDo)
 {
     build(kStackLoop, 1);
@@ -462,6 +493,10 @@ TEST_F(RunTest, ErrorsInsideFusedSequencesAriseAtTheirInstruction)
     const int32_t farField = method("farField", {GETFRAME, GETIFIELD, 9, 0, LDICONST_1, IADD, RETURN});
     const int32_t nullThis = method("nullThis", {GETFRAME, GETOFIELD, 0, 0, GETIFIELD, 1, 0,
                                                      LDICONST_1, IADD, RETURN});
+    const int32_t farMove = method("farMove", {GETFRAME, GETIFIELD, 9, 0, GETFRAME, SETIFIELD, 1, 0,
+                                               LDICONST_1, RETURN});
+    const int32_t farStore = method("farStore", {GETFRAME, GETIFIELD, 1, 0, GETFRAME, SETIFIELD, 9, 0,
+                                                 LDICONST_1, RETURN});
     mBuilder.finish();
     auto vm = machineFor(cls);
 
@@ -476,6 +511,8 @@ TEST_F(RunTest, ErrorsInsideFusedSequencesAriseAtTheirInstruction)
         {entryFar, "(offset >= 1) && (offset <= arraySize)", 7 + 5},
         {farField, "index < heap.getLength(*this)", 7 + 2},
         {nullThis, "! TheStack.top().isNull()", 7 + 3}, // frame field 0 was never set
+        {farMove, "index < heap.getLength(*this)", 7 + 2},
+        {farStore, "index < heap.getLength(*this)", 7 + 4},
     };
     const int32_t used = vm->getHeap().getUsed();
     for (const auto& c : cases) {
