@@ -914,7 +914,8 @@ traced:
                 const VmClass* cls = CLASS_AT(classID);
                 if (cls == nullptr) [[unlikely]]
                     goto slow;
-                const PoolReference made = heap.tryAllocateObject(cls->getFields());
+                VmData* cells = nullptr;
+                const PoolReference made = heap.tryAllocateObject(*cls, cells);
                 if (made == 0) [[unlikely]]
                     goto slow;
                 TOP.setRaw(ownID, VmType(classID), made);
@@ -1297,7 +1298,7 @@ traced:
                 if (!heap.canFastDrop(self)) [[unlikely]]
                     goto x_plain;
                 VmData* cells = nullptr;
-                const PoolReference made = heap.tryAllocateObject(fields, cells);
+                const PoolReference made = heap.tryAllocateObject(*cls, cells);
                 if (made == 0) [[unlikely]]
                     goto x_plain;
                 for (int32_t i = 0; i < stores; ++i) {

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "vm/NameTable.h"
+#include "vm/VmClass.h"
 #include "vm/VmData.h"
 #include "vm/VmException.h"
 #include "vm/VmField.h"
@@ -42,32 +43,42 @@ PoolReference VmHeap::tryAllocate(int32_t count)
     return pr;
 }
 
-PoolReference VmHeap::tryAllocateObject(const NameTable<VmField>& fields, VmData*& cells)
+PoolReference VmHeap::tryAllocateObject(const VmClass& cls, VmData*& cells)
 {
-    const int32_t count = fields.Count();
-    for (int32_t i = 0; i < count; ++i)
-        if (fields.entry(i).second.getType() == VMSTRING)
-            return 0;
-    if (mDetached)
-        return 0;
-    int32_t offset = 0;
-    const PoolReference made = mPool.tryAllocate(count, offset);
-    if (made == 0)
-        return 0;
-    // Each cell written once, as prepareValues() and the fields' starting values leave it.
-    cells = &mCells[offset];
-    for (int32_t i = 0; i < count; ++i) {
-        const int16_t type = fields.entry(i).second.getType();
-        if (type == VMINT || type == VMBOOL)
-            cells[i].setRaw(0, VMINT, 0);
-        else if (type == VMFLOAT)
-            cells[i].setRaw(0, VMFLOAT, 0); // the bits of 0.0f
-        else
-            cells[i].clearRaw();
-        mValueCells[static_cast<std::size_t>(offset + i)] = 1;
+    VmClass::ObjectTemplate& made = cls.objectTemplate();
+    if (!made.built) {
+        // The cells as prepareValues() and the fields' starting values leave them.
+        const NameTable<VmField>& fields = cls.getFields();
+        made.cells.assign(static_cast<std::size_t>(fields.Count()), 0);
+        made.needsStrings = false;
+        for (int32_t i = 0; i < fields.Count(); ++i) {
+            const int16_t type = fields.entry(i).second.getType();
+            VmData cell;
+            if (type == VMSTRING)
+                made.needsStrings = true;
+            else if (type == VMINT || type == VMBOOL)
+                cell.setRaw(0, VMINT, 0);
+            else if (type == VMFLOAT)
+                cell.setRaw(0, VMFLOAT, 0); // the bits of 0.0f
+            std::memcpy(&made.cells[static_cast<std::size_t>(i)], static_cast<const void*>(&cell), sizeof cell);
+            cell.clearRaw();
+        }
+        made.built = true;
     }
-    markString(made, false);
-    return made;
+    if (made.needsStrings || mDetached)
+        return 0;
+    const auto count = static_cast<int32_t>(made.cells.size());
+    int32_t offset = 0;
+    const PoolReference pr = mPool.tryAllocate(count, offset);
+    if (pr == 0)
+        return 0;
+    cells = &mCells[offset];
+    if (count > 0) {
+        std::memcpy(static_cast<void*>(cells), made.cells.data(), made.cells.size() * sizeof(VmData));
+        std::memset(&mValueCells[static_cast<std::size_t>(offset)], 1, static_cast<std::size_t>(count));
+    }
+    markString(pr, false);
+    return pr;
 }
 
 void VmHeap::prepareValues(PoolReference pr, int32_t offset, int32_t count)

@@ -10,6 +10,7 @@
 #include "vm/VmData.h"
 #include "vm/VmMachine.h"
 
+class VmClass;
 class VmField;
 template <class T>
 class NameTable;
@@ -28,13 +29,9 @@ public:
     // A new object of a class with these fields, its cells as they start (0, 0.0 or null),
     // made in place; 0 (nothing logged, nothing changed) where a field needs a string of its
     // own or the heap has no room.
-    PoolReference tryAllocateObject(const NameTable<VmField>& fields)
-    {
-        VmData* cells = nullptr;
-        return tryAllocateObject(fields, cells);
-    }
-    // The same; cells is the new object's first cell.
-    PoolReference tryAllocateObject(const NameTable<VmField>& fields, VmData*& cells);
+    // The class's object template is made here on first use. cells is the new object's
+    // first cell.
+    PoolReference tryAllocateObject(const VmClass& cls, VmData*& cells);
     // A block of (length + 1) / 8 + 1 cells holding the text and its terminator.
     PoolReference allocateString(const char* text, std::size_t length);
     PoolReference allocateString(const std::string& text)
