@@ -95,6 +95,42 @@ private:
     return static_cast<uint32_t>(field) < frame.length ? frame.cells + field : nullptr;
 }
 
+// Finds the cells of the object in frame field 0 (see FrameCells), or none.
+[[gnu::noinline]] void VirtualMachine::findThisCells(FrameCells& frame, const VmData& object,
+                                                     uint64_t key, VmHeap& heap)
+{
+    frame.thisKey = 0;
+    frame.thisCells = nullptr;
+    frame.thisLength = 0;
+    // GETOFIELD copies the object's reference (a live block of this heap); the field
+    // instruction then reads or writes through it.
+    if (!object.holdsReference() || object.mType.mTypeID == VMSTRING)
+        return;
+    const PoolManager::BlockInfo* block = heap.ownBlock(object);
+    if (block == nullptr || block->refcount <= 0)
+        return;
+    frame.thisKey = key;
+    frame.thisHandle = object.mInt;
+    // Every cell of a live block of values is a value cell.
+    frame.thisCells = block->length > 0 ? heap.fastCell(block->offset) : nullptr;
+    frame.thisLength = frame.thisCells != nullptr ? static_cast<uint32_t>(block->length) : 0;
+}
+
+// A field of the object in frame field 0 (GETFRAME, GETOFIELD 0, then a field instruction),
+// or null where the plain instructions would not take the fast path.
+[[gnu::always_inline]] inline VmData* VirtualMachine::thisFieldCell(int32_t field, VmHeap& heap,
+                                                                    FrameCells& frame)
+{
+    const VmData* object = frameCell(frame, 0, heap);
+    if (object == nullptr)
+        return nullptr;
+    uint64_t key = 0;
+    std::memcpy(&key, static_cast<const void*>(object), sizeof key);
+    if (key != frame.thisKey) [[unlikely]]
+        findThisCells(frame, *object, key, heap);
+    return static_cast<uint32_t>(field) < frame.thisLength ? frame.thisCells + field : nullptr;
+}
+
 // The cell an operand of a fused sequence is read from (STACK, SLOT, FIELD, REF), or null
 // where the plain instructions would not take the fast path. Slots count from the top
 // before the sequence.
@@ -118,22 +154,6 @@ private:
     default: // STACK, SLOT
         return arg < sp - base ? &sp[-1 - arg] : nullptr;
     }
-}
-
-// A field of the object in frame field 0 (GETFRAME, GETOFIELD 0, then a field instruction),
-// or null where the plain instructions would not take the fast path. Out of line: the
-// inline cases stay small in the many places the loop uses them.
-[[gnu::noinline]] VmData* VirtualMachine::thisFieldCell(int32_t field, VmHeap& heap, FrameCells& frame)
-{
-    // GETOFIELD copies the object's reference (a live block of this heap); the field
-    // instruction then reads or writes through it.
-    const VmData* object = frameCell(frame, 0, heap);
-    if (object == nullptr || !object->holdsReference() || object->mType.mTypeID == VMSTRING)
-        return nullptr;
-    const PoolManager::BlockInfo* block = heap.ownBlock(*object);
-    if (block == nullptr || block->refcount <= 0 || field >= block->length)
-        return nullptr;
-    return heap.fastCell(block->offset + field);
 }
 
 // The operand kind of the shapes whose second operand is a constant (CONST or POOL).
@@ -517,6 +537,16 @@ int32_t VirtualMachine::loop(int32_t budget)
     FrameCells frameCells{mCallStack};
 
     goto fetch;
+
+// An object freed on the fast paths may have been the one cached for frame field 0: a
+// handle that comes back names another block.
+#define FORGET_THIS(handle)                      \
+    do {                                         \
+        if (frameCells.thisHandle == (handle)) { \
+            frameCells.thisKey = 0;              \
+            frameCells.thisLength = 0;           \
+        }                                        \
+    } while (0)
 
 // Two instructions may run as one when neither the budget nor the tick limit can end the run
 // between them, nothing is traced, and the second one's bytes are there.
@@ -1104,7 +1134,9 @@ traced:
                 // A frame object goes with its frame, as a rule without a destroy method.
                 if (heap.canFastDrop(frame.thisObject))
                     heap.fastDrop(frame.thisObject);
-                else if (!fastFree(heap, frame.thisObject, classes))
+                else if (fastFree(heap, frame.thisObject, classes))
+                    FORGET_THIS(frame.thisObject.mInt);
+                else
                     goto slow;
                 frame.thisObject.clearRaw();
                 pc = frame.returnPC;
@@ -1361,6 +1393,8 @@ traced:
                         --heap.ownBlock(*sp)->refcount; // the copy's count, taken back
                     sp->clearRaw();
                     goto x_plain;
+                } else {
+                    FORGET_THIS(frame.thisObject.mInt);
                 }
                 ++sp;
                 frame.thisObject.clearRaw();
@@ -1386,6 +1420,8 @@ slow:
     STORE_STACK();
     state = execute(opcode);
     frameCells.known = false; // anything may have changed
+    frameCells.thisKey = 0;
+    frameCells.thisLength = 0;
     pc = mPC;
     code = mCode.get();
     LOAD_CODE();
@@ -1450,6 +1486,7 @@ done:
 #undef FUSED_CHECK
 #undef FUSED_BEGIN
 #undef FUSED_END
+#undef FORGET_THIS
 }
 
 bool VirtualMachine::fastFree(VmHeap& heap, const VmData& object,

@@ -114,8 +114,16 @@ private:
         VmData* cells = nullptr;
         uint32_t length = 0; // 0: no object whose fields the fast paths may reach
         bool known = false;
+        // The same for the object in frame field 0 (the one the method runs for), named by
+        // the 8 bytes of its value: only the general path frees an object that a frame
+        // field still names, so a handle seen again is the same block.
+        uint64_t thisKey = 0;
+        int32_t thisHandle = 0;
+        VmData* thisCells = nullptr;
+        uint32_t thisLength = 0;
     };
     static void findFrameCells(FrameCells& frame, VmHeap& heap);
+    static void findThisCells(FrameCells& frame, const VmData& object, uint64_t key, VmHeap& heap);
     static VmData* frameCell(FrameCells& frame, int32_t field, VmHeap& heap);
     // Operands of fused sequences (InterpreterLoop.cpp).
     static VmData* thisFieldCell(int32_t field, VmHeap& heap, FrameCells& frame);

@@ -357,6 +357,27 @@ TEST_F(FusedRunTest, FieldsOfThisStopWhereThePlainInstructionsDo)
     EXPECT_EQ(mVm->getHeap().getRefcount(mVm->getThis()), references);
 }
 
+// Fields of this after frame field 0 has come to name another object: those of the new one.
+TEST_F(FusedRunTest, FieldsOfThisFollowFrameFieldZero)
+{
+    const std::vector<uint8_t> bytes = {
+        B2CPUSH, 0, 0, NEWOBJ, SETFRAME, GETFRAME, SETOFIELD, 0, 0, GETFRAME, SETIFIELD, 1, 0, // 0
+        GETFRAME, GETIFIELD, 1, 0, GETFRAME, GETOFIELD, 0, 0, SETIFIELD, 0, 0,                // 13 this.v = n
+        B2CPUSH, 1, 0, NEWOBJ, GETFRAME, SETOFIELD, 0, 0,                                     // 24 field 0: a new one
+        GETFRAME, GETOFIELD, 0, 0, GETIFIELD, 0, 0, LDICONST_1, IADD,                         // 32 this.v + 1
+        GETFRAME, GETOFIELD, 0, 0, GETIFIELD, 0, 0, GETFRAME, SETIFIELD, 3, 0,                // 41 f3 = this.v
+        RETURN};                                                                              // 52
+    CodeTranslation translation;
+    translation.update(bytes);
+    EXPECT_EQ(translation.codes()[13], fused::MOVE);
+    EXPECT_EQ(translation.codes()[32], fused::BINOP);
+    EXPECT_EQ(translation.codes()[41], fused::MOVE);
+    build(bytes, 5, true);
+    expectSameAsPlain(5, 1);
+    expectSameAsPlain(9, 1);
+    EXPECT_EQ(mVm->getThis()[0].getInt(), 9);
+}
+
 TEST_F(FusedRunTest, CompiledCallsStopWhereThePlainInstructionsDo)
 {
     const std::vector<uint8_t> bytes = kCompiledFib;
