@@ -159,6 +159,26 @@ void readSink(Reader& r, Op& f, int32_t count)
     f.count = static_cast<uint8_t>(count);
 }
 
+// An element as the second operand of an operation: an index operand, an array operand
+// (a slot or a frame field), LDRENTRY and an element load; shift and taken as for operand().
+bool readElementOperand(Reader& r, int32_t shift, int32_t taken, Op& f, int32_t& instructions)
+{
+    Reader element = r;
+    int32_t index = 0;
+    int32_t array = 0;
+    if (!element.operand(shift, taken, f.elemIndexKind, f.elemIndex, index) ||
+        !element.operand(shift + 1, taken, f.elemArrayKind, f.elemArray, array) ||
+        (f.elemArrayKind != SLOT && f.elemArrayKind != FIELD) || !element.has(2) ||
+        element.peek() != op::LDRENTRY || !isGetRef(element.peek(1)))
+        return false;
+    element.skip(2);
+    f.bKind = ELEM;
+    f.b = 0;
+    instructions = index + array + 2;
+    r = element;
+    return true;
+}
+
 // Two operands (pushed, or already on the stack), an integer operation, perhaps a second one
 // with a constant, and a sink.
 bool readBinop(const std::vector<uint8_t>& bytes, std::size_t at, int32_t pushed, Op& f)
@@ -171,18 +191,26 @@ bool readBinop(const std::vector<uint8_t>& bytes, std::size_t at, int32_t pushed
         if (!r.operand(0, 0, f.aKind, f.a, n))
             return false;
         count += n;
-        if (!r.operand(1, 0, f.bKind, f.b, n))
-            return false;
+        if (readElementOperand(r, 1, 0, f, n)) {
+            f.push = 3;
+        } else {
+            if (!r.operand(1, 0, f.bKind, f.b, n))
+                return false;
+            f.push = 2;
+        }
         count += n;
-        f.push = 2;
     } else if (pushed == 1) {
         f.aKind = STACK;
         f.a = 0;
-        if (!r.operand(0, 0, f.bKind, f.b, n))
-            return false;
+        if (readElementOperand(r, 0, 0, f, n)) {
+            f.push = 2;
+        } else {
+            if (!r.operand(0, 0, f.bKind, f.b, n))
+                return false;
+            f.push = 1;
+        }
         count += n;
         f.consumed = 1;
-        f.push = 1;
     } else {
         f.aKind = STACK;
         f.a = 1;
@@ -330,6 +358,8 @@ uint8_t binopShape(const Op& f)
         {STACK, CONST, PUSH, STACK_IMM_PUSH},   {STACK, CONST, FSET, STACK_IMM_FSET},
         {STACK, STACK, PUSH, STACK_STACK_PUSH}, {STACK, STACK, FSET, STACK_STACK_FSET},
     };
+    if (f.bKind == ELEM)
+        return ELEM_BINOP;
     const uint8_t b = imm(f.bKind) ? uint8_t{CONST} : f.bKind;
     for (const Special& special : specials)
         if (special.a == f.aKind && special.b == b && special.sink == f.sink)

@@ -198,6 +198,28 @@ constexpr uint8_t kImmediate = 0xFF;
     return true;
 }
 
+// An integer element operand (ELEM) of a fused sequence, where the plain instructions (the
+// index and array operands, LDRENTRY and the element load) would take their fast paths.
+[[gnu::noinline]] bool VirtualMachine::elementInt(const fused::Op& f, VmData* sp, VmData* base,
+                                                  VmHeap& heap, FrameCells& frame, VmCode* code,
+                                                  VmID ownID, int32_t& value, const VmData*& cell)
+{
+    int32_t index = 0;
+    const VmData* indexCell = nullptr;
+    const VmData* array = fusedCell(f.elemArrayKind, f.elemArray, sp, base, heap, frame, ownID);
+    if (!fusedInt(f.elemIndexKind, f.elemIndex, sp, base, heap, frame, code, ownID, index, indexCell) ||
+        array == nullptr || array->mType.mTypeID != VMARRAY)
+        return false;
+    const PoolManager::BlockInfo* block = heap.ownBlock(*array);
+    if (block == nullptr || block->refcount <= 0 || index < 1 || index > block->length)
+        return false;
+    cell = heap.fastCell(block->offset + index - 1);
+    if (cell == nullptr || cell->mType.mTypeID != VMINT)
+        return false;
+    value = cell->mInt;
+    return true;
+}
+
 using vmint::clampedDifference;
 using vmint::wrapAdd;
 using vmint::wrapSub;
@@ -483,7 +505,7 @@ int32_t VirtualMachine::loop(int32_t budget)
         SHAPE(REF_SLOT_REFSET) SHAPE(FIELD_FIELD_PUSH) SHAPE(FIELD_FIELD_FSET)
         SHAPE(FIELD_FIELD_BRANCH) SHAPE(FIELD_IMM_PUSH) SHAPE(FIELD_IMM_BRANCH)
         SHAPE(STACK_IMM_PUSH) SHAPE(STACK_IMM_FSET) SHAPE(STACK_IMM_BRANCH) SHAPE(STACK_FIELD_PUSH) SHAPE(STACK_STACK_PUSH) SHAPE(STACK_STACK_FSET) SHAPE(BINOP) SHAPE(FRAME)
-        SHAPE(RETFIELD) SHAPE(FIELDCALL) SHAPE(MOVE)
+        SHAPE(RETFIELD) SHAPE(FIELDCALL) SHAPE(MOVE) SHAPE(ELEM_BINOP)
 #undef SHAPE
     }
 
@@ -1183,6 +1205,8 @@ traced:
         if (!fusedInt(A_KIND, f.a, sp, base, heap, frameCells, code, ownID, a, cellA) ||     \
             !((B_KIND) == kImmediate                                                       \
                   ? fusedImmediate(f.bKind, f.b, code, b)                                  \
+              : (B_KIND) == fused::ELEM                                                    \
+                  ? elementInt(f, sp, base, heap, frameCells, code, ownID, b, cellB)       \
                   : fusedInt(B_KIND, f.b, sp, base, heap, frameCells, code, ownID, b, cellB))) \
             [[unlikely]]                                                                   \
             goto x_plain;                                                                  \
@@ -1251,6 +1275,7 @@ traced:
             x_STACK_STACK_PUSH: FUSED_BINOP(fused::STACK, fused::STACK, fused::PUSH)
             x_STACK_STACK_FSET: FUSED_BINOP(fused::STACK, fused::STACK, fused::FSET)
             x_BINOP: FUSED_BINOP(f.aKind, f.bKind, f.sink)
+            x_ELEM_BINOP: FUSED_BINOP(f.aKind, fused::ELEM, f.sink)
 #undef FUSED_BINOP
 #undef STORE_RESULT
             x_ELEMGET:

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "util/RCObject.h"
+#include "vm/CodeTranslation.h"
 #include "vm/InterpreterCallStack.h"
 #include "vm/PoolManager.h"
 #include "vm/StackOps.h"
@@ -132,6 +133,9 @@ private:
     static bool fusedInt(uint8_t kind, int32_t arg, VmData* sp, VmData* base, VmHeap& heap,
                          FrameCells& frame, VmCode* code, VmID ownID, int32_t& value,
                          const VmData*& cell);
+    static bool elementInt(const fused::Op& f, VmData* sp, VmData* base, VmHeap& heap,
+                           FrameCells& frame, VmCode* code, VmID ownID, int32_t& value,
+                           const VmData*& cell);
     int32_t readByte();
     int32_t readShort();
     // Logs an exception that ends a run and hands its text to the abort callback.

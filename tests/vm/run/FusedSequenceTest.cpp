@@ -251,6 +251,11 @@ TEST(CodeTranslationTest, RecognisesTheSequencesCompiledCodeHas)
         {{GETFRAME, GETIFIELD, 5, 0, GETFRAME, GETOFIELD, 3, 0, LDRENTRY, GETIREF}, fused::ELEMGET},
         {{RDUP, 0, RDUP, 4, LDRENTRY, GETOREF}, fused::ELEMGET},
         {{GETFRAME, GETOFIELD, 3, 0, LDRENTRY, GETSREF}, fused::ELEMGET},
+        // An element as the second operand of an operation.
+        {{GETFRAME, GETIFIELD, 6, 0, GETFRAME, GETIFIELD, 5, 0, GETFRAME, GETOFIELD, 3, 0,
+          LDRENTRY, GETIREF, IADD, LDIC1, 0, IAND, GETFRAME, SETIFIELD, 6, 0},
+         fused::ELEM_BINOP},
+        {{RDUP, 1, RDUP, 1, RDUP, 5, LDRENTRY, GETIREF, IADD, RDUP, 3, SETIREF}, fused::ELEM_BINOP},
         // A variable stored in another as it is.
         {{GETFRAME, GETIFIELD, 1, 0, GETFRAME, SETIFIELD, 2, 0, GOTO, 0, 0}, fused::MOVE},
         {{GETFRAME, GETOFIELD, 0, 0, GETIFIELD, 0, 0, GETFRAME, SETIFIELD, 2, 0}, fused::MOVE},
@@ -335,6 +340,12 @@ TEST_F(FusedRunTest, CompiledLoopStopsWhereThePlainInstructionsDo)
 
 TEST_F(FusedRunTest, CompiledArraysStopWhereThePlainInstructionsDo)
 {
+    const std::vector<uint8_t> bytes = kCompiledArrays;
+    CodeTranslation translation;
+    translation.update(bytes);
+    ASSERT_EQ(translation.codes()[124], fused::ELEM_BINOP);
+    EXPECT_EQ(translation.opAt(124).count, 13);
+    EXPECT_EQ(translation.opAt(124).sink, fused::FSET);
     build(kCompiledArrays, 7);
     expectSameAsPlain(3, expectedArrays(3));
     expectSameAsPlain(19, expectedArrays(19));
@@ -514,6 +525,8 @@ TEST_F(RunTest, ErrorsInsideFusedSequencesAriseAtTheirInstruction)
     const int32_t farField = method("farField", {GETFRAME, GETIFIELD, 9, 0, LDICONST_1, IADD, RETURN});
     const int32_t nullThis = method("nullThis", {GETFRAME, GETOFIELD, 0, 0, GETIFIELD, 1, 0,
                                                      LDICONST_1, IADD, RETURN});
+    const int32_t entryInSum = method("entryInSum", {LDICONST_1, LDICONST_0, GETFRAME, GETOFIELD, 2, 0,
+                                                     LDRENTRY, GETIREF, IADD, RETURN});
     const int32_t farMove = method("farMove", {GETFRAME, GETIFIELD, 9, 0, GETFRAME, SETIFIELD, 1, 0,
                                                LDICONST_1, RETURN});
     const int32_t farStore = method("farStore", {GETFRAME, GETIFIELD, 1, 0, GETFRAME, SETIFIELD, 9, 0,
@@ -533,6 +546,7 @@ TEST_F(RunTest, ErrorsInsideFusedSequencesAriseAtTheirInstruction)
         {farField, "index < heap.getLength(*this)", 7 + 2},
         {nullThis, "! TheStack.top().isNull()", 7 + 3}, // frame field 0 was never set
         {farMove, "index < heap.getLength(*this)", 7 + 2},
+        {entryInSum, "(offset >= 1) && (offset <= arraySize)", 7 + 5},
         {farStore, "index < heap.getLength(*this)", 7 + 4},
     };
     const int32_t used = vm->getHeap().getUsed();
