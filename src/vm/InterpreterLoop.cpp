@@ -204,11 +204,22 @@ constexpr uint8_t kImmediate = 0xFF;
                                                   VmHeap& heap, FrameCells& frame, VmCode* code,
                                                   VmID ownID, int32_t& value, const VmData*& cell)
 {
+    // Frame fields first, the kinds compiled code has; any other kind the general way.
     int32_t index = 0;
-    const VmData* indexCell = nullptr;
-    const VmData* array = fusedCell(f.elemArrayKind, f.elemArray, sp, base, heap, frame, ownID);
-    if (!fusedInt(f.elemIndexKind, f.elemIndex, sp, base, heap, frame, code, ownID, index, indexCell) ||
-        array == nullptr || array->mType.mTypeID != VMARRAY)
+    if (f.elemIndexKind == fused::FIELD) {
+        const VmData* indexCell = frameCell(frame, f.elemIndex, heap);
+        if (indexCell == nullptr || indexCell->mType.mTypeID != VMINT)
+            return false;
+        index = indexCell->mInt;
+    } else {
+        const VmData* indexCell = nullptr;
+        if (!fusedInt(f.elemIndexKind, f.elemIndex, sp, base, heap, frame, code, ownID, index, indexCell))
+            return false;
+    }
+    const VmData* array = f.elemArrayKind == fused::FIELD
+                              ? frameCell(frame, f.elemArray, heap)
+                              : fusedCell(fused::SLOT, f.elemArray, sp, base, heap, frame, ownID);
+    if (array == nullptr || array->mType.mTypeID != VMARRAY)
         return false;
     const PoolManager::BlockInfo* block = heap.ownBlock(*array);
     if (block == nullptr || block->refcount <= 0 || index < 1 || index > block->length)
