@@ -160,14 +160,14 @@ void readSink(Reader& r, Op& f, int32_t count)
 }
 
 // An element as the second operand of an operation: an index operand, an array operand
-// (a slot or a frame field), LDRENTRY and an element load; shift and taken as for operand().
-bool readElementOperand(Reader& r, int32_t shift, int32_t taken, Op& f, int32_t& instructions)
+// (a slot or a frame field), LDRENTRY and an element load; shift as for operand().
+bool readElementOperand(Reader& r, int32_t shift, Op& f, int32_t& instructions)
 {
     Reader element = r;
     int32_t index = 0;
     int32_t array = 0;
-    if (!element.operand(shift, taken, f.elemIndexKind, f.elemIndex, index) ||
-        !element.operand(shift + 1, taken, f.elemArrayKind, f.elemArray, array) ||
+    if (!element.operand(shift, 0, f.elemIndexKind, f.elemIndex, index) ||
+        !element.operand(shift + 1, 0, f.elemArrayKind, f.elemArray, array) ||
         (f.elemArrayKind != SLOT && f.elemArrayKind != FIELD) || !element.has(2) ||
         element.peek() != op::LDRENTRY || !isGetRef(element.peek(1)))
         return false;
@@ -177,6 +177,18 @@ bool readElementOperand(Reader& r, int32_t shift, int32_t taken, Op& f, int32_t&
     instructions = index + array + 2;
     r = element;
     return true;
+}
+
+// The second operand, pushed above shift cells of the sequence's own: an element or a plain
+// operand. Sets the most cells above the starting top so far.
+bool readSecondOperand(Reader& r, int32_t shift, Op& f, int32_t& instructions)
+{
+    if (readElementOperand(r, shift, f, instructions)) {
+        f.push = static_cast<uint8_t>(shift + 2);
+        return true;
+    }
+    f.push = static_cast<uint8_t>(shift + 1);
+    return r.operand(shift, 0, f.bKind, f.b, instructions);
 }
 
 // Two operands (pushed, or already on the stack), an integer operation, perhaps a second one
@@ -191,24 +203,14 @@ bool readBinop(const std::vector<uint8_t>& bytes, std::size_t at, int32_t pushed
         if (!r.operand(0, 0, f.aKind, f.a, n))
             return false;
         count += n;
-        if (readElementOperand(r, 1, 0, f, n)) {
-            f.push = 3;
-        } else {
-            if (!r.operand(1, 0, f.bKind, f.b, n))
-                return false;
-            f.push = 2;
-        }
+        if (!readSecondOperand(r, 1, f, n))
+            return false;
         count += n;
     } else if (pushed == 1) {
         f.aKind = STACK;
         f.a = 0;
-        if (readElementOperand(r, 0, 0, f, n)) {
-            f.push = 2;
-        } else {
-            if (!r.operand(0, 0, f.bKind, f.b, n))
-                return false;
-            f.push = 1;
-        }
+        if (!readSecondOperand(r, 0, f, n))
+            return false;
         count += n;
         f.consumed = 1;
     } else {

@@ -747,12 +747,16 @@ traced:
                 PUSH_RAW(0, VMINT, v);
                 NEXT();
             }
+// The operand of a one- or two-byte constant push (LDIC1/LDIC2, LDSC1/LDSC2): the
+// constant's index; the pushed value has its room.
+#define CONSTANT_OPERAND(oneByte)                                          \
+    const int32_t width = opcode == (oneByte) ? 1 : 2;                     \
+    NEED(width);                                                           \
+    ROOM();                                                                \
+    const int32_t index = width == 1 ? BYTE_OPERAND() : SHORT_OPERAND()
             op_LDIC1:
             op_LDIC2: {
-                const int32_t width = opcode == op::LDIC1 ? 1 : 2;
-                NEED(width);
-                ROOM();
-                const int32_t index = width == 1 ? BYTE_OPERAND() : SHORT_OPERAND();
+                CONSTANT_OPERAND(op::LDIC1);
                 const std::vector<int32_t>& constants = code->getIntConstants();
                 if (static_cast<std::size_t>(index) >= constants.size()) [[unlikely]]
                     goto slow;
@@ -764,10 +768,7 @@ traced:
             op_LDSC2: {
                 // A new string holding a string constant (up to an embedded zero byte), made
                 // as the general path makes it when the heap has the room.
-                const int32_t width = opcode == op::LDSC1 ? 1 : 2;
-                NEED(width);
-                ROOM();
-                const int32_t index = width == 1 ? BYTE_OPERAND() : SHORT_OPERAND();
+                CONSTANT_OPERAND(op::LDSC1);
                 const std::vector<std::string>& constants = code->getStringConstants();
                 if (static_cast<std::size_t>(index) >= constants.size()) [[unlikely]]
                     goto slow;
@@ -1523,6 +1524,7 @@ done:
 #undef FUSED_BEGIN
 #undef FUSED_END
 #undef FORGET_THIS
+#undef CONSTANT_OPERAND
 }
 
 bool VirtualMachine::fastFree(VmHeap& heap, const VmData& object,

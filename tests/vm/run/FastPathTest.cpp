@@ -410,10 +410,7 @@ TEST_F(RunTest, ObjectsMadeInPlaceOrNot)
 // where the array keeps a reference of its own, else the general path frees both.
 TEST_F(RunTest, FrameObjectsFreedWithWhatTheyHold)
 {
-    VmClass& frame = mBuilder.addClass("frame");
-    mBuilder.addField(frame, "THIS", VMUNKNOWN);
-    mBuilder.addField(frame, "a", VMUNKNOWN);
-    mBuilder.addField(frame, "b", VMUNKNOWN);
+    mBuilder.addFrameClass("frame", {VMUNKNOWN, VMUNKNOWN});
     VmClass& cls = mBuilder.addClass("Holder");
     const std::vector<uint8_t> prologue = {B2CPUSH, 0, 0, NEWOBJ, SETFRAME, GETFRAME, SETOFIELD, 0, 0,
                                            BIPUSH, 3, NEWIARRAY, DUP, GETFRAME, SETOFIELD, 1, 0,

@@ -17,12 +17,17 @@ using namespace op;
 
 namespace {
 
-// The shape the translation gives the first byte of a code.
-uint8_t shapeAtStart(const std::vector<uint8_t>& bytes)
+// The shape the translation gives a byte of a code.
+uint8_t shapeAt(const std::vector<uint8_t>& bytes, std::size_t pc)
 {
     CodeTranslation translation;
     translation.update(bytes);
-    return translation.codes()[0];
+    return translation.codes()[pc];
+}
+
+uint8_t shapeAtStart(const std::vector<uint8_t>& bytes)
+{
+    return shapeAt(bytes, 0);
 }
 
 // loop(n): the compiled shape of s = 0; for i = 1 to n: s = (s + i) and 255; answers s.
@@ -378,11 +383,9 @@ TEST_F(FusedRunTest, FieldsOfThisFollowFrameFieldZero)
         GETFRAME, GETOFIELD, 0, 0, GETIFIELD, 0, 0, LDICONST_1, IADD,                         // 32 this.v + 1
         GETFRAME, GETOFIELD, 0, 0, GETIFIELD, 0, 0, GETFRAME, SETIFIELD, 3, 0,                // 41 f3 = this.v
         RETURN};                                                                              // 52
-    CodeTranslation translation;
-    translation.update(bytes);
-    EXPECT_EQ(translation.codes()[13], fused::MOVE);
-    EXPECT_EQ(translation.codes()[32], fused::BINOP);
-    EXPECT_EQ(translation.codes()[41], fused::MOVE);
+    EXPECT_EQ(shapeAt(bytes, 13), fused::MOVE);
+    EXPECT_EQ(shapeAt(bytes, 32), fused::BINOP);
+    EXPECT_EQ(shapeAt(bytes, 41), fused::MOVE);
     build(bytes, 5, true);
     expectSameAsPlain(5, 1);
     expectSameAsPlain(9, 1);
@@ -432,11 +435,9 @@ TEST_F(FusedRunTest, FieldAccessesFollowTheFrameObject)
         GETFRAME, GETIFIELD, 2, 0, LDICONST_1, IADD, SWAP,                        // 29 [B.f2 + 1, A]
         SETFRAME,                                                                 // 36 A; B freed
         GETFRAME, GETIFIELD, 2, 0, LDICONST_1, IADD, IADD, RETURN};               // 37 + A.f2 + 1
-    CodeTranslation translation;
-    translation.update(bytes);
-    EXPECT_EQ(translation.codes()[0], fused::FRAME);
-    EXPECT_EQ(translation.codes()[29], fused::FIELD_IMM_PUSH);
-    EXPECT_EQ(translation.codes()[37], fused::FIELD_IMM_PUSH);
+    EXPECT_EQ(shapeAt(bytes, 0), fused::FRAME);
+    EXPECT_EQ(shapeAt(bytes, 29), fused::FIELD_IMM_PUSH);
+    EXPECT_EQ(shapeAt(bytes, 37), fused::FIELD_IMM_PUSH);
     build(bytes, 3);
     expectSameAsPlain(5, 1 + 5 + 2);
     expectSameAsPlain(-9, 1 - 9 + 2);
@@ -482,11 +483,8 @@ TEST_F(FusedRunTest, MovesOfReferencesKeepTheirCounts)
         GETFRAME, GETIFIELD, 1, 0, GETFRAME, SETIFIELD, 5, 0,                                 // 28 f5 = n
         GETFRAME, GETIFIELD, 5, 0, GETFRAME, SETOFIELD, 3, 0,                                 // 36 f3 = f5
         GETFRAME, GETIFIELD, 3, 0, RETURN};                                                   // 44
-    CodeTranslation translation;
-    translation.update(bytes);
-    EXPECT_EQ(translation.codes()[20], fused::MOVE);
-    EXPECT_EQ(translation.codes()[28], fused::MOVE);
-    EXPECT_EQ(translation.codes()[36], fused::MOVE);
+    for (const std::size_t pc : {20, 28, 36})
+        EXPECT_EQ(shapeAt(bytes, pc), fused::MOVE) << pc;
     build(bytes, 7);
     expectSameAsPlain(5, 5);
     expectSameAsPlain(-3, -3);
@@ -501,10 +499,7 @@ TEST_F(FusedRunTest, StackLoopStopsWhereThePlainInstructionsDo)
 
 TEST_F(RunTest, ErrorsInsideFusedSequencesAriseAtTheirInstruction)
 {
-    VmClass& frame = mBuilder.addClass("frame");
-    mBuilder.addField(frame, "THIS", VMUNKNOWN);
-    mBuilder.addField(frame, "x", VMFLOAT);
-    mBuilder.addField(frame, "a", VMUNKNOWN);
+    mBuilder.addFrameClass("frame", {VMFLOAT, VMUNKNOWN});
     VmClass& cls = mBuilder.addClass("Errors");
     const std::vector<uint8_t> prologue = {B2CPUSH, 0, 0, NEWOBJ, SETFRAME, BIPUSH, 3, NEWIARRAY,
                                            GETFRAME, SETOFIELD, 2, 0};
