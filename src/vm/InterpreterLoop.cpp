@@ -830,7 +830,23 @@ traced:
                     // (BUBBLE): references move with their cells.
                     VmData* deep = sp - 1 - n;
                     VmData moved;
-                    if (opcode == op::BUBBLE) {
+                    if (n == 2) {
+                        // The common depth as three moves, not a call to move memory.
+                        VmData& a = sp[-3];
+                        VmData& b = sp[-2];
+                        VmData& c = sp[-1];
+                        if (opcode == op::BUBBLE) { // a b c -> b c a
+                            moved.copyRaw(a);
+                            a.copyRaw(b);
+                            b.copyRaw(c);
+                            c.copyRaw(moved);
+                        } else { // a b c -> c a b
+                            moved.copyRaw(c);
+                            c.copyRaw(b);
+                            b.copyRaw(a);
+                            a.copyRaw(moved);
+                        }
+                    } else if (opcode == op::BUBBLE) {
                         moved.copyRaw(*deep);
                         for (VmData* cell = deep; cell < sp - 1; ++cell)
                             cell->copyRaw(cell[1]);
