@@ -159,6 +159,38 @@ void readSink(Reader& r, Op& f, int32_t count)
     f.count = static_cast<uint8_t>(count);
 }
 
+// An element as the second operand of an operation: an index operand, an array operand
+// (a slot or a frame field), LDRENTRY and an element load; shift as for operand().
+bool readElementOperand(Reader& r, int32_t shift, Op& f, int32_t& instructions)
+{
+    Reader element = r;
+    int32_t index = 0;
+    int32_t array = 0;
+    if (!element.operand(shift, 0, f.elemIndexKind, f.elemIndex, index) ||
+        !element.operand(shift + 1, 0, f.elemArrayKind, f.elemArray, array) ||
+        (f.elemArrayKind != SLOT && f.elemArrayKind != FIELD) || !element.has(2) ||
+        element.peek() != op::LDRENTRY || !isGetRef(element.peek(1)))
+        return false;
+    element.skip(2);
+    f.bKind = ELEM;
+    f.b = 0;
+    instructions = index + array + 2;
+    r = element;
+    return true;
+}
+
+// The second operand, pushed above shift cells of the sequence's own: an element or a plain
+// operand. Sets the most cells above the starting top so far.
+bool readSecondOperand(Reader& r, int32_t shift, Op& f, int32_t& instructions)
+{
+    if (readElementOperand(r, shift, f, instructions)) {
+        f.push = static_cast<uint8_t>(shift + 2);
+        return true;
+    }
+    f.push = static_cast<uint8_t>(shift + 1);
+    return r.operand(shift, 0, f.bKind, f.b, instructions);
+}
+
 // Two operands (pushed, or already on the stack), an integer operation, perhaps a second one
 // with a constant, and a sink.
 bool readBinop(const std::vector<uint8_t>& bytes, std::size_t at, int32_t pushed, Op& f)
@@ -171,18 +203,16 @@ bool readBinop(const std::vector<uint8_t>& bytes, std::size_t at, int32_t pushed
         if (!r.operand(0, 0, f.aKind, f.a, n))
             return false;
         count += n;
-        if (!r.operand(1, 0, f.bKind, f.b, n))
+        if (!readSecondOperand(r, 1, f, n))
             return false;
         count += n;
-        f.push = 2;
     } else if (pushed == 1) {
         f.aKind = STACK;
         f.a = 0;
-        if (!r.operand(0, 0, f.bKind, f.b, n))
+        if (!readSecondOperand(r, 0, f, n))
             return false;
         count += n;
         f.consumed = 1;
-        f.push = 1;
     } else {
         f.aKind = STACK;
         f.a = 1;
@@ -212,6 +242,19 @@ bool readBinop(const std::vector<uint8_t>& bytes, std::size_t at, int32_t pushed
     }
     readSink(r, f, count);
     return f.count >= kShortest;
+}
+
+// One operand stored in a variable as it is (no operation between).
+bool readMove(const std::vector<uint8_t>& bytes, std::size_t at, Op& f)
+{
+    Reader r(bytes, at);
+    int32_t count = 0;
+    f = Op{};
+    if (!r.operand(0, 0, f.aKind, f.a, count) || f.aKind == CONST || f.aKind == POOL)
+        return false;
+    f.push = 1;
+    readSink(r, f, count);
+    return f.count >= kShortest && (f.sink == FSET || f.sink == THISSET || f.sink == REFSET);
 }
 
 // An index and an array operand, LDRENTRY and an element load or store.
@@ -317,6 +360,8 @@ uint8_t binopShape(const Op& f)
         {STACK, CONST, PUSH, STACK_IMM_PUSH},   {STACK, CONST, FSET, STACK_IMM_FSET},
         {STACK, STACK, PUSH, STACK_STACK_PUSH}, {STACK, STACK, FSET, STACK_STACK_FSET},
     };
+    if (f.bKind == ELEM)
+        return ELEM_BINOP;
     const uint8_t b = imm(f.bKind) ? uint8_t{CONST} : f.bKind;
     for (const Special& special : specials)
         if (special.a == f.aKind && special.b == b && special.sink == f.sink)
@@ -356,6 +401,8 @@ void CodeTranslation::build(const std::vector<uint8_t>& bytes)
             shape = f.sink == REFSET ? ELEMSET : ELEMGET;
         else if (readBinop(bytes, at, 2, f) || readBinop(bytes, at, 1, f) || readBinop(bytes, at, 0, f))
             shape = binopShape(f);
+        else if (readMove(bytes, at, f))
+            shape = MOVE;
         if (shape == 0)
             continue;
         mCodes[at] = shape;

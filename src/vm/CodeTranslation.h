@@ -39,6 +39,11 @@ enum Shape : uint8_t {
     // Calls and returns, from opcode numbers that no instruction has either:
     RETFIELD = 0xD4,  // GETFRAME, GET?FIELD a, RETURN: a frame field is the result
     FIELDCALL = 0xD5, // GETFRAME, GETOFIELD a, INVOKE b: a method of the object in a frame field
+    // One operand (FIELD, THIS, SLOT or REF) stored as it is (FSET, THISSET or REFSET), perhaps
+    // with a closing GOTO: an assignment of one variable to another.
+    MOVE = 0xD6,
+    // A BINOP whose second operand is an array element (ELEM).
+    ELEM_BINOP = 0xD7,
     RAW = 0x9F,
 };
 static_assert(SHAPE_END <= 0xF0, "shapes stay below TRY");
@@ -54,6 +59,8 @@ enum Source : uint8_t {
     CONST, // a constant pushed by the instruction itself (arg: the value)
     POOL,  // LDIC1/LDIC2 arg: the code's integer constant
     THIS,  // GETFRAME, GETOFIELD 0, GET?FIELD arg: a field of the object the method runs for
+    ELEM,  // an index and an array operand (elemIndex..., elemArray...), LDRENTRY, GET?REF: an
+           // element (only as the second operand of an operation)
 };
 
 // What happens with the result of a BINOP.
@@ -77,6 +84,8 @@ struct Op {
     int32_t sinkArg = 0;
     int32_t next = 0;    // the pc after the sequence, or the target of its closing GOTO
     int32_t target = 0;  // BRANCH: the pc when the branch is taken
+    uint8_t elemIndexKind = CONST, elemArrayKind = SLOT; // ELEM: its operands
+    int32_t elemIndex = 0, elemArray = 0;
 };
 
 } // namespace fused
@@ -92,7 +101,7 @@ public:
     static bool isShape(uint8_t code)
     {
         return (code >= fused::ELEMGET && code < fused::SHAPE_END) || code == fused::RETFIELD ||
-               code == fused::FIELDCALL;
+               code == fused::FIELDCALL || code == fused::MOVE || code == fused::ELEM_BINOP;
     }
     // The fused sequence at an offset whose code is a shape.
     const fused::Op& opAt(std::size_t pc) const { return mOps[mOpIndex[pc]]; }

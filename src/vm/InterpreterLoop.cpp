@@ -64,27 +64,85 @@ private:
 
 } // namespace
 
+// Finds the newest frame's object cells (see FrameCells): as the field fast paths check
+// them, an object of this heap's that is no string, or none.
+[[gnu::noinline]] void VirtualMachine::findFrameCells(FrameCells& frame, VmHeap& heap)
+{
+    frame.known = true;
+    frame.cells = nullptr;
+    frame.length = 0;
+    if (frame.calls.empty())
+        return;
+    const VmData& self = frame.calls.newest().thisObject;
+    if (!self.holdsReference() || self.mType.mTypeID == VMSTRING)
+        return;
+    const PoolManager::BlockInfo* block = heap.ownBlock(self);
+    // Every cell of a live block of values is a value cell.
+    VmData* cells = block != nullptr && block->length > 0 ? heap.fastCell(block->offset) : nullptr;
+    if (cells == nullptr)
+        return;
+    frame.cells = cells;
+    frame.length = static_cast<uint32_t>(block->length);
+}
+
+// A field of the newest frame's object, or null where the plain instructions would not take
+// the fast path.
+[[gnu::always_inline]] inline VmData* VirtualMachine::frameCell(FrameCells& frame, int32_t field,
+                                                                VmHeap& heap)
+{
+    if (!frame.known) [[unlikely]]
+        findFrameCells(frame, heap);
+    return static_cast<uint32_t>(field) < frame.length ? frame.cells + field : nullptr;
+}
+
+// Finds the cells of the object in frame field 0 (see FrameCells), or none.
+[[gnu::noinline]] void VirtualMachine::findThisCells(FrameCells& frame, const VmData& object,
+                                                     uint64_t key, VmHeap& heap)
+{
+    frame.thisKey = 0;
+    frame.thisCells = nullptr;
+    frame.thisLength = 0;
+    // GETOFIELD copies the object's reference (a live block of this heap); the field
+    // instruction then reads or writes through it.
+    if (!object.holdsReference() || object.mType.mTypeID == VMSTRING)
+        return;
+    const PoolManager::BlockInfo* block = heap.ownBlock(object);
+    if (block == nullptr || block->refcount <= 0)
+        return;
+    frame.thisKey = key;
+    frame.thisHandle = object.mInt;
+    // Every cell of a live block of values is a value cell.
+    frame.thisCells = block->length > 0 ? heap.fastCell(block->offset) : nullptr;
+    frame.thisLength = frame.thisCells != nullptr ? static_cast<uint32_t>(block->length) : 0;
+}
+
+// A field of the object in frame field 0 (GETFRAME, GETOFIELD 0, then a field instruction),
+// or null where the plain instructions would not take the fast path.
+[[gnu::always_inline]] inline VmData* VirtualMachine::thisFieldCell(int32_t field, VmHeap& heap,
+                                                                    FrameCells& frame)
+{
+    const VmData* object = frameCell(frame, 0, heap);
+    if (object == nullptr)
+        return nullptr;
+    uint64_t key = 0;
+    std::memcpy(&key, static_cast<const void*>(object), sizeof key);
+    if (key != frame.thisKey) [[unlikely]]
+        findThisCells(frame, *object, key, heap);
+    return static_cast<uint32_t>(field) < frame.thisLength ? frame.thisCells + field : nullptr;
+}
+
 // The cell an operand of a fused sequence is read from (STACK, SLOT, FIELD, REF), or null
 // where the plain instructions would not take the fast path. Slots count from the top
 // before the sequence.
 [[gnu::always_inline]] inline VmData* VirtualMachine::fusedCell(uint8_t kind, int32_t arg, VmData* sp,
                                                                 VmData* base, VmHeap& heap,
-                                                                CallStack& calls, VmID ownID)
+                                                                FrameCells& frame, VmID ownID)
 {
     switch (kind) {
-    case fused::FIELD: {
-        if (calls.empty())
-            return nullptr;
-        const VmData& self = calls.newest().thisObject;
-        if (!self.holdsReference() || self.mType.mTypeID == VMSTRING)
-            return nullptr;
-        const PoolManager::BlockInfo* block = heap.ownBlock(self);
-        if (block == nullptr || arg >= block->length)
-            return nullptr;
-        return heap.fastCell(block->offset + arg);
-    }
+    case fused::FIELD:
+        return frameCell(frame, arg, heap);
     case fused::THIS:
-        return thisFieldCell(arg, heap, calls);
+        return thisFieldCell(arg, heap, frame);
     case fused::REF: {
         if (arg >= sp - base)
             return nullptr;
@@ -96,22 +154,6 @@ private:
     default: // STACK, SLOT
         return arg < sp - base ? &sp[-1 - arg] : nullptr;
     }
-}
-
-// A field of the object in frame field 0 (GETFRAME, GETOFIELD 0, then a field instruction),
-// or null where the plain instructions would not take the fast path. Out of line: the
-// inline cases stay small in the many places the loop uses them.
-[[gnu::noinline]] VmData* VirtualMachine::thisFieldCell(int32_t field, VmHeap& heap, CallStack& calls)
-{
-    // GETOFIELD copies the object's reference (a live block of this heap); the field
-    // instruction then reads or writes through it.
-    const VmData* object = fusedCell(fused::FIELD, 0, nullptr, nullptr, heap, calls, 0);
-    if (object == nullptr || !object->holdsReference() || object->mType.mTypeID == VMSTRING)
-        return nullptr;
-    const PoolManager::BlockInfo* block = heap.ownBlock(*object);
-    if (block == nullptr || block->refcount <= 0 || field >= block->length)
-        return nullptr;
-    return heap.fastCell(block->offset + field);
 }
 
 // The operand kind of the shapes whose second operand is a constant (CONST or POOL).
@@ -134,7 +176,7 @@ constexpr uint8_t kImmediate = 0xFF;
 // An integer operand of a fused sequence: its value, and its cell (null for a constant).
 [[gnu::always_inline]] inline bool VirtualMachine::fusedInt(uint8_t kind, int32_t arg, VmData* sp,
                                                             VmData* base, VmHeap& heap,
-                                                            CallStack& calls, VmCode* code,
+                                                            FrameCells& frame, VmCode* code,
                                                             VmID ownID, int32_t& value,
                                                             const VmData*& cell)
 {
@@ -149,7 +191,40 @@ constexpr uint8_t kImmediate = 0xFF;
         value = constants[static_cast<std::size_t>(arg)];
         return true;
     }
-    cell = fusedCell(kind, arg, sp, base, heap, calls, ownID);
+    cell = fusedCell(kind, arg, sp, base, heap, frame, ownID);
+    if (cell == nullptr || cell->mType.mTypeID != VMINT)
+        return false;
+    value = cell->mInt;
+    return true;
+}
+
+// An integer element operand (ELEM) of a fused sequence, where the plain instructions (the
+// index and array operands, LDRENTRY and the element load) would take their fast paths.
+[[gnu::noinline]] bool VirtualMachine::elementInt(const fused::Op& f, VmData* sp, VmData* base,
+                                                  VmHeap& heap, FrameCells& frame, VmCode* code,
+                                                  VmID ownID, int32_t& value, const VmData*& cell)
+{
+    // Frame fields first, the kinds compiled code has; any other kind the general way.
+    int32_t index = 0;
+    if (f.elemIndexKind == fused::FIELD) {
+        const VmData* indexCell = frameCell(frame, f.elemIndex, heap);
+        if (indexCell == nullptr || indexCell->mType.mTypeID != VMINT)
+            return false;
+        index = indexCell->mInt;
+    } else {
+        const VmData* indexCell = nullptr;
+        if (!fusedInt(f.elemIndexKind, f.elemIndex, sp, base, heap, frame, code, ownID, index, indexCell))
+            return false;
+    }
+    const VmData* array = f.elemArrayKind == fused::FIELD
+                              ? frameCell(frame, f.elemArray, heap)
+                              : fusedCell(fused::SLOT, f.elemArray, sp, base, heap, frame, ownID);
+    if (array == nullptr || array->mType.mTypeID != VMARRAY)
+        return false;
+    const PoolManager::BlockInfo* block = heap.ownBlock(*array);
+    if (block == nullptr || block->refcount <= 0 || index < 1 || index > block->length)
+        return false;
+    cell = heap.fastCell(block->offset + index - 1);
     if (cell == nullptr || cell->mType.mTypeID != VMINT)
         return false;
     value = cell->mInt;
@@ -390,6 +465,8 @@ int32_t VirtualMachine::loop(int32_t budget)
         table[op::B2IPUSH] = &&op_B2IPUSH;
         table[op::LDIC1] = &&op_LDIC1;
         table[op::LDIC2] = &&op_LDIC2;
+        table[op::LDSC1] = &&op_LDSC1;
+        table[op::LDSC2] = &&op_LDSC2;
         table[op::POP] = &&op_POP;
         table[op::DUP] = &&op_DUP;
         table[op::RDUP] = &&op_RDUP;
@@ -439,7 +516,7 @@ int32_t VirtualMachine::loop(int32_t budget)
         SHAPE(REF_SLOT_REFSET) SHAPE(FIELD_FIELD_PUSH) SHAPE(FIELD_FIELD_FSET)
         SHAPE(FIELD_FIELD_BRANCH) SHAPE(FIELD_IMM_PUSH) SHAPE(FIELD_IMM_BRANCH)
         SHAPE(STACK_IMM_PUSH) SHAPE(STACK_IMM_FSET) SHAPE(STACK_IMM_BRANCH) SHAPE(STACK_FIELD_PUSH) SHAPE(STACK_STACK_PUSH) SHAPE(STACK_STACK_FSET) SHAPE(BINOP) SHAPE(FRAME)
-        SHAPE(RETFIELD) SHAPE(FIELDCALL)
+        SHAPE(RETFIELD) SHAPE(FIELDCALL) SHAPE(MOVE) SHAPE(ELEM_BINOP)
 #undef SHAPE
     }
 
@@ -490,8 +567,19 @@ int32_t VirtualMachine::loop(int32_t budget)
     bool methodLog = ErrorLog::isEnabled('O');
     bool objectLog = ErrorLog::isEnabled('N');
     const std::vector<VmClass*>& classes = VmClassRegistry::classTable();
+    FrameCells frameCells{mCallStack};
 
     goto fetch;
+
+// An object freed on the fast paths may have been the one cached for frame field 0: a
+// handle that comes back names another block.
+#define FORGET_THIS(handle)                      \
+    do {                                         \
+        if (frameCells.thisHandle == (handle)) { \
+            frameCells.thisKey = 0;              \
+            frameCells.thisLength = 0;           \
+        }                                        \
+    } while (0)
 
 // Two instructions may run as one when neither the budget nor the tick limit can end the run
 // between them, nothing is traced, and the second one's bytes are there.
@@ -659,17 +747,37 @@ traced:
                 PUSH_RAW(0, VMINT, v);
                 NEXT();
             }
+// The operand of a one- or two-byte constant push (LDIC1/LDIC2, LDSC1/LDSC2): the
+// constant's index; the pushed value has its room.
+#define CONSTANT_OPERAND(oneByte)                                          \
+    const int32_t width = opcode == (oneByte) ? 1 : 2;                     \
+    NEED(width);                                                           \
+    ROOM();                                                                \
+    const int32_t index = width == 1 ? BYTE_OPERAND() : SHORT_OPERAND()
             op_LDIC1:
             op_LDIC2: {
-                const int32_t width = opcode == op::LDIC1 ? 1 : 2;
-                NEED(width);
-                ROOM();
-                const int32_t index = width == 1 ? BYTE_OPERAND() : SHORT_OPERAND();
+                CONSTANT_OPERAND(op::LDIC1);
                 const std::vector<int32_t>& constants = code->getIntConstants();
                 if (static_cast<std::size_t>(index) >= constants.size()) [[unlikely]]
                     goto slow;
                 pc += width;
                 PUSH_RAW(0, VMINT, constants[static_cast<std::size_t>(index)]);
+                NEXT();
+            }
+            op_LDSC1:
+            op_LDSC2: {
+                // A new string holding a string constant (up to an embedded zero byte), made
+                // as the general path makes it when the heap has the room.
+                CONSTANT_OPERAND(op::LDSC1);
+                const std::vector<std::string>& constants = code->getStringConstants();
+                if (static_cast<std::size_t>(index) >= constants.size()) [[unlikely]]
+                    goto slow;
+                const char* text = constants[static_cast<std::size_t>(index)].c_str();
+                const PoolReference made = heap.tryAllocateString(text, std::strlen(text));
+                if (made == 0) [[unlikely]]
+                    goto slow;
+                pc += width;
+                PUSH_RAW(ownID, VMSTRING, made);
                 NEXT();
             }
             op_POP: {
@@ -722,7 +830,23 @@ traced:
                     // (BUBBLE): references move with their cells.
                     VmData* deep = sp - 1 - n;
                     VmData moved;
-                    if (opcode == op::BUBBLE) {
+                    if (n == 2) {
+                        // The common depth as three moves, not a call to move memory.
+                        VmData& a = sp[-3];
+                        VmData& b = sp[-2];
+                        VmData& c = sp[-1];
+                        if (opcode == op::BUBBLE) { // a b c -> b c a
+                            moved.copyRaw(a);
+                            a.copyRaw(b);
+                            b.copyRaw(c);
+                            c.copyRaw(moved);
+                        } else { // a b c -> c a b
+                            moved.copyRaw(c);
+                            c.copyRaw(b);
+                            b.copyRaw(a);
+                            a.copyRaw(moved);
+                        }
+                    } else if (opcode == op::BUBBLE) {
                         moved.copyRaw(*deep);
                         for (VmData* cell = deep; cell < sp - 1; ++cell)
                             cell->copyRaw(cell[1]);
@@ -778,13 +902,10 @@ traced:
                 const VmData& self = mCallStack.newest().thisObject;
                 // With a field instruction after it (how compiled code reaches its variables),
                 // the two run as one: the frame object's count goes up and down again.
-                if (FUSABLE(3) && self.holdsReference() && self.mType.mTypeID != VMSTRING) {
+                if (FUSABLE(3) && BYTE_AT(pc) >= op::GETIFIELD && BYTE_AT(pc) <= op::SETSFIELD) {
                     const uint8_t next = BYTE_AT(pc);
-                    PoolManager::BlockInfo* block = heap.ownBlock(self);
                     const int32_t field = static_cast<int32_t>(BYTE_AT(pc + 1) | (BYTE_AT(pc + 2) << 8));
-                    VmData* cell = block != nullptr && field < block->length
-                                       ? heap.fastCell(block->offset + field)
-                                       : nullptr;
+                    VmData* cell = frameCell(frameCells, field, heap);
                     if (cell != nullptr && (next == op::GETIFIELD || next == op::GETOFIELD ||
                                             next == op::GETFFIELD || next == op::GETSFIELD)) {
                         if (heap.fastCopy(*cell)) {
@@ -816,6 +937,7 @@ traced:
                     goto slow;
                 heap.fastDrop(self);
                 self.copyRaw(TOP);
+                frameCells.known = false;
                 DROP_RAW();
                 NEXT();
             }
@@ -872,7 +994,8 @@ traced:
                 const VmClass* cls = CLASS_AT(classID);
                 if (cls == nullptr) [[unlikely]]
                     goto slow;
-                const PoolReference made = heap.tryAllocateObject(cls->getFields());
+                VmData* cells = nullptr;
+                const PoolReference made = heap.tryAllocateObject(*cls, cells);
                 if (made == 0) [[unlikely]]
                     goto slow;
                 TOP.setRaw(ownID, VmType(classID), made);
@@ -920,14 +1043,24 @@ traced:
                 if (src.mType.mTypeID != VMSTRING || dest.mType.mTypeID != VMSTRING) [[unlikely]]
                     goto slow;
                 const PoolManager::BlockInfo* into = heap.ownBlock(dest);
-                if (into == nullptr || heap.ownBlock(src) == nullptr) [[unlikely]]
+                const PoolManager::BlockInfo* from = heap.ownBlock(src);
+                if (into == nullptr || from == nullptr) [[unlikely]]
                     goto slow;
-                if (heap.stringLength(src) + heap.stringLength(dest) > 8 * into->length - 1)
-                    [[unlikely]]
+                // Strictly below the capacity: the terminator has its room (the general
+                // path logs where it has not).
+                const int32_t fromLength = heap.stringLength(src);
+                const int32_t intoLength = heap.stringLength(dest);
+                if (fromLength + intoLength >= 8 * into->length - 1) [[unlikely]]
                     goto slow;
-                appendString(src, dest);
+                // One bounded move; both values may name the same string.
+                char* to = heap.blockChars(*into);
+                std::memmove(to + intoLength, heap.blockChars(*from), static_cast<std::size_t>(fromLength));
+                to[intoLength + fromLength] = '\0';
+                heap.setStringLength(dest, intoLength + fromLength);
                 if (heap.canFastDrop(src))
                     heap.fastDrop(src);
+                else if (from->refcount == 1)
+                    heap.freeLastString(src.mInt);
                 else
                     heap.release(src);
                 DROP_RAW();
@@ -1037,6 +1170,7 @@ traced:
                 if (callee == nullptr) [[unlikely]]
                     goto slow;
                 mCallStack.pushChecked(pc + 2, code, callee != code);
+                frameCells.known = false;
                 SWITCH_CODE(callee);
                 pc = address.offset;
                 NEXT();
@@ -1050,12 +1184,15 @@ traced:
                 // A frame object goes with its frame, as a rule without a destroy method.
                 if (heap.canFastDrop(frame.thisObject))
                     heap.fastDrop(frame.thisObject);
-                else if (!fastFree(heap, frame.thisObject, classes))
+                else if (fastFree(heap, frame.thisObject, classes))
+                    FORGET_THIS(frame.thisObject.mInt);
+                else
                     goto slow;
                 frame.thisObject.clearRaw();
                 pc = frame.returnPC;
                 SWITCH_CODE(frame.code); // taken before the frame's reference goes
                 mCallStack.dropNewest();
+                frameCells.known = false;
                 NEXT();
             }
             op_ARRAYLENGTH:
@@ -1093,10 +1230,12 @@ traced:
         int32_t b = 0;                                                                     \
         const VmData* cellA = nullptr;                                                     \
         const VmData* cellB = nullptr;                                                     \
-        if (!fusedInt(A_KIND, f.a, sp, base, heap, mCallStack, code, ownID, a, cellA) ||     \
+        if (!fusedInt(A_KIND, f.a, sp, base, heap, frameCells, code, ownID, a, cellA) ||     \
             !((B_KIND) == kImmediate                                                       \
                   ? fusedImmediate(f.bKind, f.b, code, b)                                  \
-                  : fusedInt(B_KIND, f.b, sp, base, heap, mCallStack, code, ownID, b, cellB))) \
+              : (B_KIND) == fused::ELEM                                                    \
+                  ? elementInt(f, sp, base, heap, frameCells, code, ownID, b, cellB)       \
+                  : fusedInt(B_KIND, f.b, sp, base, heap, frameCells, code, ownID, b, cellB))) \
             [[unlikely]]                                                                   \
             goto x_plain;                                                                  \
         int32_t r = 0;                                                                     \
@@ -1124,7 +1263,7 @@ traced:
             VmData* cell = fusedCell((SINK) == fused::FSET      ? fused::FIELD             \
                                      : (SINK) == fused::THISSET ? fused::THIS              \
                                                                 : fused::REF,              \
-                                     f.sinkArg, sp, base, heap, mCallStack, ownID);        \
+                                     f.sinkArg, sp, base, heap, frameCells, ownID);        \
             if (cell == nullptr || cell->holdsReference()) [[unlikely]]                    \
                 goto x_plain;                                                              \
             STORE_RESULT(*cell, cellA, r);                                                 \
@@ -1164,6 +1303,7 @@ traced:
             x_STACK_STACK_PUSH: FUSED_BINOP(fused::STACK, fused::STACK, fused::PUSH)
             x_STACK_STACK_FSET: FUSED_BINOP(fused::STACK, fused::STACK, fused::FSET)
             x_BINOP: FUSED_BINOP(f.aKind, f.bKind, f.sink)
+            x_ELEM_BINOP: FUSED_BINOP(f.aKind, fused::ELEM, f.sink)
 #undef FUSED_BINOP
 #undef STORE_RESULT
             x_ELEMGET:
@@ -1171,8 +1311,8 @@ traced:
                 FUSED_BEGIN();
                 int32_t index = 0;
                 const VmData* indexCell = nullptr;
-                const VmData* array = fusedCell(f.bKind, f.b, sp, base, heap, mCallStack, ownID);
-                if (!fusedInt(f.aKind, f.a, sp, base, heap, mCallStack, code, ownID, index, indexCell) ||
+                const VmData* array = fusedCell(f.bKind, f.b, sp, base, heap, frameCells, ownID);
+                if (!fusedInt(f.aKind, f.a, sp, base, heap, frameCells, code, ownID, index, indexCell) ||
                     array == nullptr || array->mType.mTypeID != VMARRAY) [[unlikely]]
                     goto x_plain;
                 PoolManager::BlockInfo* block = heap.ownBlock(*array);
@@ -1194,6 +1334,22 @@ traced:
                     for (int32_t i = 0; i < f.consumed; ++i)
                         DROP_RAW(); // the index, and the value whose reference moved
                 }
+                FUSED_END(f.next);
+            }
+            x_MOVE: {
+                // A plain value copied from one variable into another that holds no
+                // reference either: no count changes on the plain path.
+                FUSED_BEGIN();
+                const VmData* from = fusedCell(f.aKind, f.a, sp, base, heap, frameCells, ownID);
+                if (from == nullptr || from->holdsReference()) [[unlikely]]
+                    goto x_plain;
+                VmData* to = fusedCell(f.sink == fused::FSET      ? fused::FIELD
+                                       : f.sink == fused::THISSET ? fused::THIS
+                                                                  : fused::REF,
+                                       f.sinkArg, sp, base, heap, frameCells, ownID);
+                if (to == nullptr || to->holdsReference()) [[unlikely]]
+                    goto x_plain;
+                to->copyRaw(*from);
                 FUSED_END(f.next);
             }
             x_FRAME: {
@@ -1226,16 +1382,20 @@ traced:
                 VmData& self = mCallStack.newest().thisObject;
                 if (!heap.canFastDrop(self)) [[unlikely]]
                     goto x_plain;
-                const PoolReference made = heap.tryAllocateObject(fields);
+                VmData* cells = nullptr;
+                const PoolReference made = heap.tryAllocateObject(*cls, cells);
                 if (made == 0) [[unlikely]]
                     goto x_plain;
-                VmData* cells = heap.blockCells(made);
                 for (int32_t i = 0; i < stores; ++i) {
                     cells[stored[i]].copyRaw(sp[-1]); // the argument's reference moves
                     DROP_RAW();
                 }
                 heap.fastDrop(self);
                 self.setRaw(ownID, VmType(classID), made);
+                // The new frame object's cells (count of them) are known without a look-up.
+                frameCells.known = true;
+                frameCells.cells = count > 0 ? cells : nullptr;
+                frameCells.length = static_cast<uint32_t>(count);
                 FUSED_END(f.next);
             }
             x_FIELDCALL: {
@@ -1244,7 +1404,7 @@ traced:
                 FUSED_BEGIN();
                 if (methodLog || mCallStack.isFull()) [[unlikely]]
                     goto x_plain;
-                const VmData* cell = fusedCell(fused::FIELD, f.a, sp, base, heap, mCallStack, ownID);
+                const VmData* cell = fusedCell(fused::FIELD, f.a, sp, base, heap, frameCells, ownID);
                 if (cell == nullptr) [[unlikely]]
                     goto x_plain;
                 const VmData& target = *cell;
@@ -1261,6 +1421,7 @@ traced:
                     goto x_plain;
                 PUSH_COPY(target);
                 mCallStack.pushChecked(f.next, code, callee != code);
+                frameCells.known = false;
                 SWITCH_CODE(callee);
                 FUSED_END(address.offset);
             }
@@ -1274,7 +1435,7 @@ traced:
                 CallFrame& frame = mCallStack.newest();
                 if (frame.returnPC == -1 || frame.code == nullptr) [[unlikely]]
                     goto x_plain;
-                const VmData* cell = fusedCell(fused::FIELD, f.a, sp, base, heap, mCallStack, ownID);
+                const VmData* cell = fusedCell(fused::FIELD, f.a, sp, base, heap, frameCells, ownID);
                 if (cell == nullptr || !heap.fastCopy(*cell)) [[unlikely]]
                     goto x_plain;
                 sp->copyRaw(*cell); // pushed only once the frame object is gone
@@ -1285,12 +1446,15 @@ traced:
                         --heap.ownBlock(*sp)->refcount; // the copy's count, taken back
                     sp->clearRaw();
                     goto x_plain;
+                } else {
+                    FORGET_THIS(frame.thisObject.mInt);
                 }
                 ++sp;
                 frame.thisObject.clearRaw();
                 const int32_t returnPC = frame.returnPC;
                 SWITCH_CODE(frame.code); // taken before the frame's reference goes
                 mCallStack.dropNewest();
+                frameCells.known = false;
                 FUSED_END(returnPC);
             }
             x_plain:
@@ -1308,6 +1472,9 @@ slow:
     mPC = pc;
     STORE_STACK();
     state = execute(opcode);
+    frameCells.known = false; // anything may have changed
+    frameCells.thisKey = 0;
+    frameCells.thisLength = 0;
     pc = mPC;
     code = mCode.get();
     LOAD_CODE();
@@ -1372,6 +1539,8 @@ done:
 #undef FUSED_CHECK
 #undef FUSED_BEGIN
 #undef FUSED_END
+#undef FORGET_THIS
+#undef CONSTANT_OPERAND
 }
 
 bool VirtualMachine::fastFree(VmHeap& heap, const VmData& object,
@@ -1398,12 +1567,18 @@ bool VirtualMachine::storeFast(VmHeap& heap, VmData& cell, const VmData& value,
         return false;
     if (holder != nullptr && holder->refcount <= (old == holder ? 2 : 1))
         return false;
-    if (old != nullptr && old != holder && old->refcount <= 1)
+    // A string losing its last reference is freed here as well: that runs no script.
+    const bool freesString = old != nullptr && old != holder && old->refcount == 1 &&
+                             cell.mType.mTypeID == VMSTRING;
+    if (old != nullptr && old != holder && old->refcount <= 1 && !freesString)
         return false;
-    if (old != nullptr)
+    if (old != nullptr && !freesString)
         --old->refcount;
     if (holder != nullptr)
         --holder->refcount;
+    const PoolReference replaced = cell.mInt;
     cell.copyRaw(value);
+    if (freesString)
+        heap.freeLastString(replaced);
     return true;
 }

@@ -23,7 +23,7 @@ PoolManager::PoolManager(int32_t size) : mSize(size)
     mRefTable.assign(2, kNone);
 }
 
-int32_t PoolManager::insertBefore(int32_t before, const BlockInfo& block)
+[[gnu::always_inline]] inline int32_t PoolManager::insertBefore(int32_t before, const BlockInfo& block)
 {
     int32_t index = 0;
     if (!mSpareNodes.empty()) {
@@ -46,7 +46,7 @@ int32_t PoolManager::insertBefore(int32_t before, const BlockInfo& block)
     return index;
 }
 
-void PoolManager::erase(int32_t index)
+[[gnu::always_inline]] inline void PoolManager::erase(int32_t index)
 {
     const Node gone = node(index);
     if (gone.prev != kNone)
@@ -77,7 +77,7 @@ PoolReference PoolManager::allocate(int32_t n)
     return pr;
 }
 
-PoolReference PoolManager::tryAllocate(int32_t n)
+PoolReference PoolManager::tryAllocate(int32_t n, int32_t& offset)
 {
     if (n < 0)
         return 0;
@@ -108,11 +108,12 @@ PoolReference PoolManager::tryAllocate(int32_t n)
     }
     if (found == kNone)
         return 0;
+    offset = node(found).block.offset;
     mUsed += n;
     return registerBlock(found);
 }
 
-PoolReference PoolManager::registerBlock(int32_t index)
+[[gnu::always_inline]] inline PoolReference PoolManager::registerBlock(int32_t index)
 {
     PoolReference slot = mFirstFreeSlot;
     while (slot <= mRefTableSize && mRefTable[static_cast<std::size_t>(slot)] != kNone)
@@ -205,7 +206,7 @@ void PoolManager::addFree(int32_t index)
     mFree.insert(at, index);
 }
 
-int32_t PoolManager::freePosition(int32_t index) const
+[[gnu::always_inline]] inline int32_t PoolManager::freePosition(int32_t index) const
 {
     for (std::size_t at = 0; at < mFree.size(); ++at)
         if (mFree[at] == index)

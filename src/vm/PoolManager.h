@@ -21,7 +21,13 @@ public:
     // A handle with count 1, or 0 (logged) when no free block is large enough.
     PoolReference allocate(int32_t n);
     // The same without the log line: 0 changes nothing.
-    PoolReference tryAllocate(int32_t n);
+    PoolReference tryAllocate(int32_t n)
+    {
+        int32_t offset = 0;
+        return tryAllocate(n, offset);
+    }
+    // The same; offset is the new block's first cell.
+    PoolReference tryAllocate(int32_t n, int32_t& offset);
     void addRef(PoolReference pr);
     bool isLastReference(PoolReference pr) const;
     // True when the block was freed.

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "util/RCObject.h"
+#include "vm/CodeTranslation.h"
 #include "vm/InterpreterCallStack.h"
 #include "vm/PoolManager.h"
 #include "vm/StackOps.h"
@@ -106,13 +107,35 @@ private:
     bool fastFree(VmHeap& heap, const VmData& object, const std::vector<VmClass*>& classes);
     static bool storeFast(VmHeap& heap, VmData& cell, const VmData& value,
                           PoolManager::BlockInfo* holder);
+    // The cells of the newest frame's object, found once and kept while neither the frame
+    // nor its object can change (InterpreterLoop.cpp): blocks never move, and the frame's
+    // reference keeps its block alive.
+    struct FrameCells {
+        CallStack& calls;
+        VmData* cells = nullptr;
+        uint32_t length = 0; // 0: no object whose fields the fast paths may reach
+        bool known = false;
+        // The same for the object in frame field 0 (the one the method runs for), named by
+        // the 8 bytes of its value: only the general path frees an object that a frame
+        // field still names, so a handle seen again is the same block.
+        uint64_t thisKey = 0;
+        int32_t thisHandle = 0;
+        VmData* thisCells = nullptr;
+        uint32_t thisLength = 0;
+    };
+    static void findFrameCells(FrameCells& frame, VmHeap& heap);
+    static void findThisCells(FrameCells& frame, const VmData& object, uint64_t key, VmHeap& heap);
+    static VmData* frameCell(FrameCells& frame, int32_t field, VmHeap& heap);
     // Operands of fused sequences (InterpreterLoop.cpp).
-    static VmData* thisFieldCell(int32_t field, VmHeap& heap, CallStack& calls);
+    static VmData* thisFieldCell(int32_t field, VmHeap& heap, FrameCells& frame);
     static VmData* fusedCell(uint8_t kind, int32_t arg, VmData* sp, VmData* base, VmHeap& heap,
-                             CallStack& calls, VmID ownID);
+                             FrameCells& frame, VmID ownID);
     static bool fusedInt(uint8_t kind, int32_t arg, VmData* sp, VmData* base, VmHeap& heap,
-                         CallStack& calls, VmCode* code, VmID ownID, int32_t& value,
+                         FrameCells& frame, VmCode* code, VmID ownID, int32_t& value,
                          const VmData*& cell);
+    static bool elementInt(const fused::Op& f, VmData* sp, VmData* base, VmHeap& heap,
+                           FrameCells& frame, VmCode* code, VmID ownID, int32_t& value,
+                           const VmData*& cell);
     int32_t readByte();
     int32_t readShort();
     // Logs an exception that ends a run and hands its text to the abort callback.

@@ -97,6 +97,7 @@ CodeAddress VmClass::getMethodOffset(int32_t index) const
 VmField& VmClass::addField(int32_t index, const std::string& name, const VmField& field)
 {
     mFieldList.add(index, name, field);
+    mTemplate.built = false;
     CALL_TRACE("addField");
     return mFieldList[index];
 }

@@ -53,7 +53,11 @@ public:
 
     NameTable<VmMethod>& getMethods() { return mMethodList; }
     const NameTable<VmMethod>& getMethods() const { return mMethodList; }
-    NameTable<VmField>& getFields() { return mFieldList; }
+    NameTable<VmField>& getFields()
+    {
+        mTemplate.built = false; // the fields may change
+        return mFieldList;
+    }
     const NameTable<VmField>& getFields() const { return mFieldList; }
 
     int32_t findMethod(const std::string& name) const { return mMethodList.find(name); }
@@ -85,6 +89,15 @@ public:
     // Moves the entry into the method table at index; returns the next pending entry.
     PendingList::iterator commitPendingMethod(int32_t index, PendingList::iterator entry);
 
+    // The cells a new object starts with, as 8-byte value images: kept for the heap's object
+    // maker (VmHeap::tryAllocateObject), made again after the fields change.
+    struct ObjectTemplate {
+        std::vector<uint64_t> cells;
+        bool built = false;
+        bool needsStrings = false; // a field needs a string of its own
+    };
+    ObjectTemplate& objectTemplate() const { return mTemplate; }
+
 private:
     VmCode* mCode;
     VmClassID mID;
@@ -97,4 +110,5 @@ private:
     NameTable<VmMethod> mMethodList;
     NameTable<VmField> mFieldList;
     PendingList mPending;
+    mutable ObjectTemplate mTemplate;
 };

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "vm/NameTable.h"
+#include "vm/VmClass.h"
 #include "vm/VmData.h"
 #include "vm/VmException.h"
 #include "vm/VmField.h"
@@ -42,24 +43,42 @@ PoolReference VmHeap::tryAllocate(int32_t count)
     return pr;
 }
 
-PoolReference VmHeap::tryAllocateObject(const NameTable<VmField>& fields)
+PoolReference VmHeap::tryAllocateObject(const VmClass& cls, VmData*& cells)
 {
-    const int32_t count = fields.Count();
-    for (int32_t i = 0; i < count; ++i)
-        if (fields.entry(i).second.getType() == VMSTRING)
-            return 0;
-    const PoolReference made = tryAllocate(count);
-    if (made == 0)
-        return 0;
-    VmData* cells = blockCells(made);
-    for (int32_t i = 0; i < count; ++i) {
-        const int16_t type = fields.entry(i).second.getType();
-        if (type == VMINT || type == VMBOOL)
-            cells[i].setRaw(0, VMINT, 0);
-        else if (type == VMFLOAT)
-            cells[i].setRaw(0, VMFLOAT, 0); // the bits of 0.0f
+    VmClass::ObjectTemplate& made = cls.objectTemplate();
+    if (!made.built) {
+        // The cells as prepareValues() and the fields' starting values leave them.
+        const NameTable<VmField>& fields = cls.getFields();
+        made.cells.assign(static_cast<std::size_t>(fields.Count()), 0);
+        made.needsStrings = false;
+        for (int32_t i = 0; i < fields.Count(); ++i) {
+            const int16_t type = fields.entry(i).second.getType();
+            VmData cell;
+            if (type == VMSTRING)
+                made.needsStrings = true;
+            else if (type == VMINT || type == VMBOOL)
+                cell.setRaw(0, VMINT, 0);
+            else if (type == VMFLOAT)
+                cell.setRaw(0, VMFLOAT, 0); // the bits of 0.0f
+            std::memcpy(&made.cells[static_cast<std::size_t>(i)], static_cast<const void*>(&cell), sizeof cell);
+            cell.clearRaw();
+        }
+        made.built = true;
     }
-    return made;
+    if (made.needsStrings || mDetached)
+        return 0;
+    const auto count = static_cast<int32_t>(made.cells.size());
+    int32_t offset = 0;
+    const PoolReference pr = mPool.tryAllocate(count, offset);
+    if (pr == 0)
+        return 0;
+    cells = &mCells[offset];
+    if (count > 0) {
+        std::memcpy(static_cast<void*>(cells), made.cells.data(), made.cells.size() * sizeof(VmData));
+        std::memset(&mValueCells[static_cast<std::size_t>(offset)], 1, static_cast<std::size_t>(count));
+    }
+    markString(pr, false);
+    return pr;
 }
 
 void VmHeap::prepareValues(PoolReference pr, int32_t offset, int32_t count)
@@ -97,6 +116,17 @@ PoolReference VmHeap::allocateChars(std::size_t length, char*& chars)
     return pr;
 }
 
+PoolReference VmHeap::tryAllocateString(const char* text, std::size_t length)
+{
+    if (mDetached || length > static_cast<std::size_t>(mSize) * sizeof(VmData))
+        return 0;
+    int32_t offset = 0;
+    const PoolReference pr = mPool.tryAllocate(stringCells(length), offset);
+    if (pr != 0)
+        std::memcpy(prepareChars(pr, offset, length), text, length);
+    return pr;
+}
+
 PoolReference VmHeap::tryAllocateFilledString(std::size_t length, char fill)
 {
     if (mDetached || length > static_cast<std::size_t>(mSize) * sizeof(VmData))
@@ -122,15 +152,10 @@ char* VmHeap::prepareChars(PoolReference pr, int32_t offset, std::size_t length)
     return chars;
 }
 
-void VmHeap::markString(PoolReference pr, bool isString)
+void VmHeap::growStringTables(std::size_t size)
 {
-    const auto index = static_cast<std::size_t>(pr);
-    if (index >= mStringBlocks.size()) {
-        mStringBlocks.resize(index + 1, 0);
-        mStringLengths.resize(index + 1, -1);
-    }
-    mStringBlocks[index] = isString ? 1 : 0;
-    mStringLengths[index] = -1;
+    mStringBlocks.resize(size, 0);
+    mStringLengths.resize(size, -1);
 }
 
 bool VmHeap::isString(PoolReference pr) const
@@ -246,19 +271,25 @@ bool VmHeap::fastFreeObject(const VmData& value)
             return false;
         held[count++] = child;
     }
-    for (int32_t i = 0; i < count; ++i) {
-        int32_t references = 0;
-        for (int32_t j = 0; j < count; ++j)
-            references += held[j] == held[i];
-        if (held[i]->refcount <= references)
-            return false;
-    }
-    // As the general path leaves them: every cell an integer 0.
+    // Counted down once per reference; where that takes a block's last, the counts go back.
+    bool last = false;
     for (int32_t i = 0; i < count; ++i)
         --held[i]->refcount;
-    for (int32_t i = 0; i < length; ++i)
+    for (int32_t i = 0; i < count; ++i)
+        last = last || held[i]->refcount <= 0;
+    if (last) {
+        for (int32_t i = 0; i < count; ++i)
+            ++held[i]->refcount;
+        return false;
+    }
+    // As the general path leaves them: every cell an integer 0, and no value cell any more
+    // (the count is 1, so the block is freed).
+    const int32_t offset = block->offset;
+    for (int32_t i = 0; i < length; ++i) {
         cells[i].setRaw(0, VMINT, 0);
-    releaseValues(value.mInt);
+        mValueCells[static_cast<std::size_t>(offset + i)] = 0;
+    }
+    mPool.release(value.mInt);
     return true;
 }
 
@@ -311,9 +342,12 @@ int32_t VmHeap::stringLength(const VmData& value)
     const auto index = static_cast<std::size_t>(value.mInt);
     if (index < mStringLengths.size() && mStringLengths[index] >= 0)
         return mStringLengths[index];
-    const int32_t capacity = getStringCapacity(value);
+    // A handle that names nothing raises in getStringCapacity().
+    const PoolManager::BlockInfo* block = mPool.find(value.mInt);
+    const int32_t capacity = block != nullptr ? 8 * block->length - 1 : getStringCapacity(value);
+    const char* chars = block != nullptr ? blockChars(*block) : getChars(value);
     const auto length = static_cast<int32_t>(
-        strnlen(getChars(value), static_cast<std::size_t>(capacity > 0 ? capacity : 0)));
+        strnlen(chars, static_cast<std::size_t>(capacity > 0 ? capacity : 0)));
     // Only a string block's characters are written through the paths that forget it.
     if (isString(value.mInt))
         mStringLengths[index] = length;

@@ -10,6 +10,7 @@
 #include "vm/VmData.h"
 #include "vm/VmMachine.h"
 
+class VmClass;
 class VmField;
 template <class T>
 class NameTable;
@@ -28,13 +29,17 @@ public:
     // A new object of a class with these fields, its cells as they start (0, 0.0 or null),
     // made in place; 0 (nothing logged, nothing changed) where a field needs a string of its
     // own or the heap has no room.
-    PoolReference tryAllocateObject(const NameTable<VmField>& fields);
+    // The class's object template is made here on first use. cells is the new object's
+    // first cell.
+    PoolReference tryAllocateObject(const VmClass& cls, VmData*& cells);
     // A block of (length + 1) / 8 + 1 cells holding the text and its terminator.
     PoolReference allocateString(const char* text, std::size_t length);
     PoolReference allocateString(const std::string& text)
     {
         return allocateString(text.data(), text.size());
     }
+    // The same, or 0 (nothing logged, nothing changed) when it cannot be had.
+    PoolReference tryAllocateString(const char* text, std::size_t length);
     // A string block whose first length characters are fill.
     PoolReference allocateFilledString(std::size_t length, char fill);
     // The same, or 0 (nothing logged, nothing changed) when it cannot be had.
@@ -59,6 +64,11 @@ public:
         return &mCells[block != nullptr ? block->offset : mPool.getOffset(pr)];
     }
     char* getChars(const VmData& value);
+    // The characters of a live block.
+    char* blockChars(const PoolManager::BlockInfo& block)
+    {
+        return reinterpret_cast<char*>(&mCells[block.offset]);
+    }
     int32_t getStringCapacity(const VmData& value) const;
 
     int32_t getSize() const { return mSize; }
@@ -78,6 +88,9 @@ public:
     // destroy call (the caller knows the class has none) and frees nothing else: small
     // blocks whose references are all to this heap and none of them the last.
     bool fastFreeObject(const VmData& value);
+    // Frees a live string block of this heap whose last reference has gone, as release()
+    // frees it.
+    void freeLastString(PoolReference pr) { mPool.release(pr); }
     // The live block of this heap that a reference value names, or null.
     PoolManager::BlockInfo* ownBlock(const VmData& value);
     // The value cell with an absolute index, or null (outside, free or characters).
@@ -123,7 +136,15 @@ private:
     void prepareValues(PoolReference pr, int32_t offset, int32_t count);
     // Releases a block of values; when that frees it, its cells hold values no more.
     bool releaseValues(PoolReference pr);
-    void markString(PoolReference pr, bool isString);
+    void markString(PoolReference pr, bool isString)
+    {
+        const auto index = static_cast<std::size_t>(pr);
+        if (index >= mStringBlocks.size()) [[unlikely]]
+            growStringTables(index + 1);
+        mStringBlocks[index] = isString ? 1 : 0;
+        mStringLengths[index] = -1;
+    }
+    void growStringTables(std::size_t size);
     bool isString(PoolReference pr) const;
     // A string block for length characters, zero beyond them; chars points at its first.
     PoolReference allocateChars(std::size_t length, char*& chars);

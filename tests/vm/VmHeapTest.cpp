@@ -4,6 +4,7 @@
 #include "ForgedReference.h"
 #include "LogCapture.h"
 #include "TestMachine.h"
+#include "vm/VmClass.h"
 #include "vm/VmException.h"
 
 namespace {
@@ -224,6 +225,36 @@ TEST(VmHeap, LongChainReleasesWithoutDeepRecursion)
         EXPECT_EQ(vm.used(), 16001);
     }
     EXPECT_EQ(vm.used(), 0);
+}
+
+} // namespace
+
+namespace {
+
+// Objects made in place start as their class's fields say, also after the fields change.
+TEST(VmHeap, ObjectsMadeInPlaceFollowTheirClassFields)
+{
+    TestMachine vm;
+    VmClass cls(nullptr);
+    cls.addField(0, "i", VmField(VMINT, 0));
+    cls.addField(1, "f", VmField(VMFLOAT, 0));
+    VmData* cells = nullptr;
+    const int32_t used = vm.used();
+    const PoolReference first = vm.getHeap().tryAllocateObject(cls, cells);
+    ASSERT_NE(first, 0);
+    EXPECT_EQ(vm.getHeap().getPool().getLength(first), 2);
+    EXPECT_TRUE(cells[0].isa(VMINT));
+    EXPECT_TRUE(cells[1].isa(VMFLOAT));
+
+    cls.addField(2, "o", VmField(VMUNKNOWN, 0));
+    const PoolReference second = vm.getHeap().tryAllocateObject(cls, cells);
+    ASSERT_NE(second, 0);
+    EXPECT_EQ(vm.getHeap().getPool().getLength(second), 3);
+    EXPECT_TRUE(cells[2].isNull());
+    // A field changed in the table itself.
+    cls.getFields()[0] = VmField(VMSTRING, 0);
+    EXPECT_EQ(vm.getHeap().tryAllocateObject(cls, cells), 0) << "a string field needs a string of its own";
+    EXPECT_EQ(vm.used(), used + 5);
 }
 
 } // namespace

@@ -406,6 +406,52 @@ TEST_F(RunTest, ObjectsMadeInPlaceOrNot)
     }
 }
 
+// A frame object that goes with its call holds the one array twice: freed in place only
+// where the array keeps a reference of its own, else the general path frees both.
+TEST_F(RunTest, FrameObjectsFreedWithWhatTheyHold)
+{
+    mBuilder.addFrameClass("frame", {VMUNKNOWN, VMUNKNOWN});
+    VmClass& cls = mBuilder.addClass("Holder");
+    const std::vector<uint8_t> prologue = {B2CPUSH, 0, 0, NEWOBJ, SETFRAME, GETFRAME, SETOFIELD, 0, 0,
+                                           BIPUSH, 3, NEWIARRAY, DUP, GETFRAME, SETOFIELD, 1, 0,
+                                           GETFRAME, SETOFIELD, 2, 0};
+    std::vector<uint8_t> dropped = prologue;
+    dropped.insert(dropped.end(), {LDICONST_1, RETURN});
+    std::vector<uint8_t> kept = prologue;
+    kept.insert(kept.end(), {GETFRAME, GETOFIELD, 1, 0, RETURN});
+    mBuilder.addMethod(cls, "dropped", dropped);
+    mBuilder.addMethod(cls, "kept", kept);
+    // Calls from script code, whose returns take the fast paths.
+    mBuilder.addMethod(cls, "callDropped", {SETFRAME, GETFRAME, INVOKE, 0, 0, RETURN});
+    mBuilder.addMethod(cls, "callKept", {SETFRAME, GETFRAME, INVOKE, 1, 0, RETURN});
+    mBuilder.finish();
+    auto vm = machineFor(cls);
+    const int32_t used = vm->getHeap().getUsed();
+    const int32_t selfReferences = vm->getHeap().getRefcount(vm->getThis());
+    for (int32_t budget : {0, 1, 2}) {
+        int32_t result = vm->invokeMethod(2, nullptr, budget);
+        while (result == EXIT_TIMESLICE)
+            result = vm->run(budget);
+        ASSERT_EQ(result, EXIT_RANUNTILRETURN);
+        EXPECT_EQ(vm->getStackOps().popInt(), 1);
+        EXPECT_EQ(vm->getHeap().getUsed(), used) << budget;
+
+        result = vm->invokeMethod(3, nullptr, budget);
+        while (result == EXIT_TIMESLICE)
+            result = vm->run(budget);
+        ASSERT_EQ(result, EXIT_RANUNTILRETURN);
+        {
+            VmData array;
+            vm->getStackOps().popData(array);
+            ASSERT_TRUE(array.isa(VMARRAY));
+            EXPECT_EQ(vm->getHeap().getRefcount(array), 1);
+            EXPECT_EQ(vm->getHeap().getUsed(), used + 3) << budget;
+        }
+        EXPECT_EQ(vm->getHeap().getUsed(), used) << budget;
+        EXPECT_EQ(vm->getHeap().getRefcount(vm->getThis()), selfReferences) << budget;
+    }
+}
+
 // A compiled concatenation: a new string of the total length, both parts appended; the old
 // string goes when its last reference does.
 TEST_F(RunTest, ConcatenationsFreeWhatTheyReplace)

@@ -17,12 +17,17 @@ using namespace op;
 
 namespace {
 
-// The shape the translation gives the first byte of a code.
-uint8_t shapeAtStart(const std::vector<uint8_t>& bytes)
+// The shape the translation gives a byte of a code.
+uint8_t shapeAt(const std::vector<uint8_t>& bytes, std::size_t pc)
 {
     CodeTranslation translation;
     translation.update(bytes);
-    return translation.codes()[0];
+    return translation.codes()[pc];
+}
+
+uint8_t shapeAtStart(const std::vector<uint8_t>& bytes)
+{
+    return shapeAt(bytes, 0);
 }
 
 // loop(n): the compiled shape of s = 0; for i = 1 to n: s = (s + i) and 255; answers s.
@@ -251,6 +256,18 @@ TEST(CodeTranslationTest, RecognisesTheSequencesCompiledCodeHas)
         {{GETFRAME, GETIFIELD, 5, 0, GETFRAME, GETOFIELD, 3, 0, LDRENTRY, GETIREF}, fused::ELEMGET},
         {{RDUP, 0, RDUP, 4, LDRENTRY, GETOREF}, fused::ELEMGET},
         {{GETFRAME, GETOFIELD, 3, 0, LDRENTRY, GETSREF}, fused::ELEMGET},
+        // An element as the second operand of an operation.
+        {{GETFRAME, GETIFIELD, 6, 0, GETFRAME, GETIFIELD, 5, 0, GETFRAME, GETOFIELD, 3, 0,
+          LDRENTRY, GETIREF, IADD, LDIC1, 0, IAND, GETFRAME, SETIFIELD, 6, 0},
+         fused::ELEM_BINOP},
+        {{RDUP, 1, RDUP, 1, RDUP, 5, LDRENTRY, GETIREF, IADD, RDUP, 3, SETIREF}, fused::ELEM_BINOP},
+        // A variable stored in another as it is.
+        {{GETFRAME, GETIFIELD, 1, 0, GETFRAME, SETIFIELD, 2, 0, GOTO, 0, 0}, fused::MOVE},
+        {{GETFRAME, GETOFIELD, 0, 0, GETIFIELD, 0, 0, GETFRAME, SETIFIELD, 2, 0}, fused::MOVE},
+        {{RDUP, 2, GETIREF, GETFRAME, SETFFIELD, 2, 0}, fused::MOVE},
+        {{GETFRAME, GETSFIELD, 1, 0, RDUP, 2, SETSREF}, fused::MOVE},
+        {{RDUP, 0, GETFRAME, SETIFIELD, 1, 0}, RDUP},
+        {{LDICONST_0, GETFRAME, SETIFIELD, 1, 0, GOTO, 0, 0}, LDICONST_0},
         {{GETFRAME, GETIFIELD, 5, 0, GETFRAME, GETOFIELD, 3, 0, LDRENTRY, SETIREF}, fused::ELEMSET},
         // Not fused: a lone instruction, runs of fewer than four instructions (the plain
         // path's pairs take them), a sequence cut by the end of the code, a slot the
@@ -328,6 +345,12 @@ TEST_F(FusedRunTest, CompiledLoopStopsWhereThePlainInstructionsDo)
 
 TEST_F(FusedRunTest, CompiledArraysStopWhereThePlainInstructionsDo)
 {
+    const std::vector<uint8_t> bytes = kCompiledArrays;
+    CodeTranslation translation;
+    translation.update(bytes);
+    ASSERT_EQ(translation.codes()[124], fused::ELEM_BINOP);
+    EXPECT_EQ(translation.opAt(124).count, 13);
+    EXPECT_EQ(translation.opAt(124).sink, fused::FSET);
     build(kCompiledArrays, 7);
     expectSameAsPlain(3, expectedArrays(3));
     expectSameAsPlain(19, expectedArrays(19));
@@ -350,6 +373,25 @@ TEST_F(FusedRunTest, FieldsOfThisStopWhereThePlainInstructionsDo)
     EXPECT_EQ(mVm->getHeap().getRefcount(mVm->getThis()), references);
 }
 
+// Fields of this after frame field 0 has come to name another object: those of the new one.
+TEST_F(FusedRunTest, FieldsOfThisFollowFrameFieldZero)
+{
+    const std::vector<uint8_t> bytes = {
+        B2CPUSH, 0, 0, NEWOBJ, SETFRAME, GETFRAME, SETOFIELD, 0, 0, GETFRAME, SETIFIELD, 1, 0, // 0
+        GETFRAME, GETIFIELD, 1, 0, GETFRAME, GETOFIELD, 0, 0, SETIFIELD, 0, 0,                // 13 this.v = n
+        B2CPUSH, 1, 0, NEWOBJ, GETFRAME, SETOFIELD, 0, 0,                                     // 24 field 0: a new one
+        GETFRAME, GETOFIELD, 0, 0, GETIFIELD, 0, 0, LDICONST_1, IADD,                         // 32 this.v + 1
+        GETFRAME, GETOFIELD, 0, 0, GETIFIELD, 0, 0, GETFRAME, SETIFIELD, 3, 0,                // 41 f3 = this.v
+        RETURN};                                                                              // 52
+    EXPECT_EQ(shapeAt(bytes, 13), fused::MOVE);
+    EXPECT_EQ(shapeAt(bytes, 32), fused::BINOP);
+    EXPECT_EQ(shapeAt(bytes, 41), fused::MOVE);
+    build(bytes, 5, true);
+    expectSameAsPlain(5, 1);
+    expectSameAsPlain(9, 1);
+    EXPECT_EQ(mVm->getThis()[0].getInt(), 9);
+}
+
 TEST_F(FusedRunTest, CompiledCallsStopWhereThePlainInstructionsDo)
 {
     const std::vector<uint8_t> bytes = kCompiledFib;
@@ -360,6 +402,9 @@ TEST_F(FusedRunTest, CompiledCallsStopWhereThePlainInstructionsDo)
     EXPECT_EQ(translation.opAt(40).next, 47); // the call returns after its INVOKE
     EXPECT_EQ(translation.codes()[54], fused::FIELDCALL);
     EXPECT_EQ(translation.codes()[66], fused::RETFIELD);
+    EXPECT_EQ(translation.codes()[23], fused::MOVE);
+    EXPECT_EQ(translation.opAt(23).count, 5);
+    EXPECT_EQ(translation.opAt(23).next, 66); // its closing GOTO
     build(kCompiledFib, 3);
     const int32_t references = mVm->getHeap().getRefcount(mVm->getThis());
     expectSameAsPlain(1, 1);
@@ -377,6 +422,74 @@ TEST_F(FusedRunTest, CompiledCallsWithLargeFramesStopWhereThePlainInstructionsDo
     EXPECT_EQ(mVm->getHeap().getRefcount(mVm->getThis()), references);
 }
 
+// The frame's object changes within a method: fast (the old object held by the stack) and
+// through the general path (the old object's last reference goes). Fused field accesses
+// after each change reach the new object's fields, never the old one's.
+TEST_F(FusedRunTest, FieldAccessesFollowTheFrameObject)
+{
+    const std::vector<uint8_t> bytes = {
+        B2CPUSH, 0, 0, NEWOBJ, SETFRAME, GETFRAME, SETOFIELD, 0, 0,               // 0  frame A
+        GETFRAME, SETIFIELD, 1, 0,                                                // 9  A.f1 = n
+        GETFRAME, GETIFIELD, 1, 0, LDICONST_1, IADD, GETFRAME, SETIFIELD, 2, 0,   // 13 A.f2 = n + 1
+        GETFRAME, B2CPUSH, 0, 0, NEWOBJ, SETFRAME,                                // 23 [A], frame B
+        GETFRAME, GETIFIELD, 2, 0, LDICONST_1, IADD, SWAP,                        // 29 [B.f2 + 1, A]
+        SETFRAME,                                                                 // 36 A; B freed
+        GETFRAME, GETIFIELD, 2, 0, LDICONST_1, IADD, IADD, RETURN};               // 37 + A.f2 + 1
+    EXPECT_EQ(shapeAt(bytes, 0), fused::FRAME);
+    EXPECT_EQ(shapeAt(bytes, 29), fused::FIELD_IMM_PUSH);
+    EXPECT_EQ(shapeAt(bytes, 37), fused::FIELD_IMM_PUSH);
+    build(bytes, 3);
+    expectSameAsPlain(5, 1 + 5 + 2);
+    expectSameAsPlain(-9, 1 - 9 + 2);
+}
+
+// A string constant stored over the string a frame field holds, n times: each store frees
+// the string it replaces (its last reference) on the fast paths as the general path does.
+TEST_F(FusedRunTest, StringsStoredOverStringsFreeThem)
+{
+    mBuilder.code().getStringConstants() = {"xy"};
+    const std::vector<uint8_t> bytes = {
+        B2CPUSH, 0, 0, NEWOBJ, SETFRAME, GETFRAME, SETOFIELD, 0, 0, GETFRAME, SETIFIELD, 1, 0, // 0
+        GETFRAME, GETIFIELD, 1, 0, IFLE, lo(19), hi(19),                                      // 13
+        LDSC1, 0, GETFRAME, SETSFIELD, 3, 0,                                                  // 20
+        GETFRAME, GETIFIELD, 1, 0, LDICONST_1, ISUB, GETFRAME, SETIFIELD, 1, 0,               // 26
+        GOTO, lo(-26), hi(-26),                                                               // 36
+        GETFRAME, GETSFIELD, 3, 0, STRINGLENGTH, RETURN};                                     // 39
+    build(bytes, 7);
+    std::vector<PoolManager::BlockInfo> blocks;
+    for (int32_t budget : {0, 1, 2}) {
+        SlicedRun out = run(6, budget);
+        EXPECT_EQ(out.value, 2);
+        // One string is left at the end of each round, all others gone, in the same places.
+        if (budget == 0)
+            blocks = mVm->getHeap().getPool().blocks();
+        const auto now = mVm->getHeap().getPool().blocks();
+        ASSERT_EQ(now.size(), blocks.size()) << budget;
+        for (std::size_t i = 0; i < now.size(); ++i)
+            EXPECT_EQ(now[i].offset, blocks[i].offset) << budget;
+    }
+    expectSameAsPlain(1, 2);
+    expectSameAsPlain(7, 2);
+}
+
+// Variables stored in others as they are: plain values in one step; a reference, or a store
+// over one, the plain way with its counts.
+TEST_F(FusedRunTest, MovesOfReferencesKeepTheirCounts)
+{
+    const std::vector<uint8_t> bytes = {
+        B2CPUSH, 0, 0, NEWOBJ, SETFRAME, GETFRAME, SETOFIELD, 0, 0, GETFRAME, SETIFIELD, 1, 0, // 0
+        BIPUSH, 4, NEWIARRAY, GETFRAME, SETOFIELD, 3, 0,                                      // 13 f3 = array
+        GETFRAME, GETOFIELD, 3, 0, GETFRAME, SETOFIELD, 3, 0,                                 // 20 f3 = f3
+        GETFRAME, GETIFIELD, 1, 0, GETFRAME, SETIFIELD, 5, 0,                                 // 28 f5 = n
+        GETFRAME, GETIFIELD, 5, 0, GETFRAME, SETOFIELD, 3, 0,                                 // 36 f3 = f5
+        GETFRAME, GETIFIELD, 3, 0, RETURN};                                                   // 44
+    for (const std::size_t pc : {20, 28, 36})
+        EXPECT_EQ(shapeAt(bytes, pc), fused::MOVE) << pc;
+    build(bytes, 7);
+    expectSameAsPlain(5, 5);
+    expectSameAsPlain(-3, -3);
+}
+
 TEST_F(FusedRunTest, StackLoopStopsWhereThePlainInstructionsDo)
 {
     build(kStackLoop, 1);
@@ -386,10 +499,7 @@ TEST_F(FusedRunTest, StackLoopStopsWhereThePlainInstructionsDo)
 
 TEST_F(RunTest, ErrorsInsideFusedSequencesAriseAtTheirInstruction)
 {
-    VmClass& frame = mBuilder.addClass("frame");
-    mBuilder.addField(frame, "THIS", VMUNKNOWN);
-    mBuilder.addField(frame, "x", VMFLOAT);
-    mBuilder.addField(frame, "a", VMUNKNOWN);
+    mBuilder.addFrameClass("frame", {VMFLOAT, VMUNKNOWN});
     VmClass& cls = mBuilder.addClass("Errors");
     const std::vector<uint8_t> prologue = {B2CPUSH, 0, 0, NEWOBJ, SETFRAME, BIPUSH, 3, NEWIARRAY,
                                            GETFRAME, SETOFIELD, 2, 0};
@@ -410,6 +520,12 @@ TEST_F(RunTest, ErrorsInsideFusedSequencesAriseAtTheirInstruction)
     const int32_t farField = method("farField", {GETFRAME, GETIFIELD, 9, 0, LDICONST_1, IADD, RETURN});
     const int32_t nullThis = method("nullThis", {GETFRAME, GETOFIELD, 0, 0, GETIFIELD, 1, 0,
                                                      LDICONST_1, IADD, RETURN});
+    const int32_t entryInSum = method("entryInSum", {LDICONST_1, LDICONST_0, GETFRAME, GETOFIELD, 2, 0,
+                                                     LDRENTRY, GETIREF, IADD, RETURN});
+    const int32_t farMove = method("farMove", {GETFRAME, GETIFIELD, 9, 0, GETFRAME, SETIFIELD, 1, 0,
+                                               LDICONST_1, RETURN});
+    const int32_t farStore = method("farStore", {GETFRAME, GETIFIELD, 1, 0, GETFRAME, SETIFIELD, 9, 0,
+                                                 LDICONST_1, RETURN});
     mBuilder.finish();
     auto vm = machineFor(cls);
 
@@ -424,6 +540,9 @@ TEST_F(RunTest, ErrorsInsideFusedSequencesAriseAtTheirInstruction)
         {entryFar, "(offset >= 1) && (offset <= arraySize)", 7 + 5},
         {farField, "index < heap.getLength(*this)", 7 + 2},
         {nullThis, "! TheStack.top().isNull()", 7 + 3}, // frame field 0 was never set
+        {farMove, "index < heap.getLength(*this)", 7 + 2},
+        {entryInSum, "(offset >= 1) && (offset <= arraySize)", 7 + 5},
+        {farStore, "index < heap.getLength(*this)", 7 + 4},
     };
     const int32_t used = vm->getHeap().getUsed();
     for (const auto& c : cases) {

@@ -63,6 +63,16 @@ public:
         return index;
     }
 
+    // A frame class as compiled code has them: THIS, then fields of these types.
+    VmClass& addFrameClass(const std::string& name, std::initializer_list<int16_t> types)
+    {
+        VmClass& frame = addClass(name);
+        addField(frame, "THIS", VMUNKNOWN);
+        for (const int16_t type : types)
+            addField(frame, "f" + std::to_string(frame.getFieldCount()), type);
+        return frame;
+    }
+
     // Hands the classes to the code (class number = order of creation) and returns it.
     VmCode* finish()
     {
