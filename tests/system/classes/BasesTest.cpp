@@ -104,7 +104,7 @@ TEST_F(BasesTest, AScenarioEndsOnceFillingTheResultsScreen)
         EXPECT_EQ(qeltest::recordedCalls(),
                   (Lines{"display Well driven. 15",
                          "sendEvent >SetRootActiveState to  [EndGameLayout] 1 0",
-                         "sendEvent >DoClear to EndGameScenarioMessageText [] 0 0",
+                         "sendEvent >DoSetText to EndGameScenarioMessageText [] 0 0",
                          "sendEvent >DoAppendText to EndGameScenarioMessageText [Well driven.] 0 0",
                          "sendEvent >DoSetValue to EndGameWinLoseTieButton [] 0 " + value,
                          "sendEvent >DoSetEnabledState to EndGameLayoutReplayButton [] 1 0",

@@ -28,6 +28,7 @@
 #include "consoleui/ComponentTree.h"
 #include "consoleui/Console2D.h"
 #include "consoleui/DragHelper.h"
+#include "consoleui/EditComponent.h"
 #include "consoleui/EditField.h"
 #include "consoleui/Label.h"
 #include "consoleui/RadioMenu.h"
@@ -351,6 +352,10 @@ TEST_F(ScenarioPlayTest, TheResultsScreenOpensWithItsButtonsOnAndTheyLeadOn)
     vcButton* badge = nullptr;
     ASSERT_TRUE(tree.componentPtrWithName("EndGameWinLoseTieButton", badge));
     EXPECT_EQ(badge->getValue(), 1.0f); // the winner's picture
+    EditComponent* message = nullptr;
+    ASSERT_TRUE(tree.componentPtrWithName("EndGameScenarioMessageText", message));
+    const std::string ending = message->getText();
+    EXPECT_NE(ending, "");
 
     // A click on Replay closes the results and runs the battle again with the same seed.
     // Clicks come as window pixels; the translator finds the widget under them.
@@ -383,6 +388,7 @@ TEST_F(ScenarioPlayTest, TheResultsScreenOpensWithItsButtonsOnAndTheyLeadOn)
     destroy(bot);
     EventQueue::processDueEvents();
     ASSERT_EQ(mOutcome.outcomes, std::vector<std::string>{"ScenarioWon 1"});
+    EXPECT_EQ(message->getText(), ending) << "the second ending's text replaces the first";
     click("EndGameLayoutBackToScenarioButton");
     EXPECT_TRUE(tree.isRootActive("EndGameLayout", active) && !active);
     EXPECT_EQ(mOutcome.returns, 1);
