@@ -113,8 +113,14 @@ TEST_F(ComponentCatalogueTest, EveryComponentClassGivesACatalogueProxy)
         EXPECT_FALSE(proxy.getDescription().empty());
         // "tile_add.tga" would read as a frame of an animated texture.
         EXPECT_EQ(proxy.getTextureName(), "tile_" + (className == "Add" ? "mathadd" : lower(className)) + ".tga");
-        for (const ComponentProperty& property : proxy.properties())
+        for (const ComponentProperty& property : proxy.properties()) {
             EXPECT_FALSE(property.isUndefined()) << property.getName();
+            // A switch is edited with the on/off button (or not at all), never a dial, slider,
+            // range, colour picker or text field.
+            if (property.getDatatype().letter() == 'b')
+                EXPECT_NE(std::string("orn").find(property.getController()), std::string::npos)
+                    << property.getName();
+        }
         if (physical) {
             EXPECT_EQ(callInt(vm, "getWeight"), part.weight);
             EXPECT_EQ(callString(vm, "getModelName"), "models/comp_" + lower(className) + ".cob");
