@@ -7,6 +7,7 @@
 #include "consoleox/ComponentPIP.h"
 #include "consoleox/LoadingIndicator.h"
 #include "consoleox/MatchMaker.h"
+#include "consoleox/SlotDesign.h"
 #include "consoleox/ScenarioPIP.h"
 #include "consoleox/VehiclePIP.h"
 #include "consoleox/VehicleSlot.h"
@@ -192,7 +193,7 @@ TEST_F(PipTest, TheScenarioViewBorrowsTheCameraAndRailForOneFrame)
 }
 
 // A design of one logical component made the match maker's current one; answers its id.
-int32_t installDesign(const RCPtr<WiringState>& design)
+int32_t installTimerDesign(const RCPtr<WiringState>& design)
 {
     LogicalProxy timer;
     timer.assignNewId();
@@ -200,14 +201,7 @@ int32_t installDesign(const RCPtr<WiringState>& design)
     timer.setPosition(0.25f, -0.5f);
     timer.setPanelPosition(100.0f, 200.0f);
     const int32_t id = design->addLogicalProxy(timer).getId();
-    MatchMaker& maker = *MatchMaker::getInstance();
-    maker.getSlots().clear();
-    MatchSlot slot;
-    slot.team = 1;
-    slot.slot = 1;
-    slot.wiringState = design;
-    maker.getSlots().push_back(slot);
-    EXPECT_TRUE(maker.setCurrentSlot(1, 1));
+    installDesign(design);
     return id;
 }
 
@@ -231,7 +225,7 @@ TEST_F(PipTest, TheComponentViewDrawsThePanelAndGivesItBackUnchanged)
     panel->setPan(30.0f, 40.0f);
     mode->addComponent(RCPtr<ConsoleComponent>(panel.get()));
     RCPtr<WiringState> design(new WiringState);
-    installDesign(design);
+    installTimerDesign(design);
     RCPtr<ComponentPIP> view(new ComponentPIP("wiringpanel"));
     place(*view, 6000, 4000, 1500, 1000);
 
@@ -269,7 +263,7 @@ TEST_F(PipTest, TheWiringViewEasesOntoOneSelectedComponent)
     mode->addComponent(RCPtr<ConsoleComponent>(preview.get()));
 
     RCPtr<WiringState> design(new WiringState);
-    const int32_t id = installDesign(design);
+    const int32_t id = installTimerDesign(design);
     MatchMaker& maker = *MatchMaker::getInstance();
 
     FixedFrameClock clock; // half a second a frame

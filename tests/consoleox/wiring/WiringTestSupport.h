@@ -21,6 +21,7 @@
 #include "RecordingNatives.h"
 #include "wstgen/ShippedCatalogue.h"
 #include "consoleox/MatchMaker.h"
+#include "consoleox/SlotDesign.h"
 #include "consoleox/WireDefaults.h"
 #include "consoleox/WiringPanel.h"
 #include "consoleui/ComponentTree.h"
@@ -100,18 +101,7 @@ struct Ref {
     ComponentProxy& operator*() const { return *get(); }
 };
 
-// Makes the design the match maker's current slot (team 1, slot 1).
-inline void installDesign(const RCPtr<WiringState>& design)
-{
-    MatchMaker& maker = *MatchMaker::getInstance();
-    maker.getSlots().clear();
-    MatchSlot slot;
-    slot.team = 1;
-    slot.slot = 1;
-    slot.wiringState = design;
-    maker.getSlots().push_back(slot);
-    EXPECT_TRUE(maker.setCurrentSlot(1, 1));
-}
+using ::installDesign;
 
 class WiringTest : public qeltest::RecordingTest {
 protected:
