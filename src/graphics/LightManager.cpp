@@ -201,7 +201,14 @@ void LightManager::transformLightsToModel(const Matrix4& modelMatrix)
     }
     for (RoomLight& light : slot->directional) {
         math::Vector d(light.worldDirection[0], light.worldDirection[1], light.worldDirection[2]);
+        const float worldLength = d.length();
         m.rotateVector(d);
+        // A scaled model (the console's parts, drawn many times their size) would shrink or
+        // stretch the direction with its inverse, and with it the light's strength: the
+        // direction keeps its world length, so only its way turns with the model.
+        const float modelLength = d.length();
+        if (modelLength > 1e-6f)
+            d = d * (worldLength / modelLength);
         light.modelDirection[0] = d.x;
         light.modelDirection[1] = d.y;
         light.modelDirection[2] = d.z;

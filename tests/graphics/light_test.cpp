@@ -124,6 +124,36 @@ TEST_F(LightTest, PositionalFalloffAndDirectionalLights)
     EXPECT_EQ(lightAt(math::Point(9, 9, 9), math::Vector(0, 0, -1))[1], 0.0f);
 }
 
+// A model drawn at many times its size (a part in the console's parts box) is lit as brightly
+// as at its own size: the scale turns no light's direction and changes no light's strength.
+TEST_F(LightTest, ScaledModelsAreLitAsAtTheirOwnSize)
+{
+    LightHandle sun;
+    sun.setColor(Color(0, 16, 0)); // 16/255 * 8: about half strength
+    sun.registerLight();
+    Matrix4 down;
+    down(2, 2) = -1.0f;
+    down(1, 1) = -1.0f;
+    sun.updateWorldMatrix(down);
+    sun.update();
+    manager().buildRoomLightTables();
+    manager().setCurrentColor(Color(0, 255, 0, 255));
+    const math::Vector up(0, 0, 1);
+    const math::Vector tilted(0, 0.6f, 0.8f);
+    manager().transformLightsToModel(Matrix4());
+    const float plain = lightAt(math::Point(0, 0, 0), up)[1];
+    const float plainTilted = lightAt(math::Point(0, 0, 0), tilted)[1];
+    ASSERT_GT(plain, 0.4f);
+    ASSERT_LT(plain, 0.6f);
+    for (float scale : {0.01f, 50.0f, 300.0f}) {
+        Matrix4 scaled;
+        scaled(0, 0) = scaled(1, 1) = scaled(2, 2) = scale;
+        manager().transformLightsToModel(scaled);
+        EXPECT_NEAR(lightAt(math::Point(0, 0, 0), up)[1], plain, 1e-4) << scale;
+        EXPECT_NEAR(lightAt(math::Point(0, 0, 0), tilted)[1], plainTilted, 1e-4) << scale;
+    }
+}
+
 TEST_F(LightTest, CopiesShareOneRecord)
 {
     auto first = std::make_unique<LightHandle>();
