@@ -117,9 +117,10 @@ TEST_F(ComponentCatalogueTest, EveryComponentClassGivesACatalogueProxy)
             EXPECT_FALSE(property.isUndefined()) << property.getName();
             // A switch is edited with the on/off button (or not at all), never a dial, slider,
             // range, colour picker or text field.
-            if (property.getDatatype().letter() == 'b')
+            if (property.getDatatype().letter() == 'b') {
                 EXPECT_NE(std::string("orn").find(property.getController()), std::string::npos)
                     << property.getName();
+            }
         }
         if (physical) {
             EXPECT_EQ(callInt(vm, "getWeight"), part.weight);
