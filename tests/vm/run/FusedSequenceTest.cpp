@@ -627,3 +627,73 @@ TEST_F(RunTest, ClassPushesReadTheCodesClassTable)
     EXPECT_TRUE(log.contains("NameTable::validIndex(9) out of range")) << log.text();
     EXPECT_TRUE(vm->getCallStack().empty());
 }
+
+// fib(n) as a hand-assembled stack program: every call's first instruction is SETFRAME,
+// which the call takes at once when neither limit can end the run between the two.
+TEST_F(FusedRunTest, HandCallsStopWhereThePlainInstructionsDo)
+{
+    const std::vector<uint8_t> fib = {
+        SETFRAME, DUP, BIPUSH, 2, ICMP, IFGE, lo(1), hi(1), RETURN,           // 0
+        DUP, LDICONST_1, ISUB, GETFRAME, INVOKE, 0, 0,                         // 9
+        SWAP, BIPUSH, 2, ISUB, GETFRAME, INVOKE, 0, 0, IADD, RETURN};          // 16
+    build(fib, 1);
+    const int32_t references = mVm->getHeap().getRefcount(mVm->getThis());
+    expectSameAsPlain(1, 1);
+    expectSameAsPlain(8, expectedFib(8));
+    EXPECT_EQ(mVm->getHeap().getRefcount(mVm->getThis()), references);
+}
+
+// A return hands the caller's frame fields back as the call found them: the callee's frame
+// object (of another class, as long) is not the caller's, and a frame object changed
+// between two calls is the one read after the second, a call the general path made.
+TEST_F(FusedRunTest, ReturnsReachTheCallersOwnFrameFields)
+{
+    mBuilder.addFrameClass("outer", {VMINT, VMINT, VMINT, VMINT, VMINT});
+    mBuilder.addFrameClass("inner", {VMINT, VMINT, VMINT, VMINT, VMINT});
+    mCls = &mBuilder.addClass("Prog");
+    const std::vector<uint8_t> run = {
+        B2CPUSH, 0, 0, NEWOBJ, SETFRAME, GETFRAME, SETOFIELD, 0, 0, GETFRAME, SETIFIELD, 1, 0, // 0  A.f1 = n
+        GETFRAME, GETIFIELD, 1, 0, GETFRAME, GETOFIELD, 0, 0, INVOKE, 1, 0,                 // 13 inner(n)
+        GETFRAME, GETIFIELD, 1, 0, IADD,                                                    // 24 + A.f1
+        GETFRAME, GETIFIELD, 1, 0, GETFRAME, GETOFIELD, 0, 0, SWAP, SWAP, INVOKE, 1, 0,     // 29 inner(n)
+        GETFRAME, GETIFIELD, 1, 0, IADD, IADD,                                              // 42 + A.f1
+        B2CPUSH, 0, 0, NEWOBJ, SETFRAME, BIPUSH, 50, GETFRAME, SETIFIELD, 1, 0,             // 48 B.f1 = 50
+        B2CPUSH, 2, 0, INVOKESTATIC, 2, 0,                                                  // 59 one()
+        GETFRAME, GETIFIELD, 1, 0, IADD, IADD, RETURN};                                     // 65 + B.f1
+    // inner(x): its own f1 = x and f5 = x + 1; answers f5.
+    const std::vector<uint8_t> inner = {
+        B2CPUSH, 1, 0, NEWOBJ, SETFRAME, GETFRAME, SETOFIELD, 0, 0, GETFRAME, SETIFIELD, 1, 0,
+        GETFRAME, GETIFIELD, 1, 0, LDICONST_1, IADD, GETFRAME, SETIFIELD, 5, 0,
+        GETFRAME, GETIFIELD, 5, 0, RETURN};
+    mBuilder.addMethod(*mCls, "run", run);
+    mBuilder.addMethod(*mCls, "inner", inner);
+    mBuilder.addMethod(*mCls, "one", {LDICONST_1, RETURN});
+    mBuilder.finish();
+    mVm = machineFor(*mCls);
+    EXPECT_EQ(shapeAt(run, 17), fused::FIELDCALL);
+    EXPECT_EQ(shapeAt(inner, 23), fused::RETFIELD);
+    // (n + 1 + n) + (n + 1 + n) + 1 + 50
+    expectSameAsPlain(3, 4 * 3 + 53);
+    expectSameAsPlain(-20, 4 * -20 + 53);
+}
+
+// A traced run writes every instruction it runs to the log, one line each, fused sequences
+// and calls included, and gives the same result and count.
+TEST_F(FusedRunTest, TracedRunsLogEveryInstruction)
+{
+    build(kCompiledFib, 3);
+    const SlicedRun plain = run(5, 0);
+    LogCapture log;
+    mVm->setTrace(true);
+    const SlicedRun traced = run(5, 0);
+    mVm->setTrace(false);
+    EXPECT_EQ(traced.value, expectedFib(5));
+    EXPECT_EQ(traced.ticks, plain.ticks);
+    const std::string text = log.text();
+    int32_t lines = 0;
+    for (std::size_t at = text.find(" VMF:"); at != std::string::npos; at = text.find(" VMF:", at + 1))
+        ++lines;
+    EXPECT_EQ(lines, traced.ticks);
+    EXPECT_TRUE(log.contains("0028: getframe")) << text.substr(0, 2000);
+    EXPECT_TRUE(log.contains("    invoke Prog.run"));
+}
