@@ -283,7 +283,15 @@ int32_t VirtualMachine::run(int32_t budget)
     return state;
 }
 
-[[gnu::optimize("no-gcse", "no-tree-slp-vectorize")]] int32_t VirtualMachine::loop(int32_t budget)
+// GCC: no global common subexpression elimination (its advice for computed-goto loops), and
+// no merging of neighbouring cell moves into 16-byte ones, which wait for the separate
+// stores that just wrote those cells. Both made the hand-written and compiled calls faster.
+#if defined(__GNUC__) && !defined(__clang__)
+#define LOOP_OPTIONS [[gnu::optimize("no-gcse", "no-tree-slp-vectorize")]]
+#else
+#define LOOP_OPTIONS
+#endif
+LOOP_OPTIONS int32_t VirtualMachine::loop(int32_t budget)
 {
     OperandStack& stack = mStackOps->getStack();
     VmHeap& heap = getHeap();
@@ -1578,6 +1586,7 @@ done:
 #undef RESTORE_CALLER_CELLS
 #undef CONSTANT_OPERAND
 }
+#undef LOOP_OPTIONS
 
 bool VirtualMachine::fastFree(VmHeap& heap, const VmData& object,
                               const std::vector<VmClass*>& classes)

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "LogCapture.h"
@@ -208,6 +209,16 @@ protected:
         EXPECT_EQ(mVm->getHeap().getUsed(), used);
     }
 
+    // expectSameAsPlain for each (argument, result); the object the method runs for keeps
+    // its count.
+    void expectSameAsPlainKeepingThis(std::initializer_list<std::pair<int32_t, int32_t>> runs)
+    {
+        const int32_t references = mVm->getHeap().getRefcount(mVm->getThis());
+        for (const auto& [arg, expected] : runs)
+            expectSameAsPlain(arg, expected);
+        EXPECT_EQ(mVm->getHeap().getRefcount(mVm->getThis()), references);
+    }
+
     VmClass* mCls = nullptr;
     std::unique_ptr<VirtualMachine> mVm;
 };
@@ -406,10 +417,7 @@ TEST_F(FusedRunTest, CompiledCallsStopWhereThePlainInstructionsDo)
     EXPECT_EQ(translation.opAt(23).count, 5);
     EXPECT_EQ(translation.opAt(23).next, 66); // its closing GOTO
     build(kCompiledFib, 3);
-    const int32_t references = mVm->getHeap().getRefcount(mVm->getThis());
-    expectSameAsPlain(1, 1);
-    expectSameAsPlain(7, expectedFib(7));
-    EXPECT_EQ(mVm->getHeap().getRefcount(mVm->getThis()), references);
+    expectSameAsPlainKeepingThis({{1, 1}, {7, expectedFib(7)}});
 }
 
 // Frames of more fields than the fast free takes: each return goes the general way after
@@ -417,9 +425,7 @@ TEST_F(FusedRunTest, CompiledCallsStopWhereThePlainInstructionsDo)
 TEST_F(FusedRunTest, CompiledCallsWithLargeFramesStopWhereThePlainInstructionsDo)
 {
     build(kCompiledFib, 20);
-    const int32_t references = mVm->getHeap().getRefcount(mVm->getThis());
-    expectSameAsPlain(6, expectedFib(6));
-    EXPECT_EQ(mVm->getHeap().getRefcount(mVm->getThis()), references);
+    expectSameAsPlainKeepingThis({{6, expectedFib(6)}});
 }
 
 // The frame's object changes within a method: fast (the old object held by the stack) and
@@ -637,10 +643,7 @@ TEST_F(FusedRunTest, HandCallsStopWhereThePlainInstructionsDo)
         DUP, LDICONST_1, ISUB, GETFRAME, INVOKE, 0, 0,                         // 9
         SWAP, BIPUSH, 2, ISUB, GETFRAME, INVOKE, 0, 0, IADD, RETURN};          // 16
     build(fib, 1);
-    const int32_t references = mVm->getHeap().getRefcount(mVm->getThis());
-    expectSameAsPlain(1, 1);
-    expectSameAsPlain(8, expectedFib(8));
-    EXPECT_EQ(mVm->getHeap().getRefcount(mVm->getThis()), references);
+    expectSameAsPlainKeepingThis({{1, 1}, {8, expectedFib(8)}});
 }
 
 // A return hands the caller's frame fields back as the call found them: the callee's frame
