@@ -56,3 +56,9 @@ void CallStack::popToSize(int32_t n)
     while (mCount > n && mCount > 0)
         pop();
 }
+
+void CallStack::forgetCallerCells()
+{
+    for (int32_t i = 0; i < mCount; ++i)
+        mFrames[static_cast<std::size_t>(i)].callerCells = nullptr;
+}

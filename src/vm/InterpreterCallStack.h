@@ -12,10 +12,16 @@ struct CallFrame {
     VmData thisObject;
     // -1 marks a frame that returns to the native caller.
     int32_t returnPC = -1;
+    // The number of callerCells (a block holds at most a heap's cells).
+    uint16_t callerLength = 0;
+    bool counted = false;
     // The code to return to. A call within one code object does not count it: the callee's
     // code is the same, held by the machine or by the frame of a later call out of it.
     VmCode* code = nullptr;
-    bool counted = false;
+    // The caller's frame-object cells as the interpreter's fast paths knew them when they made
+    // the call (null: not known); a return hands them back without a search. Only the newest
+    // frame's object can change, so the caller's stays while this frame exists.
+    VmData* callerCells = nullptr;
 };
 
 class CallStack {
@@ -35,10 +41,13 @@ public:
     void push(int32_t returnPC, VmCode* code, bool counted = true);
     bool isFull() const { return mFrames == nullptr || mCount >= CAPACITY; }
     // push() for a stack known not to be full.
-    void pushChecked(int32_t returnPC, VmCode* code, bool counted)
+    void pushChecked(int32_t returnPC, VmCode* code, bool counted, VmData* callerCells = nullptr,
+                     uint16_t callerLength = 0)
     {
         CallFrame& frame = mFrames[static_cast<std::size_t>(mCount)];
         frame.returnPC = returnPC;
+        frame.callerCells = callerCells;
+        frame.callerLength = callerLength;
         frame.code = code;
         frame.counted = counted && code != nullptr;
         if (frame.counted)
@@ -65,6 +74,8 @@ public:
         if (counted)
             code->release();
     }
+    // Drops every frame's saved caller cells (their heap no longer answers for them).
+    void forgetCallerCells();
     // Frame i, 0 being the oldest.
     const CallFrame& at(int32_t i) const { return mFrames[static_cast<std::size_t>(i)]; }
 

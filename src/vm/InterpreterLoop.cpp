@@ -283,7 +283,15 @@ int32_t VirtualMachine::run(int32_t budget)
     return state;
 }
 
-int32_t VirtualMachine::loop(int32_t budget)
+// GCC: no global common subexpression elimination (its advice for computed-goto loops), and
+// no merging of neighbouring cell moves into 16-byte ones, which wait for the separate
+// stores that just wrote those cells. Both made the hand-written and compiled calls faster.
+#if defined(__GNUC__) && !defined(__clang__)
+#define LOOP_OPTIONS [[gnu::optimize("no-gcse", "no-tree-slp-vectorize")]]
+#else
+#define LOOP_OPTIONS
+#endif
+LOOP_OPTIONS int32_t VirtualMachine::loop(int32_t budget)
 {
     OperandStack& stack = mStackOps->getStack();
     VmHeap& heap = getHeap();
@@ -424,11 +432,7 @@ int32_t VirtualMachine::loop(int32_t budget)
 
     // Jump targets by opcode: an inline fast path, or the general path.
     static const void* table[256];
-    // While tracing, every instruction is written to the log first.
-    static const void* traceTable[256];
     if (table[0] == nullptr) {
-        for (const void*& target : traceTable)
-            target = &&traced;
         for (const void*& target : table)
             target = &&slow;
         table[op::NOP] = &&op_NOP;
@@ -541,13 +545,14 @@ int32_t VirtualMachine::loop(int32_t budget)
             counted = countdown;
         }
         // The next countdown. Even a limit already reached lets one instruction run, as a
-        // check after each instruction has it.
+        // check after each instruction has it. While tracing, every instruction is looked at
+        // (and written to the log) on its own.
         uint32_t countdown()
         {
             const uint32_t untilTicks = vm.mMaxTicks > ticks ? vm.mMaxTicks - ticks : 1;
             const uint32_t untilBudget =
                 limited && budget > 0 ? static_cast<uint32_t>(budget) : UINT32_MAX;
-            counted = untilTicks < untilBudget ? untilTicks : untilBudget;
+            counted = vm.mTrace ? 1 : untilTicks < untilBudget ? untilTicks : untilBudget;
             return counted;
         }
         // The state after the checks that follow every instruction.
@@ -561,13 +566,14 @@ int32_t VirtualMachine::loop(int32_t budget)
         }
     } limits{*this, budget != 0, budget};
     uint32_t countdown = limits.countdown();
-    bool trace = mTrace;
-    const void* const* dispatch = trace ? traceTable : table;
     // Calls are traced by the general path when the method log is on.
     bool methodLog = ErrorLog::isEnabled('O');
     bool objectLog = ErrorLog::isEnabled('N');
     const std::vector<VmClass*>& classes = VmClassRegistry::classTable();
     FrameCells frameCells{mCallStack};
+    // A detached heap's cells hold nothing any more: frames may not hand them back.
+    if (heap.isDetached()) [[unlikely]]
+        mCallStack.forgetCallerCells();
 
     goto fetch;
 
@@ -581,14 +587,26 @@ int32_t VirtualMachine::loop(int32_t budget)
         }                                        \
     } while (0)
 
+// A call saves the caller's frame cells (when known) in the frame it pushes; the return
+// takes them back.
+    static_assert(VmMachine::HEAP_CELLS <= 0xFFFF, "a block's length fits a call frame");
+#define CALLER_CELLS() \
+    frameCells.known ? frameCells.cells : nullptr, static_cast<uint16_t>(frameCells.length)
+#define RESTORE_CALLER_CELLS(frame)                               \
+    do {                                                          \
+        frameCells.known = (frame).callerCells != nullptr;        \
+        frameCells.cells = (frame).callerCells;                   \
+        frameCells.length = (frame).callerLength;                 \
+    } while (0)
+
 // Two instructions may run as one when neither the budget nor the tick limit can end the run
-// between them, nothing is traced, and the second one's bytes are there.
-#define FUSABLE(n) (!trace && countdown >= 2 && static_cast<uint32_t>(pc) + (n) <= size)
+// between them (a traced run counts down from one), and the second one's bytes are there.
+#define FUSABLE(n) (countdown >= 2 && static_cast<uint32_t>(pc) + (n) <= size)
 #define HAS(n) (sp - base >= (n))
-// A fused sequence runs as one step when nothing is traced, neither limit can end the run
-// inside it, the stack has room for what it pushes and holds what it takes.
+// A fused sequence runs as one step when neither limit can end the run inside it (nor the
+// trace: it counts down from one), the stack has room for what it pushes and holds what it takes.
 #define FUSED_CHECK(f)                                                              \
-    if (trace || countdown < (f).count || limit - sp < (f).push || sp - base < (f).consumed) \
+    if (countdown < (f).count || limit - sp < (f).push || sp - base < (f).consumed)          \
         [[unlikely]] goto x_plain
 // The start of a fused sequence's step: its decoded form f, and the checks above.
 #define FUSED_BEGIN()                                \
@@ -615,7 +633,7 @@ int32_t VirtualMachine::loop(int32_t budget)
             goto ended;                                       \
         opcode = codes[pc];                                   \
         ++pc;                                                 \
-        goto *dispatch[opcode];                               \
+        goto *table[opcode];                                  \
     } while (0)
 // After an instruction that did not go through execute().
 #define NEXT()                                 \
@@ -626,8 +644,15 @@ int32_t VirtualMachine::loop(int32_t budget)
     } while (0)
 
 fetch:
+    if (mTrace) [[unlikely]]
+        goto fetchTraced;
     FETCH();
-traced:
+fetchTraced:
+    if (static_cast<uint32_t>(pc) >= size)
+        goto ended;
+    opcode = codes[pc];
+    ++pc;
+    // The instruction is written to the log before it runs.
     mPC = pc - 1;
     STORE_STACK();
     traceInstruction();
@@ -812,12 +837,18 @@ traced:
             }
             op_SWAP: {
                 HAVE(2);
-                // A permutation: references move with their cells.
-                VmData saved;
-                saved.copyRaw(TOP);
-                TOP.copyRaw(SECOND);
-                SECOND.copyRaw(saved);
-                saved.clearRaw(); // held nothing of its own
+                // A permutation: references move with their cells. Moved in 4-byte halves
+                // (kind and payload): a wider read of a cell whose payload was just written on
+                // its own would wait for that store to land.
+                uint32_t parts[4];
+                std::memcpy(parts, static_cast<const void*>(&SECOND), 4);
+                std::memcpy(parts + 1, reinterpret_cast<const char*>(&SECOND) + 4, 4);
+                std::memcpy(parts + 2, static_cast<const void*>(&TOP), 4);
+                std::memcpy(parts + 3, reinterpret_cast<const char*>(&TOP) + 4, 4);
+                std::memcpy(static_cast<void*>(&SECOND), parts + 2, 4);
+                std::memcpy(reinterpret_cast<char*>(&SECOND) + 4, parts + 3, 4);
+                std::memcpy(static_cast<void*>(&TOP), parts, 4);
+                std::memcpy(reinterpret_cast<char*>(&TOP) + 4, parts + 1, 4);
                 NEXT();
             }
             op_BUBBLE:
@@ -1005,7 +1036,7 @@ traced:
                 // A class of the code's class table (the prologue of every compiled call).
                 NEED(2);
                 ROOM();
-                if (trace) [[unlikely]]
+                if (mTrace) [[unlikely]]
                     goto slow;
                 const NameTable<VmClassID>& classTable = code->getClassTable();
                 const int32_t index = SHORT_OPERAND();
@@ -1154,7 +1185,7 @@ traced:
             op_INVOKE: {
                 NEED(2);
                 HAVE(1);
-                if (trace || methodLog || mCallStack.isFull()) [[unlikely]]
+                if (mTrace || methodLog || mCallStack.isFull()) [[unlikely]]
                     goto slow;
                 const VmData& target = TOP;
                 const auto classID = static_cast<std::size_t>(target.mType.mTypeID);
@@ -1169,14 +1200,25 @@ traced:
                 VmCode* callee = address.code.get();
                 if (callee == nullptr) [[unlikely]]
                     goto slow;
-                mCallStack.pushChecked(pc + 2, code, callee != code);
+                mCallStack.pushChecked(pc + 2, code, callee != code, CALLER_CELLS());
                 frameCells.known = false;
                 SWITCH_CODE(callee);
                 pc = address.offset;
+                // A callee that starts with SETFRAME (hand-written methods do) takes its
+                // object at once: the reference moves from the stack into the new frame.
+                if (countdown >= 2 && static_cast<uint32_t>(pc) < size && codes[pc] == op::SETFRAME) {
+                    VmData& self = mCallStack.newest().thisObject;
+                    if (!self.holdsReference()) [[likely]] {
+                        self.copyRaw(TOP);
+                        DROP_RAW();
+                        pc += 1;
+                        FUSED_NEXT();
+                    }
+                }
                 NEXT();
             }
             op_RETURN: {
-                if (trace || mCallStack.empty()) [[unlikely]]
+                if (mTrace || mCallStack.empty()) [[unlikely]]
                     goto slow;
                 CallFrame& frame = mCallStack.newest();
                 if (frame.returnPC == -1 || frame.code == nullptr) [[unlikely]]
@@ -1191,8 +1233,8 @@ traced:
                 frame.thisObject.clearRaw();
                 pc = frame.returnPC;
                 SWITCH_CODE(frame.code); // taken before the frame's reference goes
+                RESTORE_CALLER_CELLS(frame);
                 mCallStack.dropNewest();
-                frameCells.known = false;
                 NEXT();
             }
             op_ARRAYLENGTH:
@@ -1420,7 +1462,7 @@ traced:
                 if (callee == nullptr || !heap.fastCopy(target)) [[unlikely]]
                     goto x_plain;
                 PUSH_COPY(target);
-                mCallStack.pushChecked(f.next, code, callee != code);
+                mCallStack.pushChecked(f.next, code, callee != code, CALLER_CELLS());
                 frameCells.known = false;
                 SWITCH_CODE(callee);
                 FUSED_END(address.offset);
@@ -1453,8 +1495,8 @@ traced:
                 frame.thisObject.clearRaw();
                 const int32_t returnPC = frame.returnPC;
                 SWITCH_CODE(frame.code); // taken before the frame's reference goes
+                RESTORE_CALLER_CELLS(frame);
                 mCallStack.dropNewest();
-                frameCells.known = false;
                 FUSED_END(returnPC);
             }
             x_plain:
@@ -1472,14 +1514,14 @@ slow:
     mPC = pc;
     STORE_STACK();
     state = execute(opcode);
+    if (heap.isDetached()) [[unlikely]]
+        mCallStack.forgetCallerCells();
     frameCells.known = false; // anything may have changed
     frameCells.thisKey = 0;
     frameCells.thisLength = 0;
     pc = mPC;
     code = mCode.get();
     LOAD_CODE();
-    trace = mTrace;
-    dispatch = trace ? traceTable : table;
     methodLog = ErrorLog::isEnabled('O');
     objectLog = ErrorLog::isEnabled('N');
     if (state == EXIT_ABORT) [[unlikely]] {
@@ -1540,8 +1582,11 @@ done:
 #undef FUSED_BEGIN
 #undef FUSED_END
 #undef FORGET_THIS
+#undef CALLER_CELLS
+#undef RESTORE_CALLER_CELLS
 #undef CONSTANT_OPERAND
 }
+#undef LOOP_OPTIONS
 
 bool VirtualMachine::fastFree(VmHeap& heap, const VmData& object,
                               const std::vector<VmClass*>& classes)

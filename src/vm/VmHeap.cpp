@@ -73,9 +73,12 @@ PoolReference VmHeap::tryAllocateObject(const VmClass& cls, VmData*& cells)
     if (pr == 0)
         return 0;
     cells = &mCells[offset];
-    if (count > 0) {
-        std::memcpy(static_cast<void*>(cells), made.cells.data(), made.cells.size() * sizeof(VmData));
-        std::memset(&mValueCells[static_cast<std::size_t>(offset)], 1, static_cast<std::size_t>(count));
+    // Frame objects have a few cells: copied one by one, without a library call.
+    const uint64_t* from = made.cells.data();
+    uint8_t* values = &mValueCells[static_cast<std::size_t>(offset)];
+    for (int32_t i = 0; i < count; ++i) {
+        std::memcpy(static_cast<void*>(cells + i), from + i, sizeof(VmData));
+        values[i] = 1;
     }
     markString(pr, false);
     return pr;
@@ -258,8 +261,8 @@ bool VmHeap::fastFreeObject(const VmData& value)
     VmData* cells = &mCells[block->offset];
     const int32_t length = block->length;
     const VmID ownID = mOwner.getID();
-    // The blocks the cells name (one entry per reference; a handle names one block). Each
-    // must keep a reference when all of the cells' have gone.
+    // The blocks the cells name, counted down once per reference (a handle names one
+    // block); where that would take a block's last, the counts taken so far go back.
     PoolManager::BlockInfo* held[kMostCells];
     int32_t count = 0;
     for (int32_t i = 0; i < length; ++i) {
@@ -267,20 +270,13 @@ bool VmHeap::fastFreeObject(const VmData& value)
         if (cell.mInt == 0 || !cell.mType.isReferenceKind())
             continue;
         PoolManager::BlockInfo* child = cell.mVmID == ownID ? mPool.find(cell.mInt) : nullptr;
-        if (child == nullptr)
+        if (child == nullptr || child->refcount <= 1) [[unlikely]] {
+            while (count > 0)
+                ++held[--count]->refcount;
             return false;
+        }
+        --child->refcount;
         held[count++] = child;
-    }
-    // Counted down once per reference; where that takes a block's last, the counts go back.
-    bool last = false;
-    for (int32_t i = 0; i < count; ++i)
-        --held[i]->refcount;
-    for (int32_t i = 0; i < count; ++i)
-        last = last || held[i]->refcount <= 0;
-    if (last) {
-        for (int32_t i = 0; i < count; ++i)
-            ++held[i]->refcount;
-        return false;
     }
     // As the general path leaves them: every cell an integer 0, and no value cell any more
     // (the count is 1, so the block is freed).

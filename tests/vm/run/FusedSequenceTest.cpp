@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "LogCapture.h"
@@ -208,6 +209,16 @@ protected:
         EXPECT_EQ(mVm->getHeap().getUsed(), used);
     }
 
+    // expectSameAsPlain for each (argument, result); the object the method runs for keeps
+    // its count.
+    void expectSameAsPlainKeepingThis(std::initializer_list<std::pair<int32_t, int32_t>> runs)
+    {
+        const int32_t references = mVm->getHeap().getRefcount(mVm->getThis());
+        for (const auto& [arg, expected] : runs)
+            expectSameAsPlain(arg, expected);
+        EXPECT_EQ(mVm->getHeap().getRefcount(mVm->getThis()), references);
+    }
+
     VmClass* mCls = nullptr;
     std::unique_ptr<VirtualMachine> mVm;
 };
@@ -406,10 +417,7 @@ TEST_F(FusedRunTest, CompiledCallsStopWhereThePlainInstructionsDo)
     EXPECT_EQ(translation.opAt(23).count, 5);
     EXPECT_EQ(translation.opAt(23).next, 66); // its closing GOTO
     build(kCompiledFib, 3);
-    const int32_t references = mVm->getHeap().getRefcount(mVm->getThis());
-    expectSameAsPlain(1, 1);
-    expectSameAsPlain(7, expectedFib(7));
-    EXPECT_EQ(mVm->getHeap().getRefcount(mVm->getThis()), references);
+    expectSameAsPlainKeepingThis({{1, 1}, {7, expectedFib(7)}});
 }
 
 // Frames of more fields than the fast free takes: each return goes the general way after
@@ -417,9 +425,7 @@ TEST_F(FusedRunTest, CompiledCallsStopWhereThePlainInstructionsDo)
 TEST_F(FusedRunTest, CompiledCallsWithLargeFramesStopWhereThePlainInstructionsDo)
 {
     build(kCompiledFib, 20);
-    const int32_t references = mVm->getHeap().getRefcount(mVm->getThis());
-    expectSameAsPlain(6, expectedFib(6));
-    EXPECT_EQ(mVm->getHeap().getRefcount(mVm->getThis()), references);
+    expectSameAsPlainKeepingThis({{6, expectedFib(6)}});
 }
 
 // The frame's object changes within a method: fast (the old object held by the stack) and
@@ -626,4 +632,71 @@ TEST_F(RunTest, ClassPushesReadTheCodesClassTable)
     EXPECT_EQ(AbortCount::count(), 1);
     EXPECT_TRUE(log.contains("NameTable::validIndex(9) out of range")) << log.text();
     EXPECT_TRUE(vm->getCallStack().empty());
+}
+
+// fib(n) as a hand-assembled stack program: every call's first instruction is SETFRAME,
+// which the call takes at once when neither limit can end the run between the two.
+TEST_F(FusedRunTest, HandCallsStopWhereThePlainInstructionsDo)
+{
+    const std::vector<uint8_t> fib = {
+        SETFRAME, DUP, BIPUSH, 2, ICMP, IFGE, lo(1), hi(1), RETURN,           // 0
+        DUP, LDICONST_1, ISUB, GETFRAME, INVOKE, 0, 0,                         // 9
+        SWAP, BIPUSH, 2, ISUB, GETFRAME, INVOKE, 0, 0, IADD, RETURN};          // 16
+    build(fib, 1);
+    expectSameAsPlainKeepingThis({{1, 1}, {8, expectedFib(8)}});
+}
+
+// A return hands the caller's frame fields back as the call found them: the callee's frame
+// object (of another class, as long) is not the caller's, and a frame object changed
+// between two calls is the one read after the second, a call the general path made.
+TEST_F(FusedRunTest, ReturnsReachTheCallersOwnFrameFields)
+{
+    mBuilder.addFrameClass("outer", {VMINT, VMINT, VMINT, VMINT, VMINT});
+    mBuilder.addFrameClass("inner", {VMINT, VMINT, VMINT, VMINT, VMINT});
+    mCls = &mBuilder.addClass("Prog");
+    const std::vector<uint8_t> run = {
+        B2CPUSH, 0, 0, NEWOBJ, SETFRAME, GETFRAME, SETOFIELD, 0, 0, GETFRAME, SETIFIELD, 1, 0, // 0  A.f1 = n
+        GETFRAME, GETIFIELD, 1, 0, GETFRAME, GETOFIELD, 0, 0, INVOKE, 1, 0,                 // 13 inner(n)
+        GETFRAME, GETIFIELD, 1, 0, IADD,                                                    // 24 + A.f1
+        GETFRAME, GETIFIELD, 1, 0, GETFRAME, GETOFIELD, 0, 0, SWAP, SWAP, INVOKE, 1, 0,     // 29 inner(n)
+        GETFRAME, GETIFIELD, 1, 0, IADD, IADD,                                              // 42 + A.f1
+        B2CPUSH, 0, 0, NEWOBJ, SETFRAME, BIPUSH, 50, GETFRAME, SETIFIELD, 1, 0,             // 48 B.f1 = 50
+        B2CPUSH, 2, 0, INVOKESTATIC, 2, 0,                                                  // 59 one()
+        GETFRAME, GETIFIELD, 1, 0, IADD, IADD, RETURN};                                     // 65 + B.f1
+    // inner(x): its own f1 = x and f5 = x + 1; answers f5.
+    const std::vector<uint8_t> inner = {
+        B2CPUSH, 1, 0, NEWOBJ, SETFRAME, GETFRAME, SETOFIELD, 0, 0, GETFRAME, SETIFIELD, 1, 0,
+        GETFRAME, GETIFIELD, 1, 0, LDICONST_1, IADD, GETFRAME, SETIFIELD, 5, 0,
+        GETFRAME, GETIFIELD, 5, 0, RETURN};
+    mBuilder.addMethod(*mCls, "run", run);
+    mBuilder.addMethod(*mCls, "inner", inner);
+    mBuilder.addMethod(*mCls, "one", {LDICONST_1, RETURN});
+    mBuilder.finish();
+    mVm = machineFor(*mCls);
+    EXPECT_EQ(shapeAt(run, 17), fused::FIELDCALL);
+    EXPECT_EQ(shapeAt(inner, 23), fused::RETFIELD);
+    // (n + 1 + n) + (n + 1 + n) + 1 + 50
+    expectSameAsPlain(3, 4 * 3 + 53);
+    expectSameAsPlain(-20, 4 * -20 + 53);
+}
+
+// A traced run writes every instruction it runs to the log, one line each, fused sequences
+// and calls included, and gives the same result and count.
+TEST_F(FusedRunTest, TracedRunsLogEveryInstruction)
+{
+    build(kCompiledFib, 3);
+    const SlicedRun plain = run(5, 0);
+    LogCapture log;
+    mVm->setTrace(true);
+    const SlicedRun traced = run(5, 0);
+    mVm->setTrace(false);
+    EXPECT_EQ(traced.value, expectedFib(5));
+    EXPECT_EQ(traced.ticks, plain.ticks);
+    const std::string text = log.text();
+    int32_t lines = 0;
+    for (std::size_t at = text.find(" VMF:"); at != std::string::npos; at = text.find(" VMF:", at + 1))
+        ++lines;
+    EXPECT_EQ(lines, traced.ticks);
+    EXPECT_TRUE(log.contains("0028: getframe")) << text.substr(0, 2000);
+    EXPECT_TRUE(log.contains("    invoke Prog.run"));
 }
