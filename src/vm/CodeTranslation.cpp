@@ -409,4 +409,27 @@ void CodeTranslation::build(const std::vector<uint8_t>& bytes)
         mOpIndex[at] = static_cast<uint32_t>(mOps.size());
         mOps.push_back(f);
     }
+    // Blocks start where control can come in from elsewhere, and take an offset only where
+    // they stand for more instructions than its fused sequence does.
+    mDispatch = mCodes;
+    mBlockIndex.assign(bytes.size(), 0);
+    mBlocks = block::Program{};
+    for (const std::size_t at : block::leaders(bytes)) {
+        const uint32_t index = static_cast<uint32_t>(mBlocks.blocks.size());
+        const std::size_t micro = mBlocks.micro.size();
+        const std::size_t exits = mBlocks.exits.size();
+        const std::size_t puts = mBlocks.puts.size();
+        if (!block::translate(bytes, at, mBlocks))
+            continue;
+        const uint8_t fusedCount = isShape(mCodes[at]) ? mOps[mOpIndex[at]].count : uint8_t{0};
+        if (mBlocks.blocks.back().count <= fusedCount) {
+            mBlocks.blocks.pop_back();
+            mBlocks.micro.resize(micro);
+            mBlocks.exits.resize(exits);
+            mBlocks.puts.resize(puts);
+            continue;
+        }
+        mDispatch[at] = block::kDispatchCode;
+        mBlockIndex[at] = index;
+    }
 }

@@ -298,15 +298,23 @@ int32_t VirtualMachine::loop(int32_t budget)
     const uint8_t* codes = nullptr;
     const uint32_t* opIndex = nullptr;
     const fused::Op* fusedOps = nullptr;
+    // Blocks in register form: codes holds their starts, fusedCodes what runs there when a
+    // block cannot.
+    const uint8_t* fusedCodes = nullptr;
+    const uint32_t* blockIndex = nullptr;
+    const block::Program* blockProgram = nullptr;
 #define LOAD_CODE()                                                   \
     do {                                                              \
         bytes = mBytes->data();                                       \
         size = static_cast<uint32_t>(mBytes->size());                 \
         if (code != nullptr) {                                        \
             const CodeTranslation& translated = code->translation();  \
-            codes = translated.codes();                               \
+            codes = translated.dispatchCodes();                       \
             opIndex = translated.opIndex();                           \
             fusedOps = translated.ops();                              \
+            fusedCodes = translated.codes();                          \
+            blockIndex = translated.blockIndex();                     \
+            blockProgram = &translated.blocks();                      \
         }                                                             \
     } while (0)
     LOAD_CODE();
@@ -426,6 +434,8 @@ int32_t VirtualMachine::loop(int32_t budget)
     static const void* table[256];
     // While tracing, every instruction is written to the log first.
     static const void* traceTable[256];
+    // The micro-ops of blocks in register form.
+    static const void* microTable[block::CODE_COUNT];
     if (table[0] == nullptr) {
         for (const void*& target : traceTable)
             target = &&traced;
@@ -518,6 +528,22 @@ int32_t VirtualMachine::loop(int32_t budget)
         SHAPE(STACK_IMM_PUSH) SHAPE(STACK_IMM_FSET) SHAPE(STACK_IMM_BRANCH) SHAPE(STACK_FIELD_PUSH) SHAPE(STACK_STACK_PUSH) SHAPE(STACK_STACK_FSET) SHAPE(BINOP) SHAPE(FRAME)
         SHAPE(RETFIELD) SHAPE(FIELDCALL) SHAPE(MOVE) SHAPE(ELEM_BINOP)
 #undef SHAPE
+        table[block::kDispatchCode] = &&x_BLOCK;
+#define MICRO(name) microTable[block::name] = &&m_##name;
+#define MICRO_BINARY(name) MICRO(name##_RR) MICRO(name##_RI)
+#define MICRO_BRANCH(test) MICRO(BR_RR_##test) MICRO(BR_RI_##test) MICRO(BR_R_##test)
+        MICRO(IN_SLOT) MICRO(IN_POOL) MICRO(CELL_FIELD) MICRO(CELL_THIS) MICRO(CELL_REF)
+        MICRO(ARRAY_FIELD) MICRO(ARRAY_SLOT)
+        MICRO_BINARY(ADD) MICRO_BINARY(SUB) MICRO_BINARY(MUL) MICRO_BINARY(AND) MICRO_BINARY(OR)
+        MICRO_BINARY(XOR) MICRO_BINARY(SHL) MICRO_BINARY(SHR) MICRO_BINARY(USHR) MICRO_BINARY(CMP)
+        MICRO_BINARY(DIV) MICRO_BINARY(REM)
+        MICRO(NEG) MICRO(NOT) MICRO(SEQ) MICRO(SNE) MICRO(SLT) MICRO(SLE) MICRO(SGT) MICRO(SGE)
+        MICRO(MOVI) MICRO(LOAD) MICRO(STORE) MICRO(ELOAD) MICRO(ESTORE)
+        MICRO_BRANCH(EQ) MICRO_BRANCH(NE) MICRO_BRANCH(LT) MICRO_BRANCH(LE) MICRO_BRANCH(GT)
+        MICRO_BRANCH(GE) MICRO(EXIT)
+#undef MICRO_BRANCH
+#undef MICRO_BINARY
+#undef MICRO
     }
 
     uint8_t opcode = 0;
@@ -568,6 +594,15 @@ int32_t VirtualMachine::loop(int32_t budget)
     bool objectLog = ErrorLog::isEnabled('N');
     const std::vector<VmClass*>& classes = VmClassRegistry::classTable();
     FrameCells frameCells{mCallStack};
+    // A running block: its registers, input cells and arrays, the micro-op and the exit taken.
+    int32_t blockReg[block::kMaxRegisters];
+    VmData* blockCell[block::kMaxCells];
+    int32_t blockArrayOffset[block::kMaxArrays];
+    int32_t blockArrayLength[block::kMaxArrays];
+    const block::Block* blk = nullptr;
+    const block::Micro* micro = nullptr;
+    uint32_t blockExit = 0;
+    VmData* blockInput = nullptr;
 
     goto fetch;
 
@@ -1464,6 +1499,207 @@ traced:
                 // A byte that is no instruction but has a fused sequence's dispatch code.
                 opcode = bytes[pc - 1];
                 goto slow;
+
+            // Blocks in register form (BlockTranslation.h). The inputs are checked first;
+            // when one fails, nothing has changed and the offset runs as its fused sequence
+            // or plain instruction. A block runs only when neither limit can end the run
+            // inside it, and counts as the instructions of the way it took; every value in
+            // it is a plain integer of no machine, written as the plain instructions would.
+#define PLAIN_INT(c) ((c).mVmID == 0 && (c).mType.mTypeID == VMINT)
+#define MICRO_NEXT()                    \
+    do {                                \
+        ++micro;                        \
+        goto *microTable[micro->code];  \
+    } while (0)
+#define MICRO_EXIT(index)       \
+    do {                        \
+        blockExit = (index);    \
+        goto block_exit;        \
+    } while (0)
+            x_BLOCK:
+                blk = &blockProgram->blocks[blockIndex[pc - 1]];
+                if (trace || countdown < blk->count || sp - base < blk->low || limit - sp < blk->room)
+                    [[unlikely]]
+                    goto block_fallback;
+                micro = &blockProgram->micro[blk->begin];
+                goto *microTable[micro->code];
+            m_IN_SLOT: {
+                const VmData& cell = sp[-1 - micro->imm];
+                if (!PLAIN_INT(cell)) [[unlikely]]
+                    goto block_fallback;
+                blockReg[micro->d] = cell.mInt;
+                MICRO_NEXT();
+            }
+            m_IN_POOL: {
+                const std::vector<int32_t>& constants = code->getIntConstants();
+                if (static_cast<std::size_t>(micro->imm) >= constants.size()) [[unlikely]]
+                    goto block_fallback;
+                blockReg[micro->d] = constants[static_cast<std::size_t>(micro->imm)];
+                MICRO_NEXT();
+            }
+            m_CELL_FIELD:
+                blockInput = frameCell(frameCells, micro->imm, heap);
+                goto block_cell;
+            m_CELL_THIS:
+                blockInput = thisFieldCell(micro->imm, heap, frameCells);
+                goto block_cell;
+            m_CELL_REF: {
+                const VmData& ref = sp[-1 - micro->imm];
+                if (ref.mType.mTypeID != VMPOOLINDEX || ref.mVmID != ownID) [[unlikely]]
+                    goto block_fallback;
+                blockInput = heap.fastCell(ref.mInt);
+            }
+            block_cell:
+                // A cell that is read holds an integer; one only written holds no reference.
+                if (blockInput == nullptr ||
+                    ((micro->a & block::kLoaded) != 0 ? !PLAIN_INT(*blockInput) : blockInput->holdsReference()))
+                    [[unlikely]]
+                    goto block_fallback;
+                blockCell[micro->d] = blockInput;
+                MICRO_NEXT();
+            m_ARRAY_FIELD:
+                blockInput = frameCell(frameCells, micro->imm, heap);
+                goto block_array;
+            m_ARRAY_SLOT:
+                blockInput = &sp[-1 - micro->imm];
+            block_array: {
+                // A live array of this heap, as pushing it and LDRENTRY need.
+                if (blockInput == nullptr || blockInput->mType.mTypeID != VMARRAY) [[unlikely]]
+                    goto block_fallback;
+                const PoolManager::BlockInfo* array = heap.ownBlock(*blockInput);
+                if (array == nullptr || array->refcount <= 0) [[unlikely]]
+                    goto block_fallback;
+                blockArrayOffset[micro->d] = array->offset;
+                blockArrayLength[micro->d] = array->length;
+                MICRO_NEXT();
+            }
+#define MICRO_BINARY(name, expr)                         \
+    m_##name##_RR : {                                    \
+        const int32_t a = blockReg[micro->a];            \
+        const int32_t b = blockReg[micro->b];            \
+        blockReg[micro->d] = (expr);                     \
+        MICRO_NEXT();                                    \
+    }                                                    \
+    m_##name##_RI : {                                    \
+        const int32_t a = blockReg[micro->a];            \
+        const int32_t b = micro->imm;                    \
+        blockReg[micro->d] = (expr);                     \
+        MICRO_NEXT();                                    \
+    }
+            MICRO_BINARY(ADD, wrapAdd(a, b))
+            MICRO_BINARY(SUB, wrapSub(a, b))
+            MICRO_BINARY(MUL, vmint::wrapMul(a, b))
+            MICRO_BINARY(AND, a & b)
+            MICRO_BINARY(OR, a | b)
+            MICRO_BINARY(XOR, a ^ b)
+            MICRO_BINARY(SHL, static_cast<int32_t>(static_cast<uint32_t>(a) << (b & 31)))
+            MICRO_BINARY(SHR, a >> (b & 31))
+            MICRO_BINARY(USHR, static_cast<int32_t>(static_cast<uint32_t>(a) >> (b & 31)))
+            MICRO_BINARY(CMP, clampedDifference(a, b))
+#undef MICRO_BINARY
+            m_DIV_RR:
+            m_REM_RR: {
+                const int32_t a = blockReg[micro->a];
+                const int32_t b = blockReg[micro->b];
+                if (b == 0) [[unlikely]]
+                    MICRO_EXIT(micro->exit); // before the division, which reports it
+                blockReg[micro->d] = micro->code == block::DIV_RR ? vmint::quotient(a, b) : vmint::remainder(a, b);
+                MICRO_NEXT();
+            }
+            m_DIV_RI:
+            m_REM_RI: {
+                // The translation keeps constant divisors of zero out of blocks.
+                const int32_t a = blockReg[micro->a];
+                const int32_t b = micro->imm;
+                blockReg[micro->d] = micro->code == block::DIV_RI ? vmint::quotient(a, b) : vmint::remainder(a, b);
+                MICRO_NEXT();
+            }
+#define MICRO_UNARY(name, expr)                 \
+    m_##name : {                                \
+        const int32_t v = blockReg[micro->a];   \
+        blockReg[micro->d] = (expr);            \
+        MICRO_NEXT();                           \
+    }
+            MICRO_UNARY(NEG, wrapSub(0, v))
+            MICRO_UNARY(NOT, ~v)
+            MICRO_UNARY(SEQ, v == 0 ? 1 : 0)
+            MICRO_UNARY(SNE, v != 0 ? 1 : 0)
+            MICRO_UNARY(SLT, v < 0 ? 1 : 0)
+            MICRO_UNARY(SLE, v <= 0 ? 1 : 0)
+            MICRO_UNARY(SGT, v > 0 ? 1 : 0)
+            MICRO_UNARY(SGE, v >= 0 ? 1 : 0)
+#undef MICRO_UNARY
+            m_MOVI:
+                blockReg[micro->d] = micro->imm;
+                MICRO_NEXT();
+            m_LOAD:
+                blockReg[micro->d] = blockCell[micro->a]->mInt;
+                MICRO_NEXT();
+            m_STORE:
+                blockCell[micro->a]->setRaw(0, VMINT, blockReg[micro->b]);
+                MICRO_NEXT();
+            m_ELOAD:
+            m_ESTORE: {
+                // An index outside the array, or an element the plain instructions would not
+                // take on their fast path, leaves the block before the array is pushed.
+                const int32_t index = blockReg[micro->b];
+                if (index < 1 || index > blockArrayLength[micro->a]) [[unlikely]]
+                    MICRO_EXIT(micro->exit);
+                VmData* element = heap.fastCell(blockArrayOffset[micro->a] + index - 1);
+                if (micro->code == block::ELOAD) {
+                    if (element == nullptr || !PLAIN_INT(*element)) [[unlikely]]
+                        MICRO_EXIT(micro->exit);
+                    blockReg[micro->d] = element->mInt;
+                } else {
+                    if (element == nullptr || element->holdsReference()) [[unlikely]]
+                        MICRO_EXIT(micro->exit);
+                    element->setRaw(0, VMINT, blockReg[micro->d]);
+                }
+                MICRO_NEXT();
+            }
+#define MICRO_BRANCH(test, cmp)                                                     \
+    m_BR_RR_##test : MICRO_EXIT(micro->exit + (blockReg[micro->a] cmp blockReg[micro->b])); \
+    m_BR_RI_##test : MICRO_EXIT(micro->exit + (blockReg[micro->a] cmp micro->imm));          \
+    m_BR_R_##test : MICRO_EXIT(micro->exit + (blockReg[micro->a] cmp 0));
+            MICRO_BRANCH(EQ, ==)
+            MICRO_BRANCH(NE, !=)
+            MICRO_BRANCH(LT, <)
+            MICRO_BRANCH(LE, <=)
+            MICRO_BRANCH(GT, >)
+            MICRO_BRANCH(GE, >=)
+#undef MICRO_BRANCH
+            m_EXIT:
+                MICRO_EXIT(micro->exit);
+            block_exit: {
+                const block::Exit& e = blockProgram->exits[blockExit];
+                if (e.count == 0) [[unlikely]]
+                    goto block_fallback; // nothing ran
+                countdown -= e.count;
+                if (e.loops && countdown >= blk->count) {
+                    // Round again: the stack stays in the registers.
+                    const block::Put* move = blockProgram->puts.data() + e.moveBegin;
+                    for (const block::Put* end = blockProgram->puts.data() + e.moveEnd; move < end; ++move)
+                        blockReg[move->pos] = move->constant ? move->imm : blockReg[move->reg];
+                    micro = &blockProgram->micro[blk->body];
+                    goto *microTable[micro->code];
+                }
+                const block::Put* put = blockProgram->puts.data() + e.putBegin;
+                for (const block::Put* end = blockProgram->puts.data() + e.putEnd; put < end; ++put)
+                    sp[put->pos].setRaw(0, VMINT, put->constant ? put->imm : blockReg[put->reg]);
+                for (int32_t i = e.delta; i < 0; ++i)
+                    sp[i].clearRaw(); // dropped, as DROP_RAW leaves cells
+                sp += e.delta;
+                pc = e.pc;
+                if (countdown == 0)
+                    goto sync;
+                FETCH();
+            }
+            block_fallback:
+                opcode = fusedCodes[pc - 1];
+                goto *table[opcode];
+#undef MICRO_EXIT
+#undef MICRO_NEXT
+#undef PLAIN_INT
 
     }
 

@@ -1,0 +1,898 @@
+#include "vm/BlockTranslation.h"
+
+#include <algorithm>
+
+#include "vm/IntegerArithmetic.h"
+#include "vm/Opcode.h"
+
+namespace block {
+namespace {
+
+// A value on the model stack: an entry slot as it was, a register, or a constant.
+struct Value {
+    enum Kind : uint8_t { SLOT, REG, CONST } kind = CONST;
+    int32_t x = 0;
+    bool operator==(const Value&) const = default;
+};
+
+// What a block makes of an entry slot.
+enum Use : uint8_t { UNUSED, INT, REF, ARRAY };
+
+struct Slot {
+    Use use = UNUSED;
+    int32_t reg = -1;
+};
+
+struct Cell {
+    uint8_t code; // CELL_FIELD, CELL_THIS, CELL_REF
+    int32_t arg;
+    uint8_t mode;
+};
+
+struct Array {
+    uint8_t code; // ARRAY_FIELD, ARRAY_SLOT
+    int32_t arg;
+};
+
+bool isGetField(uint8_t c)
+{
+    return c == op::GETIFIELD || c == op::GETOFIELD || c == op::GETFFIELD || c == op::GETSFIELD;
+}
+bool isSetField(uint8_t c)
+{
+    return c == op::SETIFIELD || c == op::SETOFIELD || c == op::SETFFIELD || c == op::SETSFIELD;
+}
+bool isGetRef(uint8_t c)
+{
+    return c == op::GETIREF || c == op::GETOREF || c == op::GETFREF || c == op::GETSREF;
+}
+bool isSetRef(uint8_t c)
+{
+    return c == op::SETIREF || c == op::SETOREF || c == op::SETFREF || c == op::SETSREF;
+}
+bool isBranch(uint8_t c)
+{
+    return c >= op::IFEQ && c <= op::IFGE;
+}
+
+// The binary operation's micro-op (RR form), or EXIT where the opcode is none.
+uint8_t binaryCode(uint8_t opcode)
+{
+    switch (opcode) {
+    case op::IADD: return ADD_RR;
+    case op::ISUB: return SUB_RR;
+    case op::IMUL: return MUL_RR;
+    case op::IAND: return AND_RR;
+    case op::IOR: return OR_RR;
+    case op::IXOR: return XOR_RR;
+    case op::ISHL: return SHL_RR;
+    case op::ISHR: return SHR_RR;
+    case op::IUSHR: return USHR_RR;
+    case op::ICMP: return CMP_RR;
+    case op::IDIV: return DIV_RR;
+    case op::IREM: return REM_RR;
+    default: return EXIT;
+    }
+}
+
+// A binary operation on two constants, as the plain instruction gives it; false for a
+// division by zero.
+bool fold(uint8_t code, int32_t a, int32_t b, int32_t& r)
+{
+    switch (code) {
+    case ADD_RR: r = vmint::wrapAdd(a, b); return true;
+    case SUB_RR: r = vmint::wrapSub(a, b); return true;
+    case MUL_RR: r = vmint::wrapMul(a, b); return true;
+    case AND_RR: r = a & b; return true;
+    case OR_RR: r = a | b; return true;
+    case XOR_RR: r = a ^ b; return true;
+    case SHL_RR: r = static_cast<int32_t>(static_cast<uint32_t>(a) << (b & 31)); return true;
+    case SHR_RR: r = a >> (b & 31); return true;
+    case USHR_RR: r = static_cast<int32_t>(static_cast<uint32_t>(a) >> (b & 31)); return true;
+    case CMP_RR: r = vmint::clampedDifference(a, b); return true;
+    case DIV_RR:
+        if (b == 0)
+            return false;
+        r = vmint::quotient(a, b);
+        return true;
+    case REM_RR:
+        if (b == 0)
+            return false;
+        r = vmint::remainder(a, b);
+        return true;
+    default: return false;
+    }
+}
+
+int32_t shortAt(const std::vector<uint8_t>& bytes, std::size_t at)
+{
+    return static_cast<int32_t>(bytes[at] | (bytes[at + 1] << 8));
+}
+
+// The block's translation: the model stack and everything the micro-ops need.
+class Translator {
+public:
+    Translator(const std::vector<uint8_t>& bytes, std::size_t at, int32_t most)
+        : mBytes(bytes), mStart(static_cast<int32_t>(at)), mMost(most)
+    {
+    }
+
+    // Translates up to mMost instructions; the number translated is instructions().
+    bool run();
+    int32_t instructions() const { return mCount; }
+    void emit(Program& program) const;
+
+private:
+    bool has(int32_t pc, int32_t n) const { return pc >= 0 && static_cast<std::size_t>(pc + n) <= mBytes.size(); }
+    uint8_t byteAt(int32_t pc) const { return mBytes[static_cast<std::size_t>(pc)]; }
+    int32_t shortOperand(int32_t pc) const { return shortAt(mBytes, static_cast<std::size_t>(pc)); }
+
+    // Makes the model hold at least depth + 1 values, exposing entry slots below it.
+    bool need(int32_t depth);
+    Value& at(int32_t depth) { return mStack[mStack.size() - 1 - static_cast<std::size_t>(depth)]; }
+    Value pop()
+    {
+        const Value v = mStack.back();
+        mStack.pop_back();
+        return v;
+    }
+    bool push(Value v);
+    // An integer operand: a register (false for a constant, which is in imm), or failure.
+    bool intOperand(const Value& v, bool& isConstant, int32_t& reg, int32_t& imm);
+    // A register holding the value (constants are set into a new one).
+    bool intRegister(const Value& v, int32_t& reg);
+    bool useSlot(int32_t slot, Use use);
+    bool newRegister(int32_t& reg);
+    int32_t cell(uint8_t code, int32_t arg, uint8_t mode);
+    int32_t array(uint8_t code, int32_t arg);
+    // An exit with the stack image now; false where the image is one the block cannot leave.
+    bool addExit(int32_t pc, uint32_t& index);
+    bool step(int32_t& pc, bool& done);
+    bool binary(uint8_t opcode, int32_t pc, int32_t& next, bool& done);
+    bool element(int32_t pc, int32_t arrayLength, uint8_t arrayCode, int32_t arrayArg, int32_t& next);
+
+    const std::vector<uint8_t>& mBytes;
+    const int32_t mStart;
+    const int32_t mMost;
+    int32_t mCount = 0;
+    int32_t mLow = 0;
+    int32_t mRoom = 0;
+    int32_t mRegisters = 0;
+    std::vector<Value> mStack; // the model, deepest first, from mLow cells below the entry top
+    std::vector<Slot> mSlots;
+    std::vector<Cell> mCells;
+    std::vector<Array> mArrays;
+    std::vector<std::pair<int32_t, int32_t>> mPool; // constant index, register
+    std::vector<Micro> mInputs;
+    std::vector<Micro> mBody;
+    std::vector<Exit> mExits;
+    std::vector<Put> mPuts;
+    std::vector<Put> mMoves;
+    std::vector<int32_t> mVisited;
+};
+
+bool Translator::need(int32_t depth)
+{
+    while (static_cast<int32_t>(mStack.size()) <= depth) {
+        if (mLow >= 100)
+            return false;
+        mStack.insert(mStack.begin(), Value{Value::SLOT, mLow});
+        mSlots.push_back(Slot{});
+        ++mLow;
+    }
+    return true;
+}
+
+bool Translator::push(Value v)
+{
+    mStack.push_back(v);
+    mRoom = std::max(mRoom, static_cast<int32_t>(mStack.size()) - mLow);
+    return mRoom < 100;
+}
+
+bool Translator::newRegister(int32_t& reg)
+{
+    if (mRegisters >= kMaxRegisters)
+        return false;
+    reg = mRegisters++;
+    return true;
+}
+
+bool Translator::useSlot(int32_t slot, Use use)
+{
+    Slot& s = mSlots[static_cast<std::size_t>(slot)];
+    if (s.use != UNUSED && s.use != use)
+        return false;
+    s.use = use;
+    if (use == INT && s.reg < 0) {
+        if (!newRegister(s.reg))
+            return false;
+        Micro m;
+        m.code = IN_SLOT;
+        m.d = static_cast<uint8_t>(s.reg);
+        m.imm = slot;
+        mInputs.push_back(m);
+    }
+    return true;
+}
+
+bool Translator::intOperand(const Value& v, bool& isConstant, int32_t& reg, int32_t& imm)
+{
+    isConstant = v.kind == Value::CONST;
+    if (isConstant) {
+        imm = v.x;
+        return true;
+    }
+    if (v.kind == Value::REG) {
+        reg = v.x;
+        return true;
+    }
+    if (!useSlot(v.x, INT))
+        return false;
+    reg = mSlots[static_cast<std::size_t>(v.x)].reg;
+    return true;
+}
+
+bool Translator::intRegister(const Value& v, int32_t& reg)
+{
+    bool isConstant = false;
+    int32_t imm = 0;
+    if (!intOperand(v, isConstant, reg, imm))
+        return false;
+    if (!isConstant)
+        return true;
+    if (!newRegister(reg))
+        return false;
+    Micro m;
+    m.code = MOVI;
+    m.d = static_cast<uint8_t>(reg);
+    m.imm = imm;
+    mBody.push_back(m);
+    return true;
+}
+
+int32_t Translator::cell(uint8_t code, int32_t arg, uint8_t mode)
+{
+    for (std::size_t i = 0; i < mCells.size(); ++i) {
+        if (mCells[i].code == code && mCells[i].arg == arg) {
+            mCells[i].mode |= mode;
+            return static_cast<int32_t>(i);
+        }
+    }
+    if (static_cast<int32_t>(mCells.size()) >= kMaxCells)
+        return -1;
+    mCells.push_back(Cell{code, arg, mode});
+    return static_cast<int32_t>(mCells.size()) - 1;
+}
+
+int32_t Translator::array(uint8_t code, int32_t arg)
+{
+    for (std::size_t i = 0; i < mArrays.size(); ++i)
+        if (mArrays[i].code == code && mArrays[i].arg == arg)
+            return static_cast<int32_t>(i);
+    if (static_cast<int32_t>(mArrays.size()) >= kMaxArrays)
+        return -1;
+    mArrays.push_back(Array{code, arg});
+    return static_cast<int32_t>(mArrays.size()) - 1;
+}
+
+bool Translator::addExit(int32_t pc, uint32_t& index)
+{
+    Exit e;
+    e.pc = pc;
+    e.count = static_cast<uint8_t>(mCount);
+    const int32_t depth = static_cast<int32_t>(mStack.size());
+    e.delta = static_cast<int8_t>(depth - mLow);
+    // Every entry slot that is no longer in its own cell was taken as an integer (or is a
+    // reference, which holds no count); arrays stay where they were.
+    for (int32_t k = 0; k < mLow; ++k) {
+        const int32_t own = mLow - 1 - k;
+        const bool inPlace = own < depth && mStack[static_cast<std::size_t>(own)] == Value{Value::SLOT, k};
+        const Use use = mSlots[static_cast<std::size_t>(k)].use;
+        if (!inPlace && use == ARRAY)
+            return false;
+        if (!inPlace && use == UNUSED && !useSlot(k, INT))
+            return false;
+    }
+    e.putBegin = static_cast<uint32_t>(mPuts.size());
+    for (int32_t i = 0; i < depth; ++i) {
+        const Value& v = mStack[static_cast<std::size_t>(i)];
+        Put put;
+        put.pos = static_cast<int8_t>(i - mLow);
+        if (v.kind == Value::SLOT) {
+            if (mLow - 1 - v.x == i)
+                continue; // in its own cell
+            const Slot& s = mSlots[static_cast<std::size_t>(v.x)];
+            if (s.use != UNUSED && s.use != INT)
+                return false; // a reference or an array copied: counts would change
+            if (!useSlot(v.x, INT))
+                return false;
+            put.reg = static_cast<uint8_t>(mSlots[static_cast<std::size_t>(v.x)].reg);
+        } else if (v.kind == Value::REG) {
+            put.reg = static_cast<uint8_t>(v.x);
+        } else {
+            put.constant = true;
+            put.imm = v.x;
+        }
+        mPuts.push_back(put);
+    }
+    e.putEnd = static_cast<uint32_t>(mPuts.size());
+    // Back to the start with the same stack depth: the slot registers take their new values,
+    // when no move overwrites another's source.
+    if (pc == mStart && depth == mLow) {
+        e.loops = true;
+        e.moveBegin = static_cast<uint32_t>(mMoves.size());
+        std::vector<int32_t> targets;
+        for (int32_t k = 0; k < mLow && e.loops; ++k) {
+            const Value& v = mStack[static_cast<std::size_t>(mLow - 1 - k)];
+            const Slot& s = mSlots[static_cast<std::size_t>(k)];
+            if (v == Value{Value::SLOT, k})
+                continue;
+            if (s.use != INT) {
+                e.loops = false; // a slot the block never reads now holds a value of its own
+                break;
+            }
+            Put move;
+            move.pos = static_cast<int8_t>(s.reg);
+            if (v.kind == Value::CONST) {
+                move.constant = true;
+                move.imm = v.x;
+            } else {
+                move.reg = static_cast<uint8_t>(v.kind == Value::REG ? v.x : mSlots[static_cast<std::size_t>(v.x)].reg);
+            }
+            targets.push_back(s.reg);
+            mMoves.push_back(move);
+        }
+        for (uint32_t i = e.moveBegin; i < mMoves.size() && e.loops; ++i)
+            if (!mMoves[i].constant && std::find(targets.begin(), targets.end(), mMoves[i].reg) != targets.end())
+                e.loops = false;
+        if (!e.loops)
+            mMoves.resize(e.moveBegin);
+        e.moveEnd = static_cast<uint32_t>(mMoves.size());
+    }
+    index = static_cast<uint32_t>(mExits.size());
+    mExits.push_back(e);
+    return true;
+}
+
+bool Translator::binary(uint8_t opcode, int32_t pc, int32_t& next, bool& done)
+{
+    if (!need(1))
+        return false;
+    const uint8_t code = binaryCode(opcode);
+    const Value vb = at(0);
+    const Value va = at(1);
+    bool aConst = false;
+    bool bConst = false;
+    int32_t ra = 0;
+    int32_t rb = 0;
+    int32_t ia = 0;
+    int32_t ib = 0;
+    if (!intOperand(va, aConst, ra, ia) || !intOperand(vb, bConst, rb, ib))
+        return false;
+    // Compare and branch: one micro-op.
+    if (opcode == op::ICMP && has(pc + 1, 3) && isBranch(byteAt(pc + 1)) && mCount + 2 <= mMost &&
+        !(aConst && bConst)) {
+        if (aConst && !intRegister(va, ra))
+            return false;
+        const uint8_t test = static_cast<uint8_t>(byteAt(pc + 1) - op::IFEQ);
+        pop();
+        pop();
+        mCount += 2;
+        Micro m;
+        m.code = static_cast<uint8_t>((bConst ? BR_RI_EQ : BR_RR_EQ) + test);
+        m.a = static_cast<uint8_t>(ra);
+        m.b = static_cast<uint8_t>(rb);
+        m.imm = ib;
+        uint32_t notTaken = 0;
+        uint32_t taken = 0;
+        if (!addExit(pc + 4, notTaken) || !addExit(pc + 4 + static_cast<int16_t>(shortOperand(pc + 2)), taken))
+            return false;
+        m.exit = notTaken;
+        mBody.push_back(m);
+        done = true;
+        return true;
+    }
+    const bool division = code == DIV_RR || code == REM_RR;
+    if (aConst && bConst) {
+        int32_t r = 0;
+        if (!fold(code, ia, ib, r))
+            return false; // a division by zero: the plain path reports it
+        pop();
+        pop();
+        mStack.push_back(Value{Value::CONST, r});
+    } else {
+        Micro m;
+        if (division && !bConst) {
+            // A zero divisor leaves the block before the division.
+            if (!addExit(pc, m.exit))
+                return false;
+        }
+        if (division && bConst && ib == 0)
+            return false;
+        if (aConst && !intRegister(va, ra))
+            return false;
+        int32_t r = 0;
+        if (!newRegister(r))
+            return false;
+        m.code = static_cast<uint8_t>(bConst ? code + kBinaryCount : code);
+        m.d = static_cast<uint8_t>(r);
+        m.a = static_cast<uint8_t>(ra);
+        m.b = static_cast<uint8_t>(rb);
+        m.imm = ib;
+        mBody.push_back(m);
+        pop();
+        pop();
+        mStack.push_back(Value{Value::REG, r});
+    }
+    ++mCount;
+    next = pc + 1;
+    return true;
+}
+
+// An element access: the index (and for a store the value below it) on the model stack, then
+// the array pushed by arrayLength bytes, LDRENTRY and an element load or store.
+bool Translator::element(int32_t pc, int32_t arrayLength, uint8_t arrayCode, int32_t arrayArg, int32_t& next)
+{
+    const int32_t ldr = pc + arrayLength;
+    const bool store = isSetRef(byteAt(ldr + 1));
+    const int32_t instructions = (arrayCode == ARRAY_FIELD ? 2 : 1) + 2;
+    if (mCount + instructions > mMost || !need(store ? 1 : 0))
+        return false;
+    int32_t index = 0;
+    int32_t value = 0;
+    if (!intRegister(at(0), index) || (store && !intRegister(at(1), value)))
+        return false;
+    if (arrayCode == ARRAY_SLOT) {
+        // The array's slot, counted from the stack before it is pushed.
+        const Value& v = at(arrayArg);
+        if (v.kind != Value::SLOT || !useSlot(v.x, ARRAY))
+            return false;
+        arrayArg = v.x;
+    }
+    const int32_t a = array(arrayCode, arrayArg);
+    if (a < 0)
+        return false;
+    Micro m;
+    // An index outside the array, or an element that is no integer (a load) or holds a
+    // reference (a store), leaves the block before the array is pushed.
+    if (!addExit(pc, m.exit))
+        return false;
+    m.a = static_cast<uint8_t>(a);
+    m.b = static_cast<uint8_t>(index);
+    pop();
+    if (store) {
+        pop();
+        m.code = ESTORE;
+        m.d = static_cast<uint8_t>(value);
+    } else {
+        int32_t r = 0;
+        if (!newRegister(r))
+            return false;
+        m.code = ELOAD;
+        m.d = static_cast<uint8_t>(r);
+        if (!push(Value{Value::REG, r}))
+            return false;
+    }
+    mBody.push_back(m);
+    mCount += instructions;
+    next = ldr + 2;
+    return true;
+}
+
+// Translates the instruction at pc; done when it ends the block (a branch).
+bool Translator::step(int32_t& pc, bool& done)
+{
+    const uint8_t opcode = byteAt(pc);
+    int32_t next = pc + 1;
+    const auto pushConstant = [&](int32_t value, int32_t length) {
+        if (!has(pc, length) || !push(Value{Value::CONST, value}))
+            return false;
+        next = pc + length;
+        ++mCount;
+        return true;
+    };
+    switch (opcode) {
+    case op::LDICONST_0:
+    case op::LDICONST_1:
+    case op::LDICONST_M1:
+        if (!pushConstant(opcode == op::LDICONST_0 ? 0 : opcode == op::LDICONST_1 ? 1 : -1, 1))
+            return false;
+        break;
+    case op::BIPUSH:
+        if (!has(pc, 2) || !pushConstant(static_cast<int8_t>(byteAt(pc + 1)), 2))
+            return false;
+        break;
+    case op::B2IPUSH:
+        if (!has(pc, 3) || !pushConstant(static_cast<int16_t>(shortOperand(pc + 1)), 3))
+            return false;
+        break;
+    case op::LDIC1:
+    case op::LDIC2: {
+        const int32_t length = opcode == op::LDIC1 ? 2 : 3;
+        if (!has(pc, length))
+            return false;
+        const int32_t index = length == 2 ? byteAt(pc + 1) : shortOperand(pc + 1);
+        int32_t reg = -1;
+        for (const auto& [i, r] : mPool)
+            if (i == index)
+                reg = r;
+        if (reg < 0) {
+            if (!newRegister(reg))
+                return false;
+            mPool.emplace_back(index, reg);
+            Micro m;
+            m.code = IN_POOL;
+            m.d = static_cast<uint8_t>(reg);
+            m.imm = index;
+            mInputs.push_back(m);
+        }
+        if (!push(Value{Value::REG, reg}))
+            return false;
+        ++mCount;
+        pc += length;
+        return true;
+    }
+    case op::DUP:
+    case op::RDUP: {
+        const int32_t n = opcode == op::DUP ? 0 : (has(pc, 2) ? byteAt(pc + 1) : -1);
+        if (n < 0 || !need(n))
+            return false;
+        // A slot pushed for an element access.
+        if (opcode == op::RDUP && has(pc, 4) && byteAt(pc + 2) == op::LDRENTRY &&
+            (isGetRef(byteAt(pc + 3)) || isSetRef(byteAt(pc + 3))))
+            return element(pc, 2, ARRAY_SLOT, n, pc);
+        if (!push(at(n)))
+            return false;
+        ++mCount;
+        pc = opcode == op::DUP ? pc + 1 : pc + 2;
+        return true;
+    }
+    case op::POP: {
+        if (!need(0))
+            return false;
+        const Value v = pop();
+        if (v.kind == Value::SLOT && !useSlot(v.x, INT))
+            return false;
+        ++mCount;
+        break;
+    }
+    case op::SWAP: {
+        if (!need(1))
+            return false;
+        std::swap(at(0), at(1));
+        ++mCount;
+        break;
+    }
+    case op::SINK:
+    case op::BUBBLE: {
+        if (!has(pc, 2))
+            return false;
+        const int32_t n = byteAt(pc + 1);
+        if (n < 1 || !need(n))
+            return false;
+        const auto top = mStack.end() - 1;
+        const auto deep = mStack.end() - 1 - n;
+        if (opcode == op::SINK)
+            std::rotate(deep, top, mStack.end()); // the top goes n down
+        else
+            std::rotate(deep, deep + 1, mStack.end()); // the cell n down comes up
+        ++mCount;
+        next = pc + 2;
+        break;
+    }
+    case op::IADD: case op::ISUB: case op::IMUL: case op::IAND: case op::IOR: case op::IXOR:
+    case op::ISHL: case op::ISHR: case op::IUSHR: case op::ICMP: case op::IDIV: case op::IREM:
+        if (!binary(opcode, pc, next, done))
+            return false;
+        pc = next;
+        return true;
+    case op::INEG: case op::INOT: case op::ISEQ: case op::ISNE: case op::ISLT: case op::ISLE:
+    case op::ISGT: case op::ISGE: {
+        if (!need(0))
+            return false;
+        int32_t ra = 0;
+        int32_t r = 0;
+        if (!intRegister(at(0), ra) || !newRegister(r))
+            return false;
+        Micro m;
+        m.code = opcode == op::INEG   ? uint8_t{NEG}
+                 : opcode == op::INOT ? uint8_t{NOT}
+                                      : static_cast<uint8_t>(SEQ + (opcode - op::ISEQ));
+        m.d = static_cast<uint8_t>(r);
+        m.a = static_cast<uint8_t>(ra);
+        mBody.push_back(m);
+        pop();
+        mStack.push_back(Value{Value::REG, r});
+        ++mCount;
+        break;
+    }
+    case op::IFEQ: case op::IFNE: case op::IFLT: case op::IFLE: case op::IFGT: case op::IFGE: {
+        if (!has(pc, 3) || !need(0))
+            return false;
+        int32_t ra = 0;
+        if (!intRegister(at(0), ra))
+            return false;
+        pop();
+        ++mCount;
+        Micro m;
+        m.code = static_cast<uint8_t>(BR_R_EQ + (opcode - op::IFEQ));
+        m.a = static_cast<uint8_t>(ra);
+        uint32_t notTaken = 0;
+        uint32_t taken = 0;
+        if (!addExit(pc + 3, notTaken) || !addExit(pc + 3 + static_cast<int16_t>(shortOperand(pc + 1)), taken))
+            return false;
+        m.exit = notTaken;
+        mBody.push_back(m);
+        done = true;
+        return true;
+    }
+    case op::GOTO: {
+        if (!has(pc, 3))
+            return false;
+        const int32_t target = pc + 3 + static_cast<int16_t>(shortOperand(pc + 1));
+        ++mCount;
+        if (target == mStart || std::find(mVisited.begin(), mVisited.end(), target) != mVisited.end() ||
+            !has(target, 1)) {
+            Micro m;
+            m.code = EXIT;
+            if (!addExit(target, m.exit))
+                return false;
+            mBody.push_back(m);
+            done = true;
+            return true;
+        }
+        pc = target;
+        return true;
+    }
+    case op::GETFRAME: {
+        if (!has(pc, 4))
+            return false;
+        const uint8_t second = byteAt(pc + 1);
+        const int32_t field = shortOperand(pc + 2);
+        // GETFRAME, GETOFIELD f, LDRENTRY and an element access: an array in a frame field.
+        if (second == op::GETOFIELD && has(pc, 6) && byteAt(pc + 4) == op::LDRENTRY &&
+            (isGetRef(byteAt(pc + 5)) || isSetRef(byteAt(pc + 5))))
+            return element(pc, 4, ARRAY_FIELD, field, pc);
+        // GETFRAME, GETOFIELD 0 and a field instruction: a field of this.
+        const bool ofThis = second == op::GETOFIELD && field == 0 && has(pc, 7) &&
+                            (isGetField(byteAt(pc + 4)) || isSetField(byteAt(pc + 4)));
+        const uint8_t access = ofThis ? byteAt(pc + 4) : second;
+        const int32_t arg = ofThis ? shortOperand(pc + 5) : field;
+        const int32_t instructions = ofThis ? 3 : 2;
+        if ((!isGetField(access) && !isSetField(access)) || mCount + instructions > mMost)
+            return false;
+        const bool load = isGetField(access);
+        const int32_t c = cell(ofThis ? CELL_THIS : CELL_FIELD, arg, load ? kLoaded : kStored);
+        if (c < 0)
+            return false;
+        Micro m;
+        m.a = static_cast<uint8_t>(c);
+        if (load) {
+            int32_t r = 0;
+            if (!newRegister(r) || !push(Value{Value::REG, r}))
+                return false;
+            m.code = LOAD;
+            m.d = static_cast<uint8_t>(r);
+        } else {
+            int32_t value = 0;
+            if (!need(0) || !intRegister(at(0), value))
+                return false;
+            pop();
+            m.code = STORE;
+            m.b = static_cast<uint8_t>(value);
+        }
+        mBody.push_back(m);
+        mCount += instructions;
+        pc += ofThis ? 7 : 4;
+        return true;
+    }
+    case op::GETIREF: case op::GETOREF: case op::GETFREF: case op::GETSREF:
+    case op::SETIREF: case op::SETOREF: case op::SETFREF: case op::SETSREF: {
+        // Through a reference in an entry slot.
+        const bool load = isGetRef(opcode);
+        if (!need(load ? 0 : 1) || at(0).kind != Value::SLOT || !useSlot(at(0).x, REF))
+            return false;
+        const int32_t c = cell(CELL_REF, at(0).x, load ? kLoaded : kStored);
+        if (c < 0)
+            return false;
+        Micro m;
+        m.a = static_cast<uint8_t>(c);
+        if (load) {
+            int32_t r = 0;
+            if (!newRegister(r))
+                return false;
+            pop();
+            mStack.push_back(Value{Value::REG, r});
+            m.code = LOAD;
+            m.d = static_cast<uint8_t>(r);
+        } else {
+            int32_t value = 0;
+            if (!intRegister(at(1), value))
+                return false;
+            pop();
+            pop();
+            m.code = STORE;
+            m.b = static_cast<uint8_t>(value);
+        }
+        mBody.push_back(m);
+        ++mCount;
+        break;
+    }
+    default:
+        return false;
+    }
+    pc = next;
+    return true;
+}
+
+bool Translator::run()
+{
+    int32_t pc = mStart;
+    for (;;) {
+        if (!has(pc, 1) || mCount >= mMost)
+            break;
+        mVisited.push_back(pc);
+        // Each step works on copies: a step that fails leaves the state as before it.
+        const int32_t count = mCount;
+        const std::size_t body = mBody.size();
+        const std::size_t inputs = mInputs.size();
+        const std::size_t exits = mExits.size();
+        const std::size_t puts = mPuts.size();
+        const std::size_t moves = mMoves.size();
+        const std::size_t cells = mCells.size();
+        const std::size_t arrays = mArrays.size();
+        const std::size_t pool = mPool.size();
+        const int32_t low = mLow;
+        const int32_t room = mRoom;
+        const int32_t registers = mRegisters;
+        const std::vector<Value> stack = mStack;
+        const std::vector<Slot> slots = mSlots;
+        const std::vector<Cell> cellModes = mCells;
+        bool done = false;
+        int32_t next = pc;
+        if (step(next, done) && mCount <= mMost) {
+            if (done)
+                return mCount >= kShortest;
+            pc = next;
+            continue;
+        }
+        mCount = count;
+        mBody.resize(body);
+        mInputs.resize(inputs);
+        mExits.resize(exits);
+        mPuts.resize(puts);
+        mMoves.resize(moves);
+        mCells = cellModes;
+        mCells.resize(cells);
+        mArrays.resize(arrays);
+        mPool.resize(pool);
+        mLow = low;
+        mRoom = room;
+        mRegisters = registers;
+        mStack = stack;
+        mSlots = slots;
+        break;
+    }
+    if (mCount < kShortest)
+        return false;
+    Micro m;
+    m.code = EXIT;
+    if (!addExit(pc, m.exit))
+        return false;
+    mBody.push_back(m);
+    return true;
+}
+
+void Translator::emit(Program& program) const
+{
+    Block b;
+    b.begin = static_cast<uint32_t>(program.micro.size());
+    const auto exitBase = static_cast<uint32_t>(program.exits.size());
+    for (std::size_t i = 0; i < mCells.size(); ++i) {
+        Micro m;
+        m.code = mCells[i].code;
+        m.d = static_cast<uint8_t>(i);
+        m.a = mCells[i].mode;
+        m.imm = mCells[i].arg;
+        program.micro.push_back(m);
+    }
+    for (std::size_t i = 0; i < mArrays.size(); ++i) {
+        Micro m;
+        m.code = mArrays[i].code;
+        m.d = static_cast<uint8_t>(i);
+        m.imm = mArrays[i].arg;
+        program.micro.push_back(m);
+    }
+    program.micro.insert(program.micro.end(), mInputs.begin(), mInputs.end());
+    b.body = static_cast<uint32_t>(program.micro.size());
+    for (Micro m : mBody) {
+        m.exit += exitBase;
+        program.micro.push_back(m);
+    }
+    const auto putBase = static_cast<uint32_t>(program.puts.size());
+    program.puts.insert(program.puts.end(), mPuts.begin(), mPuts.end());
+    const auto moveBase = static_cast<uint32_t>(program.puts.size());
+    program.puts.insert(program.puts.end(), mMoves.begin(), mMoves.end());
+    uint8_t count = 0;
+    for (Exit e : mExits) {
+        count = std::max(count, e.count);
+        e.putBegin += putBase;
+        e.putEnd += putBase;
+        e.moveBegin += moveBase;
+        e.moveEnd += moveBase;
+        program.exits.push_back(e);
+    }
+    b.count = count;
+    b.low = static_cast<uint8_t>(mLow);
+    b.room = static_cast<uint8_t>(mRoom);
+    program.blocks.push_back(b);
+}
+
+// The instruction's length (opcode and operands).
+int32_t lengthAt(const std::vector<uint8_t>& bytes, std::size_t at)
+{
+    int32_t length = 1;
+    for (const OperandInfo* operand : getOpcodeInfo(bytes[at]).operands)
+        length += operand->size();
+    return length;
+}
+
+// Opcodes that a block takes (some only in their sequences).
+bool takes(uint8_t c)
+{
+    switch (c) {
+    case op::LDICONST_0: case op::LDICONST_1: case op::LDICONST_M1: case op::BIPUSH: case op::B2IPUSH:
+    case op::LDIC1: case op::LDIC2: case op::DUP: case op::RDUP: case op::POP: case op::SWAP:
+    case op::SINK: case op::BUBBLE: case op::INEG: case op::INOT: case op::ISEQ: case op::ISNE:
+    case op::ISLT: case op::ISLE: case op::ISGT: case op::ISGE: case op::GETFRAME: case op::LDRENTRY:
+        return true;
+    default:
+        return binaryCode(c) != EXIT || isGetField(c) || isSetField(c) || isGetRef(c) || isSetRef(c);
+    }
+}
+
+} // namespace
+
+bool translate(const std::vector<uint8_t>& bytes, std::size_t at, Program& program)
+{
+    // Where the longest run leaves an image the block cannot write, a shorter one may not.
+    for (int32_t most = kMaxInstructions; most >= kShortest;) {
+        Translator t(bytes, at, most);
+        if (t.run()) {
+            t.emit(program);
+            return true;
+        }
+        if (t.instructions() < kShortest)
+            return false;
+        most = std::min(most, t.instructions()) - 1;
+    }
+    return false;
+}
+
+std::vector<std::size_t> leaders(const std::vector<uint8_t>& bytes)
+{
+    std::vector<bool> leader(bytes.size() + 1, false);
+    if (!bytes.empty())
+        leader[0] = true;
+    for (std::size_t at = 0; at < bytes.size();) {
+        const uint8_t c = bytes[at];
+        const auto next = at + static_cast<std::size_t>(lengthAt(bytes, at));
+        const bool jump = isBranch(c) || c == op::GOTO || c == op::IFNULL || c == op::IFNONNULL;
+        if (jump && at + 3 <= bytes.size()) {
+            const int64_t target = static_cast<int64_t>(at) + 3 + static_cast<int16_t>(shortAt(bytes, at + 1));
+            if (target >= 0 && target < static_cast<int64_t>(bytes.size()))
+                leader[static_cast<std::size_t>(target)] = true;
+        }
+        if (next <= bytes.size() && (jump || !takes(c)))
+            leader[next] = true;
+        at = next;
+    }
+    std::vector<std::size_t> out;
+    for (std::size_t at = 0; at < bytes.size(); ++at)
+        if (leader[at])
+            out.push_back(at);
+    return out;
+}
+
+} // namespace block
