@@ -34,6 +34,38 @@ struct Array {
     int32_t arg;
 };
 
+// An exit back to the start: the slot registers' next values (Put::pos: the slot register).
+struct Loop {
+    uint32_t exit;
+    std::vector<Put> moves;
+};
+
+// The registers a body micro-op reads (up to two, -1: none) and writes (-1: none).
+void registersOf(const Micro& m, int32_t& read1, int32_t& read2, int32_t& written)
+{
+    read1 = read2 = written = -1;
+    if ((m.code >= ADD_RR && m.code < ADD_RI) || (m.code >= BR_RR_EQ && m.code <= BR_RR_GE)) {
+        read1 = m.a;
+        read2 = m.b;
+    } else if ((m.code >= ADD_RI && m.code <= SGE) || m.code == MOV || (m.code >= BR_RI_EQ && m.code <= BR_R_GE)) {
+        read1 = m.a;
+    } else if (m.code == STORE || m.code == ELOAD) {
+        read1 = m.b;
+    } else if (m.code == ESTORE) {
+        read1 = m.b;
+        read2 = m.d;
+    }
+    if ((m.code >= ADD_RR && m.code <= SGE) || m.code == MOVI || m.code == MOV || m.code == LOAD ||
+        m.code == ELOAD)
+        written = m.d;
+}
+
+bool hasExit(const Micro& m)
+{
+    return m.code == DIV_RR || m.code == REM_RR || m.code == ELOAD || m.code == ESTORE ||
+           (m.code >= BR_RR_EQ && m.code <= LOOP);
+}
+
 bool isGetField(uint8_t c)
 {
     return c == op::GETIFIELD || c == op::GETOFIELD || c == op::GETFFIELD || c == op::GETSFIELD;
@@ -150,6 +182,11 @@ private:
     bool step(int32_t& pc, bool& done);
     bool binary(uint8_t opcode, int32_t pc, int32_t& next, bool& done);
     bool element(int32_t pc, int32_t arrayLength, uint8_t arrayCode, int32_t arrayArg, int32_t& next);
+    // Ends the body with a branch's micro-op (or none) and the exits.
+    void branchTo(Micro m, uint32_t notTaken, uint32_t taken);
+    void close(uint32_t exit);
+    bool coalesce(Put& move);
+    const Loop* loopOf(uint32_t exit) const;
 
     const std::vector<uint8_t>& mBytes;
     const int32_t mStart;
@@ -167,7 +204,7 @@ private:
     std::vector<Micro> mBody;
     std::vector<Exit> mExits;
     std::vector<Put> mPuts;
-    std::vector<Put> mMoves;
+    std::vector<Loop> mLoops;
     std::vector<int32_t> mVisited;
 };
 
@@ -320,16 +357,16 @@ bool Translator::addExit(int32_t pc, uint32_t& index)
     // Back to the start with the same stack depth: the slot registers take their new values,
     // when no move overwrites another's source.
     if (pc == mStart && depth == mLow) {
-        e.loops = true;
-        e.moveBegin = static_cast<uint32_t>(mMoves.size());
+        Loop loop{static_cast<uint32_t>(mExits.size()), {}};
+        bool loops = true;
         std::vector<int32_t> targets;
-        for (int32_t k = 0; k < mLow && e.loops; ++k) {
+        for (int32_t k = 0; k < mLow && loops; ++k) {
             const Value& v = mStack[static_cast<std::size_t>(mLow - 1 - k)];
             const Slot& s = mSlots[static_cast<std::size_t>(k)];
             if (v == Value{Value::SLOT, k})
                 continue;
             if (s.use != INT) {
-                e.loops = false; // a slot the block never reads now holds a value of its own
+                loops = false; // a slot the block never reads now holds a value of its own
                 break;
             }
             Put move;
@@ -341,18 +378,152 @@ bool Translator::addExit(int32_t pc, uint32_t& index)
                 move.reg = static_cast<uint8_t>(v.kind == Value::REG ? v.x : mSlots[static_cast<std::size_t>(v.x)].reg);
             }
             targets.push_back(s.reg);
-            mMoves.push_back(move);
+            loop.moves.push_back(move);
         }
-        for (uint32_t i = e.moveBegin; i < mMoves.size() && e.loops; ++i)
-            if (!mMoves[i].constant && std::find(targets.begin(), targets.end(), mMoves[i].reg) != targets.end())
-                e.loops = false;
-        if (!e.loops)
-            mMoves.resize(e.moveBegin);
-        e.moveEnd = static_cast<uint32_t>(mMoves.size());
+        for (const Put& move : loop.moves)
+            if (!move.constant && std::find(targets.begin(), targets.end(), move.reg) != targets.end())
+                loops = false;
+        if (loops)
+            mLoops.push_back(loop);
     }
     index = static_cast<uint32_t>(mExits.size());
     mExits.push_back(e);
     return true;
+}
+
+const Loop* Translator::loopOf(uint32_t exit) const
+{
+    for (const Loop& loop : mLoops)
+        if (loop.exit == exit)
+            return &loop;
+    return nullptr;
+}
+
+void Translator::branchTo(Micro m, uint32_t notTaken, uint32_t taken)
+{
+    // The side that goes back to the start follows the branch: a taken one swaps with the
+    // other under the opposite test.
+    if (loopOf(taken) != nullptr) {
+        static const uint8_t opposite[] = {1, 0, 5, 4, 3, 2}; // EQ NE LT LE GT GE
+        const uint8_t first = m.code >= BR_R_EQ ? BR_R_EQ : m.code >= BR_RI_EQ ? BR_RI_EQ : BR_RR_EQ;
+        m.code = static_cast<uint8_t>(first + opposite[m.code - first]);
+        std::swap(notTaken, taken);
+    }
+    m.exit = taken;
+    mBody.push_back(m);
+    close(notTaken);
+}
+
+// A move whose source is the result of one body micro-op, read by nothing after it but
+// itself, becomes that micro-op's destination: the register then needs no move.
+bool Translator::coalesce(Put& move)
+{
+    if (move.constant)
+        return false;
+    const int32_t target = move.pos;
+    const int32_t source = move.reg;
+    int32_t def = -1;
+    for (std::size_t i = 0; i < mBody.size(); ++i) {
+        int32_t r1 = 0;
+        int32_t r2 = 0;
+        int32_t w = 0;
+        registersOf(mBody[i], r1, r2, w);
+        if (w == source)
+            def = static_cast<int32_t>(i);
+        if (w == target)
+            return false;
+    }
+    if (def < 0)
+        return false;
+    // Nothing after the definition reads the target's old value, in micro-ops or in the
+    // stack images of exits taken after it.
+    for (std::size_t i = static_cast<std::size_t>(def) + 1; i < mBody.size(); ++i) {
+        int32_t r1 = 0;
+        int32_t r2 = 0;
+        int32_t w = 0;
+        registersOf(mBody[i], r1, r2, w);
+        if (r1 == target || r2 == target)
+            return false;
+    }
+    std::vector<uint32_t> later;
+    for (std::size_t i = static_cast<std::size_t>(def) + 1; i < mBody.size(); ++i)
+        if (hasExit(mBody[i]))
+            later.push_back(mBody[i].exit);
+    for (const Loop& loop : mLoops)
+        later.push_back(loop.exit);
+    later.push_back(static_cast<uint32_t>(mExits.size()) - 1);
+    if (mExits.size() >= 2)
+        later.push_back(static_cast<uint32_t>(mExits.size()) - 2);
+    for (const uint32_t e : later)
+        for (uint32_t i = mExits[e].putBegin; i < mExits[e].putEnd; ++i)
+            if (!mPuts[i].constant && mPuts[i].reg == target)
+                return false;
+    // Renamed: the definition, the reads after it, and those exits' images.
+    mBody[static_cast<std::size_t>(def)].d = static_cast<uint8_t>(target);
+    for (std::size_t i = static_cast<std::size_t>(def) + 1; i < mBody.size(); ++i) {
+        Micro& m = mBody[i];
+        int32_t r1 = 0;
+        int32_t r2 = 0;
+        int32_t w = 0;
+        registersOf(m, r1, r2, w);
+        const bool twoReads = r2 >= 0;
+        if (r1 == source && (m.code == STORE || m.code == ELOAD || m.code == ESTORE))
+            m.b = static_cast<uint8_t>(target);
+        else if (r1 == source)
+            m.a = static_cast<uint8_t>(target);
+        if (twoReads && r2 == source)
+            (m.code == ESTORE ? m.d : m.b) = static_cast<uint8_t>(target);
+    }
+    std::sort(later.begin(), later.end());
+    later.erase(std::unique(later.begin(), later.end()), later.end());
+    for (const uint32_t e : later)
+        for (uint32_t i = mExits[e].putBegin; i < mExits[e].putEnd; ++i)
+            if (!mPuts[i].constant && mPuts[i].reg == source)
+                mPuts[i].reg = static_cast<uint8_t>(target);
+    return true;
+}
+
+void Translator::close(uint32_t exit)
+{
+    Micro m;
+    m.exit = exit;
+    const Loop* found = loopOf(exit);
+    if (found == nullptr) {
+        m.code = EXIT;
+        mBody.push_back(m);
+        return;
+    }
+    std::vector<Put> moves;
+    for (Put move : found->moves) {
+        // A value that goes to two slots keeps its register.
+        const auto sameSource = [&](const Put& other) { return !other.constant && other.reg == move.reg; };
+        if (move.constant || std::count_if(found->moves.begin(), found->moves.end(), sameSource) > 1 ||
+            !coalesce(move))
+            moves.push_back(move);
+    }
+    m.code = LOOP;
+    m.b = static_cast<uint8_t>(mExits[exit].count);
+    const auto at = static_cast<int32_t>(mBody.size());
+    m.imm = moves.empty() ? -at : 1;
+    mBody.push_back(m);
+    if (moves.empty())
+        return;
+    for (const Put& move : moves) {
+        Micro mv;
+        mv.d = static_cast<uint8_t>(move.pos);
+        if (move.constant) {
+            mv.code = MOVI;
+            mv.imm = move.imm;
+        } else {
+            mv.code = MOV;
+            mv.a = move.reg;
+        }
+        mBody.push_back(mv);
+    }
+    Micro again;
+    again.code = AGAIN;
+    again.imm = -static_cast<int32_t>(mBody.size());
+    mBody.push_back(again);
 }
 
 bool Translator::binary(uint8_t opcode, int32_t pc, int32_t& next, bool& done)
@@ -388,8 +559,7 @@ bool Translator::binary(uint8_t opcode, int32_t pc, int32_t& next, bool& done)
         uint32_t taken = 0;
         if (!addExit(pc + 4, notTaken) || !addExit(pc + 4 + static_cast<int16_t>(shortOperand(pc + 2)), taken))
             return false;
-        m.exit = notTaken;
-        mBody.push_back(m);
+        branchTo(m, notTaken, taken);
         done = true;
         return true;
     }
@@ -622,8 +792,7 @@ bool Translator::step(int32_t& pc, bool& done)
         uint32_t taken = 0;
         if (!addExit(pc + 3, notTaken) || !addExit(pc + 3 + static_cast<int16_t>(shortOperand(pc + 1)), taken))
             return false;
-        m.exit = notTaken;
-        mBody.push_back(m);
+        branchTo(m, notTaken, taken);
         done = true;
         return true;
     }
@@ -634,11 +803,10 @@ bool Translator::step(int32_t& pc, bool& done)
         ++mCount;
         if (target == mStart || std::find(mVisited.begin(), mVisited.end(), target) != mVisited.end() ||
             !has(target, 1)) {
-            Micro m;
-            m.code = EXIT;
-            if (!addExit(target, m.exit))
+            uint32_t exit = 0;
+            if (!addExit(target, exit))
                 return false;
-            mBody.push_back(m);
+            close(exit);
             done = true;
             return true;
         }
@@ -739,7 +907,7 @@ bool Translator::run()
         const std::size_t inputs = mInputs.size();
         const std::size_t exits = mExits.size();
         const std::size_t puts = mPuts.size();
-        const std::size_t moves = mMoves.size();
+        const std::size_t loops = mLoops.size();
         const std::size_t cells = mCells.size();
         const std::size_t arrays = mArrays.size();
         const std::size_t pool = mPool.size();
@@ -762,7 +930,7 @@ bool Translator::run()
         mInputs.resize(inputs);
         mExits.resize(exits);
         mPuts.resize(puts);
-        mMoves.resize(moves);
+        mLoops.resize(loops);
         mCells = cellModes;
         mCells.resize(cells);
         mArrays.resize(arrays);
@@ -776,11 +944,10 @@ bool Translator::run()
     }
     if (mCount < kShortest)
         return false;
-    Micro m;
-    m.code = EXIT;
-    if (!addExit(pc, m.exit))
+    uint32_t exit = 0;
+    if (!addExit(pc, exit))
         return false;
-    mBody.push_back(m);
+    close(exit);
     return true;
 }
 
@@ -812,15 +979,11 @@ void Translator::emit(Program& program) const
     }
     const auto putBase = static_cast<uint32_t>(program.puts.size());
     program.puts.insert(program.puts.end(), mPuts.begin(), mPuts.end());
-    const auto moveBase = static_cast<uint32_t>(program.puts.size());
-    program.puts.insert(program.puts.end(), mMoves.begin(), mMoves.end());
     uint8_t count = 0;
     for (Exit e : mExits) {
         count = std::max(count, e.count);
         e.putBegin += putBase;
         e.putEnd += putBase;
-        e.moveBegin += moveBase;
-        e.moveEnd += moveBase;
         program.exits.push_back(e);
     }
     b.count = count;

@@ -47,12 +47,17 @@ enum Code : uint8_t {
     STORE,  // cell a = b
     ELOAD,  // d = element b of array a, or exit
     ESTORE, // element b of array a = d, or exit
-    // Branches on a compared with b (RR), with imm (RI), or on a alone (R): exit + 1 when
-    // taken, exit when not.
+    // Branches on a compared with b (RR), with imm (RI), or on a alone (R): to the exit when
+    // the test holds, else on to the next micro-op.
     BR_RR_EQ, BR_RR_NE, BR_RR_LT, BR_RR_LE, BR_RR_GT, BR_RR_GE,
     BR_RI_EQ, BR_RI_NE, BR_RI_LT, BR_RI_LE, BR_RI_GT, BR_RI_GE,
     BR_R_EQ, BR_R_NE, BR_R_LT, BR_R_LE, BR_R_GT, BR_R_GE,
     EXIT,
+    // Back to the start: when the countdown allows another round of b instructions, the
+    // micro-op imm on (the moves, or the body's start), else the exit.
+    LOOP,
+    MOV,   // d = a
+    AGAIN, // the micro-op imm on
     CODE_COUNT,
 };
 constexpr int32_t kBinaryCount = ADD_RI - ADD_RR;
@@ -81,10 +86,6 @@ struct Exit {
     uint8_t count = 0; // instructions run before it
     int8_t delta = 0;  // the stack top's move
     uint32_t putBegin = 0, putEnd = 0;
-    // Where the exit goes back to the block's start: the registers of the stack slots get
-    // their next values (Put::pos holds the slot register), and the block runs again.
-    bool loops = false;
-    uint32_t moveBegin = 0, moveEnd = 0;
 };
 
 struct Block {
@@ -100,7 +101,7 @@ struct Program {
     std::vector<Block> blocks;
     std::vector<Micro> micro;
     std::vector<Exit> exits;
-    std::vector<Put> puts; // puts of exits, then moves of looping exits
+    std::vector<Put> puts;
 };
 
 // Translates the block starting at an offset; false (and nothing added) where there is no

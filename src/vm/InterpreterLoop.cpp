@@ -540,7 +540,7 @@ int32_t VirtualMachine::loop(int32_t budget)
         MICRO(NEG) MICRO(NOT) MICRO(SEQ) MICRO(SNE) MICRO(SLT) MICRO(SLE) MICRO(SGT) MICRO(SGE)
         MICRO(MOVI) MICRO(LOAD) MICRO(STORE) MICRO(ELOAD) MICRO(ESTORE)
         MICRO_BRANCH(EQ) MICRO_BRANCH(NE) MICRO_BRANCH(LT) MICRO_BRANCH(LE) MICRO_BRANCH(GT)
-        MICRO_BRANCH(GE) MICRO(EXIT)
+        MICRO_BRANCH(GE) MICRO(EXIT) MICRO(LOOP) MICRO(MOV) MICRO(AGAIN)
 #undef MICRO_BRANCH
 #undef MICRO_BINARY
 #undef MICRO
@@ -594,12 +594,11 @@ int32_t VirtualMachine::loop(int32_t budget)
     bool objectLog = ErrorLog::isEnabled('N');
     const std::vector<VmClass*>& classes = VmClassRegistry::classTable();
     FrameCells frameCells{mCallStack};
-    // A running block: its registers, input cells and arrays, the micro-op and the exit taken.
+    // A running block: its registers, input cells and arrays, its micro-op, the exit taken.
     int32_t blockReg[block::kMaxRegisters];
     VmData* blockCell[block::kMaxCells];
     int32_t blockArrayOffset[block::kMaxArrays];
     int32_t blockArrayLength[block::kMaxArrays];
-    const block::Block* blk = nullptr;
     const block::Micro* micro = nullptr;
     uint32_t blockExit = 0;
     VmData* blockInput = nullptr;
@@ -1516,13 +1515,14 @@ traced:
         blockExit = (index);    \
         goto block_exit;        \
     } while (0)
-            x_BLOCK:
-                blk = &blockProgram->blocks[blockIndex[pc - 1]];
-                if (trace || countdown < blk->count || sp - base < blk->low || limit - sp < blk->room)
+            x_BLOCK: {
+                const block::Block& blk = blockProgram->blocks[blockIndex[pc - 1]];
+                if (trace || countdown < blk.count || sp - base < blk.low || limit - sp < blk.room)
                     [[unlikely]]
                     goto block_fallback;
-                micro = &blockProgram->micro[blk->begin];
+                micro = &blockProgram->micro[blk.begin];
                 goto *microTable[micro->code];
+            }
             m_IN_SLOT: {
                 const VmData& cell = sp[-1 - micro->imm];
                 if (!PLAIN_INT(cell)) [[unlikely]]
@@ -1657,10 +1657,22 @@ traced:
                 }
                 MICRO_NEXT();
             }
-#define MICRO_BRANCH(test, cmp)                                                     \
-    m_BR_RR_##test : MICRO_EXIT(micro->exit + (blockReg[micro->a] cmp blockReg[micro->b])); \
-    m_BR_RI_##test : MICRO_EXIT(micro->exit + (blockReg[micro->a] cmp micro->imm));          \
-    m_BR_R_##test : MICRO_EXIT(micro->exit + (blockReg[micro->a] cmp 0));
+#define MICRO_BRANCH(test, cmp)                            \
+    m_BR_RR_##test : {                                     \
+        if (blockReg[micro->a] cmp blockReg[micro->b])     \
+            MICRO_EXIT(micro->exit);                       \
+        MICRO_NEXT();                                      \
+    }                                                      \
+    m_BR_RI_##test : {                                     \
+        if (blockReg[micro->a] cmp micro->imm)             \
+            MICRO_EXIT(micro->exit);                       \
+        MICRO_NEXT();                                      \
+    }                                                      \
+    m_BR_R_##test : {                                      \
+        if (blockReg[micro->a] cmp 0)                      \
+            MICRO_EXIT(micro->exit);                       \
+        MICRO_NEXT();                                      \
+    }
             MICRO_BRANCH(EQ, ==)
             MICRO_BRANCH(NE, !=)
             MICRO_BRANCH(LT, <)
@@ -1668,6 +1680,20 @@ traced:
             MICRO_BRANCH(GT, >)
             MICRO_BRANCH(GE, >=)
 #undef MICRO_BRANCH
+            m_LOOP:
+                // Round again while another whole round fits the countdown: the stack stays in
+                // the registers.
+                if (countdown < 2u * micro->b)
+                    MICRO_EXIT(micro->exit);
+                countdown -= micro->b;
+                micro += micro->imm;
+                goto *microTable[micro->code];
+            m_MOV:
+                blockReg[micro->d] = blockReg[micro->a];
+                MICRO_NEXT();
+            m_AGAIN:
+                micro += micro->imm;
+                goto *microTable[micro->code];
             m_EXIT:
                 MICRO_EXIT(micro->exit);
             block_exit: {
@@ -1675,14 +1701,6 @@ traced:
                 if (e.count == 0) [[unlikely]]
                     goto block_fallback; // nothing ran
                 countdown -= e.count;
-                if (e.loops && countdown >= blk->count) {
-                    // Round again: the stack stays in the registers.
-                    const block::Put* move = blockProgram->puts.data() + e.moveBegin;
-                    for (const block::Put* end = blockProgram->puts.data() + e.moveEnd; move < end; ++move)
-                        blockReg[move->pos] = move->constant ? move->imm : blockReg[move->reg];
-                    micro = &blockProgram->micro[blk->body];
-                    goto *microTable[micro->code];
-                }
                 const block::Put* put = blockProgram->puts.data() + e.putBegin;
                 for (const block::Put* end = blockProgram->puts.data() + e.putEnd; put < end; ++put)
                     sp[put->pos].setRaw(0, VMINT, put->constant ? put->imm : blockReg[put->reg]);
