@@ -203,6 +203,7 @@ private:
     std::vector<Micro> mInputs;
     std::vector<Micro> mBody;
     std::vector<Exit> mExits;
+    std::vector<std::vector<int32_t>> mInPlace; // by exit: the entry slots in their own cells
     std::vector<Put> mPuts;
     std::vector<Loop> mLoops;
     std::vector<int32_t> mVisited;
@@ -354,6 +355,12 @@ bool Translator::addExit(int32_t pc, uint32_t& index)
         mPuts.push_back(put);
     }
     e.putEnd = static_cast<uint32_t>(mPuts.size());
+    std::vector<int32_t> inPlace;
+    for (int32_t k = 0; k < mLow; ++k) {
+        const int32_t own = mLow - 1 - k;
+        if (own < depth && mStack[static_cast<std::size_t>(own)] == Value{Value::SLOT, k})
+            inPlace.push_back(k);
+    }
     // Back to the start with the same stack depth: the slot registers take their new values,
     // when no move overwrites another's source.
     if (pc == mStart && depth == mLow) {
@@ -388,6 +395,7 @@ bool Translator::addExit(int32_t pc, uint32_t& index)
     }
     index = static_cast<uint32_t>(mExits.size());
     mExits.push_back(e);
+    mInPlace.push_back(std::move(inPlace));
     return true;
 }
 
@@ -454,10 +462,18 @@ bool Translator::coalesce(Put& move)
     later.push_back(static_cast<uint32_t>(mExits.size()) - 1);
     if (mExits.size() >= 2)
         later.push_back(static_cast<uint32_t>(mExits.size()) - 2);
-    for (const uint32_t e : later)
+    // (A slot left in its own cell is written from its register where the block loops.)
+    int32_t slot = 0;
+    while (mSlots[static_cast<std::size_t>(slot)].reg != target)
+        ++slot;
+    for (const uint32_t e : later) {
         for (uint32_t i = mExits[e].putBegin; i < mExits[e].putEnd; ++i)
             if (!mPuts[i].constant && mPuts[i].reg == target)
                 return false;
+        const std::vector<int32_t>& inPlace = mInPlace[e];
+        if (std::find(inPlace.begin(), inPlace.end(), slot) != inPlace.end())
+            return false;
+    }
     // Renamed: the definition, the reads after it, and those exits' images.
     mBody[static_cast<std::size_t>(def)].d = static_cast<uint8_t>(target);
     for (std::size_t i = static_cast<std::size_t>(def) + 1; i < mBody.size(); ++i) {
@@ -929,6 +945,7 @@ bool Translator::run()
         mBody.resize(body);
         mInputs.resize(inputs);
         mExits.resize(exits);
+        mInPlace.resize(exits);
         mPuts.resize(puts);
         mLoops.resize(loops);
         mCells = cellModes;
@@ -977,13 +994,26 @@ void Translator::emit(Program& program) const
         m.exit += exitBase;
         program.micro.push_back(m);
     }
-    const auto putBase = static_cast<uint32_t>(program.puts.size());
-    program.puts.insert(program.puts.end(), mPuts.begin(), mPuts.end());
+    // Where the block loops, its slots' registers run ahead of their cells: every exit
+    // writes the integer slots left in their own cells too.
+    const bool loops = std::any_of(mBody.begin(), mBody.end(), [](const Micro& m) { return m.code == LOOP; });
     uint8_t count = 0;
-    for (Exit e : mExits) {
+    for (std::size_t i = 0; i < mExits.size(); ++i) {
+        Exit e = mExits[i];
         count = std::max(count, e.count);
-        e.putBegin += putBase;
-        e.putEnd += putBase;
+        const auto putBegin = static_cast<uint32_t>(program.puts.size());
+        program.puts.insert(program.puts.end(), mPuts.begin() + e.putBegin, mPuts.begin() + e.putEnd);
+        for (const int32_t k : loops ? mInPlace[i] : std::vector<int32_t>{}) {
+            const Slot& slot = mSlots[static_cast<std::size_t>(k)];
+            if (slot.use != INT)
+                continue;
+            Put put;
+            put.pos = static_cast<int8_t>(-1 - k);
+            put.reg = static_cast<uint8_t>(slot.reg);
+            program.puts.push_back(put);
+        }
+        e.putBegin = putBegin;
+        e.putEnd = static_cast<uint32_t>(program.puts.size());
         program.exits.push_back(e);
     }
     b.count = count;
