@@ -434,8 +434,6 @@ int32_t VirtualMachine::loop(int32_t budget)
     static const void* table[256];
     // While tracing, every instruction is written to the log first.
     static const void* traceTable[256];
-    // The micro-ops of blocks in register form.
-    static const void* microTable[block::CODE_COUNT];
     if (table[0] == nullptr) {
         for (const void*& target : traceTable)
             target = &&traced;
@@ -529,21 +527,6 @@ int32_t VirtualMachine::loop(int32_t budget)
         SHAPE(RETFIELD) SHAPE(FIELDCALL) SHAPE(MOVE) SHAPE(ELEM_BINOP)
 #undef SHAPE
         table[block::kDispatchCode] = &&x_BLOCK;
-#define MICRO(name) microTable[block::name] = &&m_##name;
-#define MICRO_BINARY(name) MICRO(name##_RR) MICRO(name##_RI)
-#define MICRO_BRANCH(test) MICRO(BR_RR_##test) MICRO(BR_RI_##test) MICRO(BR_R_##test)
-        MICRO(IN_SLOT) MICRO(IN_POOL) MICRO(CELL_FIELD) MICRO(CELL_THIS) MICRO(CELL_REF)
-        MICRO(ARRAY_FIELD) MICRO(ARRAY_SLOT)
-        MICRO_BINARY(ADD) MICRO_BINARY(SUB) MICRO_BINARY(MUL) MICRO_BINARY(AND) MICRO_BINARY(OR)
-        MICRO_BINARY(XOR) MICRO_BINARY(SHL) MICRO_BINARY(SHR) MICRO_BINARY(USHR) MICRO_BINARY(CMP)
-        MICRO_BINARY(DIV) MICRO_BINARY(REM)
-        MICRO(NEG) MICRO(NOT) MICRO(SEQ) MICRO(SNE) MICRO(SLT) MICRO(SLE) MICRO(SGT) MICRO(SGE)
-        MICRO(MOVI) MICRO(LOAD) MICRO(STORE) MICRO(ELOAD) MICRO(ESTORE)
-        MICRO_BRANCH(EQ) MICRO_BRANCH(NE) MICRO_BRANCH(LT) MICRO_BRANCH(LE) MICRO_BRANCH(GT)
-        MICRO_BRANCH(GE) MICRO(EXIT) MICRO(LOOP) MICRO(MOV) MICRO(AGAIN)
-#undef MICRO_BRANCH
-#undef MICRO_BINARY
-#undef MICRO
     }
 
     uint8_t opcode = 0;
@@ -594,14 +577,6 @@ int32_t VirtualMachine::loop(int32_t budget)
     bool objectLog = ErrorLog::isEnabled('N');
     const std::vector<VmClass*>& classes = VmClassRegistry::classTable();
     FrameCells frameCells{mCallStack};
-    // A running block: its registers, input cells and arrays, its micro-op, the exit taken.
-    int32_t blockReg[block::kMaxRegisters];
-    VmData* blockCell[block::kMaxCells];
-    int32_t blockArrayOffset[block::kMaxArrays];
-    int32_t blockArrayLength[block::kMaxArrays];
-    const block::Micro* micro = nullptr;
-    uint32_t blockExit = 0;
-    VmData* blockInput = nullptr;
 
     goto fetch;
 
@@ -1499,215 +1474,21 @@ traced:
                 opcode = bytes[pc - 1];
                 goto slow;
 
-            // Blocks in register form (BlockTranslation.h). The inputs are checked first;
-            // when one fails, nothing has changed and the offset runs as its fused sequence
-            // or plain instruction. A block runs only when neither limit can end the run
-            // inside it, and counts as the instructions of the way it took; every value in
-            // it is a plain integer of no machine, written as the plain instructions would.
-#define PLAIN_INT(c) ((c).mVmID == 0 && (c).mType.mTypeID == VMINT)
-#define MICRO_NEXT()                    \
-    do {                                \
-        ++micro;                        \
-        goto *microTable[micro->code];  \
-    } while (0)
-#define MICRO_EXIT(index)       \
-    do {                        \
-        blockExit = (index);    \
-        goto block_exit;        \
-    } while (0)
+            // Blocks in register form (BlockTranslation.h): run where neither limit can end
+            // the run inside them and their inputs hold, else the offset runs as its fused
+            // sequence or plain instruction.
             x_BLOCK: {
                 const block::Block& blk = blockProgram->blocks[blockIndex[pc - 1]];
                 if (trace || countdown < blk.count || sp - base < blk.low || limit - sp < blk.room)
                     [[unlikely]]
                     goto block_fallback;
-                micro = &blockProgram->micro[blk.begin];
-                goto *microTable[micro->code];
-            }
-            m_IN_SLOT: {
-                const VmData& cell = sp[-1 - micro->imm];
-                if (!PLAIN_INT(cell)) [[unlikely]]
+                const BlockOutcome outcome =
+                    runBlock(*blockProgram, blk, sp, countdown, heap, frameCells, code, ownID);
+                if (!outcome.ran) [[unlikely]]
                     goto block_fallback;
-                blockReg[micro->d] = cell.mInt;
-                MICRO_NEXT();
-            }
-            m_IN_POOL: {
-                const std::vector<int32_t>& constants = code->getIntConstants();
-                if (static_cast<std::size_t>(micro->imm) >= constants.size()) [[unlikely]]
-                    goto block_fallback;
-                blockReg[micro->d] = constants[static_cast<std::size_t>(micro->imm)];
-                MICRO_NEXT();
-            }
-            m_CELL_FIELD:
-                blockInput = frameCell(frameCells, micro->imm, heap);
-                goto block_cell;
-            m_CELL_THIS:
-                blockInput = thisFieldCell(micro->imm, heap, frameCells);
-                goto block_cell;
-            m_CELL_REF: {
-                const VmData& ref = sp[-1 - micro->imm];
-                if (ref.mType.mTypeID != VMPOOLINDEX || ref.mVmID != ownID) [[unlikely]]
-                    goto block_fallback;
-                blockInput = heap.fastCell(ref.mInt);
-            }
-            block_cell:
-                // A cell that is read holds an integer; one only written holds no reference.
-                if (blockInput == nullptr ||
-                    ((micro->a & block::kLoaded) != 0 ? !PLAIN_INT(*blockInput) : blockInput->holdsReference()))
-                    [[unlikely]]
-                    goto block_fallback;
-                blockCell[micro->d] = blockInput;
-                MICRO_NEXT();
-            m_ARRAY_FIELD:
-                blockInput = frameCell(frameCells, micro->imm, heap);
-                goto block_array;
-            m_ARRAY_SLOT:
-                blockInput = &sp[-1 - micro->imm];
-            block_array: {
-                // A live array of this heap, as pushing it and LDRENTRY need.
-                if (blockInput == nullptr || blockInput->mType.mTypeID != VMARRAY) [[unlikely]]
-                    goto block_fallback;
-                const PoolManager::BlockInfo* array = heap.ownBlock(*blockInput);
-                if (array == nullptr || array->refcount <= 0) [[unlikely]]
-                    goto block_fallback;
-                blockArrayOffset[micro->d] = array->offset;
-                blockArrayLength[micro->d] = array->length;
-                MICRO_NEXT();
-            }
-#define MICRO_BINARY(name, expr)                         \
-    m_##name##_RR : {                                    \
-        const int32_t a = blockReg[micro->a];            \
-        const int32_t b = blockReg[micro->b];            \
-        blockReg[micro->d] = (expr);                     \
-        MICRO_NEXT();                                    \
-    }                                                    \
-    m_##name##_RI : {                                    \
-        const int32_t a = blockReg[micro->a];            \
-        const int32_t b = micro->imm;                    \
-        blockReg[micro->d] = (expr);                     \
-        MICRO_NEXT();                                    \
-    }
-            MICRO_BINARY(ADD, wrapAdd(a, b))
-            MICRO_BINARY(SUB, wrapSub(a, b))
-            MICRO_BINARY(MUL, vmint::wrapMul(a, b))
-            MICRO_BINARY(AND, a & b)
-            MICRO_BINARY(OR, a | b)
-            MICRO_BINARY(XOR, a ^ b)
-            MICRO_BINARY(SHL, static_cast<int32_t>(static_cast<uint32_t>(a) << (b & 31)))
-            MICRO_BINARY(SHR, a >> (b & 31))
-            MICRO_BINARY(USHR, static_cast<int32_t>(static_cast<uint32_t>(a) >> (b & 31)))
-            MICRO_BINARY(CMP, clampedDifference(a, b))
-#undef MICRO_BINARY
-            m_DIV_RR:
-            m_REM_RR: {
-                const int32_t a = blockReg[micro->a];
-                const int32_t b = blockReg[micro->b];
-                if (b == 0) [[unlikely]]
-                    MICRO_EXIT(micro->exit); // before the division, which reports it
-                blockReg[micro->d] = micro->code == block::DIV_RR ? vmint::quotient(a, b) : vmint::remainder(a, b);
-                MICRO_NEXT();
-            }
-            m_DIV_RI:
-            m_REM_RI: {
-                // The translation keeps constant divisors of zero out of blocks.
-                const int32_t a = blockReg[micro->a];
-                const int32_t b = micro->imm;
-                blockReg[micro->d] = micro->code == block::DIV_RI ? vmint::quotient(a, b) : vmint::remainder(a, b);
-                MICRO_NEXT();
-            }
-#define MICRO_UNARY(name, expr)                 \
-    m_##name : {                                \
-        const int32_t v = blockReg[micro->a];   \
-        blockReg[micro->d] = (expr);            \
-        MICRO_NEXT();                           \
-    }
-            MICRO_UNARY(NEG, wrapSub(0, v))
-            MICRO_UNARY(NOT, ~v)
-            MICRO_UNARY(SEQ, v == 0 ? 1 : 0)
-            MICRO_UNARY(SNE, v != 0 ? 1 : 0)
-            MICRO_UNARY(SLT, v < 0 ? 1 : 0)
-            MICRO_UNARY(SLE, v <= 0 ? 1 : 0)
-            MICRO_UNARY(SGT, v > 0 ? 1 : 0)
-            MICRO_UNARY(SGE, v >= 0 ? 1 : 0)
-#undef MICRO_UNARY
-            m_MOVI:
-                blockReg[micro->d] = micro->imm;
-                MICRO_NEXT();
-            m_LOAD:
-                blockReg[micro->d] = blockCell[micro->a]->mInt;
-                MICRO_NEXT();
-            m_STORE:
-                blockCell[micro->a]->setRaw(0, VMINT, blockReg[micro->b]);
-                MICRO_NEXT();
-            m_ELOAD:
-            m_ESTORE: {
-                // An index outside the array, or an element the plain instructions would not
-                // take on their fast path, leaves the block before the array is pushed.
-                const int32_t index = blockReg[micro->b];
-                if (index < 1 || index > blockArrayLength[micro->a]) [[unlikely]]
-                    MICRO_EXIT(micro->exit);
-                VmData* element = heap.fastCell(blockArrayOffset[micro->a] + index - 1);
-                if (micro->code == block::ELOAD) {
-                    if (element == nullptr || !PLAIN_INT(*element)) [[unlikely]]
-                        MICRO_EXIT(micro->exit);
-                    blockReg[micro->d] = element->mInt;
-                } else {
-                    if (element == nullptr || element->holdsReference()) [[unlikely]]
-                        MICRO_EXIT(micro->exit);
-                    element->setRaw(0, VMINT, blockReg[micro->d]);
-                }
-                MICRO_NEXT();
-            }
-#define MICRO_BRANCH(test, cmp)                            \
-    m_BR_RR_##test : {                                     \
-        if (blockReg[micro->a] cmp blockReg[micro->b])     \
-            MICRO_EXIT(micro->exit);                       \
-        MICRO_NEXT();                                      \
-    }                                                      \
-    m_BR_RI_##test : {                                     \
-        if (blockReg[micro->a] cmp micro->imm)             \
-            MICRO_EXIT(micro->exit);                       \
-        MICRO_NEXT();                                      \
-    }                                                      \
-    m_BR_R_##test : {                                      \
-        if (blockReg[micro->a] cmp 0)                      \
-            MICRO_EXIT(micro->exit);                       \
-        MICRO_NEXT();                                      \
-    }
-            MICRO_BRANCH(EQ, ==)
-            MICRO_BRANCH(NE, !=)
-            MICRO_BRANCH(LT, <)
-            MICRO_BRANCH(LE, <=)
-            MICRO_BRANCH(GT, >)
-            MICRO_BRANCH(GE, >=)
-#undef MICRO_BRANCH
-            m_LOOP:
-                // Round again while another whole round fits the countdown: the stack stays in
-                // the registers.
-                if (countdown < 2u * micro->b)
-                    MICRO_EXIT(micro->exit);
-                countdown -= micro->b;
-                micro += micro->imm;
-                goto *microTable[micro->code];
-            m_MOV:
-                blockReg[micro->d] = blockReg[micro->a];
-                MICRO_NEXT();
-            m_AGAIN:
-                micro += micro->imm;
-                goto *microTable[micro->code];
-            m_EXIT:
-                MICRO_EXIT(micro->exit);
-            block_exit: {
-                const block::Exit& e = blockProgram->exits[blockExit];
-                if (e.count == 0) [[unlikely]]
-                    goto block_fallback; // nothing ran
-                countdown -= e.count;
-                const block::Put* put = blockProgram->puts.data() + e.putBegin;
-                for (const block::Put* end = blockProgram->puts.data() + e.putEnd; put < end; ++put)
-                    sp[put->pos].setRaw(0, VMINT, put->constant ? put->imm : blockReg[put->reg]);
-                for (int32_t i = e.delta; i < 0; ++i)
-                    sp[i].clearRaw(); // dropped, as DROP_RAW leaves cells
-                sp += e.delta;
-                pc = e.pc;
+                sp = outcome.sp;
+                pc = outcome.pc;
+                countdown = outcome.countdown;
                 if (countdown == 0)
                     goto sync;
                 FETCH();
@@ -1715,9 +1496,6 @@ traced:
             block_fallback:
                 opcode = fusedCodes[pc - 1];
                 goto *table[opcode];
-#undef MICRO_EXIT
-#undef MICRO_NEXT
-#undef PLAIN_INT
 
     }
 
@@ -1835,4 +1613,250 @@ bool VirtualMachine::storeFast(VmHeap& heap, VmData& cell, const VmData& value,
     if (freesString)
         heap.freeLastString(replaced);
     return true;
+}
+
+// Blocks in register form (BlockTranslation.h). The inputs are checked first; when one fails,
+// nothing has changed. The block counts as the instructions of the way it took; every value
+// in it is a plain integer of no machine, written as the plain instructions would write it.
+VirtualMachine::BlockOutcome VirtualMachine::runBlock(const block::Program& program,
+                                                      const block::Block& blk, VmData* sp,
+                                                      uint32_t countdown, VmHeap& heap,
+                                                      FrameCells& frame, VmCode* code, VmID ownID)
+{
+#define MICRO(name) &&m_##name
+#define MICRO_BINARY(name) MICRO(name##_RR), MICRO(name##_RI)
+#define MICRO_BRANCH(test) MICRO(BR_RR_##test), MICRO(BR_RI_##test), MICRO(BR_R_##test)
+    // In the order of block::Code.
+    static const void* const handlers[] = {
+        MICRO(IN_SLOT), MICRO(IN_POOL), MICRO(CELL_FIELD), MICRO(CELL_THIS), MICRO(CELL_REF),
+        MICRO(ARRAY_FIELD), MICRO(ARRAY_SLOT),
+        MICRO(ADD_RR), MICRO(SUB_RR), MICRO(MUL_RR), MICRO(AND_RR), MICRO(OR_RR), MICRO(XOR_RR),
+        MICRO(SHL_RR), MICRO(SHR_RR), MICRO(USHR_RR), MICRO(CMP_RR), MICRO(DIV_RR), MICRO(REM_RR),
+        MICRO(ADD_RI), MICRO(SUB_RI), MICRO(MUL_RI), MICRO(AND_RI), MICRO(OR_RI), MICRO(XOR_RI),
+        MICRO(SHL_RI), MICRO(SHR_RI), MICRO(USHR_RI), MICRO(CMP_RI), MICRO(DIV_RI), MICRO(REM_RI),
+        MICRO(NEG), MICRO(NOT), MICRO(SEQ), MICRO(SNE), MICRO(SLT), MICRO(SLE), MICRO(SGT), MICRO(SGE),
+        MICRO(MOVI), MICRO(LOAD), MICRO(STORE), MICRO(ELOAD), MICRO(ESTORE),
+        MICRO(BR_RR_EQ), MICRO(BR_RR_NE), MICRO(BR_RR_LT), MICRO(BR_RR_LE), MICRO(BR_RR_GT), MICRO(BR_RR_GE),
+        MICRO(BR_RI_EQ), MICRO(BR_RI_NE), MICRO(BR_RI_LT), MICRO(BR_RI_LE), MICRO(BR_RI_GT), MICRO(BR_RI_GE),
+        MICRO(BR_R_EQ), MICRO(BR_R_NE), MICRO(BR_R_LT), MICRO(BR_R_LE), MICRO(BR_R_GT), MICRO(BR_R_GE),
+        MICRO(EXIT), MICRO(LOOP), MICRO(MOV), MICRO(AGAIN),
+    };
+    static_assert(sizeof handlers / sizeof handlers[0] == block::CODE_COUNT, "a handler for each micro-op");
+#undef MICRO_BRANCH
+#undef MICRO_BINARY
+#undef MICRO
+
+    int32_t reg[block::kMaxRegisters];
+    VmData* cells[block::kMaxCells];
+    VmData* elements[block::kMaxArrays]; // the first element's cell
+    int32_t lengths[block::kMaxArrays];
+    const block::Micro* micro = program.micro.data() + blk.begin;
+    uint32_t exit = 0;
+    VmData* input = nullptr;
+
+#define PLAIN_INT(c) ((c).mVmID == 0 && (c).mType.mTypeID == VMINT)
+#define MICRO_NEXT()                    \
+    do {                                \
+        ++micro;                        \
+        goto *handlers[micro->code];    \
+    } while (0)
+#define MICRO_EXIT(index)  \
+    do {                   \
+        exit = (index);    \
+        goto leave;        \
+    } while (0)
+    goto *handlers[micro->code];
+
+m_IN_SLOT: {
+    const VmData& cell = sp[-1 - micro->imm];
+    if (!PLAIN_INT(cell)) [[unlikely]]
+        goto refuse;
+    reg[micro->d] = cell.mInt;
+    MICRO_NEXT();
+}
+m_IN_POOL: {
+    const std::vector<int32_t>& constants = code->getIntConstants();
+    if (static_cast<std::size_t>(micro->imm) >= constants.size()) [[unlikely]]
+        goto refuse;
+    reg[micro->d] = constants[static_cast<std::size_t>(micro->imm)];
+    MICRO_NEXT();
+}
+m_CELL_FIELD:
+    input = frameCell(frame, micro->imm, heap);
+    goto cell;
+m_CELL_THIS:
+    input = thisFieldCell(micro->imm, heap, frame);
+    goto cell;
+m_CELL_REF: {
+    const VmData& ref = sp[-1 - micro->imm];
+    if (ref.mType.mTypeID != VMPOOLINDEX || ref.mVmID != ownID) [[unlikely]]
+        goto refuse;
+    input = heap.fastCell(ref.mInt);
+}
+cell:
+    // A cell that is read holds an integer; one only written holds no reference.
+    if (input == nullptr ||
+        ((micro->a & block::kLoaded) != 0 ? !PLAIN_INT(*input) : input->holdsReference())) [[unlikely]]
+        goto refuse;
+    cells[micro->d] = input;
+    MICRO_NEXT();
+m_ARRAY_FIELD:
+    input = frameCell(frame, micro->imm, heap);
+    goto array;
+m_ARRAY_SLOT:
+    input = &sp[-1 - micro->imm];
+array: {
+    // A live array of this heap, as pushing it and LDRENTRY need; every cell of a live block
+    // of values is a value cell.
+    if (input == nullptr || input->mType.mTypeID != VMARRAY) [[unlikely]]
+        goto refuse;
+    const PoolManager::BlockInfo* block = heap.ownBlock(*input);
+    if (block == nullptr || block->refcount <= 0) [[unlikely]]
+        goto refuse;
+    elements[micro->d] = block->length > 0 ? heap.fastCell(block->offset) : nullptr;
+    lengths[micro->d] = elements[micro->d] != nullptr ? block->length : 0;
+    MICRO_NEXT();
+}
+#define MICRO_BINARY(name, expr)         \
+    m_##name##_RR : {                    \
+        const int32_t a = reg[micro->a]; \
+        const int32_t b = reg[micro->b]; \
+        reg[micro->d] = (expr);          \
+        MICRO_NEXT();                    \
+    }                                    \
+    m_##name##_RI : {                    \
+        const int32_t a = reg[micro->a]; \
+        const int32_t b = micro->imm;    \
+        reg[micro->d] = (expr);          \
+        MICRO_NEXT();                    \
+    }
+    MICRO_BINARY(ADD, wrapAdd(a, b))
+    MICRO_BINARY(SUB, wrapSub(a, b))
+    MICRO_BINARY(MUL, vmint::wrapMul(a, b))
+    MICRO_BINARY(AND, a & b)
+    MICRO_BINARY(OR, a | b)
+    MICRO_BINARY(XOR, a ^ b)
+    MICRO_BINARY(SHL, static_cast<int32_t>(static_cast<uint32_t>(a) << (b & 31)))
+    MICRO_BINARY(SHR, a >> (b & 31))
+    MICRO_BINARY(USHR, static_cast<int32_t>(static_cast<uint32_t>(a) >> (b & 31)))
+    MICRO_BINARY(CMP, clampedDifference(a, b))
+#undef MICRO_BINARY
+m_DIV_RR:
+m_REM_RR: {
+    const int32_t a = reg[micro->a];
+    const int32_t b = reg[micro->b];
+    if (b == 0) [[unlikely]]
+        MICRO_EXIT(micro->exit); // before the division, which reports it
+    reg[micro->d] = micro->code == block::DIV_RR ? vmint::quotient(a, b) : vmint::remainder(a, b);
+    MICRO_NEXT();
+}
+m_DIV_RI:
+m_REM_RI: {
+    // The translation keeps constant divisors of zero out of blocks.
+    const int32_t a = reg[micro->a];
+    const int32_t b = micro->imm;
+    reg[micro->d] = micro->code == block::DIV_RI ? vmint::quotient(a, b) : vmint::remainder(a, b);
+    MICRO_NEXT();
+}
+#define MICRO_UNARY(name, expr)          \
+    m_##name : {                         \
+        const int32_t v = reg[micro->a]; \
+        reg[micro->d] = (expr);          \
+        MICRO_NEXT();                    \
+    }
+    MICRO_UNARY(NEG, wrapSub(0, v))
+    MICRO_UNARY(NOT, ~v)
+    MICRO_UNARY(SEQ, v == 0 ? 1 : 0)
+    MICRO_UNARY(SNE, v != 0 ? 1 : 0)
+    MICRO_UNARY(SLT, v < 0 ? 1 : 0)
+    MICRO_UNARY(SLE, v <= 0 ? 1 : 0)
+    MICRO_UNARY(SGT, v > 0 ? 1 : 0)
+    MICRO_UNARY(SGE, v >= 0 ? 1 : 0)
+#undef MICRO_UNARY
+m_MOVI:
+    reg[micro->d] = micro->imm;
+    MICRO_NEXT();
+m_MOV:
+    reg[micro->d] = reg[micro->a];
+    MICRO_NEXT();
+m_LOAD:
+    reg[micro->d] = cells[micro->a]->mInt;
+    MICRO_NEXT();
+m_STORE:
+    cells[micro->a]->setRaw(0, VMINT, reg[micro->b]);
+    MICRO_NEXT();
+m_ELOAD: {
+    // An index outside the array, or an element the plain instructions would not take on
+    // their fast path, leaves the block before the array is pushed.
+    const int32_t index = reg[micro->b];
+    if (index < 1 || index > lengths[micro->a]) [[unlikely]]
+        MICRO_EXIT(micro->exit);
+    const VmData& element = elements[micro->a][index - 1];
+    if (!PLAIN_INT(element)) [[unlikely]]
+        MICRO_EXIT(micro->exit);
+    reg[micro->d] = element.mInt;
+    MICRO_NEXT();
+}
+m_ESTORE: {
+    const int32_t index = reg[micro->b];
+    if (index < 1 || index > lengths[micro->a]) [[unlikely]]
+        MICRO_EXIT(micro->exit);
+    VmData& element = elements[micro->a][index - 1];
+    if (element.holdsReference()) [[unlikely]]
+        MICRO_EXIT(micro->exit);
+    element.setRaw(0, VMINT, reg[micro->d]);
+    MICRO_NEXT();
+}
+#define MICRO_BRANCH(test, cmp)                    \
+    m_BR_RR_##test : {                             \
+        if (reg[micro->a] cmp reg[micro->b])       \
+            MICRO_EXIT(micro->exit);               \
+        MICRO_NEXT();                              \
+    }                                              \
+    m_BR_RI_##test : {                             \
+        if (reg[micro->a] cmp micro->imm)          \
+            MICRO_EXIT(micro->exit);               \
+        MICRO_NEXT();                              \
+    }                                              \
+    m_BR_R_##test : {                              \
+        if (reg[micro->a] cmp 0)                   \
+            MICRO_EXIT(micro->exit);               \
+        MICRO_NEXT();                              \
+    }
+    MICRO_BRANCH(EQ, ==)
+    MICRO_BRANCH(NE, !=)
+    MICRO_BRANCH(LT, <)
+    MICRO_BRANCH(LE, <=)
+    MICRO_BRANCH(GT, >)
+    MICRO_BRANCH(GE, >=)
+#undef MICRO_BRANCH
+m_LOOP:
+    // Round again while another whole round fits the countdown: the stack stays in the
+    // registers.
+    if (countdown < 2u * micro->b)
+        MICRO_EXIT(micro->exit);
+    countdown -= micro->b;
+    micro += micro->imm;
+    goto *handlers[micro->code];
+m_AGAIN:
+    micro += micro->imm;
+    goto *handlers[micro->code];
+m_EXIT:
+    MICRO_EXIT(micro->exit);
+leave: {
+    const block::Exit& e = program.exits[exit];
+    if (e.count == 0) [[unlikely]]
+        goto refuse; // nothing ran
+    const block::Put* put = program.puts.data() + e.putBegin;
+    for (const block::Put* end = program.puts.data() + e.putEnd; put < end; ++put)
+        sp[put->pos].setRaw(0, VMINT, put->constant ? put->imm : reg[put->reg]);
+    for (int32_t i = e.delta; i < 0; ++i)
+        sp[i].clearRaw(); // dropped, as DROP_RAW leaves cells
+    return BlockOutcome{sp + e.delta, countdown - e.count, e.pc, true};
+}
+refuse:
+    return BlockOutcome{sp, countdown, 0, false};
+#undef MICRO_EXIT
+#undef MICRO_NEXT
+#undef PLAIN_INT
 }
