@@ -1019,6 +1019,7 @@ void Translator::emit(Program& program) const
     b.count = count;
     b.low = static_cast<uint8_t>(mLow);
     b.room = static_cast<uint8_t>(mRoom);
+    b.loops = loops;
     program.blocks.push_back(b);
 }
 

@@ -94,6 +94,7 @@ struct Block {
     uint8_t count = 0;  // instructions of the longest way through
     uint8_t low = 0;    // the stack cells it needs at entry
     uint8_t room = 0;   // the most cells it pushes above the entry top
+    bool loops = false; // it may go back to its start without leaving
 };
 
 // All blocks of one code, their micro-ops, puts and exits side by side.

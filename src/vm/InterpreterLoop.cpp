@@ -298,11 +298,8 @@ int32_t VirtualMachine::loop(int32_t budget)
     const uint8_t* codes = nullptr;
     const uint32_t* opIndex = nullptr;
     const fused::Op* fusedOps = nullptr;
-    // Blocks in register form: codes holds their starts, fusedCodes what runs there when a
-    // block cannot.
-    const uint8_t* fusedCodes = nullptr;
-    const uint32_t* blockIndex = nullptr;
-    const block::Program* blockProgram = nullptr;
+    // Blocks in register form: codes holds their starts (CodeTranslation::dispatchCodes).
+    const CodeTranslation* translation = nullptr;
 #define LOAD_CODE()                                                   \
     do {                                                              \
         bytes = mBytes->data();                                       \
@@ -312,9 +309,7 @@ int32_t VirtualMachine::loop(int32_t budget)
             codes = translated.dispatchCodes();                       \
             opIndex = translated.opIndex();                           \
             fusedOps = translated.ops();                              \
-            fusedCodes = translated.codes();                          \
-            blockIndex = translated.blockIndex();                     \
-            blockProgram = &translated.blocks();                      \
+            translation = &translated;                                \
         }                                                             \
     } while (0)
     LOAD_CODE();
@@ -1478,12 +1473,13 @@ traced:
             // the run inside them and their inputs hold, else the offset runs as its fused
             // sequence or plain instruction.
             x_BLOCK: {
-                const block::Block& blk = blockProgram->blocks[blockIndex[pc - 1]];
+                const block::Program& blocks = translation->blocks();
+                const block::Block& blk = blocks.blocks[translation->blockIndex()[pc - 1]];
                 if (trace || countdown < blk.count || sp - base < blk.low || limit - sp < blk.room)
                     [[unlikely]]
                     goto block_fallback;
                 const BlockOutcome outcome =
-                    runBlock(*blockProgram, blk, sp, countdown, heap, frameCells, code, ownID);
+                    runBlock(blocks, blk, sp, countdown, heap, frameCells, code, ownID);
                 if (!outcome.ran) [[unlikely]]
                     goto block_fallback;
                 sp = outcome.sp;
@@ -1494,7 +1490,7 @@ traced:
                 FETCH();
             }
             block_fallback:
-                opcode = fusedCodes[pc - 1];
+                opcode = translation->codes()[pc - 1];
                 goto *table[opcode];
 
     }

@@ -265,17 +265,20 @@ TEST(BlockTranslationTest, LoopBodiesBecomeBlocksThatGoBackToTheirStart)
 
 TEST(BlockTranslationTest, ImagesThatWouldChangeCountsEndTheBlockBeforeThem)
 {
-    CodeTranslation translation;
     // An array copied and left on the stack would need a count: the block stops before.
     const std::vector<uint8_t> copied = {LDICONST_1, LDICONST_1, IADD, LDICONST_1, IADD, LDICONST_1, IADD,
                                          RDUP, 1, LDRENTRY, GETIREF, RDUP, 1, RETURN};
-    translation.update(copied);
-    ASSERT_EQ(translation.dispatchCodes()[0], block::kDispatchCode);
-    const block::Program& program = translation.blocks();
-    const block::Block& b = program.blocks[translation.blockIndex()[0]];
+    block::Program program;
+    ASSERT_TRUE(block::translate(copied, 0, program));
+    const block::Block& b = program.blocks.back();
     EXPECT_EQ(b.count, 10); // up to the element load; RDUP 1 of the array is left out
+    EXPECT_FALSE(b.loops);
     EXPECT_EQ(program.micro.back().code, block::EXIT);
     EXPECT_EQ(program.exits[program.micro.back().exit].pc, 11);
+    // A block that does not loop takes no offset: run once, fused sequences cost less.
+    CodeTranslation translation;
+    translation.update(copied);
+    EXPECT_NE(translation.dispatchCodes()[0], block::kDispatchCode);
 }
 
 TEST_F(BlockRunTest, StackLoopStopsWhereThePlainInstructionsDo)
