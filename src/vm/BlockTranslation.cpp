@@ -176,6 +176,10 @@ private:
     bool useSlot(int32_t slot, Use use);
     bool newRegister(int32_t& reg);
     int32_t cell(uint8_t code, int32_t arg, uint8_t mode);
+    // A cell read into a register (one that holds its value already where no store since
+    // may have changed it), or written from one.
+    bool loadCell(uint8_t code, int32_t arg, int32_t& reg);
+    bool storeCell(uint8_t code, int32_t arg, int32_t reg);
     int32_t array(uint8_t code, int32_t arg);
     // An exit with the stack image now; false where the image is one the block cannot leave.
     bool addExit(int32_t pc, uint32_t& index);
@@ -199,6 +203,7 @@ private:
     std::vector<Slot> mSlots;
     std::vector<Cell> mCells;
     std::vector<Array> mArrays;
+    std::vector<int32_t> mKnown = std::vector<int32_t>(kMaxCells, -1); // by cell: its value's register
     std::vector<std::pair<int32_t, int32_t>> mPool; // constant index, register
     std::vector<Micro> mInputs;
     std::vector<Micro> mBody;
@@ -301,6 +306,42 @@ int32_t Translator::cell(uint8_t code, int32_t arg, uint8_t mode)
         return -1;
     mCells.push_back(Cell{code, arg, mode});
     return static_cast<int32_t>(mCells.size()) - 1;
+}
+
+bool Translator::loadCell(uint8_t code, int32_t arg, int32_t& reg)
+{
+    for (std::size_t i = 0; i < mCells.size(); ++i) {
+        if (mCells[i].code == code && mCells[i].arg == arg && mKnown[i] >= 0) {
+            reg = mKnown[i];
+            return true;
+        }
+    }
+    const int32_t c = cell(code, arg, kLoaded);
+    if (c < 0 || !newRegister(reg))
+        return false;
+    Micro m;
+    m.code = LOAD;
+    m.d = static_cast<uint8_t>(reg);
+    m.a = static_cast<uint8_t>(c);
+    mBody.push_back(m);
+    mKnown[static_cast<std::size_t>(c)] = reg;
+    return true;
+}
+
+bool Translator::storeCell(uint8_t code, int32_t arg, int32_t reg)
+{
+    const int32_t c = cell(code, arg, kStored);
+    if (c < 0)
+        return false;
+    Micro m;
+    m.code = STORE;
+    m.a = static_cast<uint8_t>(c);
+    m.b = static_cast<uint8_t>(reg);
+    mBody.push_back(m);
+    // Two cells may be one (a reference to a field): the others' values are not known now.
+    std::fill(mKnown.begin(), mKnown.end(), -1);
+    mKnown[static_cast<std::size_t>(c)] = reg;
+    return true;
 }
 
 int32_t Translator::array(uint8_t code, int32_t arg)
@@ -649,6 +690,7 @@ bool Translator::element(int32_t pc, int32_t arrayLength, uint8_t arrayCode, int
     pop();
     if (store) {
         pop();
+        std::fill(mKnown.begin(), mKnown.end(), -1); // an element may be a referenced cell
         m.code = ESTORE;
         m.d = static_cast<uint8_t>(value);
     } else {
@@ -847,26 +889,17 @@ bool Translator::step(int32_t& pc, bool& done)
         if ((!isGetField(access) && !isSetField(access)) || mCount + instructions > mMost)
             return false;
         const bool load = isGetField(access);
-        const int32_t c = cell(ofThis ? CELL_THIS : CELL_FIELD, arg, load ? kLoaded : kStored);
-        if (c < 0)
-            return false;
-        Micro m;
-        m.a = static_cast<uint8_t>(c);
+        const uint8_t code = ofThis ? CELL_THIS : CELL_FIELD;
         if (load) {
             int32_t r = 0;
-            if (!newRegister(r) || !push(Value{Value::REG, r}))
+            if (!loadCell(code, arg, r) || !push(Value{Value::REG, r}))
                 return false;
-            m.code = LOAD;
-            m.d = static_cast<uint8_t>(r);
         } else {
             int32_t value = 0;
-            if (!need(0) || !intRegister(at(0), value))
+            if (!need(0) || !intRegister(at(0), value) || !storeCell(code, arg, value))
                 return false;
             pop();
-            m.code = STORE;
-            m.b = static_cast<uint8_t>(value);
         }
-        mBody.push_back(m);
         mCount += instructions;
         pc += ofThis ? 7 : 4;
         return true;
@@ -877,29 +910,20 @@ bool Translator::step(int32_t& pc, bool& done)
         const bool load = isGetRef(opcode);
         if (!need(load ? 0 : 1) || at(0).kind != Value::SLOT || !useSlot(at(0).x, REF))
             return false;
-        const int32_t c = cell(CELL_REF, at(0).x, load ? kLoaded : kStored);
-        if (c < 0)
-            return false;
-        Micro m;
-        m.a = static_cast<uint8_t>(c);
+        const int32_t slot = at(0).x;
         if (load) {
             int32_t r = 0;
-            if (!newRegister(r))
+            if (!loadCell(CELL_REF, slot, r))
                 return false;
             pop();
             mStack.push_back(Value{Value::REG, r});
-            m.code = LOAD;
-            m.d = static_cast<uint8_t>(r);
         } else {
             int32_t value = 0;
-            if (!intRegister(at(1), value))
+            if (!intRegister(at(1), value) || !storeCell(CELL_REF, slot, value))
                 return false;
             pop();
             pop();
-            m.code = STORE;
-            m.b = static_cast<uint8_t>(value);
         }
-        mBody.push_back(m);
         ++mCount;
         break;
     }
@@ -933,6 +957,7 @@ bool Translator::run()
         const std::vector<Value> stack = mStack;
         const std::vector<Slot> slots = mSlots;
         const std::vector<Cell> cellModes = mCells;
+        const std::vector<int32_t> known = mKnown;
         bool done = false;
         int32_t next = pc;
         if (step(next, done) && mCount <= mMost) {
@@ -949,6 +974,7 @@ bool Translator::run()
         mPuts.resize(puts);
         mLoops.resize(loops);
         mCells = cellModes;
+        mKnown = known;
         mCells.resize(cells);
         mArrays.resize(arrays);
         mPool.resize(pool);

@@ -428,3 +428,33 @@ TEST_F(BlockRunTest, StoresOverReferencesRunThePlainInstructions)
     EXPECT_EQ(mVm->getHeap().getUsed(), used + arrayCells); // the array, and no string
     array = VmData();
 }
+
+TEST_F(BlockRunTest, FieldsReachedThroughReferencesReadWhatWasStoredLast)
+{
+    // [ref to f0]: f0 = f0 + 1 through the reference, f1 = f1 + f0 and f0 = f0 * 2 as fields,
+    // while f0 (read through the reference) < 1000: each read must see the other way's store.
+    const Assembler loop = Assembler()({SETFRAME, GETFRAME, LDRFIELD, 0, 0})
+                               .label("body")({RDUP, 0, GETIREF, LDICONST_1, IADD, RDUP, 1, SETIREF,
+                                               GETFRAME, GETIFIELD, 0, 0, GETFRAME, GETIFIELD, 1, 0, IADD,
+                                               GETFRAME, SETIFIELD, 1, 0, GETFRAME, GETIFIELD, 0, 0, BIPUSH,
+                                               2, IMUL, GETFRAME, SETIFIELD, 0, 0, RDUP, 0, GETIREF, B2IPUSH,
+                                               lo(1000), hi(1000), ICMP})
+                               .jump(IFLT, "body")({POP, GETFRAME, GETIFIELD, 1, 0, RETURN});
+    build(loop.bytes(), {VMINT, VMINT});
+    ASSERT_NE(blockAt(loop.at("body")), nullptr);
+    const auto reset = [&] {
+        VmData self = mVm->getThis();
+        self[0] = VmData(0);
+        self[1] = VmData(0);
+    };
+    int32_t f0 = 0;
+    int32_t f1 = 0;
+    while (f0 < 1000) {
+        f0 += 1;
+        f1 += f0;
+        f0 *= 2;
+    }
+    const Outcome plain = expectSameAsPlain([] {}, reset);
+    EXPECT_EQ(plain.result, EXIT_RANUNTILRETURN);
+    EXPECT_NE(plain.end.find("[" + std::to_string(f1) + "]"), std::string::npos) << plain.end;
+}
