@@ -458,3 +458,120 @@ TEST_F(BlockRunTest, FieldsReachedThroughReferencesReadWhatWasStoredLast)
     EXPECT_EQ(plain.result, EXIT_RANUNTILRETURN);
     EXPECT_NE(plain.end.find("[" + std::to_string(f1) + "]"), std::string::npos) << plain.end;
 }
+
+TEST_F(BlockRunTest, RandomIntegerLoopsRunAsThePlainInstructionsDo)
+{
+    // Loops whose bodies are random integer, stack, field and element code, counted down in
+    // field 0: run whole, in slices of one instruction (never a block) and of seven, each
+    // run ends with the same result, state, count, abort text and fields.
+    const uint8_t simple[] = {LDICONST_0, LDICONST_1, LDICONST_M1, DUP, SWAP, POP, IADD, ISUB, IMUL,
+                              IDIV, IREM, IAND, IOR, IXOR, ISHL, ISHR, IUSHR, ICMP, INEG, INOT,
+                              ISEQ, ISLT, ISGE};
+    uint32_t seed = 12345;
+    const auto next = [&seed](uint32_t n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % n;
+    };
+    std::vector<std::vector<uint8_t>> programs;
+    for (int32_t p = 0; p < 150; ++p) {
+        // The body leaves the stack [array, three integers] as it found it, so that the
+        // loop can be a block; the array stays at the bottom.
+        Assembler a;
+        a({SETFRAME, BIPUSH, 3, NEWIARRAY, BIPUSH, 7, LDICONST_1, BIPUSH, 2}).label("body");
+        int32_t depth = 4;
+        for (uint32_t i = 0, n = 3 + next(10); i < n; ++i) {
+            const auto any = [&](int32_t below) { return static_cast<uint8_t>(next(static_cast<uint32_t>(below))); };
+            switch (next(8)) {
+            case 0:
+                a({RDUP, any(depth - 1)});
+                ++depth;
+                break;
+            case 1:
+                if (depth > 3)
+                    a({next(2) == 0 ? SINK : BUBBLE, static_cast<uint8_t>(1 + any(depth - 2))});
+                break;
+            case 2:
+                a({BIPUSH, static_cast<uint8_t>(next(7))});
+                ++depth;
+                break;
+            case 3:
+                if (next(2) == 0) {
+                    a({GETFRAME, GETIFIELD, static_cast<uint8_t>(1 + next(2)), 0});
+                    ++depth;
+                } else if (depth > 2) {
+                    a({GETFRAME, SETIFIELD, static_cast<uint8_t>(1 + next(2)), 0});
+                    --depth;
+                }
+                break;
+            case 4:
+                if (next(2) == 0) {
+                    a({RDUP, any(depth - 1), RDUP, static_cast<uint8_t>(depth), LDRENTRY, GETIREF});
+                    ++depth;
+                } else if (depth > 2) {
+                    a({RDUP, any(depth - 1), RDUP, static_cast<uint8_t>(depth), LDRENTRY, SETIREF});
+                    --depth;
+                }
+                break;
+            default: {
+                const uint8_t code = simple[next(sizeof simple)];
+                const bool binary = (code <= IXOR && code != INEG) || code == ICMP;
+                const int32_t effect = (code >= LDICONST_0 && code <= LDICONST_1) || code == DUP ? 1
+                                       : code == POP || binary                                  ? -1
+                                                                                                : 0;
+                if (depth + effect < 2 || (effect <= 0 && depth < 3))
+                    break;
+                a({code});
+                depth += effect;
+                break;
+            }
+            }
+        }
+        for (; depth > 4; --depth)
+            a({POP});
+        for (; depth < 4; ++depth)
+            a({LDICONST_1});
+        a({GETFRAME, GETIFIELD, 0, 0, LDICONST_M1, IADD, DUP, GETFRAME, SETIFIELD, 0, 0})
+            .jump(IFGT, "body")({RETURN});
+        programs.push_back(a.bytes());
+    }
+    VmClass& cls = mBuilder.addClass("Random");
+    for (const char* field : {"n", "a", "b"})
+        mBuilder.addField(cls, field, VMINT);
+    mBuilder.code().getIntConstants() = {255};
+    for (std::size_t p = 0; p < programs.size(); ++p)
+        mBuilder.addMethod(cls, "m" + std::to_string(p), programs[p]);
+    mBuilder.finish();
+    mVm = machineFor(cls);
+    mVm->setMaxTicks(4000);
+    int32_t blocks = 0;
+    for (std::size_t p = 0; p < programs.size(); ++p) {
+        const auto method = static_cast<int32_t>(p);
+        std::string first;
+        for (const int32_t slice : {0, 1, 7}) {
+            VmData self = mVm->getThis();
+            self[0] = VmData(6);
+            self[1] = VmData(-3);
+            self[2] = VmData(100);
+            AbortCount::count() = 0;
+            AbortCount::lastText().clear();
+            const int32_t before = mBuilder.code().getTotalInstructions();
+            int32_t result = mVm->invokeMethod(method, nullptr, slice == 0 ? 0 : slice + 1);
+            while (result == EXIT_TIMESLICE)
+                result = mVm->run(slice);
+            std::ostringstream out;
+            out << result << " " << mBuilder.code().getTotalInstructions() - before << " "
+                << AbortCount::lastText() << " " << self[0] << self[1] << self[2] << "\n"
+                << stateOf(*mVm);
+            mVm->getStackOps().clear();
+            mVm->getCallStack().popToSize(0);
+            if (slice == 0)
+                first = out.str();
+            else
+                EXPECT_EQ(out.str(), first) << "program " << p << " slice " << slice;
+        }
+    }
+    const CodeTranslation& t = mBuilder.code().translation();
+    for (std::size_t at = 0; at < mBuilder.code().getBytes().size(); ++at)
+        blocks += t.dispatchCodes()[at] == block::kDispatchCode ? 1 : 0;
+    EXPECT_GT(blocks, 75) << "of " << programs.size();
+}
