@@ -186,7 +186,9 @@ private:
     bool step(int32_t& pc, bool& done);
     bool binary(uint8_t opcode, int32_t pc, int32_t& next, bool& done);
     bool element(int32_t pc, int32_t arrayLength, uint8_t arrayCode, int32_t arrayArg, int32_t& next);
-    // Ends the body with a branch's micro-op (or none) and the exits.
+    // Ends the block with a branch's micro-op: on to next where its test fails, to target
+    // where it holds.
+    bool branch(Micro m, int32_t next, int32_t target, bool& done);
     void branchTo(Micro m, uint32_t notTaken, uint32_t taken);
     void close(uint32_t exit);
     bool coalesce(Put& move);
@@ -448,6 +450,17 @@ const Loop* Translator::loopOf(uint32_t exit) const
     return nullptr;
 }
 
+bool Translator::branch(Micro m, int32_t next, int32_t target, bool& done)
+{
+    uint32_t notTaken = 0;
+    uint32_t taken = 0;
+    if (!addExit(next, notTaken) || !addExit(target, taken))
+        return false;
+    branchTo(m, notTaken, taken);
+    done = true;
+    return true;
+}
+
 void Translator::branchTo(Micro m, uint32_t notTaken, uint32_t taken)
 {
     // The side that goes back to the start follows the branch: a taken one swaps with the
@@ -612,13 +625,7 @@ bool Translator::binary(uint8_t opcode, int32_t pc, int32_t& next, bool& done)
         m.a = static_cast<uint8_t>(ra);
         m.b = static_cast<uint8_t>(rb);
         m.imm = ib;
-        uint32_t notTaken = 0;
-        uint32_t taken = 0;
-        if (!addExit(pc + 4, notTaken) || !addExit(pc + 4 + static_cast<int16_t>(shortOperand(pc + 2)), taken))
-            return false;
-        branchTo(m, notTaken, taken);
-        done = true;
-        return true;
+        return branch(m, pc + 4, pc + 4 + static_cast<int16_t>(shortOperand(pc + 2)), done);
     }
     const bool division = code == DIV_RR || code == REM_RR;
     if (aConst && bConst) {
@@ -846,13 +853,7 @@ bool Translator::step(int32_t& pc, bool& done)
         Micro m;
         m.code = static_cast<uint8_t>(BR_R_EQ + (opcode - op::IFEQ));
         m.a = static_cast<uint8_t>(ra);
-        uint32_t notTaken = 0;
-        uint32_t taken = 0;
-        if (!addExit(pc + 3, notTaken) || !addExit(pc + 3 + static_cast<int16_t>(shortOperand(pc + 1)), taken))
-            return false;
-        branchTo(m, notTaken, taken);
-        done = true;
-        return true;
+        return branch(m, pc + 3, pc + 3 + static_cast<int16_t>(shortOperand(pc + 1)), done);
     }
     case op::GOTO: {
         if (!has(pc, 3))

@@ -92,23 +92,6 @@ Assembler stackArrays(uint8_t newArray = NEWIARRAY)
         .label("end")({SWAP, POP, SWAP, POP, SWAP, POP, RETURN});
 }
 
-int32_t expectedLoop(int32_t n)
-{
-    int32_t s = 0;
-    for (int32_t i = 1; i <= n; ++i)
-        s = (s + i) & 255;
-    return s;
-}
-
-int32_t expectedArrays(int32_t rounds)
-{
-    int32_t total = 0;
-    for (int32_t r = 1; r <= rounds; ++r)
-        for (int32_t i = 1; i <= 5; ++i)
-            total = (total + i * r) & 255;
-    return total;
-}
-
 // Everything a run shows: the state at each stop, how it ended, its count and heap use.
 struct Outcome {
     std::vector<std::string> stops;
@@ -285,10 +268,11 @@ TEST_F(BlockRunTest, StackLoopStopsWhereThePlainInstructionsDo)
 {
     build(stackLoop().bytes());
     ASSERT_NE(blockAt(stackLoop().at("body")), nullptr);
-    for (const int32_t n : {0, 1, 9, 30}) {
+    // (s + i) and 255 summed: 1 + ... + 9, and 1 + ... + 30 = 465 masked.
+    for (const auto& [n, sum] : {std::pair{0, 0}, {1, 1}, {9, 45}, {30, 209}}) {
         const Outcome plain = expectSameAsPlain([&] { mVm->getStackOps().pushInt(n); });
         EXPECT_EQ(plain.result, EXIT_RANUNTILRETURN);
-        EXPECT_NE(plain.end.find(std::to_string(expectedLoop(n))), std::string::npos) << plain.end;
+        EXPECT_NE(plain.end.find("[" + std::to_string(sum) + "]"), std::string::npos) << plain.end;
     }
 }
 
@@ -297,10 +281,11 @@ TEST_F(BlockRunTest, ElementLoadsAndStoresStopWhereThePlainInstructionsDo)
     const Assembler arrays = stackArrays();
     build(arrays.bytes());
     ASSERT_NE(blockAt(arrays.at("fill") + 8), nullptr); // the fill loop's body
-    for (const int32_t rounds : {1, 4}) {
+    // 15 r summed over the rounds r (all below 256).
+    for (const auto& [rounds, total] : {std::pair{1, 15}, {4, 150}}) {
         const Outcome plain = expectSameAsPlain([&] { mVm->getStackOps().pushInt(rounds); });
         EXPECT_EQ(plain.result, EXIT_RANUNTILRETURN);
-        EXPECT_NE(plain.end.find(std::to_string(expectedArrays(rounds))), std::string::npos) << plain.end;
+        EXPECT_NE(plain.end.find("[" + std::to_string(total) + "]"), std::string::npos) << plain.end;
     }
 }
 
@@ -310,7 +295,7 @@ TEST_F(BlockRunTest, ElementsThatAreNoIntegersLeaveTheBlockAtTheirInstruction)
     build(stackArrays(NEWFARRAY).bytes());
     const Outcome filled = expectSameAsPlain([&] { mVm->getStackOps().pushInt(2); });
     EXPECT_EQ(filled.result, EXIT_RANUNTILRETURN);
-    EXPECT_NE(filled.end.find(std::to_string(expectedArrays(2))), std::string::npos) << filled.end;
+    EXPECT_NE(filled.end.find("[45]"), std::string::npos) << filled.end;
 }
 
 // [a total i]: total = total + a[i] for i = 1 to 5, on a new array of 5.
