@@ -409,4 +409,38 @@ void CodeTranslation::build(const std::vector<uint8_t>& bytes)
         mOpIndex[at] = static_cast<uint32_t>(mOps.size());
         mOps.push_back(f);
     }
+    // Blocks start where control can come in from elsewhere, and take an offset only where
+    // they go back to their start (a whole loop's round as one step) and stand for more
+    // instructions than its fused sequence does: a block run once costs more than the
+    // fused sequences of the same instructions. The blocks are kept in storage of their exact
+    // size.
+    block::Program blocks;
+    std::vector<std::pair<std::size_t, uint32_t>> starts;
+    for (const std::size_t at : block::leaders(bytes)) {
+        const auto index = static_cast<uint32_t>(blocks.blocks.size());
+        const std::size_t micro = blocks.micro.size();
+        const std::size_t exits = blocks.exits.size();
+        const std::size_t puts = blocks.puts.size();
+        if (!block::translate(bytes, at, blocks))
+            continue;
+        const uint8_t fusedCount = isShape(mCodes[at]) ? mOps[mOpIndex[at]].count : uint8_t{0};
+        if (!blocks.blocks.back().loops || blocks.blocks.back().count <= fusedCount) {
+            blocks.blocks.pop_back();
+            blocks.micro.resize(micro);
+            blocks.exits.resize(exits);
+            blocks.puts.resize(puts);
+            continue;
+        }
+        starts.emplace_back(at, index);
+    }
+    mBlocks.blocks.assign(blocks.blocks.begin(), blocks.blocks.end());
+    mBlocks.micro.assign(blocks.micro.begin(), blocks.micro.end());
+    mBlocks.exits.assign(blocks.exits.begin(), blocks.exits.end());
+    mBlocks.puts.assign(blocks.puts.begin(), blocks.puts.end());
+    mDispatch = mCodes;
+    mBlockIndex.assign(bytes.size(), 0);
+    for (const auto& [at, index] : starts) {
+        mDispatch[at] = block::kDispatchCode;
+        mBlockIndex[at] = index;
+    }
 }

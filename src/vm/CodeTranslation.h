@@ -15,6 +15,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "vm/BlockTranslation.h"
+
 namespace fused {
 
 // Where a fused sequence starts, the dispatch code is one of these, taken from opcode
@@ -95,13 +97,19 @@ public:
     // The dispatch codes for these bytes; rebuilt when the bytes have grown or moved since.
     void update(const std::vector<uint8_t>& bytes);
     const uint8_t* codes() const { return mCodes.data(); }
+    // The codes the interpreter dispatches on: codes() with the starts of blocks in register
+    // form (BlockTranslation.h) marked; a block that cannot run falls back to codes().
+    const uint8_t* dispatchCodes() const { return mDispatch.data(); }
+    const uint32_t* blockIndex() const { return mBlockIndex.data(); }
+    const block::Program& blocks() const { return mBlocks; }
     const uint32_t* opIndex() const { return mOpIndex.data(); }
     const fused::Op* ops() const { return mOps.data(); }
     // Whether a dispatch code is a fused sequence's (RAW is not).
     static bool isShape(uint8_t code)
     {
         return (code >= fused::ELEMGET && code < fused::SHAPE_END) || code == fused::RETFIELD ||
-               code == fused::FIELDCALL || code == fused::MOVE || code == fused::ELEM_BINOP;
+               code == fused::FIELDCALL || code == fused::MOVE || code == fused::ELEM_BINOP ||
+               code == block::kDispatchCode;
     }
     // The fused sequence at an offset whose code is a shape.
     const fused::Op& opAt(std::size_t pc) const { return mOps[mOpIndex[pc]]; }
@@ -112,6 +120,9 @@ private:
     std::vector<uint8_t> mCodes;
     std::vector<uint32_t> mOpIndex; // by offset, where a fused sequence starts
     std::vector<fused::Op> mOps;
+    std::vector<uint8_t> mDispatch;
+    std::vector<uint32_t> mBlockIndex; // by offset, where a block starts
+    block::Program mBlocks;
     const uint8_t* mFrom = nullptr;
     std::size_t mSize = 0;
     bool mBuilt = false;

@@ -306,15 +306,18 @@ LOOP_OPTIONS int32_t VirtualMachine::loop(int32_t budget)
     const uint8_t* codes = nullptr;
     const uint32_t* opIndex = nullptr;
     const fused::Op* fusedOps = nullptr;
+    // Blocks in register form: codes holds their starts (CodeTranslation::dispatchCodes).
+    const CodeTranslation* translation = nullptr;
 #define LOAD_CODE()                                                   \
     do {                                                              \
         bytes = mBytes->data();                                       \
         size = static_cast<uint32_t>(mBytes->size());                 \
         if (code != nullptr) {                                        \
             const CodeTranslation& translated = code->translation();  \
-            codes = translated.codes();                               \
+            codes = translated.dispatchCodes();                       \
             opIndex = translated.opIndex();                           \
             fusedOps = translated.ops();                              \
+            translation = &translated;                                \
         }                                                             \
     } while (0)
     LOAD_CODE();
@@ -522,6 +525,7 @@ LOOP_OPTIONS int32_t VirtualMachine::loop(int32_t budget)
         SHAPE(STACK_IMM_PUSH) SHAPE(STACK_IMM_FSET) SHAPE(STACK_IMM_BRANCH) SHAPE(STACK_FIELD_PUSH) SHAPE(STACK_STACK_PUSH) SHAPE(STACK_STACK_FSET) SHAPE(BINOP) SHAPE(FRAME)
         SHAPE(RETFIELD) SHAPE(FIELDCALL) SHAPE(MOVE) SHAPE(ELEM_BINOP)
 #undef SHAPE
+        table[block::kDispatchCode] = &&x_BLOCK;
     }
 
     uint8_t opcode = 0;
@@ -1507,6 +1511,30 @@ fetchTraced:
                 opcode = bytes[pc - 1];
                 goto slow;
 
+            // Blocks in register form (BlockTranslation.h): run where neither limit can end
+            // the run inside them and their inputs hold, else the offset runs as its fused
+            // sequence or plain instruction.
+            x_BLOCK: {
+                const block::Program& blocks = translation->blocks();
+                const block::Block& blk = blocks.blocks[translation->blockIndex()[pc - 1]];
+                if (trace || countdown < blk.count || sp - base < blk.low || limit - sp < blk.room)
+                    [[unlikely]]
+                    goto block_fallback;
+                const BlockOutcome outcome =
+                    runBlock(blocks, blk, sp, countdown, heap, frameCells, code, ownID);
+                if (!outcome.ran) [[unlikely]]
+                    goto block_fallback;
+                sp = outcome.sp;
+                pc = outcome.pc;
+                countdown = outcome.countdown;
+                if (countdown == 0)
+                    goto sync;
+                FETCH();
+            }
+            block_fallback:
+                opcode = translation->codes()[pc - 1];
+                goto *table[opcode];
+
     }
 
 slow:
@@ -1626,4 +1654,250 @@ bool VirtualMachine::storeFast(VmHeap& heap, VmData& cell, const VmData& value,
     if (freesString)
         heap.freeLastString(replaced);
     return true;
+}
+
+// Blocks in register form (BlockTranslation.h). The inputs are checked first; when one fails,
+// nothing has changed. The block counts as the instructions of the way it took; every value
+// in it is a plain integer of no machine, written as the plain instructions would write it.
+VirtualMachine::BlockOutcome VirtualMachine::runBlock(const block::Program& program,
+                                                      const block::Block& blk, VmData* sp,
+                                                      uint32_t countdown, VmHeap& heap,
+                                                      FrameCells& frame, VmCode* code, VmID ownID)
+{
+#define MICRO(name) &&m_##name
+#define MICRO_BINARY(name) MICRO(name##_RR), MICRO(name##_RI)
+#define MICRO_BRANCH(test) MICRO(BR_RR_##test), MICRO(BR_RI_##test), MICRO(BR_R_##test)
+    // In the order of block::Code.
+    static const void* const handlers[] = {
+        MICRO(IN_SLOT), MICRO(IN_POOL), MICRO(CELL_FIELD), MICRO(CELL_THIS), MICRO(CELL_REF),
+        MICRO(ARRAY_FIELD), MICRO(ARRAY_SLOT),
+        MICRO(ADD_RR), MICRO(SUB_RR), MICRO(MUL_RR), MICRO(AND_RR), MICRO(OR_RR), MICRO(XOR_RR),
+        MICRO(SHL_RR), MICRO(SHR_RR), MICRO(USHR_RR), MICRO(CMP_RR), MICRO(DIV_RR), MICRO(REM_RR),
+        MICRO(ADD_RI), MICRO(SUB_RI), MICRO(MUL_RI), MICRO(AND_RI), MICRO(OR_RI), MICRO(XOR_RI),
+        MICRO(SHL_RI), MICRO(SHR_RI), MICRO(USHR_RI), MICRO(CMP_RI), MICRO(DIV_RI), MICRO(REM_RI),
+        MICRO(NEG), MICRO(NOT), MICRO(SEQ), MICRO(SNE), MICRO(SLT), MICRO(SLE), MICRO(SGT), MICRO(SGE),
+        MICRO(MOVI), MICRO(LOAD), MICRO(STORE), MICRO(ELOAD), MICRO(ESTORE),
+        MICRO(BR_RR_EQ), MICRO(BR_RR_NE), MICRO(BR_RR_LT), MICRO(BR_RR_LE), MICRO(BR_RR_GT), MICRO(BR_RR_GE),
+        MICRO(BR_RI_EQ), MICRO(BR_RI_NE), MICRO(BR_RI_LT), MICRO(BR_RI_LE), MICRO(BR_RI_GT), MICRO(BR_RI_GE),
+        MICRO(BR_R_EQ), MICRO(BR_R_NE), MICRO(BR_R_LT), MICRO(BR_R_LE), MICRO(BR_R_GT), MICRO(BR_R_GE),
+        MICRO(EXIT), MICRO(LOOP), MICRO(MOV), MICRO(AGAIN),
+    };
+    static_assert(sizeof handlers / sizeof handlers[0] == block::CODE_COUNT, "a handler for each micro-op");
+#undef MICRO_BRANCH
+#undef MICRO_BINARY
+#undef MICRO
+
+    int32_t reg[block::kMaxRegisters];
+    VmData* cells[block::kMaxCells];
+    VmData* elements[block::kMaxArrays]; // the first element's cell
+    int32_t lengths[block::kMaxArrays];
+    const block::Micro* micro = program.micro.data() + blk.begin;
+    uint32_t exit = 0;
+    VmData* input = nullptr;
+
+#define PLAIN_INT(c) ((c).mVmID == 0 && (c).mType.mTypeID == VMINT)
+#define MICRO_NEXT()                    \
+    do {                                \
+        ++micro;                        \
+        goto *handlers[micro->code];    \
+    } while (0)
+#define MICRO_EXIT(index)  \
+    do {                   \
+        exit = (index);    \
+        goto leave;        \
+    } while (0)
+    goto *handlers[micro->code];
+
+m_IN_SLOT: {
+    const VmData& cell = sp[-1 - micro->imm];
+    if (!PLAIN_INT(cell)) [[unlikely]]
+        goto refuse;
+    reg[micro->d] = cell.mInt;
+    MICRO_NEXT();
+}
+m_IN_POOL: {
+    const std::vector<int32_t>& constants = code->getIntConstants();
+    if (static_cast<std::size_t>(micro->imm) >= constants.size()) [[unlikely]]
+        goto refuse;
+    reg[micro->d] = constants[static_cast<std::size_t>(micro->imm)];
+    MICRO_NEXT();
+}
+m_CELL_FIELD:
+    input = frameCell(frame, micro->imm, heap);
+    goto cell;
+m_CELL_THIS:
+    input = thisFieldCell(micro->imm, heap, frame);
+    goto cell;
+m_CELL_REF: {
+    const VmData& ref = sp[-1 - micro->imm];
+    if (ref.mType.mTypeID != VMPOOLINDEX || ref.mVmID != ownID) [[unlikely]]
+        goto refuse;
+    input = heap.fastCell(ref.mInt);
+}
+cell:
+    // A cell that is read holds an integer; one only written holds no reference.
+    if (input == nullptr ||
+        ((micro->a & block::kLoaded) != 0 ? !PLAIN_INT(*input) : input->holdsReference())) [[unlikely]]
+        goto refuse;
+    cells[micro->d] = input;
+    MICRO_NEXT();
+m_ARRAY_FIELD:
+    input = frameCell(frame, micro->imm, heap);
+    goto array;
+m_ARRAY_SLOT:
+    input = &sp[-1 - micro->imm];
+array: {
+    // A live array of this heap, as pushing it and LDRENTRY need; every cell of a live block
+    // of values is a value cell.
+    if (input == nullptr || input->mType.mTypeID != VMARRAY) [[unlikely]]
+        goto refuse;
+    const PoolManager::BlockInfo* block = heap.ownBlock(*input);
+    if (block == nullptr || block->refcount <= 0) [[unlikely]]
+        goto refuse;
+    elements[micro->d] = block->length > 0 ? heap.fastCell(block->offset) : nullptr;
+    lengths[micro->d] = elements[micro->d] != nullptr ? block->length : 0;
+    MICRO_NEXT();
+}
+#define MICRO_BINARY(name, expr)         \
+    m_##name##_RR : {                    \
+        const int32_t a = reg[micro->a]; \
+        const int32_t b = reg[micro->b]; \
+        reg[micro->d] = (expr);          \
+        MICRO_NEXT();                    \
+    }                                    \
+    m_##name##_RI : {                    \
+        const int32_t a = reg[micro->a]; \
+        const int32_t b = micro->imm;    \
+        reg[micro->d] = (expr);          \
+        MICRO_NEXT();                    \
+    }
+    MICRO_BINARY(ADD, wrapAdd(a, b))
+    MICRO_BINARY(SUB, wrapSub(a, b))
+    MICRO_BINARY(MUL, vmint::wrapMul(a, b))
+    MICRO_BINARY(AND, a & b)
+    MICRO_BINARY(OR, a | b)
+    MICRO_BINARY(XOR, a ^ b)
+    MICRO_BINARY(SHL, static_cast<int32_t>(static_cast<uint32_t>(a) << (b & 31)))
+    MICRO_BINARY(SHR, a >> (b & 31))
+    MICRO_BINARY(USHR, static_cast<int32_t>(static_cast<uint32_t>(a) >> (b & 31)))
+    MICRO_BINARY(CMP, clampedDifference(a, b))
+#undef MICRO_BINARY
+m_DIV_RR:
+m_REM_RR: {
+    const int32_t a = reg[micro->a];
+    const int32_t b = reg[micro->b];
+    if (b == 0) [[unlikely]]
+        MICRO_EXIT(micro->exit); // before the division, which reports it
+    reg[micro->d] = micro->code == block::DIV_RR ? vmint::quotient(a, b) : vmint::remainder(a, b);
+    MICRO_NEXT();
+}
+m_DIV_RI:
+m_REM_RI: {
+    // The translation keeps constant divisors of zero out of blocks.
+    const int32_t a = reg[micro->a];
+    const int32_t b = micro->imm;
+    reg[micro->d] = micro->code == block::DIV_RI ? vmint::quotient(a, b) : vmint::remainder(a, b);
+    MICRO_NEXT();
+}
+#define MICRO_UNARY(name, expr)          \
+    m_##name : {                         \
+        const int32_t v = reg[micro->a]; \
+        reg[micro->d] = (expr);          \
+        MICRO_NEXT();                    \
+    }
+    MICRO_UNARY(NEG, wrapSub(0, v))
+    MICRO_UNARY(NOT, ~v)
+    MICRO_UNARY(SEQ, v == 0 ? 1 : 0)
+    MICRO_UNARY(SNE, v != 0 ? 1 : 0)
+    MICRO_UNARY(SLT, v < 0 ? 1 : 0)
+    MICRO_UNARY(SLE, v <= 0 ? 1 : 0)
+    MICRO_UNARY(SGT, v > 0 ? 1 : 0)
+    MICRO_UNARY(SGE, v >= 0 ? 1 : 0)
+#undef MICRO_UNARY
+m_MOVI:
+    reg[micro->d] = micro->imm;
+    MICRO_NEXT();
+m_MOV:
+    reg[micro->d] = reg[micro->a];
+    MICRO_NEXT();
+m_LOAD:
+    reg[micro->d] = cells[micro->a]->mInt;
+    MICRO_NEXT();
+m_STORE:
+    cells[micro->a]->setRaw(0, VMINT, reg[micro->b]);
+    MICRO_NEXT();
+m_ELOAD: {
+    // An index outside the array, or an element the plain instructions would not take on
+    // their fast path, leaves the block before the array is pushed.
+    const int32_t index = reg[micro->b];
+    if (index < 1 || index > lengths[micro->a]) [[unlikely]]
+        MICRO_EXIT(micro->exit);
+    const VmData& element = elements[micro->a][index - 1];
+    if (!PLAIN_INT(element)) [[unlikely]]
+        MICRO_EXIT(micro->exit);
+    reg[micro->d] = element.mInt;
+    MICRO_NEXT();
+}
+m_ESTORE: {
+    const int32_t index = reg[micro->b];
+    if (index < 1 || index > lengths[micro->a]) [[unlikely]]
+        MICRO_EXIT(micro->exit);
+    VmData& element = elements[micro->a][index - 1];
+    if (element.holdsReference()) [[unlikely]]
+        MICRO_EXIT(micro->exit);
+    element.setRaw(0, VMINT, reg[micro->d]);
+    MICRO_NEXT();
+}
+#define MICRO_BRANCH(test, cmp)                    \
+    m_BR_RR_##test : {                             \
+        if (reg[micro->a] cmp reg[micro->b])       \
+            MICRO_EXIT(micro->exit);               \
+        MICRO_NEXT();                              \
+    }                                              \
+    m_BR_RI_##test : {                             \
+        if (reg[micro->a] cmp micro->imm)          \
+            MICRO_EXIT(micro->exit);               \
+        MICRO_NEXT();                              \
+    }                                              \
+    m_BR_R_##test : {                              \
+        if (reg[micro->a] cmp 0)                   \
+            MICRO_EXIT(micro->exit);               \
+        MICRO_NEXT();                              \
+    }
+    MICRO_BRANCH(EQ, ==)
+    MICRO_BRANCH(NE, !=)
+    MICRO_BRANCH(LT, <)
+    MICRO_BRANCH(LE, <=)
+    MICRO_BRANCH(GT, >)
+    MICRO_BRANCH(GE, >=)
+#undef MICRO_BRANCH
+m_LOOP:
+    // Round again while another whole round fits the countdown: the stack stays in the
+    // registers.
+    if (countdown < 2u * micro->b)
+        MICRO_EXIT(micro->exit);
+    countdown -= micro->b;
+    micro += micro->imm;
+    goto *handlers[micro->code];
+m_AGAIN:
+    micro += micro->imm;
+    goto *handlers[micro->code];
+m_EXIT:
+    MICRO_EXIT(micro->exit);
+leave: {
+    const block::Exit& e = program.exits[exit];
+    if (e.count == 0) [[unlikely]]
+        goto refuse; // nothing ran
+    const block::Put* put = program.puts.data() + e.putBegin;
+    for (const block::Put* end = program.puts.data() + e.putEnd; put < end; ++put)
+        sp[put->pos].setRaw(0, VMINT, put->constant ? put->imm : reg[put->reg]);
+    for (int32_t i = e.delta; i < 0; ++i)
+        sp[i].clearRaw(); // dropped, as DROP_RAW leaves cells
+    return BlockOutcome{sp + e.delta, countdown - e.count, e.pc, true};
+}
+refuse:
+    return BlockOutcome{sp, countdown, 0, false};
+#undef MICRO_EXIT
+#undef MICRO_NEXT
+#undef PLAIN_INT
 }

@@ -136,6 +136,17 @@ private:
     static bool elementInt(const fused::Op& f, VmData* sp, VmData* base, VmHeap& heap,
                            FrameCells& frame, VmCode* code, VmID ownID, int32_t& value,
                            const VmData*& cell);
+    // Runs a block in register form (BlockTranslation.h) on the stack whose top is sp, within
+    // the countdown; ran is false, and nothing changed, where its inputs do not all hold.
+    struct BlockOutcome {
+        VmData* sp;
+        uint32_t countdown;
+        int32_t pc;
+        bool ran;
+    };
+    static BlockOutcome runBlock(const block::Program& program, const block::Block& blk, VmData* sp,
+                                 uint32_t countdown, VmHeap& heap, FrameCells& frame, VmCode* code,
+                                 VmID ownID);
     int32_t readByte();
     int32_t readShort();
     // Logs an exception that ends a run and hands its text to the abort callback.
