@@ -1517,7 +1517,8 @@ fetchTraced:
             x_BLOCK: {
                 const block::Program& blocks = translation->blocks();
                 const block::Block& blk = blocks.blocks[translation->blockIndex()[pc - 1]];
-                if (trace || countdown < blk.count || sp - base < blk.low || limit - sp < blk.room)
+                // A traced run counts down from one, so it never takes a block.
+                if (countdown < blk.count || sp - base < blk.low || limit - sp < blk.room)
                     [[unlikely]]
                     goto block_fallback;
                 const BlockOutcome outcome =
