@@ -773,9 +773,11 @@ traced:
                 if (static_cast<std::size_t>(index) >= constants.size()) [[unlikely]]
                     goto slow;
                 const char* text = constants[static_cast<std::size_t>(index)].c_str();
-                const PoolReference made = heap.tryAllocateString(text, std::strlen(text));
+                const std::size_t length = std::strlen(text);
+                const PoolReference made = heap.tryAllocateString(text, length);
                 if (made == 0) [[unlikely]]
                     goto slow;
+                heap.setStringLength(made, static_cast<int32_t>(length));
                 pc += width;
                 PUSH_RAW(ownID, VMSTRING, made);
                 NEXT();
@@ -1025,6 +1027,19 @@ traced:
                 HAVE(1);
                 if (!IS_INT(TOP) || TOP.mInt < 0) [[unlikely]]
                     goto slow;
+                // A compiled concatenation's appends run with it as one step where neither
+                // limit can end the run inside them (each pair counts as two instructions).
+                if (!trace && countdown >= 3) {
+                    const int32_t pairs =
+                        concatenateInPlace(heap, ownID, sp, base, bytes, static_cast<uint32_t>(pc), size,
+                                           (countdown - 1) / 2);
+                    if (pairs > 0) {
+                        sp -= pairs;
+                        pc += 2 * pairs;
+                        countdown -= 2 * static_cast<uint32_t>(pairs);
+                        NEXT();
+                    }
+                }
                 const PoolReference made =
                     heap.tryAllocateFilledString(static_cast<std::size_t>(TOP.mInt), '?');
                 if (made == 0) [[unlikely]]

@@ -118,22 +118,30 @@ PoolReference VmHeap::allocateChars(std::size_t length, char*& chars)
 
 PoolReference VmHeap::tryAllocateString(const char* text, std::size_t length)
 {
-    if (mDetached || length > static_cast<std::size_t>(mSize) * sizeof(VmData))
-        return 0;
-    int32_t offset = 0;
-    const PoolReference pr = mPool.tryAllocate(stringCells(length), offset);
+    char* chars = nullptr;
+    const PoolReference pr = tryAllocateChars(length, chars);
     if (pr != 0)
-        std::memcpy(prepareChars(pr, offset, length), text, length);
+        std::memcpy(chars, text, length);
     return pr;
 }
 
 PoolReference VmHeap::tryAllocateFilledString(std::size_t length, char fill)
 {
+    char* chars = nullptr;
+    const PoolReference pr = tryAllocateChars(length, chars);
+    if (pr != 0)
+        std::memset(chars, fill, length);
+    return pr;
+}
+
+PoolReference VmHeap::tryAllocateChars(std::size_t length, char*& chars)
+{
     if (mDetached || length > static_cast<std::size_t>(mSize) * sizeof(VmData))
         return 0;
-    const PoolReference pr = mPool.tryAllocate(stringCells(length));
+    int32_t offset = 0;
+    const PoolReference pr = mPool.tryAllocate(stringCells(length), offset);
     if (pr != 0)
-        std::memset(prepareChars(pr, mPool.getOffset(pr), length), fill, length);
+        chars = prepareChars(pr, offset, length);
     return pr;
 }
 

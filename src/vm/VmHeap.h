@@ -44,6 +44,9 @@ public:
     PoolReference allocateFilledString(std::size_t length, char fill);
     // The same, or 0 (nothing logged, nothing changed) when it cannot be had.
     PoolReference tryAllocateFilledString(std::size_t length, char fill);
+    // A string block for length characters that the caller writes at once (zero beyond
+    // them; chars points at the first), or 0 (nothing logged, nothing changed).
+    PoolReference tryAllocateChars(std::size_t length, char*& chars);
 
     void addRef(const VmData& value);
     // Drops one reference of the value's block; frees the block with its contents
