@@ -772,14 +772,19 @@ traced:
                 const std::vector<std::string>& constants = code->getStringConstants();
                 if (static_cast<std::size_t>(index) >= constants.size()) [[unlikely]]
                     goto slow;
-                const char* text = constants[static_cast<std::size_t>(index)].c_str();
-                const std::size_t length = std::strlen(text);
+                // Up to the first zero byte; constants are short, so no library call.
+                const std::string& constant = constants[static_cast<std::size_t>(index)];
+                const char* text = constant.c_str();
+                std::size_t length = 0;
+                while (length < constant.size() && text[length] != '\0')
+                    ++length;
                 const PoolReference made = heap.tryAllocateString(text, length);
                 if (made == 0) [[unlikely]]
                     goto slow;
                 heap.setStringLength(made, static_cast<int32_t>(length));
                 pc += width;
-                PUSH_RAW(ownID, VMSTRING, made);
+                sp->storeRaw(ownID, VMSTRING, made);
+                ++sp;
                 NEXT();
             }
             op_POP: {
@@ -815,11 +820,15 @@ traced:
             op_SWAP: {
                 HAVE(2);
                 // A permutation: references move with their cells.
-                VmData saved;
-                saved.copyRaw(TOP);
-                TOP.copyRaw(SECOND);
-                SECOND.copyRaw(saved);
-                saved.clearRaw(); // held nothing of its own
+                // Two 8-byte moves each way: one 16-byte load over two cells just written
+                // apart cannot take their bytes from the pending stores, and stalls.
+                uint64_t top = 0;
+                uint64_t second = 0;
+                std::memcpy(&top, static_cast<const void*>(&TOP), sizeof top);
+                std::memcpy(&second, static_cast<const void*>(&SECOND), sizeof second);
+                asm("" : "+r"(top), "+r"(second));
+                std::memcpy(static_cast<void*>(&TOP), &second, sizeof second);
+                std::memcpy(static_cast<void*>(&SECOND), &top, sizeof top);
                 NEXT();
             }
             op_BUBBLE:
@@ -833,20 +842,23 @@ traced:
                     VmData* deep = sp - 1 - n;
                     VmData moved;
                     if (n == 2) {
-                        // The common depth as three moves, not a call to move memory.
-                        VmData& a = sp[-3];
-                        VmData& b = sp[-2];
-                        VmData& c = sp[-1];
+                        // The common depth as three 8-byte moves each way, not a call to move
+                        // memory (nor 16-byte loads, which stall over cells written apart).
+                        uint64_t a = 0;
+                        uint64_t b = 0;
+                        uint64_t c = 0;
+                        std::memcpy(&a, static_cast<const void*>(&sp[-3]), sizeof a);
+                        std::memcpy(&b, static_cast<const void*>(&sp[-2]), sizeof b);
+                        std::memcpy(&c, static_cast<const void*>(&sp[-1]), sizeof c);
+                        asm("" : "+r"(a), "+r"(b), "+r"(c));
                         if (opcode == op::BUBBLE) { // a b c -> b c a
-                            moved.copyRaw(a);
-                            a.copyRaw(b);
-                            b.copyRaw(c);
-                            c.copyRaw(moved);
+                            std::memcpy(static_cast<void*>(&sp[-3]), &b, sizeof b);
+                            std::memcpy(static_cast<void*>(&sp[-2]), &c, sizeof c);
+                            std::memcpy(static_cast<void*>(&sp[-1]), &a, sizeof a);
                         } else { // a b c -> c a b
-                            moved.copyRaw(c);
-                            c.copyRaw(b);
-                            b.copyRaw(a);
-                            a.copyRaw(moved);
+                            std::memcpy(static_cast<void*>(&sp[-3]), &c, sizeof c);
+                            std::memcpy(static_cast<void*>(&sp[-2]), &a, sizeof a);
+                            std::memcpy(static_cast<void*>(&sp[-1]), &b, sizeof b);
                         }
                     } else if (opcode == op::BUBBLE) {
                         moved.copyRaw(*deep);
@@ -1046,7 +1058,7 @@ traced:
                     goto slow;
                 reinterpret_cast<char*>(heap.blockCells(made))[0] = '\0';
                 heap.setStringLength(made, 0);
-                TOP.setRaw(ownID, VMSTRING, made);
+                TOP.storeRaw(ownID, VMSTRING, made);
                 NEXT();
             }
             op_APPENDSTRING: {
@@ -1222,7 +1234,7 @@ traced:
                     goto slow;
                 const int32_t length = kind == VMSTRING ? heap.stringLength(value) : block->length;
                 --block->refcount;
-                value.setRaw(0, VMINT, length);
+                value.storeRaw(0, VMINT, length);
                 NEXT();
             }
             // Fused sequences (CodeTranslation.h). Every check comes first; when one fails,

@@ -20,6 +20,8 @@ int32_t VirtualMachine::concatenateInPlace(VmHeap& heap, VmID ownID, VmData* sp,
     // The checks come first: each part a live string of this heap, one that appears more than
     // once holding a reference for each time (the appends drop one each).
     PoolReference handles[kMostParts];
+    const char* texts[kMostParts]; // cells never move
+    int32_t lengths[kMostParts];
     uint32_t pairs = 0;
     int64_t sum = 0;
     while (sum < total) {
@@ -38,8 +40,10 @@ int32_t VirtualMachine::concatenateInPlace(VmHeap& heap, VmID ownID, VmData* sp,
             uses += handles[i] == part.mInt ? 1 : 0;
         if (block->refcount < uses)
             return 0;
-        handles[pairs++] = part.mInt;
-        sum += heap.stringLength(part);
+        handles[pairs] = part.mInt;
+        texts[pairs] = heap.blockChars(*block);
+        lengths[pairs] = heap.stringLength(part);
+        sum += lengths[pairs++];
     }
     if (sum != total)
         return 0;
@@ -49,10 +53,8 @@ int32_t VirtualMachine::concatenateInPlace(VmHeap& heap, VmID ownID, VmData* sp,
         return 0;
     int32_t at = 0;
     for (uint32_t i = 0; i < pairs; ++i) {
-        const VmData& part = sp[-2 - static_cast<std::ptrdiff_t>(i)];
-        const int32_t length = heap.stringLength(part);
-        std::memcpy(chars + at, heap.blockChars(*heap.ownBlock(part)), static_cast<std::size_t>(length));
-        at += length;
+        std::memcpy(chars + at, texts[i], static_cast<std::size_t>(lengths[i]));
+        at += lengths[i];
     }
     heap.setStringLength(made, total);
     for (uint32_t i = 0; i < pairs; ++i) {
@@ -64,6 +66,6 @@ int32_t VirtualMachine::concatenateInPlace(VmHeap& heap, VmID ownID, VmData* sp,
         part.clearRaw();
     }
     sp[-1].clearRaw();
-    sp[-1 - static_cast<std::ptrdiff_t>(pairs)].setRaw(ownID, VMSTRING, made);
+    sp[-1 - static_cast<std::ptrdiff_t>(pairs)].storeRaw(ownID, VMSTRING, made);
     return static_cast<int32_t>(pairs);
 }

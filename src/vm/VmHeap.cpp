@@ -345,11 +345,9 @@ char* VmHeap::getChars(const VmData& value)
     return reinterpret_cast<char*>(getCells(value));
 }
 
-int32_t VmHeap::stringLength(const VmData& value)
+int32_t VmHeap::measureString(const VmData& value)
 {
     const auto index = static_cast<std::size_t>(value.mInt);
-    if (index < mStringLengths.size() && mStringLengths[index] >= 0)
-        return mStringLengths[index];
     // A handle that names nothing raises in getStringCapacity().
     const PoolManager::BlockInfo* block = mPool.find(value.mInt);
     const int32_t capacity = block != nullptr ? 8 * block->length - 1 : getStringCapacity(value);
