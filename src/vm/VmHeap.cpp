@@ -153,9 +153,15 @@ int32_t VmHeap::stringCells(std::size_t length)
 char* VmHeap::prepareChars(PoolReference pr, int32_t offset, std::size_t length)
 {
     char* chars = reinterpret_cast<char*>(&mCells[offset]);
-    // Only what lies beyond the text is zeroed: the caller writes the text itself.
-    std::memset(chars + length, 0,
-                static_cast<std::size_t>(stringCells(length)) * sizeof(VmData) - length);
+    // Only what lies beyond the text needs zeroes (the caller writes the text itself): at
+    // most nine bytes, all in the last two cells, which are zeroed whole before the text
+    // goes in.
+    const int32_t cells = stringCells(length);
+    static_assert(sizeof(VmData) == 8, "the bytes beyond a text fit in two cells");
+    const uint64_t zero = 0;
+    std::memcpy(static_cast<void*>(&mCells[offset + cells - 1]), &zero, sizeof zero);
+    if (cells > 1)
+        std::memcpy(static_cast<void*>(&mCells[offset + cells - 2]), &zero, sizeof zero);
     markString(pr, true);
     return chars;
 }
