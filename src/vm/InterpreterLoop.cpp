@@ -801,12 +801,19 @@ fetchTraced:
                 const std::vector<std::string>& constants = code->getStringConstants();
                 if (static_cast<std::size_t>(index) >= constants.size()) [[unlikely]]
                     goto slow;
-                const char* text = constants[static_cast<std::size_t>(index)].c_str();
-                const PoolReference made = heap.tryAllocateString(text, std::strlen(text));
+                // Up to the first zero byte; constants are short, so no library call.
+                const std::string& constant = constants[static_cast<std::size_t>(index)];
+                const char* text = constant.c_str();
+                std::size_t length = 0;
+                while (length < constant.size() && text[length] != '\0')
+                    ++length;
+                const PoolReference made = heap.tryAllocateString(text, length);
                 if (made == 0) [[unlikely]]
                     goto slow;
+                heap.setStringLength(made, static_cast<int32_t>(length));
                 pc += width;
-                PUSH_RAW(ownID, VMSTRING, made);
+                sp->storeRaw(ownID, VMSTRING, made);
+                ++sp;
                 NEXT();
             }
             op_POP: {
@@ -841,18 +848,16 @@ fetchTraced:
             }
             op_SWAP: {
                 HAVE(2);
-                // A permutation: references move with their cells. Moved in 4-byte halves
-                // (kind and payload): a wider read of a cell whose payload was just written on
-                // its own would wait for that store to land.
-                uint32_t parts[4];
-                std::memcpy(parts, static_cast<const void*>(&SECOND), 4);
-                std::memcpy(parts + 1, reinterpret_cast<const char*>(&SECOND) + 4, 4);
-                std::memcpy(parts + 2, static_cast<const void*>(&TOP), 4);
-                std::memcpy(parts + 3, reinterpret_cast<const char*>(&TOP) + 4, 4);
-                std::memcpy(static_cast<void*>(&SECOND), parts + 2, 4);
-                std::memcpy(reinterpret_cast<char*>(&SECOND) + 4, parts + 3, 4);
-                std::memcpy(static_cast<void*>(&TOP), parts, 4);
-                std::memcpy(reinterpret_cast<char*>(&TOP) + 4, parts + 1, 4);
+                // A permutation: references move with their cells.
+                // Two 8-byte moves each way: one 16-byte load over two cells just written
+                // apart cannot take their bytes from the pending stores, and stalls.
+                uint64_t top = 0;
+                uint64_t second = 0;
+                std::memcpy(&top, static_cast<const void*>(&TOP), sizeof top);
+                std::memcpy(&second, static_cast<const void*>(&SECOND), sizeof second);
+                asm("" : "+r"(top), "+r"(second));
+                std::memcpy(static_cast<void*>(&TOP), &second, sizeof second);
+                std::memcpy(static_cast<void*>(&SECOND), &top, sizeof top);
                 NEXT();
             }
             op_BUBBLE:
@@ -866,20 +871,23 @@ fetchTraced:
                     VmData* deep = sp - 1 - n;
                     VmData moved;
                     if (n == 2) {
-                        // The common depth as three moves, not a call to move memory.
-                        VmData& a = sp[-3];
-                        VmData& b = sp[-2];
-                        VmData& c = sp[-1];
+                        // The common depth as three 8-byte moves each way, not a call to move
+                        // memory (nor 16-byte loads, which stall over cells written apart).
+                        uint64_t a = 0;
+                        uint64_t b = 0;
+                        uint64_t c = 0;
+                        std::memcpy(&a, static_cast<const void*>(&sp[-3]), sizeof a);
+                        std::memcpy(&b, static_cast<const void*>(&sp[-2]), sizeof b);
+                        std::memcpy(&c, static_cast<const void*>(&sp[-1]), sizeof c);
+                        asm("" : "+r"(a), "+r"(b), "+r"(c));
                         if (opcode == op::BUBBLE) { // a b c -> b c a
-                            moved.copyRaw(a);
-                            a.copyRaw(b);
-                            b.copyRaw(c);
-                            c.copyRaw(moved);
+                            std::memcpy(static_cast<void*>(&sp[-3]), &b, sizeof b);
+                            std::memcpy(static_cast<void*>(&sp[-2]), &c, sizeof c);
+                            std::memcpy(static_cast<void*>(&sp[-1]), &a, sizeof a);
                         } else { // a b c -> c a b
-                            moved.copyRaw(c);
-                            c.copyRaw(b);
-                            b.copyRaw(a);
-                            a.copyRaw(moved);
+                            std::memcpy(static_cast<void*>(&sp[-3]), &c, sizeof c);
+                            std::memcpy(static_cast<void*>(&sp[-2]), &a, sizeof a);
+                            std::memcpy(static_cast<void*>(&sp[-1]), &b, sizeof b);
                         }
                     } else if (opcode == op::BUBBLE) {
                         moved.copyRaw(*deep);
@@ -1060,13 +1068,27 @@ fetchTraced:
                 HAVE(1);
                 if (!IS_INT(TOP) || TOP.mInt < 0) [[unlikely]]
                     goto slow;
+                // A compiled concatenation's appends run with it as one step where neither
+                // limit can end the run inside them (each pair counts as two instructions);
+                // a traced run counts down from one.
+                if (countdown >= 3) {
+                    const int32_t pairs =
+                        concatenateInPlace(heap, ownID, sp, base, bytes, static_cast<uint32_t>(pc), size,
+                                           (countdown - 1) / 2);
+                    if (pairs > 0) {
+                        sp -= pairs;
+                        pc += 2 * pairs;
+                        countdown -= 2 * static_cast<uint32_t>(pairs);
+                        NEXT();
+                    }
+                }
                 const PoolReference made =
                     heap.tryAllocateFilledString(static_cast<std::size_t>(TOP.mInt), '?');
                 if (made == 0) [[unlikely]]
                     goto slow;
                 reinterpret_cast<char*>(heap.blockCells(made))[0] = '\0';
                 heap.setStringLength(made, 0);
-                TOP.setRaw(ownID, VMSTRING, made);
+                TOP.storeRaw(ownID, VMSTRING, made);
                 NEXT();
             }
             op_APPENDSTRING: {
@@ -1253,7 +1275,7 @@ fetchTraced:
                     goto slow;
                 const int32_t length = kind == VMSTRING ? heap.stringLength(value) : block->length;
                 --block->refcount;
-                value.setRaw(0, VMINT, length);
+                value.storeRaw(0, VMINT, length);
                 NEXT();
             }
             // Fused sequences (CodeTranslation.h). Every check comes first; when one fails,

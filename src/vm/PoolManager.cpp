@@ -48,13 +48,15 @@ PoolManager::PoolManager(int32_t size) : mSize(size)
 
 [[gnu::always_inline]] inline void PoolManager::erase(int32_t index)
 {
-    const Node gone = node(index);
-    if (gone.prev != kNone)
-        node(gone.prev).next = gone.next;
+    // The links only: a copy of the whole node would be read back through memory.
+    const int32_t prev = node(index).prev;
+    const int32_t next = node(index).next;
+    if (prev != kNone)
+        node(prev).next = next;
     else
-        mFirst = gone.next;
-    if (gone.next != kNone)
-        node(gone.next).prev = gone.prev;
+        mFirst = next;
+    if (next != kNone)
+        node(next).prev = prev;
     mSpareNodes.push_back(index);
 }
 

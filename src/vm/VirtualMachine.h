@@ -107,6 +107,11 @@ private:
     bool fastFree(VmHeap& heap, const VmData& object, const std::vector<VmClass*>& classes);
     static bool storeFast(VmHeap& heap, VmData& cell, const VmData& value,
                           PoolManager::BlockInfo* holder);
+    // A compiled concatenation run as one step (StringConcatenation.cpp): with the total
+    // length on top of the stack and the bytes after NEWSTRING at pc, the pairs of SWAP,
+    // APPENDSTRING it ran (at most maxPairs), or 0 with nothing changed.
+    static int32_t concatenateInPlace(VmHeap& heap, VmID ownID, VmData* sp, const VmData* base,
+                                      const uint8_t* bytes, uint32_t pc, uint32_t size, uint32_t maxPairs);
     // The cells of the newest frame's object, found once and kept while neither the frame
     // nor its object can change (InterpreterLoop.cpp): blocks never move, and the frame's
     // reference keeps its block alive.

@@ -4,6 +4,7 @@
 // block of its machine's heap.
 
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <ostream>
@@ -119,6 +120,18 @@ private:
     {
         uint64_t bits;
         std::memcpy(&bits, static_cast<const void*>(&other), sizeof bits);
+        std::memcpy(static_cast<void*>(this), &bits, sizeof bits);
+    }
+    // setRaw() as one 8-byte store, for a cell that an 8-byte load (a copy, a swap) may read
+    // right after: a load over parts written apart cannot take them from the pending stores.
+    void storeRaw(VmID id, VmType typ, int32_t payload)
+    {
+        static_assert(std::endian::native == std::endian::little && offsetof(VmData, mVmID) == 0 &&
+                          offsetof(VmData, mType) == 2 && offsetof(VmData, mInt) == 4,
+                      "the fields lie in this order");
+        const uint64_t bits = uint64_t{static_cast<uint16_t>(id)} |
+                              uint64_t{static_cast<uint16_t>(typ.code())} << 16 |
+                              uint64_t{static_cast<uint32_t>(payload)} << 32;
         std::memcpy(static_cast<void*>(this), &bits, sizeof bits);
     }
     void setRaw(VmID id, VmType typ, int32_t payload)

@@ -121,22 +121,30 @@ PoolReference VmHeap::allocateChars(std::size_t length, char*& chars)
 
 PoolReference VmHeap::tryAllocateString(const char* text, std::size_t length)
 {
-    if (mDetached || length > static_cast<std::size_t>(mSize) * sizeof(VmData))
-        return 0;
-    int32_t offset = 0;
-    const PoolReference pr = mPool.tryAllocate(stringCells(length), offset);
+    char* chars = nullptr;
+    const PoolReference pr = tryAllocateChars(length, chars);
     if (pr != 0)
-        std::memcpy(prepareChars(pr, offset, length), text, length);
+        std::memcpy(chars, text, length);
     return pr;
 }
 
 PoolReference VmHeap::tryAllocateFilledString(std::size_t length, char fill)
 {
+    char* chars = nullptr;
+    const PoolReference pr = tryAllocateChars(length, chars);
+    if (pr != 0)
+        std::memset(chars, fill, length);
+    return pr;
+}
+
+PoolReference VmHeap::tryAllocateChars(std::size_t length, char*& chars)
+{
     if (mDetached || length > static_cast<std::size_t>(mSize) * sizeof(VmData))
         return 0;
-    const PoolReference pr = mPool.tryAllocate(stringCells(length));
+    int32_t offset = 0;
+    const PoolReference pr = mPool.tryAllocate(stringCells(length), offset);
     if (pr != 0)
-        std::memset(prepareChars(pr, mPool.getOffset(pr), length), fill, length);
+        chars = prepareChars(pr, offset, length);
     return pr;
 }
 
@@ -148,9 +156,15 @@ int32_t VmHeap::stringCells(std::size_t length)
 char* VmHeap::prepareChars(PoolReference pr, int32_t offset, std::size_t length)
 {
     char* chars = reinterpret_cast<char*>(&mCells[offset]);
-    // Only what lies beyond the text is zeroed: the caller writes the text itself.
-    std::memset(chars + length, 0,
-                static_cast<std::size_t>(stringCells(length)) * sizeof(VmData) - length);
+    // Only what lies beyond the text needs zeroes (the caller writes the text itself): at
+    // most nine bytes, all in the last two cells, which are zeroed whole before the text
+    // goes in.
+    const int32_t cells = stringCells(length);
+    static_assert(sizeof(VmData) == 8, "the bytes beyond a text fit in two cells");
+    const uint64_t zero = 0;
+    std::memcpy(static_cast<void*>(&mCells[offset + cells - 1]), &zero, sizeof zero);
+    if (cells > 1)
+        std::memcpy(static_cast<void*>(&mCells[offset + cells - 2]), &zero, sizeof zero);
     markString(pr, true);
     return chars;
 }
@@ -333,11 +347,9 @@ char* VmHeap::getChars(const VmData& value)
     return reinterpret_cast<char*>(getCells(value));
 }
 
-int32_t VmHeap::stringLength(const VmData& value)
+int32_t VmHeap::measureString(const VmData& value)
 {
     const auto index = static_cast<std::size_t>(value.mInt);
-    if (index < mStringLengths.size() && mStringLengths[index] >= 0)
-        return mStringLengths[index];
     // A handle that names nothing raises in getStringCapacity().
     const PoolManager::BlockInfo* block = mPool.find(value.mInt);
     const int32_t capacity = block != nullptr ? 8 * block->length - 1 : getStringCapacity(value);

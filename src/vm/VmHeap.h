@@ -44,6 +44,9 @@ public:
     PoolReference allocateFilledString(std::size_t length, char fill);
     // The same, or 0 (nothing logged, nothing changed) when it cannot be had.
     PoolReference tryAllocateFilledString(std::size_t length, char fill);
+    // A string block for length characters that the caller writes at once (zero beyond
+    // them; chars points at the first), or 0 (nothing logged, nothing changed).
+    PoolReference tryAllocateChars(std::size_t length, char*& chars);
 
     void addRef(const VmData& value);
     // Drops one reference of the value's block; frees the block with its contents
@@ -105,12 +108,19 @@ public:
     // The length of a string's text (up to its first zero byte), remembered by handle until
     // its characters are written again. Every block ends in a zero byte that no write
     // reaches, so the text never runs past the block.
-    int32_t stringLength(const VmData& value);
+    int32_t stringLength(const VmData& value)
+    {
+        const auto index = static_cast<std::size_t>(value.mInt);
+        if (index < mStringLengths.size() && mStringLengths[index] >= 0) [[likely]]
+            return mStringLengths[index];
+        return measureString(value);
+    }
     void setStringLength(const VmData& value, int32_t length) { setStringLength(value.mInt, length); }
     void setStringLength(PoolReference pr, int32_t length)
     {
-        if (isString(pr))
-            mStringLengths[static_cast<std::size_t>(pr)] = length;
+        const auto index = static_cast<std::size_t>(pr);
+        if (index < mStringBlocks.size() && mStringBlocks[index] != 0)
+            mStringLengths[index] = length;
     }
     void forgetStringLength(const VmData& value)
     {
@@ -133,6 +143,8 @@ private:
     };
 
     bool freeBlock(const VmData& holder);
+    // stringLength() where the length is not remembered.
+    int32_t measureString(const VmData& value);
     void prepareValues(PoolReference pr, int32_t offset, int32_t count);
     // Releases a block of values; when that frees it, its cells hold values no more.
     bool releaseValues(PoolReference pr);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <numeric>
 #include <random>
 #include <string>
 #include <vector>
@@ -268,6 +269,95 @@ TEST(PoolManager, BadHandlesThrowInternalErrors)
     EXPECT_NE(message([&] { pool.getLength(pr); }).find("mRefTable[pr] != mBlocks.end()"),
               std::string::npos)
         << "a freed handle names no block";
+}
+
+// Long runs on a pool the size of a machine's heap, in the shapes that scripts give it: frames
+// taken and given back last-in first-out, strings that grow by one character and replace the
+// last one, and long-lived blocks of many sizes freed in random order (holes everywhere, empty
+// blocks among them). Every block and handle must be where the plain rule puts it.
+TEST(PoolManager, LongRunsOfScriptShapesPlaceBlocksByTheRule)
+{
+    constexpr int32_t kHeap = 16384;
+    for (uint32_t seed = 1; seed <= 4; ++seed) {
+        std::mt19937 random(seed);
+        PoolManager pool(kHeap);
+        ReferencePool expected(kHeap);
+        std::vector<PoolReference> live;   // long-lived blocks
+        std::vector<PoolReference> frames; // a stack of frames
+        PoolReference text = 0;
+        int32_t textCells = 1;
+        const auto check = [&](const char* what, int32_t step) {
+            const auto blocks = pool.blocks();
+            ASSERT_EQ(blocks.size(), expected.blocks().size()) << what << " seed " << seed << " step " << step;
+            for (std::size_t i = 0; i < blocks.size(); ++i) {
+                ASSERT_TRUE(expected.blocks()[i] == blocks[i])
+                    << what << " seed " << seed << " step " << step << " block " << i << ": "
+                    << blocks[i].offset << "/" << blocks[i].length << "/" << blocks[i].refcount
+                    << ", expected " << expected.blocks()[i].offset << "/" << expected.blocks()[i].length;
+                if (expected.owners()[i] != 0) {
+                    ASSERT_EQ(pool.getOffset(expected.owners()[i]), blocks[i].offset);
+                }
+            }
+            ASSERT_EQ(pool.getUsed(), std::accumulate(blocks.begin(), blocks.end(), 0, [](int32_t sum, const auto& b) {
+                          return sum + (b.refcount > 0 ? b.length : 0);
+                      }));
+        };
+        const auto allocate = [&](int32_t n) {
+            const PoolReference pr = pool.tryAllocate(n);
+            EXPECT_EQ(pr, expected.allocate(n)) << "allocate " << n << " seed " << seed;
+            return pr;
+        };
+        const auto release = [&](PoolReference pr) {
+            EXPECT_TRUE(pool.release(pr));
+            expected.release(pr);
+        };
+        for (int32_t step = 0; step < 3000; ++step) {
+            const uint32_t kind = random() % 10;
+            if (kind < 4) { // a call or a return
+                if (frames.size() < 40 && (frames.empty() || random() % 2 == 0)) {
+                    if (const PoolReference pr = allocate(static_cast<int32_t>(2 + random() % 4)))
+                        frames.push_back(pr);
+                } else {
+                    release(frames.back());
+                    frames.pop_back();
+                }
+            } else if (kind < 7) { // s = s & "x": a one-cell string, the longer copy, both old ones go
+                const PoolReference x = allocate(1);
+                if (random() % 8 == 0)
+                    ++textCells;
+                if (textCells > 300)
+                    textCells = 1;
+                const PoolReference longer = allocate(textCells);
+                if (text != 0)
+                    release(text);
+                if (x != 0)
+                    release(x);
+                text = longer;
+            } else if (live.size() < 600 && (live.empty() || random() % 3 != 0)) {
+                const uint32_t size = random() % 10;
+                const auto n = static_cast<int32_t>(size == 0 ? 0 : size < 7 ? random() % 12 : random() % 200);
+                if (const PoolReference pr = allocate(n))
+                    live.push_back(pr);
+            } else {
+                const std::size_t at = random() % live.size();
+                release(live[at]);
+                live.erase(live.begin() + static_cast<std::ptrdiff_t>(at));
+            }
+            if (testing::Test::HasFailure())
+                return;
+            if (step % 7 == 0 || step > 2900)
+                check("", step);
+        }
+        // Everything given back leaves one free block.
+        for (PoolReference pr : live)
+            release(pr);
+        for (PoolReference pr : frames)
+            release(pr);
+        if (text != 0)
+            release(text);
+        check("all freed", 0);
+        ASSERT_EQ(pool.blocks().size(), 1u);
+    }
 }
 
 } // namespace

@@ -700,3 +700,102 @@ TEST_F(FusedRunTest, TracedRunsLogEveryInstruction)
     EXPECT_TRUE(log.contains("0028: getframe")) << text.substr(0, 2000);
     EXPECT_TRUE(log.contains("    invoke Prog.run"));
 }
+
+namespace {
+
+// s = s & "xy" & s, n times, as the compiler emits a concatenation: the parts' lengths summed,
+// NEWSTRING, then SWAP, APPENDSTRING per part (s appears twice). Stack [s n].
+std::vector<uint8_t> concatenationLoop(uint8_t ending)
+{
+    return {SETFRAME, LDSC1, 0, SWAP,                                              // 0
+            DUP, IFLE, lo(33), hi(33),                                             // 4
+            SWAP, DUP, DUP, STRINGLENGTH,                                          // 8  [n s c Lc]
+            LDSC1, 1, SWAP, RDUP, 1, STRINGLENGTH, IADD,                           // 12 [n s c x L]
+            RDUP, 3, SWAP, RDUP, 1, STRINGLENGTH, IADD,                            // 19 [n s c x a L]
+            NEWSTRING, SWAP, APPENDSTRING, SWAP, APPENDSTRING, SWAP, APPENDSTRING,  // 26 [n s new]
+            SWAP, POP, SWAP, LDICONST_1, ISUB,                                     // 33 [new n-1]
+            GOTO, lo(-37), hi(-37),                                                // 38
+            POP, ending, RETURN};                                                  // 41
+}
+
+std::string expectedConcatenation(int32_t n)
+{
+    std::string s = "ab";
+    for (int32_t i = 0; i < n; ++i)
+        s = s + "xy" + s;
+    return s;
+}
+
+} // namespace
+
+TEST_F(FusedRunTest, ConcatenationsStopWhereThePlainInstructionsDo)
+{
+    mBuilder.code().getStringConstants() = {"ab", "xy"};
+    build(concatenationLoop(STRINGLENGTH), 1);
+    expectSameAsPlain(3, 30);
+    expectSameAsPlain(6, 254);
+}
+
+// The text, the blocks and their handles are those of the plain instructions (one-instruction
+// slices never run the appends with their NEWSTRING).
+TEST_F(FusedRunTest, ConcatenationsMakeTheTextAndBlocksOfThePlainInstructions)
+{
+    mBuilder.code().getStringConstants() = {"ab", "xy"};
+    build(concatenationLoop(NOP), 1);
+    std::vector<PoolManager::BlockInfo> plainBlocks;
+    int32_t plainHandle = 0;
+    for (int32_t slice : {1, 0, 7, 8}) {
+        mVm->getStackOps().pushInt(5);
+        int32_t result = mVm->invokeMethod(0, nullptr, slice == 0 ? 0 : slice + 1);
+        while (result == EXIT_TIMESLICE)
+            result = mVm->run(slice);
+        ASSERT_EQ(result, EXIT_RANUNTILRETURN) << slice;
+        const auto blocks = mVm->getHeap().getPool().blocks();
+        VmData text;
+        mVm->getStackOps().popData(text);
+        EXPECT_EQ(std::string(mVm->getHeap().getChars(text)), expectedConcatenation(5)) << slice;
+        EXPECT_EQ(mVm->getHeap().stringLength(text), 126) << slice;
+        if (slice == 1) {
+            plainBlocks = blocks;
+            plainHandle = text.getInt();
+        }
+        EXPECT_EQ(text.getInt(), plainHandle) << slice;
+        ASSERT_EQ(blocks.size(), plainBlocks.size()) << slice;
+        for (std::size_t i = 0; i < blocks.size(); ++i) {
+            EXPECT_EQ(blocks[i].offset, plainBlocks[i].offset) << slice;
+            EXPECT_EQ(blocks[i].length, plainBlocks[i].length) << slice;
+            EXPECT_EQ(blocks[i].refcount, plainBlocks[i].refcount) << slice;
+        }
+    }
+}
+
+// A part that is no string: the appends before it run (fused or not), the plain instruction
+// fails where it always did.
+TEST_F(RunTest, ConcatenationsWithAPartThatIsNoStringFailAtItsAppend)
+{
+    VmClass& cls = mBuilder.addClass("Concat");
+    mBuilder.code().getStringConstants() = {"abcd"};
+    const int32_t intLast = mBuilder.addMethod(
+        cls, "intLast", {BIPUSH, 5, LDSC1, 0, BIPUSH, 4, NEWSTRING, SWAP, APPENDSTRING, SWAP, APPENDSTRING, RETURN});
+    const int32_t intFirst = mBuilder.addMethod(
+        cls, "intFirst", {LDSC1, 0, BIPUSH, 5, BIPUSH, 4, NEWSTRING, SWAP, APPENDSTRING, SWAP, APPENDSTRING, RETURN});
+    mBuilder.finish();
+    auto vm = machineFor(cls);
+    const int32_t used = vm->getHeap().getUsed();
+    for (const auto& [method, ticks] : {std::pair{intLast, 8}, std::pair{intFirst, 6}}) {
+        for (int32_t slice : {0, 1, 3, 5}) {
+            AbortCount::count() = 0;
+            const int32_t before = mBuilder.code().getTotalInstructions();
+            vm->getStackOps().pushInt(42);
+            int32_t result = vm->invokeMethod(method, nullptr, slice == 0 ? 0 : slice + 1);
+            while (result == EXIT_TIMESLICE)
+                result = vm->run(slice);
+            EXPECT_EQ(result, EXIT_ABORT) << method << " " << slice;
+            EXPECT_NE(AbortCount::lastText().find("src.isa(VMSTRING)"), std::string::npos)
+                << AbortCount::lastText();
+            EXPECT_EQ(mBuilder.code().getTotalInstructions() - before, ticks) << method << " " << slice;
+            EXPECT_EQ(vm->getStackOps().popInt(), 42);
+            EXPECT_EQ(vm->getHeap().getUsed(), used) << method << " " << slice;
+        }
+    }
+}
