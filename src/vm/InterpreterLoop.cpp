@@ -869,7 +869,10 @@ fetchTraced:
                     // The top cell moves n down (SINK), or the cell n below it comes up
                     // (BUBBLE): references move with their cells.
                     VmData* deep = sp - 1 - n;
-                    VmData moved;
+                    // The moving cell's bytes: a plain word, so that no value with a destructor
+                    // is in scope across the dispatch jumps.
+                    uint64_t moved = 0;
+                    static_assert(sizeof(VmData) == sizeof moved, "a cell is one word");
                     if (n == 2) {
                         // The common depth as three 8-byte moves each way, not a call to move
                         // memory (nor 16-byte loads, which stall over cells written apart).
@@ -890,17 +893,16 @@ fetchTraced:
                             std::memcpy(static_cast<void*>(&sp[-1]), &b, sizeof b);
                         }
                     } else if (opcode == op::BUBBLE) {
-                        moved.copyRaw(*deep);
+                        std::memcpy(&moved, static_cast<const void*>(deep), sizeof moved);
                         for (VmData* cell = deep; cell < sp - 1; ++cell)
                             cell->copyRaw(cell[1]);
-                        sp[-1].copyRaw(moved);
+                        std::memcpy(static_cast<void*>(&sp[-1]), &moved, sizeof moved);
                     } else {
-                        moved.copyRaw(sp[-1]);
+                        std::memcpy(&moved, static_cast<const void*>(&sp[-1]), sizeof moved);
                         for (VmData* cell = sp - 1; cell > deep; --cell)
                             cell->copyRaw(cell[-1]);
-                        deep->copyRaw(moved);
+                        std::memcpy(static_cast<void*>(deep), &moved, sizeof moved);
                     }
-                    moved.clearRaw(); // held nothing of its own
                     NEXT();
                 }
                 // Permutations that only log what they refuse.
