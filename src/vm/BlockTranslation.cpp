@@ -66,22 +66,11 @@ bool hasExit(const Micro& m)
            (m.code >= BR_RR_EQ && m.code <= LOOP);
 }
 
-bool isGetField(uint8_t c)
-{
-    return c == op::GETIFIELD || c == op::GETOFIELD || c == op::GETFFIELD || c == op::GETSFIELD;
-}
-bool isSetField(uint8_t c)
-{
-    return c == op::SETIFIELD || c == op::SETOFIELD || c == op::SETFFIELD || c == op::SETSFIELD;
-}
-bool isGetRef(uint8_t c)
-{
-    return c == op::GETIREF || c == op::GETOREF || c == op::GETFREF || c == op::GETSREF;
-}
-bool isSetRef(uint8_t c)
-{
-    return c == op::SETIREF || c == op::SETOREF || c == op::SETFREF || c == op::SETSREF;
-}
+using op::isGetField;
+using op::isGetRef;
+using op::isSetField;
+using op::isSetRef;
+
 bool isBranch(uint8_t c)
 {
     return c >= op::IFEQ && c <= op::IFGE;

@@ -24,27 +24,10 @@ bool isIntOperation(uint8_t code)
     }
 }
 
-bool isGetField(uint8_t code)
-{
-    return code == op::GETIFIELD || code == op::GETOFIELD || code == op::GETFFIELD ||
-           code == op::GETSFIELD;
-}
-
-bool isSetField(uint8_t code)
-{
-    return code == op::SETIFIELD || code == op::SETOFIELD || code == op::SETFFIELD ||
-           code == op::SETSFIELD;
-}
-
-bool isGetRef(uint8_t code)
-{
-    return code == op::GETIREF || code == op::GETOREF || code == op::GETFREF || code == op::GETSREF;
-}
-
-bool isSetRef(uint8_t code)
-{
-    return code == op::SETIREF || code == op::SETOREF || code == op::SETFREF || code == op::SETSREF;
-}
+using op::isGetField;
+using op::isGetRef;
+using op::isSetField;
+using op::isSetRef;
 
 class Reader;
 bool isThisAccess(const Reader& r);

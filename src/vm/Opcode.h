@@ -35,6 +35,13 @@ enum : uint8_t {
     GETFFIELD = 0xD8, GETSFIELD = 0xD9, SETFFIELD = 0xDA, SETSFIELD = 0xDB,
     TRY = 0xF0, CATCH = 0xF1, THROW = 0xF2, EXIT = 0xFA, YIELD = 0xFE, BREAKPOINT = 0xFF,
 };
+
+// The four kinds (integer, object, float, string) of one field or reference access, which the
+// translations of the interpreter treat alike.
+inline bool isGetField(uint8_t c) { return c == GETIFIELD || c == GETOFIELD || c == GETFFIELD || c == GETSFIELD; }
+inline bool isSetField(uint8_t c) { return c == SETIFIELD || c == SETOFIELD || c == SETFFIELD || c == SETSFIELD; }
+inline bool isGetRef(uint8_t c) { return c == GETIREF || c == GETOREF || c == GETFREF || c == GETSREF; }
+inline bool isSetRef(uint8_t c) { return c == SETIREF || c == SETOREF || c == SETFREF || c == SETSREF; }
 } // namespace op
 
 // Reads the instruction bytes for printing; reads past the end give 0.
