@@ -18,46 +18,10 @@ const char* const kHandleCondition = "0 < pr && pr <= static_cast<PoolReference>
 
 PoolManager::PoolManager(int32_t size) : mSize(size)
 {
-    mFirst = insertBefore(kNone, {0, size, 0});
+    mNodes.push_back({{0, size, 0}, kNone, kNone});
+    mFirst = 0;
     addFree(mFirst);
     mRefTable.assign(2, kNone);
-}
-
-[[gnu::always_inline]] inline int32_t PoolManager::insertBefore(int32_t before, const BlockInfo& block)
-{
-    int32_t index = 0;
-    if (!mSpareNodes.empty()) {
-        index = mSpareNodes.back();
-        mSpareNodes.pop_back();
-    } else {
-        index = static_cast<int32_t>(mNodes.size());
-        mNodes.push_back({});
-    }
-    Node& made = node(index);
-    made.block = block;
-    made.next = before;
-    made.prev = before == kNone ? kNone : node(before).prev;
-    if (made.prev != kNone)
-        node(made.prev).next = index;
-    else
-        mFirst = index;
-    if (before != kNone)
-        node(before).prev = index;
-    return index;
-}
-
-[[gnu::always_inline]] inline void PoolManager::erase(int32_t index)
-{
-    // The links only: a copy of the whole node would be read back through memory.
-    const int32_t prev = node(index).prev;
-    const int32_t next = node(index).next;
-    if (prev != kNone)
-        node(prev).next = next;
-    else
-        mFirst = next;
-    if (next != kNone)
-        node(next).prev = prev;
-    mSpareNodes.push_back(index);
 }
 
 int32_t PoolManager::checked(PoolReference pr, int line) const
@@ -79,59 +43,6 @@ PoolReference PoolManager::allocate(int32_t n)
     return pr;
 }
 
-PoolReference PoolManager::tryAllocate(int32_t n, int32_t& offset)
-{
-    if (n < 0)
-        return 0;
-    // One walk: the first exact fit, else the first larger block, both in address order.
-    auto larger = mFree.end();
-    auto exact = mFree.end();
-    for (auto free = mFree.begin(); free != mFree.end(); ++free) {
-        const int32_t length = node(*free).block.length;
-        if (length == n) {
-            exact = free;
-            break;
-        }
-        if (length > n && larger == mFree.end())
-            larger = free;
-    }
-    int32_t found = kNone;
-    if (exact != mFree.end()) {
-        found = *exact;
-        mFree.erase(exact);
-        node(found).block.refcount = 1;
-    } else if (larger != mFree.end()) {
-        // The rest of the block keeps its place in the free list: it starts later but still
-        // before the next free block, and no two free blocks are ever neighbours.
-        const int32_t it = *larger;
-        found = insertBefore(it, {node(it).block.offset, n, 1});
-        node(it).block.offset += n;
-        node(it).block.length -= n;
-    }
-    if (found == kNone)
-        return 0;
-    offset = node(found).block.offset;
-    mUsed += n;
-    return registerBlock(found);
-}
-
-[[gnu::always_inline]] inline PoolReference PoolManager::registerBlock(int32_t index)
-{
-    PoolReference slot = mFirstFreeSlot;
-    while (slot <= mRefTableSize && mRefTable[static_cast<std::size_t>(slot)] != kNone)
-        ++slot;
-    if (slot > mRefTableSize)
-        fatalError("build Reference overran its sentinel (%ld) in PoolManager!\n",
-                   static_cast<long>(mRefTableSize));
-    mRefTable[static_cast<std::size_t>(slot)] = index;
-    if (slot == mRefTableSize) {
-        mRefTable.push_back(kNone);
-        ++mRefTableSize;
-    }
-    mFirstFreeSlot = slot + 1;
-    return slot;
-}
-
 void PoolManager::addRef(PoolReference pr)
 {
     ++node(checked(pr, 43)).block.refcount;
@@ -144,6 +55,25 @@ bool PoolManager::isLastReference(PoolReference pr) const
 
 bool PoolManager::release(PoolReference pr)
 {
+    if (pr > 0 && pr <= mRefTableSize) [[likely]] {
+        const int32_t it = mRefTable[static_cast<std::size_t>(pr)];
+        if (it != kNone) [[likely]] {
+            int32_t& refcount = node(it).block.refcount;
+            if (refcount > 1) {
+                --refcount;
+                return false;
+            }
+            if (refcount == 1) [[likely]] {
+                releaseLast(pr);
+                return true;
+            }
+        }
+    }
+    return releaseChecked(pr);
+}
+
+bool PoolManager::releaseChecked(PoolReference pr)
+{
     if (!(0 < pr && pr <= mRefTableSize))
         poolError(43, kHandleCondition);
     const int32_t it = mRefTable[static_cast<std::size_t>(pr)];
@@ -151,10 +81,16 @@ bool PoolManager::release(PoolReference pr)
         return false;
     if (node(it).block.refcount == 0)
         poolError(208, "it->refcount != 0");
-    if (--node(it).block.refcount > 0)
+    if (node(it).block.refcount > 1) {
+        --node(it).block.refcount;
         return false;
+    }
+    releaseLast(pr);
+    return true;
+}
 
-    mUsed -= node(it).block.length;
+void PoolManager::merge(int32_t it)
+{
     // A freed block merges with free neighbours (so no two free blocks are ever neighbours).
     // A merged block longer than empty takes the free-list place of the listed block it grew
     // from: the list stays in address order without a search for the place. Empty blocks
@@ -179,7 +115,7 @@ bool PoolManager::release(PoolReference pr)
             poolError(230, "(it2->offset + it2->length) == it->offset");
         if (node(previous).block.refcount == 0) {
             if (freeSlot != kNone)
-                mFree.erase(mFree.begin() + freeSlot);
+                eraseFree(freeSlot);
             freeSlot = freePosition(previous);
             relist = node(previous).block.length == 0;
             node(previous).block.length += node(block).block.length;
@@ -188,15 +124,11 @@ bool PoolManager::release(PoolReference pr)
         }
     }
     if (freeSlot != kNone && (relist || node(block).block.length == 0)) {
-        mFree.erase(mFree.begin() + freeSlot);
+        eraseFree(freeSlot);
         freeSlot = kNone;
     }
     if (freeSlot == kNone)
         addFree(block);
-    mRefTable[static_cast<std::size_t>(pr)] = kNone;
-    if (pr < mFirstFreeSlot)
-        mFirstFreeSlot = pr;
-    return true;
 }
 
 void PoolManager::addFree(int32_t index)
@@ -208,7 +140,7 @@ void PoolManager::addFree(int32_t index)
     mFree.insert(at, index);
 }
 
-[[gnu::always_inline]] inline int32_t PoolManager::freePosition(int32_t index) const
+int32_t PoolManager::freePosition(int32_t index) const
 {
     for (std::size_t at = 0; at < mFree.size(); ++at)
         if (mFree[at] == index)

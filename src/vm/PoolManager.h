@@ -2,9 +2,15 @@
 // Hands out contiguous blocks of a fixed range of cells, each with a reference count and
 // named by a small handle. Free neighbours merge when a block's last reference goes.
 //
-// Blocks live in one array of nodes linked in address order (no allocation per block); the
-// handle table gives a block's node at once; the free blocks are kept in address order so
-// that allocation walks only them: the first exact fit, else the first larger block.
+// Blocks live in one array of nodes linked in address order (no allocation per block; nodes
+// no longer in use are chained through their links for reuse); the handle table gives a
+// block's node at once; the free blocks are kept in address order so that allocation walks
+// only them: the first exact fit, else the first larger block.
+//
+// Allocation and the common frees are inline: a call of compiled code makes and frees a
+// frame object at the top of the used cells, and a string grows into the block beside it.
+// A freed block that merges into one free neighbour without changing that neighbour's place
+// in the free list (the next block, or a longer previous one) is folded into it in place.
 
 #include <cstdint>
 #include <utility>
@@ -32,6 +38,8 @@ public:
     bool isLastReference(PoolReference pr) const;
     // True when the block was freed.
     bool release(PoolReference pr);
+    // Frees a live block whose count is 1 (the caller has checked that), as release() does.
+    void releaseLast(PoolReference pr);
 
     int32_t getOffset(PoolReference pr) const;
     int32_t getLength(PoolReference pr) const;
@@ -68,16 +76,31 @@ private:
     struct Node {
         BlockInfo block;
         int32_t prev;
-        int32_t next;
+        int32_t next; // for a node not in use: the next such node
     };
 
     Node& node(int32_t index) { return mNodes[static_cast<std::size_t>(index)]; }
     const Node& node(int32_t index) const { return mNodes[static_cast<std::size_t>(index)]; }
     int32_t checked(PoolReference pr, int line) const;
+    // release() where the count does not simply go down or the handle is not live.
+    bool releaseChecked(PoolReference pr);
+    // The allocation of n cells (n >= 0) where no free block is an exact fit: the front of
+    // the first larger block, or kNone.
+    int32_t splitLarger(int32_t n);
     PoolReference registerBlock(int32_t index);
-    // A new node holding the block, linked in before the node at index before.
+    // Frees the handle's slot for reuse.
+    void unregister(PoolReference pr)
+    {
+        mRefTable[static_cast<std::size_t>(pr)] = kNone;
+        if (pr < mFirstFreeSlot)
+            mFirstFreeSlot = pr;
+    }
+    // A node holding the block, linked in before the node at index before (never kNone: the
+    // new block is always the front of a free block).
     int32_t insertBefore(int32_t before, const BlockInfo& block);
     void erase(int32_t index);
+    // Merges a block whose last reference has gone with its free neighbours and lists it.
+    void merge(int32_t index);
     // The free list order: by offset, an empty block before a longer one at the same offset,
     // equal keys in the order they were added.
     std::pair<int32_t, bool> freeKey(int32_t index) const
@@ -87,11 +110,12 @@ private:
     void addFree(int32_t index);
     // The place of a free block in the free list.
     int32_t freePosition(int32_t index) const;
+    void eraseFree(int32_t at);
 
     int32_t mSize;
     int32_t mUsed = 0;
     std::vector<Node> mNodes;
-    std::vector<int32_t> mSpareNodes;
+    int32_t mSpare = kNone; // the first node not in use
     int32_t mFirst = kNone;
     std::vector<int32_t> mFree;
     // Slot 0 is unused; a slot holding kNone is free; slot mRefTableSize is always free.
@@ -99,3 +123,139 @@ private:
     int32_t mRefTableSize = 1;
     int32_t mFirstFreeSlot = 1;
 };
+
+[[gnu::always_inline]] inline PoolReference PoolManager::tryAllocate(int32_t n, int32_t& offset)
+{
+    if (n < 0) [[unlikely]]
+        return 0;
+    // One walk: the first exact fit; where there is none, the first larger block (found
+    // again by splitLarger(), which is cheaper than tracking it here).
+    const int32_t* const free = mFree.data();
+    const auto count = static_cast<int32_t>(mFree.size());
+    int32_t found = kNone;
+    for (int32_t at = 0; at < count; ++at) {
+        if (node(free[at]).block.length == n) {
+            found = free[at];
+            eraseFree(at);
+            node(found).block.refcount = 1;
+            break;
+        }
+    }
+    if (found == kNone) {
+        found = splitLarger(n);
+        if (found == kNone) [[unlikely]]
+            return 0;
+    }
+    offset = node(found).block.offset;
+    mUsed += n;
+    return registerBlock(found);
+}
+
+[[gnu::always_inline]] inline int32_t PoolManager::splitLarger(int32_t n)
+{
+    for (const int32_t it : mFree) {
+        if (node(it).block.length > n) {
+            // The rest of the block keeps its place in the free list: it starts later but
+            // still before the next free block, and no two free blocks are ever neighbours.
+            const int32_t made = insertBefore(it, {node(it).block.offset, n, 1});
+            BlockInfo& rest = node(it).block; // the node array may have grown
+            rest.offset += n;
+            rest.length -= n;
+            return made;
+        }
+    }
+    return kNone;
+}
+
+[[gnu::always_inline]] inline void PoolManager::eraseFree(int32_t at)
+{
+    // A few entries: moved down one by one, without a library call.
+    int32_t* free = mFree.data();
+    const auto count = static_cast<int32_t>(mFree.size());
+    for (int32_t i = at + 1; i < count; ++i)
+        free[i - 1] = free[i];
+    mFree.pop_back();
+}
+
+[[gnu::always_inline]] inline int32_t PoolManager::insertBefore(int32_t before, const BlockInfo& block)
+{
+    int32_t index = mSpare;
+    if (index != kNone) [[likely]] {
+        mSpare = node(index).next;
+    } else {
+        index = static_cast<int32_t>(mNodes.size());
+        mNodes.push_back({});
+    }
+    Node& made = node(index);
+    Node& next = node(before);
+    made.block = block;
+    made.next = before;
+    made.prev = next.prev;
+    if (made.prev != kNone)
+        node(made.prev).next = index;
+    else
+        mFirst = index;
+    next.prev = index;
+    return index;
+}
+
+[[gnu::always_inline]] inline void PoolManager::erase(int32_t index)
+{
+    // The links only: a copy of the whole node would be read back through memory.
+    Node& gone = node(index);
+    const int32_t prev = gone.prev;
+    const int32_t next = gone.next;
+    if (prev != kNone)
+        node(prev).next = next;
+    else
+        mFirst = next;
+    if (next != kNone)
+        node(next).prev = prev;
+    gone.next = mSpare;
+    mSpare = index;
+}
+
+[[gnu::always_inline]] inline PoolReference PoolManager::registerBlock(int32_t index)
+{
+    PoolReference slot = mFirstFreeSlot;
+    const int32_t* table = mRefTable.data();
+    // Slot mRefTableSize is always free, so the walk ends there at the latest.
+    while (table[static_cast<std::size_t>(slot)] != kNone)
+        ++slot;
+    mRefTable[static_cast<std::size_t>(slot)] = index;
+    if (slot == mRefTableSize) [[unlikely]] {
+        mRefTable.push_back(kNone);
+        ++mRefTableSize;
+    }
+    mFirstFreeSlot = slot + 1;
+    return slot;
+}
+
+[[gnu::always_inline]] inline void PoolManager::releaseLast(PoolReference pr)
+{
+    const int32_t it = mRefTable[static_cast<std::size_t>(pr)];
+    Node& block = node(it);
+    block.block.refcount = 0;
+    mUsed -= block.block.length;
+    unregister(pr);
+    const int32_t prev = block.prev;
+    const int32_t next = block.next;
+    const bool prevFree = prev != kNone && node(prev).block.refcount == 0;
+    const bool nextFree = next != kNone && node(next).block.refcount == 0;
+    if (nextFree && !prevFree && block.block.length + node(next).block.length > 0) [[likely]] {
+        // Into the next block: it starts where this one did, still after every free block
+        // before it (no free block lies between them), so its place in the free list holds.
+        Node& into = node(next);
+        into.block.offset = block.block.offset;
+        into.block.length += block.block.length;
+        erase(it);
+        return;
+    }
+    if (prevFree && !nextFree && node(prev).block.length > 0) {
+        // Onto a longer previous block: its key in the free list does not change.
+        node(prev).block.length += block.block.length;
+        erase(it);
+        return;
+    }
+    merge(it);
+}

@@ -299,7 +299,7 @@ bool VmHeap::fastFreeObject(const VmData& value)
         cells[i].setRaw(0, VMINT, 0);
         mValueCells[static_cast<std::size_t>(offset + i)] = 0;
     }
-    mPool.release(value.mInt);
+    mPool.releaseLast(value.mInt);
     return true;
 }
 
