@@ -72,12 +72,13 @@ PoolReference VmHeap::tryAllocateObject(const VmClass& cls, VmData*& cells)
     const PoolReference pr = mPool.tryAllocate(count, offset);
     if (pr == 0)
         return 0;
-    cells = &mCells[offset];
+    VmData* const to = &mCells[offset];
+    cells = to;
     // Frame objects have a few cells: copied one by one, without a library call.
-    const uint64_t* from = made.cells.data();
-    uint8_t* values = &mValueCells[static_cast<std::size_t>(offset)];
+    const uint64_t* const from = made.cells.data();
+    uint8_t* const values = &mValueCells[static_cast<std::size_t>(offset)];
     for (int32_t i = 0; i < count; ++i) {
-        std::memcpy(static_cast<void*>(cells + i), from + i, sizeof(VmData));
+        std::memcpy(static_cast<void*>(to + i), from + i, sizeof(VmData));
         values[i] = 1;
     }
     markString(pr, false);
@@ -272,32 +273,34 @@ bool VmHeap::fastFreeObject(const VmData& value)
     const PoolManager::BlockInfo* block = ownBlock(value);
     if (block == nullptr || block->refcount != 1 || block->length > kMostCells)
         return false;
-    VmData* cells = &mCells[block->offset];
+    const int32_t offset = block->offset;
     const int32_t length = block->length;
+    VmData* const cells = &mCells[offset];
     const VmID ownID = mOwner.getID();
     // The blocks the cells name, counted down once per reference (a handle names one
     // block); where that would take a block's last, the counts taken so far go back.
-    PoolManager::BlockInfo* held[kMostCells];
-    int32_t count = 0;
-    for (int32_t i = 0; i < length; ++i) {
+    int32_t i = 0;
+    for (; i < length; ++i) {
         const VmData& cell = cells[i];
-        if (cell.mInt == 0 || !cell.mType.isReferenceKind())
+        if (!cell.holdsReference())
             continue;
         PoolManager::BlockInfo* child = cell.mVmID == ownID ? mPool.find(cell.mInt) : nullptr;
-        if (child == nullptr || child->refcount <= 1) [[unlikely]] {
-            while (count > 0)
-                ++held[--count]->refcount;
-            return false;
-        }
+        if (child == nullptr || child->refcount <= 1) [[unlikely]]
+            break;
         --child->refcount;
-        held[count++] = child;
+    }
+    if (i < length) [[unlikely]] {
+        while (i > 0)
+            if (const VmData& cell = cells[--i]; cell.holdsReference())
+                ++mPool.find(cell.mInt)->refcount;
+        return false;
     }
     // As the general path leaves them: every cell an integer 0, and no value cell any more
     // (the count is 1, so the block is freed).
-    const int32_t offset = block->offset;
-    for (int32_t i = 0; i < length; ++i) {
-        cells[i].setRaw(0, VMINT, 0);
-        mValueCells[static_cast<std::size_t>(offset + i)] = 0;
+    uint8_t* const values = &mValueCells[static_cast<std::size_t>(offset)];
+    for (i = 0; i < length; ++i) {
+        cells[i].storeRaw(0, VMINT, 0);
+        values[i] = 0;
     }
     mPool.releaseLast(value.mInt);
     return true;
