@@ -19,6 +19,7 @@ const char* const kHandleCondition = "0 < pr && pr <= static_cast<PoolReference>
 PoolManager::PoolManager(int32_t size) : mSize(size)
 {
     mNodes.push_back({{0, size, 0}, kNone, kNone});
+    mFreeLinks.push_back({kNone, kNone});
     mFirst = 0;
     addFree(mFirst);
     mRefTable.assign(2, kNone);
@@ -96,17 +97,19 @@ void PoolManager::merge(int32_t it)
     // from: the list stays in address order without a search for the place. Empty blocks
     // (equal keys, kept in the order listed) are listed anew, at the end of their group.
     int32_t block = it;
-    int32_t freeSlot = kNone; // where in the free list the merged block stands
+    bool listed = false; // whether the merged block stands in the free list
     bool relist = false;
     const int32_t next = node(block).next;
     if (next != kNone) {
         if (node(block).block.offset + node(block).block.length != node(next).block.offset)
             poolError(216, "(it->offset + it->length) == it2->offset");
         if (node(next).block.refcount == 0) {
-            freeSlot = freePosition(next);
-            mFree[static_cast<std::size_t>(freeSlot)] = block;
-            node(block).block.length += node(next).block.length;
-            erase(next);
+            // The next block's node, with its place in the free list, holds the merged block.
+            node(next).block.offset = node(block).block.offset;
+            node(next).block.length += node(block).block.length;
+            erase(block);
+            block = next;
+            listed = true;
         }
     }
     const int32_t previous = node(block).prev;
@@ -114,38 +117,40 @@ void PoolManager::merge(int32_t it)
         if (node(previous).block.offset + node(previous).block.length != node(block).block.offset)
             poolError(230, "(it2->offset + it2->length) == it->offset");
         if (node(previous).block.refcount == 0) {
-            if (freeSlot != kNone)
-                eraseFree(freeSlot);
-            freeSlot = freePosition(previous);
+            if (listed)
+                unlistFree(block);
             relist = node(previous).block.length == 0;
             node(previous).block.length += node(block).block.length;
             erase(block);
             block = previous;
+            listed = true;
         }
     }
-    if (freeSlot != kNone && (relist || node(block).block.length == 0)) {
-        eraseFree(freeSlot);
-        freeSlot = kNone;
+    if (listed && (relist || node(block).block.length == 0)) {
+        unlistFree(block);
+        listed = false;
     }
-    if (freeSlot == kNone)
+    if (!listed)
         addFree(block);
 }
 
 void PoolManager::addFree(int32_t index)
 {
+    // After every block whose key is not larger.
     const std::pair<int32_t, bool> key = freeKey(index);
-    auto at = mFree.begin();
-    while (at != mFree.end() && !(key < freeKey(*at)))
-        ++at;
-    mFree.insert(at, index);
-}
-
-int32_t PoolManager::freePosition(int32_t index) const
-{
-    for (std::size_t at = 0; at < mFree.size(); ++at)
-        if (mFree[at] == index)
-            return static_cast<int32_t>(at);
-    poolError(250, "a free block is in the free list");
+    int32_t prev = kNone;
+    int32_t at = mFirstFree;
+    while (at != kNone && !(key < freeKey(at))) {
+        prev = at;
+        at = links(at).next;
+    }
+    links(index) = {prev, at};
+    if (prev != kNone)
+        links(prev).next = index;
+    else
+        mFirstFree = index;
+    if (at != kNone)
+        links(at).prev = index;
 }
 
 int32_t PoolManager::getOffset(PoolReference pr) const

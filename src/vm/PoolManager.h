@@ -4,8 +4,9 @@
 //
 // Blocks live in one array of nodes linked in address order (no allocation per block; nodes
 // no longer in use are chained through their links for reuse); the handle table gives a
-// block's node at once; the free blocks are kept in address order so that allocation walks
-// only them: the first exact fit, else the first larger block.
+// block's node at once; the free blocks are linked apart in address order so that
+// allocation walks only them (the first exact fit, else the first larger block) and a block
+// leaves or joins that list without moving the others.
 //
 // Allocation and the common frees are inline: a call of compiled code makes and frees a
 // frame object at the top of the used cells, and a string grows into the block beside it.
@@ -78,8 +79,15 @@ private:
         int32_t prev;
         int32_t next; // for a node not in use: the next such node
     };
+    // The free list's links of a free block's node (apart from the nodes, which the
+    // interpreter reads through find()).
+    struct FreeLinks {
+        int32_t prev;
+        int32_t next;
+    };
 
     Node& node(int32_t index) { return mNodes[static_cast<std::size_t>(index)]; }
+    FreeLinks& links(int32_t index) { return mFreeLinks[static_cast<std::size_t>(index)]; }
     const Node& node(int32_t index) const { return mNodes[static_cast<std::size_t>(index)]; }
     int32_t checked(PoolReference pr, int line) const;
     // release() where the count does not simply go down or the handle is not live.
@@ -108,16 +116,15 @@ private:
         return {node(index).block.offset, node(index).block.length > 0};
     }
     void addFree(int32_t index);
-    // The place of a free block in the free list.
-    int32_t freePosition(int32_t index) const;
-    void eraseFree(int32_t at);
+    void unlistFree(int32_t index);
 
     int32_t mSize;
     int32_t mUsed = 0;
     std::vector<Node> mNodes;
+    std::vector<FreeLinks> mFreeLinks; // by node
     int32_t mSpare = kNone; // the first node not in use
     int32_t mFirst = kNone;
-    std::vector<int32_t> mFree;
+    int32_t mFirstFree = kNone; // the free list in address order
     // Slot 0 is unused; a slot holding kNone is free; slot mRefTableSize is always free.
     std::vector<int32_t> mRefTable;
     int32_t mRefTableSize = 1;
@@ -130,18 +137,13 @@ private:
         return 0;
     // One walk: the first exact fit; where there is none, the first larger block (found
     // again by splitLarger(), which is cheaper than tracking it here).
-    const int32_t* const free = mFree.data();
-    const auto count = static_cast<int32_t>(mFree.size());
-    int32_t found = kNone;
-    for (int32_t at = 0; at < count; ++at) {
-        if (node(free[at]).block.length == n) {
-            found = free[at];
-            eraseFree(at);
-            node(found).block.refcount = 1;
-            break;
-        }
-    }
-    if (found == kNone) {
+    int32_t found = mFirstFree;
+    while (found != kNone && node(found).block.length != n)
+        found = links(found).next;
+    if (found != kNone) {
+        unlistFree(found);
+        node(found).block.refcount = 1;
+    } else {
         found = splitLarger(n);
         if (found == kNone) [[unlikely]]
             return 0;
@@ -153,7 +155,7 @@ private:
 
 [[gnu::always_inline]] inline int32_t PoolManager::splitLarger(int32_t n)
 {
-    for (const int32_t it : mFree) {
+    for (int32_t it = mFirstFree; it != kNone; it = links(it).next) {
         if (node(it).block.length > n) {
             // The rest of the block keeps its place in the free list: it starts later but
             // still before the next free block, and no two free blocks are ever neighbours.
@@ -167,14 +169,16 @@ private:
     return kNone;
 }
 
-[[gnu::always_inline]] inline void PoolManager::eraseFree(int32_t at)
+[[gnu::always_inline]] inline void PoolManager::unlistFree(int32_t index)
 {
-    // A few entries: moved down one by one, without a library call.
-    int32_t* free = mFree.data();
-    const auto count = static_cast<int32_t>(mFree.size());
-    for (int32_t i = at + 1; i < count; ++i)
-        free[i - 1] = free[i];
-    mFree.pop_back();
+    const int32_t prev = links(index).prev;
+    const int32_t next = links(index).next;
+    if (prev != kNone)
+        links(prev).next = next;
+    else
+        mFirstFree = next;
+    if (next != kNone)
+        links(next).prev = prev;
 }
 
 [[gnu::always_inline]] inline int32_t PoolManager::insertBefore(int32_t before, const BlockInfo& block)
@@ -185,6 +189,7 @@ private:
     } else {
         index = static_cast<int32_t>(mNodes.size());
         mNodes.push_back({});
+        mFreeLinks.push_back({kNone, kNone});
     }
     Node& made = node(index);
     Node& next = node(before);
