@@ -360,4 +360,115 @@ TEST(PoolManager, LongRunsOfScriptShapesPlaceBlocksByTheRule)
     }
 }
 
+// The same shapes on a heap that is nearly full, so that frames and strings run into its end
+// (the allocations that fail must fail alike), with blocks held twice and given back through
+// both ways of releasing: the frees that fold a block into a free neighbour in place, the
+// general merges and the allocations that follow them must all place by the plain rule.
+TEST(PoolManager, ShapesNearTheHeapsEndPlaceBlocksByTheRule)
+{
+    constexpr int32_t kHeap = 700;
+    for (uint32_t seed = 1; seed <= 6; ++seed) {
+        std::mt19937 random(seed);
+        PoolManager pool(kHeap);
+        ReferencePool expected(kHeap);
+        std::vector<PoolReference> live;
+        std::vector<PoolReference> frames;
+        std::vector<int32_t> counts(1, 0); // by handle: the references held
+        PoolReference text = 0;
+        int32_t textCells = 1;
+        int32_t step = 0;
+        const auto allocate = [&](int32_t n) {
+            const PoolReference pr = pool.tryAllocate(n);
+            EXPECT_EQ(pr, expected.allocate(n)) << "allocate " << n << " seed " << seed << " step " << step;
+            if (pr != 0) {
+                if (static_cast<std::size_t>(pr) >= counts.size())
+                    counts.resize(static_cast<std::size_t>(pr) + 1, 0);
+                counts[static_cast<std::size_t>(pr)] = 1;
+            }
+            return pr;
+        };
+        // Drops every reference to the block, the last one through either way.
+        const auto release = [&](PoolReference pr) {
+            int32_t& count = counts[static_cast<std::size_t>(pr)];
+            for (; count > 1; --count)
+                EXPECT_FALSE(pool.release(pr));
+            if (random() % 2 == 0)
+                EXPECT_TRUE(pool.release(pr));
+            else
+                pool.releaseLast(pr);
+            count = 0;
+            expected.release(pr);
+        };
+        // Long-lived blocks until the heap is nearly full, then holes among them.
+        while (pool.getUsed() < kHeap - 40)
+            if (const PoolReference pr = allocate(static_cast<int32_t>(random() % 9)))
+                live.push_back(pr);
+        for (int32_t i = 0; i < 25 && !live.empty(); ++i) {
+            const std::size_t at = random() % live.size();
+            release(live[at]);
+            live.erase(live.begin() + static_cast<std::ptrdiff_t>(at));
+        }
+        for (; step < 2500; ++step) {
+            const uint32_t kind = random() % 12;
+            if (kind < 5) { // calls and returns; a return is often followed by a call of the same size
+                const auto size = static_cast<int32_t>(random() % 8 == 0 ? random() % 3 : 3 + random() % 6);
+                if (frames.size() < 30 && (frames.empty() || random() % 2 == 0)) {
+                    if (const PoolReference pr = allocate(size))
+                        frames.push_back(pr);
+                } else {
+                    const int32_t length = pool.getLength(frames.back());
+                    release(frames.back());
+                    frames.pop_back();
+                    if (random() % 2 == 0)
+                        if (const PoolReference pr = allocate(length))
+                            frames.push_back(pr);
+                }
+            } else if (kind < 8) { // s = s & "x"
+                const PoolReference x = allocate(1);
+                if (random() % 4 == 0)
+                    ++textCells;
+                if (textCells > 60)
+                    textCells = 1;
+                const PoolReference longer = allocate(textCells);
+                if (x != 0)
+                    release(x);
+                if (longer != 0) {
+                    if (text != 0)
+                        release(text);
+                    text = longer;
+                }
+            } else if (kind < 9 && !live.empty()) { // one more reference to a block
+                const PoolReference pr = live[random() % live.size()];
+                pool.addRef(pr);
+                ++counts[static_cast<std::size_t>(pr)];
+            } else if (live.size() < 200 && (live.empty() || random() % 2 == 0)) {
+                if (const PoolReference pr = allocate(static_cast<int32_t>(random() % 4 == 0 ? 0 : random() % 12)))
+                    live.push_back(pr);
+            } else {
+                const std::size_t at = random() % live.size();
+                release(live[at]);
+                live.erase(live.begin() + static_cast<std::ptrdiff_t>(at));
+            }
+            if (testing::Test::HasFailure())
+                return;
+            const auto blocks = pool.blocks();
+            ASSERT_EQ(blocks.size(), expected.blocks().size()) << "seed " << seed << " step " << step;
+            int32_t used = 0;
+            for (std::size_t i = 0; i < blocks.size(); ++i) {
+                const Block& want = expected.blocks()[i];
+                ASSERT_TRUE(want.offset == blocks[i].offset && want.length == blocks[i].length &&
+                            (want.refcount == 0) == (blocks[i].refcount == 0))
+                    << "seed " << seed << " step " << step << " block " << i << ": " << blocks[i].offset << "/"
+                    << blocks[i].length << ", expected " << want.offset << "/" << want.length;
+                if (const PoolReference owner = expected.owners()[i]; owner != 0) {
+                    ASSERT_EQ(pool.getOffset(owner), blocks[i].offset);
+                    ASSERT_EQ(pool.getRefcount(owner), counts[static_cast<std::size_t>(owner)]);
+                    used += blocks[i].length;
+                }
+            }
+            ASSERT_EQ(pool.getUsed(), used);
+        }
+    }
+}
+
 } // namespace

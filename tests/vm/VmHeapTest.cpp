@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <new>
+#include <vector>
 
 #include "ForgedReference.h"
 #include "LogCapture.h"
@@ -255,6 +258,81 @@ TEST(VmHeap, ObjectsMadeInPlaceFollowTheirClassFields)
     cls.getFields()[0] = VmField(VMSTRING, 0);
     EXPECT_EQ(vm.getHeap().tryAllocateObject(cls, cells), 0) << "a string field needs a string of its own";
     EXPECT_EQ(vm.used(), used + 5);
+}
+
+} // namespace
+
+namespace {
+
+// The free of a frame object on the interpreter's return: the references it holds are counted
+// down and the block is freed, its cells no values any more. Where a reference is the last of
+// its block (also when it appears twice for a count of two), names another machine's block, or
+// the object itself is held elsewhere, nothing changes: the general path takes over.
+TEST(VmHeap, FastFreeOfAnObjectCountsItsReferencesDownOrChangesNothing)
+{
+    TestMachine vm;
+    TestMachine other("OtherVM");
+    VmHeap& heap = vm.getHeap();
+    const VmType objectType(static_cast<int16_t>(7));
+    VmData held(vm, "kept");
+    {
+        // The object's one reference goes with its block: its holder is never destroyed.
+        alignas(VmData) unsigned char holder[sizeof(VmData)];
+        VmData& object = *new (holder) VmData(vm, objectType, 3);
+        object[0] = held;
+        object[1] = VmData(5);
+        const int32_t offset = heap.getOffset(object);
+        const int32_t used = vm.used();
+        ASSERT_TRUE(heap.fastFreeObject(object));
+        EXPECT_EQ(vm.refcount(held), 1);
+        EXPECT_EQ(vm.used(), used - 3);
+        EXPECT_EQ(heap.fastCell(offset), nullptr);
+        EXPECT_EQ(heap.fastCell(offset + 1), nullptr);
+    }
+    struct Case {
+        const char* name;
+        std::function<void(VmData& object)> fill;
+    };
+    const std::vector<Case> cases = {
+        {"the last reference of a string, after one counted down",
+         [&](VmData& object) {
+             object[0] = held;
+             object[2] = VmData(vm, "only");
+         }},
+        {"one block twice with a count of two",
+         [&](VmData& object) {
+             VmData twice(vm, "twice");
+             object[0] = twice;
+             object[1] = twice;
+         }},
+        {"another machine's block", [&](VmData& object) { object[1] = VmData(other, "theirs"); }},
+        {"an object held twice", [&](VmData& object) { object[0] = object; }},
+    };
+    for (const Case& c : cases) {
+        VmData object(vm, objectType, 3);
+        c.fill(object);
+        // The count of each block of this machine that a cell names.
+        const auto counts = [&] {
+            std::vector<int32_t> out;
+            for (int32_t i = 0; i < 3; ++i) {
+                const VmData& cell = object[i];
+                out.push_back(cell.holdsReference() && cell.getVmID() == vm.getID() ? vm.refcount(cell) : 0);
+            }
+            return out;
+        };
+        const std::vector<int32_t> before = counts();
+        const int32_t used = vm.used();
+        const int32_t objectCount = vm.refcount(object);
+        const int32_t heldCount = vm.refcount(held);
+        EXPECT_FALSE(heap.fastFreeObject(object)) << c.name;
+        EXPECT_EQ(vm.used(), used) << c.name;
+        EXPECT_EQ(vm.refcount(object), objectCount) << c.name;
+        EXPECT_EQ(vm.refcount(held), heldCount) << c.name;
+        EXPECT_EQ(counts(), before) << c.name;
+        if (object[0].getInt() == object.getInt())
+            object[0] = VmData(); // break the cycle so that the object goes
+    }
+    EXPECT_EQ(vm.refcount(held), 1);
 }
 
 } // namespace
