@@ -212,3 +212,42 @@ private:
     if (value.holdsReference())
         --ownBlock(value)->refcount;
 }
+
+inline bool VmHeap::fastFreeObject(const VmData& value)
+{
+    constexpr int32_t kMostCells = 16;
+    const PoolManager::BlockInfo* block = ownBlock(value);
+    if (block == nullptr || block->refcount != 1 || block->length > kMostCells)
+        return false;
+    const int32_t offset = block->offset;
+    const int32_t length = block->length;
+    VmData* const cells = &mCells[offset];
+    const VmID ownID = mOwner.getID();
+    // The blocks the cells name, counted down once per reference (a handle names one
+    // block); where that would take a block's last, the counts taken so far go back.
+    int32_t i = 0;
+    for (; i < length; ++i) {
+        const VmData& cell = cells[i];
+        if (!cell.holdsReference())
+            continue;
+        PoolManager::BlockInfo* child = cell.mVmID == ownID ? mPool.find(cell.mInt) : nullptr;
+        if (child == nullptr || child->refcount <= 1) [[unlikely]]
+            break;
+        --child->refcount;
+    }
+    if (i < length) [[unlikely]] {
+        while (i > 0)
+            if (const VmData& cell = cells[--i]; cell.holdsReference())
+                ++mPool.find(cell.mInt)->refcount;
+        return false;
+    }
+    // As the general path leaves them: every cell an integer 0, and no value cell any more
+    // (the count is 1, so the block is freed).
+    uint8_t* const values = &mValueCells[static_cast<std::size_t>(offset)];
+    for (i = 0; i < length; ++i) {
+        cells[i].storeRaw(0, VMINT, 0);
+        values[i] = 0;
+    }
+    mPool.releaseLast(value.mInt);
+    return true;
+}
