@@ -135,8 +135,8 @@ private:
 {
     if (n < 0) [[unlikely]]
         return 0;
-    // One walk: the first exact fit; where there is none, the first larger block (found
-    // again by splitLarger(), which is cheaper than tracking it here).
+    // The first exact fit in address order; where there is none, the first larger block,
+    // found by a second walk of the short list (measured faster than one walk tracking both).
     int32_t found = mFirstFree;
     while (found != kNone && node(found).block.length != n)
         found = links(found).next;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <numeric>
+#include <cctype>
 #include <random>
 #include <string>
 #include <vector>
@@ -93,14 +93,18 @@ TEST_P(PoolSequence, BlocksAfterSequence)
     EXPECT_EQ(pool.getUsed(), used);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sequences, PoolSequence, testing::ValuesIn(kSequences),
-                         [](const testing::TestParamInfo<SequenceCase>& info) {
-                             std::string name = info.param.name;
-                             for (char& c : name)
-                                 if (!std::isalnum(static_cast<unsigned char>(c)))
-                                     c = '_';
-                             return name;
-                         });
+// A case's name as a test name.
+template <class Case>
+std::string caseName(const testing::TestParamInfo<Case>& info)
+{
+    std::string name = info.param.name;
+    for (char& c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c)))
+            c = '_';
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Sequences, PoolSequence, testing::ValuesIn(kSequences), caseName<SequenceCase>);
 
 // The placement rule written the plain way: blocks in address order; free blocks listed by
 // offset (an empty block before a longer one at the same offset, ties in the order listed),
@@ -271,112 +275,65 @@ TEST(PoolManager, BadHandlesThrowInternalErrors)
         << "a freed handle names no block";
 }
 
-// Long runs on a pool the size of a machine's heap, in the shapes that scripts give it: frames
-// taken and given back last-in first-out, strings that grow by one character and replace the
-// last one, and long-lived blocks of many sizes freed in random order (holes everywhere, empty
-// blocks among them). Every block and handle must be where the plain rule puts it.
-TEST(PoolManager, LongRunsOfScriptShapesPlaceBlocksByTheRule)
+// Long random runs in the shapes that scripts give a heap: frames taken and given back
+// last-in first-out (a return often followed by a call of the same size), strings that grow by
+// a cell now and then and replace the last one, long-lived blocks of many sizes freed in random
+// order (holes everywhere, empty blocks among them), some of them held more than once, and
+// last references given back through both ways of releasing. Every block, handle, count and
+// failed allocation must be as the plain rule has them: the frees that fold a block into a
+// free neighbour in place, the general merges and the allocations after them alike.
+struct ShapeRun {
+    const char* name;
+    int32_t heap;
+    uint32_t seeds;
+    int32_t steps;
+    int32_t fillTo;     // cells of long-lived blocks made first, before 25 of them go again
+    int32_t mostFrames; // the deepest stack of frames
+    int32_t mostText;   // the longest string, in cells
+    uint32_t growOneIn; // a string grows by a cell once in so many appends
+    std::size_t mostLive;
+    int32_t largest;    // the largest long-lived block, in cells
+    int32_t checkEvery; // steps between whole checks
+};
+
+const ShapeRun kShapeRuns[] = {
+    {"a machine's heap", 16384, 4, 3000, 0, 40, 300, 8, 600, 200, 7},
+    {"a nearly full heap", 700, 6, 2500, 660, 30, 60, 4, 200, 12, 1},
+};
+
+class PoolShapes : public testing::TestWithParam<ShapeRun> {};
+
+TEST_P(PoolShapes, PlaceBlocksByTheRule)
 {
-    constexpr int32_t kHeap = 16384;
-    for (uint32_t seed = 1; seed <= 4; ++seed) {
+    const ShapeRun& run = GetParam();
+    for (uint32_t seed = 1; seed <= run.seeds; ++seed) {
         std::mt19937 random(seed);
-        PoolManager pool(kHeap);
-        ReferencePool expected(kHeap);
+        PoolManager pool(run.heap);
+        ReferencePool expected(run.heap);
         std::vector<PoolReference> live;   // long-lived blocks
         std::vector<PoolReference> frames; // a stack of frames
-        PoolReference text = 0;
-        int32_t textCells = 1;
-        const auto check = [&](const char* what, int32_t step) {
-            const auto blocks = pool.blocks();
-            ASSERT_EQ(blocks.size(), expected.blocks().size()) << what << " seed " << seed << " step " << step;
-            for (std::size_t i = 0; i < blocks.size(); ++i) {
-                ASSERT_TRUE(expected.blocks()[i] == blocks[i])
-                    << what << " seed " << seed << " step " << step << " block " << i << ": "
-                    << blocks[i].offset << "/" << blocks[i].length << "/" << blocks[i].refcount
-                    << ", expected " << expected.blocks()[i].offset << "/" << expected.blocks()[i].length;
-                if (expected.owners()[i] != 0) {
-                    ASSERT_EQ(pool.getOffset(expected.owners()[i]), blocks[i].offset);
-                }
-            }
-            ASSERT_EQ(pool.getUsed(), std::accumulate(blocks.begin(), blocks.end(), 0, [](int32_t sum, const auto& b) {
-                          return sum + (b.refcount > 0 ? b.length : 0);
-                      }));
-        };
-        const auto allocate = [&](int32_t n) {
-            const PoolReference pr = pool.tryAllocate(n);
-            EXPECT_EQ(pr, expected.allocate(n)) << "allocate " << n << " seed " << seed;
-            return pr;
-        };
-        const auto release = [&](PoolReference pr) {
-            EXPECT_TRUE(pool.release(pr));
-            expected.release(pr);
-        };
-        for (int32_t step = 0; step < 3000; ++step) {
-            const uint32_t kind = random() % 10;
-            if (kind < 4) { // a call or a return
-                if (frames.size() < 40 && (frames.empty() || random() % 2 == 0)) {
-                    if (const PoolReference pr = allocate(static_cast<int32_t>(2 + random() % 4)))
-                        frames.push_back(pr);
-                } else {
-                    release(frames.back());
-                    frames.pop_back();
-                }
-            } else if (kind < 7) { // s = s & "x": a one-cell string, the longer copy, both old ones go
-                const PoolReference x = allocate(1);
-                if (random() % 8 == 0)
-                    ++textCells;
-                if (textCells > 300)
-                    textCells = 1;
-                const PoolReference longer = allocate(textCells);
-                if (text != 0)
-                    release(text);
-                if (x != 0)
-                    release(x);
-                text = longer;
-            } else if (live.size() < 600 && (live.empty() || random() % 3 != 0)) {
-                const uint32_t size = random() % 10;
-                const auto n = static_cast<int32_t>(size == 0 ? 0 : size < 7 ? random() % 12 : random() % 200);
-                if (const PoolReference pr = allocate(n))
-                    live.push_back(pr);
-            } else {
-                const std::size_t at = random() % live.size();
-                release(live[at]);
-                live.erase(live.begin() + static_cast<std::ptrdiff_t>(at));
-            }
-            if (testing::Test::HasFailure())
-                return;
-            if (step % 7 == 0 || step > 2900)
-                check("", step);
-        }
-        // Everything given back leaves one free block.
-        for (PoolReference pr : live)
-            release(pr);
-        for (PoolReference pr : frames)
-            release(pr);
-        if (text != 0)
-            release(text);
-        check("all freed", 0);
-        ASSERT_EQ(pool.blocks().size(), 1u);
-    }
-}
-
-// The same shapes on a heap that is nearly full, so that frames and strings run into its end
-// (the allocations that fail must fail alike), with blocks held twice and given back through
-// both ways of releasing: the frees that fold a block into a free neighbour in place, the
-// general merges and the allocations that follow them must all place by the plain rule.
-TEST(PoolManager, ShapesNearTheHeapsEndPlaceBlocksByTheRule)
-{
-    constexpr int32_t kHeap = 700;
-    for (uint32_t seed = 1; seed <= 6; ++seed) {
-        std::mt19937 random(seed);
-        PoolManager pool(kHeap);
-        ReferencePool expected(kHeap);
-        std::vector<PoolReference> live;
-        std::vector<PoolReference> frames;
         std::vector<int32_t> counts(1, 0); // by handle: the references held
         PoolReference text = 0;
         int32_t textCells = 1;
         int32_t step = 0;
+        const auto check = [&] {
+            const auto blocks = pool.blocks();
+            ASSERT_EQ(blocks.size(), expected.blocks().size()) << "seed " << seed << " step " << step;
+            int32_t used = 0;
+            for (std::size_t i = 0; i < blocks.size(); ++i) {
+                const Block& want = expected.blocks()[i];
+                ASSERT_TRUE(want.offset == blocks[i].offset && want.length == blocks[i].length &&
+                            (want.refcount == 0) == (blocks[i].refcount == 0))
+                    << "seed " << seed << " step " << step << " block " << i << ": " << blocks[i].offset << "/"
+                    << blocks[i].length << ", expected " << want.offset << "/" << want.length;
+                if (const PoolReference owner = expected.owners()[i]; owner != 0) {
+                    ASSERT_EQ(pool.getOffset(owner), blocks[i].offset);
+                    ASSERT_EQ(pool.getRefcount(owner), counts[static_cast<std::size_t>(owner)]);
+                    used += blocks[i].length;
+                }
+            }
+            ASSERT_EQ(pool.getUsed(), used);
+        };
         const auto allocate = [&](int32_t n) {
             const PoolReference pr = pool.tryAllocate(n);
             EXPECT_EQ(pr, expected.allocate(n)) << "allocate " << n << " seed " << seed << " step " << step;
@@ -399,20 +356,21 @@ TEST(PoolManager, ShapesNearTheHeapsEndPlaceBlocksByTheRule)
             count = 0;
             expected.release(pr);
         };
-        // Long-lived blocks until the heap is nearly full, then holes among them.
-        while (pool.getUsed() < kHeap - 40)
-            if (const PoolReference pr = allocate(static_cast<int32_t>(random() % 9)))
-                live.push_back(pr);
-        for (int32_t i = 0; i < 25 && !live.empty(); ++i) {
+        const auto releaseLive = [&] {
             const std::size_t at = random() % live.size();
             release(live[at]);
             live.erase(live.begin() + static_cast<std::ptrdiff_t>(at));
-        }
-        for (; step < 2500; ++step) {
+        };
+        while (pool.getUsed() < run.fillTo)
+            if (const PoolReference pr = allocate(static_cast<int32_t>(random() % 9)))
+                live.push_back(pr);
+        for (int32_t i = 0; i < 25 && run.fillTo > 0 && !live.empty(); ++i)
+            releaseLive();
+        for (; step < run.steps; ++step) {
             const uint32_t kind = random() % 12;
-            if (kind < 5) { // calls and returns; a return is often followed by a call of the same size
-                const auto size = static_cast<int32_t>(random() % 8 == 0 ? random() % 3 : 3 + random() % 6);
-                if (frames.size() < 30 && (frames.empty() || random() % 2 == 0)) {
+            if (kind < 5) { // a call, or a return and often a call of the same size
+                const auto size = static_cast<int32_t>(random() % 8 == 0 ? random() % 3 : 2 + random() % 6);
+                if (static_cast<int32_t>(frames.size()) < run.mostFrames && (frames.empty() || random() % 2 == 0)) {
                     if (const PoolReference pr = allocate(size))
                         frames.push_back(pr);
                 } else {
@@ -423,11 +381,11 @@ TEST(PoolManager, ShapesNearTheHeapsEndPlaceBlocksByTheRule)
                         if (const PoolReference pr = allocate(length))
                             frames.push_back(pr);
                 }
-            } else if (kind < 8) { // s = s & "x"
+            } else if (kind < 8) { // s = s & "x": a one-cell string, the longer copy, both old ones go
                 const PoolReference x = allocate(1);
-                if (random() % 4 == 0)
+                if (random() % run.growOneIn == 0)
                     ++textCells;
-                if (textCells > 60)
+                if (textCells > run.mostText)
                     textCells = 1;
                 const PoolReference longer = allocate(textCells);
                 if (x != 0)
@@ -441,34 +399,31 @@ TEST(PoolManager, ShapesNearTheHeapsEndPlaceBlocksByTheRule)
                 const PoolReference pr = live[random() % live.size()];
                 pool.addRef(pr);
                 ++counts[static_cast<std::size_t>(pr)];
-            } else if (live.size() < 200 && (live.empty() || random() % 2 == 0)) {
-                if (const PoolReference pr = allocate(static_cast<int32_t>(random() % 4 == 0 ? 0 : random() % 12)))
+            } else if (live.size() < run.mostLive && (live.empty() || random() % 2 == 0)) {
+                const uint32_t size = random() % 10;
+                const auto n = static_cast<int32_t>(size < 2 ? 0 : size < 8 ? random() % 12 : random() % (run.largest + 1));
+                if (const PoolReference pr = allocate(n))
                     live.push_back(pr);
             } else {
-                const std::size_t at = random() % live.size();
-                release(live[at]);
-                live.erase(live.begin() + static_cast<std::ptrdiff_t>(at));
+                releaseLive();
             }
             if (testing::Test::HasFailure())
                 return;
-            const auto blocks = pool.blocks();
-            ASSERT_EQ(blocks.size(), expected.blocks().size()) << "seed " << seed << " step " << step;
-            int32_t used = 0;
-            for (std::size_t i = 0; i < blocks.size(); ++i) {
-                const Block& want = expected.blocks()[i];
-                ASSERT_TRUE(want.offset == blocks[i].offset && want.length == blocks[i].length &&
-                            (want.refcount == 0) == (blocks[i].refcount == 0))
-                    << "seed " << seed << " step " << step << " block " << i << ": " << blocks[i].offset << "/"
-                    << blocks[i].length << ", expected " << want.offset << "/" << want.length;
-                if (const PoolReference owner = expected.owners()[i]; owner != 0) {
-                    ASSERT_EQ(pool.getOffset(owner), blocks[i].offset);
-                    ASSERT_EQ(pool.getRefcount(owner), counts[static_cast<std::size_t>(owner)]);
-                    used += blocks[i].length;
-                }
-            }
-            ASSERT_EQ(pool.getUsed(), used);
+            if (step % run.checkEvery == 0 || step > run.steps - 100)
+                check();
         }
+        // Everything given back leaves one free block.
+        for (PoolReference pr : live)
+            release(pr);
+        for (PoolReference pr : frames)
+            release(pr);
+        if (text != 0)
+            release(text);
+        check();
+        ASSERT_EQ(pool.blocks().size(), 1u) << "seed " << seed;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Runs, PoolShapes, testing::ValuesIn(kShapeRuns), caseName<ShapeRun>);
 
 } // namespace
