@@ -67,6 +67,10 @@ public:
                 return false; // a value the sequence itself pushed
             return has(3) && isGetRef(peek(2)) ? take(REF, peek(1) - shift + taken, 3, 2)
                                                : take(SLOT, peek(1) - shift + taken, 2, 1);
+        case op::DUP: // RDUP 0, as hand-written code has it
+            if (shift > 0)
+                return false;
+            return has(2) && isGetRef(peek(1)) ? take(REF, taken, 2, 2) : take(SLOT, taken, 1, 1);
         case op::GETFRAME:
             if (isThisAccess(*this) && isGetField(peek(4)))
                 return take(THIS, shortAt(5), 7, 3);
@@ -304,11 +308,20 @@ bool readFrame(const std::vector<uint8_t>& bytes, std::size_t at, Op& f)
 }
 
 // GETFRAME, GET?FIELD and RETURN, or GETFRAME, GETOFIELD and INVOKE: a frame field is the
-// result, or the object whose method is called. Three instructions, but each pair's second
-// dispatch is one of the costliest.
+// result, or the object whose method is called; GETFRAME and INVOKE: a method of the frame's
+// own object. Two or three instructions, but each pair's second dispatch is one of the
+// costliest.
 uint8_t readCallOrReturn(const std::vector<uint8_t>& bytes, std::size_t at, Op& f)
 {
     Reader r(bytes, at);
+    if (r.has(4) && r.peek() == op::GETFRAME && r.peek(1) == op::INVOKE) {
+        f = Op{};
+        f.b = r.shortAt(2);
+        f.count = 2;
+        f.push = 1;
+        f.next = static_cast<int32_t>(at) + 4; // where the call returns to
+        return SELFCALL;
+    }
     if (!r.has(5) || r.peek() != op::GETFRAME || !isGetField(r.peek(1)))
         return 0;
     f = Op{};

@@ -41,6 +41,7 @@ enum Shape : uint8_t {
     // Calls and returns, from opcode numbers that no instruction has either:
     RETFIELD = 0xD4,  // GETFRAME, GET?FIELD a, RETURN: a frame field is the result
     FIELDCALL = 0xD5, // GETFRAME, GETOFIELD a, INVOKE b: a method of the object in a frame field
+    SELFCALL = 0xA6,  // GETFRAME, INVOKE b: a method of the frame's own object (hand-written code)
     // One operand (FIELD, THIS, SLOT or REF) stored as it is (FSET, THISSET or REFSET), perhaps
     // with a closing GOTO: an assignment of one variable to another.
     MOVE = 0xD6,
@@ -108,8 +109,8 @@ public:
     static bool isShape(uint8_t code)
     {
         return (code >= fused::ELEMGET && code < fused::SHAPE_END) || code == fused::RETFIELD ||
-               code == fused::FIELDCALL || code == fused::MOVE || code == fused::ELEM_BINOP ||
-               code == block::kDispatchCode;
+               code == fused::FIELDCALL || code == fused::SELFCALL || code == fused::MOVE ||
+               code == fused::ELEM_BINOP || code == block::kDispatchCode;
     }
     // The fused sequence at an offset whose code is a shape.
     const fused::Op& opAt(std::size_t pc) const { return mOps[mOpIndex[pc]]; }

@@ -40,6 +40,12 @@ public:
     // holds a counted reference on its code unless the call stays within it (counted false).
     void push(int32_t returnPC, VmCode* code, bool counted = true);
     bool isFull() const { return mFrames == nullptr || mCount >= CAPACITY; }
+    // There is a newest frame and room for one more (a stack whose frames could not be had
+    // has neither).
+    bool hasNewestAndRoom() const
+    {
+        return static_cast<uint32_t>(mCount - 1) < static_cast<uint32_t>(CAPACITY - 1);
+    }
     // push() for a stack known not to be full.
     void pushChecked(int32_t returnPC, VmCode* code, bool counted, VmData* callerCells = nullptr,
                      uint16_t callerLength = 0)
@@ -65,14 +71,10 @@ public:
     // need the frame's reference.
     void dropNewest()
     {
-        CallFrame& frame = mFrames[static_cast<std::size_t>(--mCount)];
-        VmCode* code = frame.code;
-        const bool counted = frame.counted;
-        frame.code = nullptr;
-        frame.counted = false;
-        frame.returnPC = -1;
-        if (counted)
-            code->release();
+        // The frame's other fields are written again by the push that reuses it.
+        const CallFrame& frame = mFrames[static_cast<std::size_t>(--mCount)];
+        if (frame.counted)
+            frame.code->release();
     }
     // Drops every frame's saved caller cells (their heap no longer answers for them).
     void forgetCallerCells();

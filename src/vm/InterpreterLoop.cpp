@@ -62,6 +62,35 @@ private:
     }
 }
 
+// The address of a method of the target object's class, or null where the general path must
+// make the call (no object, no such class or method, no code).
+[[gnu::always_inline]] inline const CodeAddress* methodAddress(const std::vector<VmClass*>& classes,
+                                                               const VmData& target, int32_t index)
+{
+    const int16_t type = target.getType().mTypeID;
+    const auto classID = static_cast<std::size_t>(type);
+    if (type < 1 || target.getInt() == 0 || classID >= classes.size()) [[unlikely]]
+        return nullptr;
+    const VmClass* cls = classes[classID];
+    if (cls == nullptr || index >= cls->getMethods().Count()) [[unlikely]]
+        return nullptr;
+    const CodeAddress& address = cls->getMethods()[index].getOffset();
+    return address.code.get() != nullptr ? &address : nullptr;
+}
+
+// Drops a reference that is not the last one of its block (plain values have none), as
+// canFastDrop and fastDrop do, with one look-up; false, changing nothing, otherwise.
+[[gnu::always_inline]] inline bool dropShared(VmHeap& heap, const VmData& value)
+{
+    if (!value.holdsReference())
+        return true;
+    PoolManager::BlockInfo* block = heap.ownBlock(value);
+    if (block == nullptr || block->refcount <= 1) [[unlikely]]
+        return false;
+    --block->refcount;
+    return true;
+}
+
 } // namespace
 
 // Finds the newest frame's object cells (see FrameCells): as the field fast paths check
@@ -286,8 +315,10 @@ int32_t VirtualMachine::run(int32_t budget)
 // GCC: no global common subexpression elimination (its advice for computed-goto loops), and
 // no merging of neighbouring cell moves into 16-byte ones, which wait for the separate
 // stores that just wrote those cells. Both made the hand-written and compiled calls faster.
+// No cross-jumping either: it merges the instructions' identical tails, and with them their
+// dispatch jumps, which then predict worse (the calls lost 10-20 % with it).
 #if defined(__GNUC__) && !defined(__clang__)
-#define LOOP_OPTIONS [[gnu::optimize("no-gcse", "no-tree-slp-vectorize")]]
+#define LOOP_OPTIONS [[gnu::optimize("no-gcse", "no-tree-slp-vectorize", "no-crossjumping")]]
 #else
 #define LOOP_OPTIONS
 #endif
@@ -523,7 +554,7 @@ LOOP_OPTIONS int32_t VirtualMachine::loop(int32_t budget)
         SHAPE(REF_SLOT_REFSET) SHAPE(FIELD_FIELD_PUSH) SHAPE(FIELD_FIELD_FSET)
         SHAPE(FIELD_FIELD_BRANCH) SHAPE(FIELD_IMM_PUSH) SHAPE(FIELD_IMM_BRANCH)
         SHAPE(STACK_IMM_PUSH) SHAPE(STACK_IMM_FSET) SHAPE(STACK_IMM_BRANCH) SHAPE(STACK_FIELD_PUSH) SHAPE(STACK_STACK_PUSH) SHAPE(STACK_STACK_FSET) SHAPE(BINOP) SHAPE(FRAME)
-        SHAPE(RETFIELD) SHAPE(FIELDCALL) SHAPE(MOVE) SHAPE(ELEM_BINOP)
+        SHAPE(RETFIELD) SHAPE(FIELDCALL) SHAPE(SELFCALL) SHAPE(MOVE) SHAPE(ELEM_BINOP)
 #undef SHAPE
         table[block::kDispatchCode] = &&x_BLOCK;
     }
@@ -603,6 +634,22 @@ LOOP_OPTIONS int32_t VirtualMachine::loop(int32_t budget)
         frameCells.length = (frame).callerLength;                 \
     } while (0)
 
+// A callee that starts with SETFRAME (hand-written methods do) takes its object at once, with
+// the call that made it (counting as calls instructions): the reference moves from the stack
+// into the new frame.
+#define TAKE_SETFRAME(calls)                                                                      \
+    do {                                                                                          \
+        if (countdown > (calls) && static_cast<uint32_t>(pc) < size && codes[pc] == op::SETFRAME) { \
+            VmData& self = mCallStack.newest().thisObject;                                        \
+            if (!self.holdsReference()) [[likely]] {                                              \
+                self.copyRaw(TOP);                                                                \
+                DROP_RAW();                                                                       \
+                pc += 1;                                                                          \
+                countdown -= (calls);                                                             \
+                NEXT();                                                                           \
+            }                                                                                     \
+        }                                                                                         \
+    } while (0)
 // Two instructions may run as one when neither the budget nor the tick limit can end the run
 // between them (a traced run counts down from one), and the second one's bytes are there.
 #define FUSABLE(n) (countdown >= 2 && static_cast<uint32_t>(pc) + (n) <= size)
@@ -1215,34 +1262,15 @@ fetchTraced:
                 HAVE(1);
                 if (mTrace || methodLog || mCallStack.isFull()) [[unlikely]]
                     goto slow;
-                const VmData& target = TOP;
-                const auto classID = static_cast<std::size_t>(target.mType.mTypeID);
-                if (target.mType.mTypeID < 1 || target.mInt == 0 || classID >= classes.size())
-                    [[unlikely]]
+                const CodeAddress* address = methodAddress(classes, TOP, SHORT_OPERAND());
+                if (address == nullptr) [[unlikely]]
                     goto slow;
-                const VmClass* cls = classes[classID];
-                const int32_t index = SHORT_OPERAND();
-                if (cls == nullptr || index >= cls->getMethods().Count()) [[unlikely]]
-                    goto slow;
-                const CodeAddress& address = cls->getMethods()[index].getOffset();
-                VmCode* callee = address.code.get();
-                if (callee == nullptr) [[unlikely]]
-                    goto slow;
+                VmCode* callee = address->code.get();
                 mCallStack.pushChecked(pc + 2, code, callee != code, CALLER_CELLS());
                 frameCells.known = false;
                 SWITCH_CODE(callee);
-                pc = address.offset;
-                // A callee that starts with SETFRAME (hand-written methods do) takes its
-                // object at once: the reference moves from the stack into the new frame.
-                if (countdown >= 2 && static_cast<uint32_t>(pc) < size && codes[pc] == op::SETFRAME) {
-                    VmData& self = mCallStack.newest().thisObject;
-                    if (!self.holdsReference()) [[likely]] {
-                        self.copyRaw(TOP);
-                        DROP_RAW();
-                        pc += 1;
-                        FUSED_NEXT();
-                    }
-                }
+                pc = address->offset;
+                TAKE_SETFRAME(1u);
                 NEXT();
             }
             op_RETURN: {
@@ -1252,12 +1280,11 @@ fetchTraced:
                 if (frame.returnPC == -1 || frame.code == nullptr) [[unlikely]]
                     goto slow;
                 // A frame object goes with its frame, as a rule without a destroy method.
-                if (heap.canFastDrop(frame.thisObject))
-                    heap.fastDrop(frame.thisObject);
-                else if (fastFree(heap, frame.thisObject, classes))
+                if (!dropShared(heap, frame.thisObject)) {
+                    if (!fastFree(heap, frame.thisObject, classes))
+                        goto slow;
                     FORGET_THIS(frame.thisObject.mInt);
-                else
-                    goto slow;
+                }
                 frame.thisObject.clearRaw();
                 pc = frame.returnPC;
                 SWITCH_CODE(frame.code); // taken before the frame's reference goes
@@ -1470,47 +1497,73 @@ fetchTraced:
             }
             x_FIELDCALL: {
                 // The object in a frame field is pushed and its method called, as the GETFRAME,
-                // GETOFIELD pair and INVOKE do on their fast paths.
-                FUSED_BEGIN();
-                if (methodLog || mCallStack.isFull()) [[unlikely]]
+                // GETOFIELD pair and INVOKE do on their fast paths. Its form is fixed: three
+                // instructions, one cell pushed, the field and the method's index after the
+                // GETOFIELD (where pc is) and the INVOKE.
+                if (countdown < 3 || sp >= limit || methodLog || !mCallStack.hasNewestAndRoom())
+                    [[unlikely]]
                     goto x_plain;
-                const VmData* cell = fusedCell(fused::FIELD, f.a, sp, base, heap, frameCells, ownID);
+                const VmData* cell = frameCell(frameCells, BYTE_AT(pc + 1) | (BYTE_AT(pc + 2) << 8), heap);
                 if (cell == nullptr) [[unlikely]]
                     goto x_plain;
                 const VmData& target = *cell;
-                const auto classID = static_cast<std::size_t>(target.mType.mTypeID);
-                if (target.mType.mTypeID < 1 || target.mInt == 0 || classID >= classes.size())
-                    [[unlikely]]
+                const CodeAddress* address =
+                    methodAddress(classes, target, BYTE_AT(pc + 4) | (BYTE_AT(pc + 5) << 8));
+                if (address == nullptr || !heap.fastCopy(target)) [[unlikely]]
                     goto x_plain;
-                const VmClass* cls = classes[classID];
-                if (cls == nullptr || f.b >= cls->getMethods().Count()) [[unlikely]]
-                    goto x_plain;
-                const CodeAddress& address = cls->getMethods()[f.b].getOffset();
-                VmCode* callee = address.code.get();
-                if (callee == nullptr || !heap.fastCopy(target)) [[unlikely]]
-                    goto x_plain;
+                VmCode* callee = address->code.get();
                 PUSH_COPY(target);
-                mCallStack.pushChecked(f.next, code, callee != code, CALLER_CELLS());
+                mCallStack.pushChecked(pc + 6, code, callee != code, CALLER_CELLS());
                 frameCells.known = false;
                 SWITCH_CODE(callee);
-                FUSED_END(address.offset);
+                pc = address->offset;
+                countdown -= 2;
+                NEXT();
+            }
+            x_SELFCALL: {
+                // The frame's own object is pushed and its method called, as GETFRAME and
+                // INVOKE do on their fast paths (and the callee's leading SETFRAME with them).
+                // Its form is fixed: two instructions, one cell pushed, the method's index
+                // after the INVOKE (pc is at the INVOKE).
+                if (countdown < 2 || sp >= limit || methodLog || !mCallStack.hasNewestAndRoom())
+                    [[unlikely]]
+                    goto x_plain;
+                const VmData& target = mCallStack.newest().thisObject;
+                const CodeAddress* address =
+                    methodAddress(classes, target, BYTE_AT(pc + 1) | (BYTE_AT(pc + 2) << 8));
+                if (address == nullptr || !heap.fastCopy(target)) [[unlikely]]
+                    goto x_plain;
+                VmCode* callee = address->code.get();
+                PUSH_COPY(target);
+                // Found now, the caller's cells come back known with every return.
+                if (!frameCells.known) [[unlikely]]
+                    findFrameCells(frameCells, heap);
+                mCallStack.pushChecked(pc + 3, code, callee != code, CALLER_CELLS());
+                SWITCH_CODE(callee);
+                pc = address->offset;
+                // With the SETFRAME the callee's frame object is the caller's: the cells known
+                // stay.
+                TAKE_SETFRAME(2u);
+                frameCells.known = false;
+                countdown -= 1;
+                NEXT();
             }
             x_RETFIELD: {
                 // A frame field is the result: copied to the stack, then the frame object goes
                 // with its frame, as the GETFRAME, GET?FIELD pair and RETURN do on their fast
-                // paths.
-                FUSED_BEGIN();
-                if (mCallStack.empty()) [[unlikely]]
+                // paths. Its form is fixed: three instructions, one cell pushed, the field after
+                // the GET?FIELD (where pc is).
+                if (countdown < 3 || sp >= limit || mCallStack.empty()) [[unlikely]]
                     goto x_plain;
                 CallFrame& frame = mCallStack.newest();
                 if (frame.returnPC == -1 || frame.code == nullptr) [[unlikely]]
                     goto x_plain;
-                const VmData* cell = fusedCell(fused::FIELD, f.a, sp, base, heap, frameCells, ownID);
+                const VmData* cell = frameCell(frameCells, BYTE_AT(pc + 1) | (BYTE_AT(pc + 2) << 8), heap);
                 if (cell == nullptr || !heap.fastCopy(*cell)) [[unlikely]]
                     goto x_plain;
                 sp->copyRaw(*cell); // pushed only once the frame object is gone
-                if (heap.canFastDrop(frame.thisObject)) {
-                    heap.fastDrop(frame.thisObject);
+                if (dropShared(heap, frame.thisObject)) {
+                    // shared: its count went down
                 } else if (!fastFree(heap, frame.thisObject, classes)) [[unlikely]] {
                     if (sp->holdsReference())
                         --heap.ownBlock(*sp)->refcount; // the copy's count, taken back
@@ -1525,7 +1578,9 @@ fetchTraced:
                 SWITCH_CODE(frame.code); // taken before the frame's reference goes
                 RESTORE_CALLER_CELLS(frame);
                 mCallStack.dropNewest();
-                FUSED_END(returnPC);
+                pc = returnPC;
+                countdown -= 2;
+                NEXT();
             }
             x_plain:
                 opcode = bytes[pc - 1];
@@ -1636,6 +1691,7 @@ done:
 #undef FUSED_END
 #undef FORGET_THIS
 #undef CALLER_CELLS
+#undef TAKE_SETFRAME
 #undef RESTORE_CALLER_CELLS
 #undef CONSTANT_OPERAND
 }

@@ -799,3 +799,128 @@ TEST_F(RunTest, ConcatenationsWithAPartThatIsNoStringFailAtItsAppend)
         }
     }
 }
+
+// Calls on the frame's own object (GETFRAME, INVOKE, as hand-written code has them) run as one
+// step; DUP counts as a stack operand of an operation like RDUP 0.
+TEST(CodeTranslationTest, RecognisesCallsOnTheFramesOwnObject)
+{
+    const struct {
+        std::vector<uint8_t> bytes;
+        uint8_t shape;
+    } cases[] = {
+        {{GETFRAME, INVOKE, 2, 0}, fused::SELFCALL},
+        {{GETFRAME, INVOKE, 2}, GETFRAME}, // cut by the end of the code
+        {{GETFRAME, INVOKESTATIC, 2, 0}, GETFRAME},
+        {{DUP, BIPUSH, 2, ICMP, IFGE, 0, 0}, fused::SLOT_IMM_BRANCH},
+        {{DUP, GETIREF, RDUP, 2, IADD, LDICONST_1, ISUB}, fused::BINOP},
+        {{DUP, LDICONST_1, ISUB}, DUP},             // shorter than four instructions
+        {{LDICONST_1, DUP, IADD, LDICONST_1, IADD}, LDICONST_1}, // a value the sequence pushed
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(shapeAtStart(c.bytes), c.shape) << getOpcodeInfo(c.bytes[0]).name;
+    CodeTranslation translation;
+    const std::vector<uint8_t> call = {GETFRAME, INVOKE, 2, 0, RETURN};
+    translation.update(call);
+    EXPECT_EQ(translation.opAt(0).count, 2);
+    EXPECT_EQ(translation.opAt(0).next, 4); // where the call returns to
+    EXPECT_EQ(translation.opAt(0).b, 2);
+}
+
+// calls(n): step(i) for i = 1 to n on the machine's object, whose field v it adds i to; then
+// bump(v) on it, a method that starts without SETFRAME. Stack [n i].
+TEST_F(FusedRunTest, HandCallsOfOtherMethodsStopWhereThePlainInstructionsDo)
+{
+    mCls = &mBuilder.addClass("Prog");
+    const int32_t v = mBuilder.addField(*mCls, "v", VMINT);
+    mBuilder.addMethod(*mCls, "run", {SETFRAME, LDICONST_1,                                  // 0
+                                      RDUP, 0, RDUP, 2, ICMP, IFGT, lo(11), hi(11),          // 2
+                                      DUP, GETFRAME, INVOKE, 1, 0, POP, LDICONST_1, IADD,    // 10
+                                      GOTO, lo(-19), hi(-19),                                // 18
+                                      POP, POP, GETFRAME, GETIFIELD, lo(v), hi(v),           // 21
+                                      GETFRAME, INVOKE, 2, 0, RETURN});                      // 27
+    mBuilder.addMethod(*mCls, "step", {SETFRAME, GETFRAME, GETIFIELD, lo(v), hi(v), IADD, DUP,
+                                       GETFRAME, SETIFIELD, lo(v), hi(v), RETURN});
+    mBuilder.addMethod(*mCls, "bump", {POP, LDICONST_1, IADD, RETURN});
+    mBuilder.finish();
+    mVm = machineFor(*mCls);
+    EXPECT_EQ(shapeAt(mBuilder.code().getBytes(), 11), fused::SELFCALL);
+    // v gathers across runs: 1 + ... + 5 each time, one more for bump.
+    int32_t total = 0;
+    for (int32_t round = 1; round <= 3; ++round) {
+        const int32_t references = mVm->getHeap().getRefcount(mVm->getThis());
+        const int32_t before = mVm->getThis()[v].getInt();
+        mVm->getStackOps().pushInt(5);
+        ASSERT_EQ(mVm->invokeMethod(0, nullptr, 0), EXIT_RANUNTILRETURN);
+        EXPECT_EQ(mVm->getStackOps().popInt(), before + 15 + 1);
+        EXPECT_EQ(mVm->getHeap().getRefcount(mVm->getThis()), references);
+        total = mVm->getThis()[v].getInt();
+    }
+    EXPECT_EQ(total, 45);
+    // The same stops, counts and results, slice by slice, as one-instruction slices: each
+    // run adds 15 to v, so the results differ by run; only the comparison holds.
+    const SlicedRun plain = run(4, 1);
+    ASSERT_EQ(plain.result, EXIT_RANUNTILRETURN);
+    for (int32_t slice = 2; slice <= 13; ++slice) {
+        const int32_t before = mVm->getThis()[v].getInt();
+        const SlicedRun sliced = run(4, slice);
+        EXPECT_EQ(sliced.value, before + 10 + 1) << slice;
+        EXPECT_EQ(sliced.ticks, plain.ticks) << slice;
+        std::vector<int32_t> every;
+        for (std::size_t i = slice - 1; i < plain.stops.size(); i += slice)
+            every.push_back(plain.stops[i]);
+        EXPECT_EQ(sliced.stops, every) << slice;
+    }
+}
+
+// A call on a frame object that is no object, calls past the call stack's capacity, a callee
+// without a frame object and a duplicated operand of the wrong kind fail as the plain
+// instructions do, at the same count, leaving no frames and no references.
+TEST_F(RunTest, CallsOnTheFramesObjectFailAsThePlainInstructionsDo)
+{
+    VmClass& cls = mBuilder.addClass("Calls");
+    const int32_t noObject = mBuilder.addMethod(cls, "noObject", {SETFRAME, BIPUSH, 7, SETFRAME,
+                                                                  GETFRAME, INVOKE, 0, 0, RETURN});
+    const int32_t deep = mBuilder.addMethod(cls, "deep", {SETFRAME, GETFRAME, INVOKE, 1, 0, RETURN});
+    // A callee that does not take the object has no frame object: its fields are not the
+    // caller's.
+    const int32_t v = mBuilder.addField(cls, "v", VMINT);
+    const int32_t noFrame = mBuilder.addMethod(cls, "noFrame", {SETFRAME, GETFRAME, GETIFIELD, lo(v), hi(v),
+                                                                POP, GETFRAME, INVOKE, 3, 0, RETURN});
+    mBuilder.addMethod(cls, "field", {GETFRAME, GETIFIELD, lo(v), hi(v), RETURN});
+    // A DUP taken as an operand of a fused comparison: an object there goes the plain way.
+    const int32_t dupObject = mBuilder.addMethod(cls, "dupObject", {SETFRAME, GETFRAME, DUP, BIPUSH, 2, ICMP,
+                                                                    IFGE, 0, 0, RETURN});
+    mBuilder.finish();
+    auto vm = machineFor(cls);
+    const int32_t used = vm->getHeap().getUsed();
+    const int32_t references = vm->getHeap().getRefcount(vm->getThis());
+    const struct {
+        int32_t method;
+        const char* log;
+        int32_t ticks; // 0: as many as one-instruction slices run
+    } cases[] = {
+        {noObject, "OPCODE_INVOKE: Method called on invalid object", 5},
+        {deep, "Stack: Stack overflow!", 0},
+        {noFrame, "! TheStack.top().isNull()", 8},
+        {dupObject, "Incorrect operand types to ICmp", 5},
+    };
+    for (const auto& c : cases) {
+        int32_t ticks = c.ticks;
+        for (int32_t slice : {1, 0, 2, 3, 4}) {
+            LogCapture log;
+            const int32_t before = mBuilder.code().getTotalInstructions();
+            int32_t result = vm->invokeMethod(c.method, nullptr, slice == 0 ? 0 : slice + 1);
+            while (result == EXIT_TIMESLICE)
+                result = vm->run(slice);
+            EXPECT_EQ(result, EXIT_ABORT) << c.log << " " << slice;
+            EXPECT_TRUE(log.contains(c.log)) << slice << log.text().substr(0, 500);
+            if (ticks == 0)
+                ticks = mBuilder.code().getTotalInstructions() - before;
+            EXPECT_EQ(mBuilder.code().getTotalInstructions() - before, ticks) << c.log << " " << slice;
+            EXPECT_TRUE(vm->getCallStack().empty());
+            EXPECT_EQ(vm->getStackOps().size(), 0u);
+            EXPECT_EQ(vm->getHeap().getUsed(), used);
+            EXPECT_EQ(vm->getHeap().getRefcount(vm->getThis()), references);
+        }
+    }
+}
