@@ -368,13 +368,15 @@ LOOP_OPTIONS int32_t VirtualMachine::loop(int32_t budget)
     ((id) >= 1 && static_cast<std::size_t>(id) < classes.size() ? classes[static_cast<std::size_t>(id)] \
                                                                  : nullptr)
 // Runs on in another code object (a call or a return).
-#define SWITCH_CODE(to)       \
-    do {                      \
-        if ((to) != code) {   \
-            setCode(to);      \
-            code = (to);      \
-            LOAD_CODE();      \
-        }                     \
+// The instructions run so far are credited to the code they ran in before another takes over.
+#define SWITCH_CODE(to)                   \
+    do {                                  \
+        if ((to) != code) {               \
+            limits.settle(code, countdown); \
+            setCode(to);                  \
+            code = (to);                  \
+            LOAD_CODE();                  \
+        }                                 \
     } while (0)
 
 // The operand bytes of the instruction are there (pc is just after the opcode).

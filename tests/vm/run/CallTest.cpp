@@ -358,3 +358,34 @@ TEST_F(RunTest, NativeCallerPushesArgumentsLastFirst)
     EXPECT_EQ(reversed.result(), -1);
     EXPECT_EQ(vm->getStackOps().size(), 0u);
 }
+
+TEST_F(RunTest, InstructionsAreCountedToTheCodeTheyRanIn)
+{
+    // The callee's class lives in a code object of its own, as a class of another file does.
+    CodeBuilder other("tests/Other.vmf");
+    VmClass& callee = other.addClass("Callee");
+    // three(): 3, in three instructions.
+    other.addMethod(callee, "three", {SETFRAME, BIPUSH, 3, RETURN});
+    other.finish();
+    VmClass& caller = mBuilder.addClass("Caller");
+    // twice(n): n + three() + three(); all of it but the callee's instructions here.
+    mBuilder.addMethod(caller, "twice",
+                       {SETFRAME, B2CPUSH, 1, 0, NEWOBJ, INVOKE, 0, 0, IADD, B2CPUSH, 1, 0, NEWOBJ, INVOKE, 0,
+                        0, IADD, RETURN});
+    mBuilder.finish();
+    mBuilder.code().getClassTable().add(1, "Callee", callee.getID()); // the caller's class 1
+    auto vm = machineFor(caller);
+
+    for (bool traced : {false, true}) {
+        vm->setTrace(traced);
+        const int32_t callerBefore = mBuilder.code().getTotalInstructions();
+        const int32_t calleeBefore = other.code().getTotalInstructions();
+        Qelfunc<int32_t> twice(vm.get(), nullptr, 0);
+        twice.pushInt(4);
+        ASSERT_TRUE(twice.call("twice")) << traced;
+        EXPECT_EQ(twice.result(), 10) << traced;
+        EXPECT_EQ(other.code().getTotalInstructions() - calleeBefore, 2 * 3) << traced;
+        EXPECT_EQ(mBuilder.code().getTotalInstructions() - callerBefore, 10) << traced;
+    }
+    vm->setTrace(false);
+}
