@@ -368,15 +368,17 @@ LOOP_OPTIONS int32_t VirtualMachine::loop(int32_t budget)
     ((id) >= 1 && static_cast<std::size_t>(id) < classes.size() ? classes[static_cast<std::size_t>(id)] \
                                                                  : nullptr)
 // Runs on in another code object (a call or a return).
-// The instructions run so far are credited to the code they ran in before another takes over.
-#define SWITCH_CODE(to)                   \
-    do {                                  \
-        if ((to) != code) {               \
-            limits.settle(code, countdown); \
-            setCode(to);                  \
-            code = (to);                  \
-            LOAD_CODE();                  \
-        }                                 \
+// The instructions run so far are credited to the code they ran in before another takes over,
+// with the step's first done instructions (the call or return among them), as one at a time
+// would credit them.
+#define SWITCH_CODE(to, done)                         \
+    do {                                              \
+        if ((to) != code) {                           \
+            limits.settle(code, countdown - (done));  \
+            setCode(to);                              \
+            code = (to);                              \
+            LOAD_CODE();                              \
+        }                                             \
     } while (0)
 
 // The operand bytes of the instruction are there (pc is just after the opcode).
@@ -1270,7 +1272,7 @@ fetchTraced:
                 VmCode* callee = address->code.get();
                 mCallStack.pushChecked(pc + 2, code, callee != code, CALLER_CELLS());
                 frameCells.known = false;
-                SWITCH_CODE(callee);
+                SWITCH_CODE(callee, 1u);
                 pc = address->offset;
                 TAKE_SETFRAME(1u);
                 NEXT();
@@ -1289,7 +1291,7 @@ fetchTraced:
                 }
                 frame.thisObject.clearRaw();
                 pc = frame.returnPC;
-                SWITCH_CODE(frame.code); // taken before the frame's reference goes
+                SWITCH_CODE(frame.code, 1u); // taken before the frame's reference goes
                 RESTORE_CALLER_CELLS(frame);
                 mCallStack.dropNewest();
                 NEXT();
@@ -1517,7 +1519,7 @@ fetchTraced:
                 PUSH_COPY(target);
                 mCallStack.pushChecked(pc + 6, code, callee != code, CALLER_CELLS());
                 frameCells.known = false;
-                SWITCH_CODE(callee);
+                SWITCH_CODE(callee, 3u);
                 pc = address->offset;
                 countdown -= 2;
                 NEXT();
@@ -1541,7 +1543,7 @@ fetchTraced:
                 if (!frameCells.known) [[unlikely]]
                     findFrameCells(frameCells, heap);
                 mCallStack.pushChecked(pc + 3, code, callee != code, CALLER_CELLS());
-                SWITCH_CODE(callee);
+                SWITCH_CODE(callee, 2u);
                 pc = address->offset;
                 // With the SETFRAME the callee's frame object is the caller's: the cells known
                 // stay.
@@ -1577,7 +1579,7 @@ fetchTraced:
                 ++sp;
                 frame.thisObject.clearRaw();
                 const int32_t returnPC = frame.returnPC;
-                SWITCH_CODE(frame.code); // taken before the frame's reference goes
+                SWITCH_CODE(frame.code, 3u); // taken before the frame's reference goes
                 RESTORE_CALLER_CELLS(frame);
                 mCallStack.dropNewest();
                 pc = returnPC;

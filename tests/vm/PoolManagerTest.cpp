@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -295,6 +296,12 @@ struct ShapeRun {
     int32_t largest;    // the largest long-lived block, in cells
     int32_t checkEvery; // steps between whole checks
 };
+
+// Test logs name a run rather than dump its bytes.
+void PrintTo(const ShapeRun& run, std::ostream* out)
+{
+    *out << run.name;
+}
 
 const ShapeRun kShapeRuns[] = {
     {"a machine's heap", 16384, 4, 3000, 0, 40, 300, 8, 600, 200, 7},

@@ -364,14 +364,17 @@ TEST_F(RunTest, InstructionsAreCountedToTheCodeTheyRanIn)
     // The callee's class lives in a code object of its own, as a class of another file does.
     CodeBuilder other("tests/Other.vmf");
     VmClass& callee = other.addClass("Callee");
-    // three(): 3, in three instructions.
+    // three(): 3, in three instructions; stop(): the run ends in the callee.
     other.addMethod(callee, "three", {SETFRAME, BIPUSH, 3, RETURN});
+    other.addMethod(callee, "stop", {SETFRAME, EXIT});
     other.finish();
     VmClass& caller = mBuilder.addClass("Caller");
     // twice(n): n + three() + three(); all of it but the callee's instructions here.
     mBuilder.addMethod(caller, "twice",
                        {SETFRAME, B2CPUSH, 1, 0, NEWOBJ, INVOKE, 0, 0, IADD, B2CPUSH, 1, 0, NEWOBJ, INVOKE, 0,
                         0, IADD, RETURN});
+    // stopThere(): the call (counted to the caller) never returns.
+    mBuilder.addMethod(caller, "stopThere", {SETFRAME, B2CPUSH, 1, 0, NEWOBJ, INVOKE, 1, 0, RETURN});
     mBuilder.finish();
     mBuilder.code().getClassTable().add(1, "Callee", callee.getID()); // the caller's class 1
     auto vm = machineFor(caller);
@@ -386,6 +389,14 @@ TEST_F(RunTest, InstructionsAreCountedToTheCodeTheyRanIn)
         EXPECT_EQ(twice.result(), 10) << traced;
         EXPECT_EQ(other.code().getTotalInstructions() - calleeBefore, 2 * 3) << traced;
         EXPECT_EQ(mBuilder.code().getTotalInstructions() - callerBefore, 10) << traced;
+
+        // A call or return counts to the code it ran in: one that does not come back shows it.
+        const int32_t callerAtStop = mBuilder.code().getTotalInstructions();
+        const int32_t calleeAtStop = other.code().getTotalInstructions();
+        vm->callMethod("stopThere", 0, nullptr);
+        EXPECT_EQ(mBuilder.code().getTotalInstructions() - callerAtStop, 4) << traced;
+        EXPECT_EQ(other.code().getTotalInstructions() - calleeAtStop, 2) << traced;
+        vm->getStackOps().popToSize(0);
     }
     vm->setTrace(false);
 }
