@@ -105,12 +105,25 @@ int32_t jumpTarget(const Reader& r)
     return static_cast<int32_t>(r.pos()) + 3 + static_cast<int16_t>(r.shortAt(1));
 }
 
+// The signs of a result (below, at, above 0 as bits 0, 1, 2) for which an IFxx branches.
+uint8_t takenMask(uint8_t test)
+{
+    switch (test) {
+    case op::IFEQ: return 0b010;
+    case op::IFNE: return 0b101;
+    case op::IFLT: return 0b001;
+    case op::IFLE: return 0b011;
+    case op::IFGT: return 0b100;
+    default: return 0b110; // IFGE
+    }
+}
+
 // Adds the result's sink and a closing GOTO; the sequence reads on at r.
 void readSink(Reader& r, Op& f, int32_t count)
 {
     if (r.has(3) && r.peek() >= op::IFEQ && r.peek() <= op::IFGE) {
         f.sink = BRANCH;
-        f.test = r.peek();
+        f.test = takenMask(r.peek());
         f.target = jumpTarget(r);
         r.skip(3);
         f.count = static_cast<uint8_t>(count + 1);
@@ -228,7 +241,7 @@ bool readBinop(const std::vector<uint8_t>& bytes, std::size_t at, int32_t pushed
         }
     }
     readSink(r, f, count);
-    return f.count >= kShortest;
+    return f.count >= kShortest && f.push <= kMostPush;
 }
 
 // One operand stored in a variable as it is (no operation between).
@@ -355,6 +368,8 @@ uint8_t binopShape(const Op& f)
         {FIELD, CONST, PUSH, FIELD_IMM_PUSH},   {FIELD, CONST, BRANCH, FIELD_IMM_BRANCH},
         {STACK, CONST, PUSH, STACK_IMM_PUSH},   {STACK, CONST, FSET, STACK_IMM_FSET},
         {STACK, STACK, PUSH, STACK_STACK_PUSH}, {STACK, STACK, FSET, STACK_STACK_FSET},
+        {THIS, FIELD, THISSET, THIS_FIELD_THISSET}, {THIS, CONST, THISSET, THIS_IMM_THISSET},
+        {THIS, CONST, BRANCH, THIS_IMM_BRANCH},   {THIS, FIELD, BRANCH, THIS_FIELD_BRANCH},
     };
     if (f.bKind == ELEM)
         return ELEM_BINOP;

@@ -357,6 +357,9 @@ LOOP_OPTIONS int32_t VirtualMachine::loop(int32_t budget)
     VmData* sp = stack.mTop;
     VmData* const base = stack.mBase;
     VmData* const limit = base + stack.mCapacity;
+    // An operation's fused sequence runs only below this top: room for the most it pushes.
+    const VmData* const binopRoomEnd =
+        stack.mCapacity >= fused::kMostPush ? limit - fused::kMostPush : nullptr;
 #define STORE_STACK()                                      \
     do {                                                   \
         stack.mTop = sp;                                   \
@@ -559,6 +562,7 @@ LOOP_OPTIONS int32_t VirtualMachine::loop(int32_t budget)
         SHAPE(FIELD_FIELD_BRANCH) SHAPE(FIELD_IMM_PUSH) SHAPE(FIELD_IMM_BRANCH)
         SHAPE(STACK_IMM_PUSH) SHAPE(STACK_IMM_FSET) SHAPE(STACK_IMM_BRANCH) SHAPE(STACK_FIELD_PUSH) SHAPE(STACK_STACK_PUSH) SHAPE(STACK_STACK_FSET) SHAPE(BINOP) SHAPE(FRAME)
         SHAPE(RETFIELD) SHAPE(FIELDCALL) SHAPE(SELFCALL) SHAPE(MOVE) SHAPE(ELEM_BINOP)
+        SHAPE(THIS_FIELD_THISSET) SHAPE(THIS_IMM_THISSET) SHAPE(THIS_IMM_BRANCH) SHAPE(THIS_FIELD_BRANCH)
 #undef SHAPE
         table[block::kDispatchCode] = &&x_BLOCK;
     }
@@ -1323,10 +1327,20 @@ fetchTraced:
             (into).setRaw(0, VMINT, 0);                             \
         (into).mInt = (r);                                          \
     } while (0)
+// Whether operands of these kinds may take cells of the stack (kinds read from the sequence: may).
+#define MAY_TAKE_STACK(A_KIND, B_KIND)                                                       \
+    (__builtin_constant_p((A_KIND) == fused::STACK || (B_KIND) == fused::STACK)              \
+         ? ((A_KIND) == fused::STACK || (B_KIND) == fused::STACK)                            \
+         : true)
             // One BINOP step; with constant kinds and sink the compiler keeps only their code.
 #define FUSED_BINOP(A_KIND, B_KIND, SINK)                                                    \
     {                                                                                      \
-        FUSED_BEGIN();                                                                    \
+        const fused::Op& f = fusedOps[opIndex[pc - 1]];                                    \
+        /* Room for the most any operation's sequence pushes; operands of kinds known */   \
+        /* here that take no stack cell need no count of the cells there. */               \
+        if (countdown < f.count || sp > binopRoomEnd ||                                    \
+            (MAY_TAKE_STACK(A_KIND, B_KIND) && sp - base < f.consumed)) [[unlikely]]       \
+            goto x_plain;                                                                  \
         int32_t a = 0;                                                                     \
         int32_t b = 0;                                                                     \
         const VmData* cellA = nullptr;                                                     \
@@ -1340,23 +1354,22 @@ fetchTraced:
             [[unlikely]]                                                                   \
             goto x_plain;                                                                  \
         int32_t r = 0;                                                                     \
-        if (!fusedOperation(f.op, a, b, r)) [[unlikely]]                                   \
-            goto x_plain;                                                                  \
-        if (f.op2 != 0) {                                                                  \
-            int32_t c = 0;                                                                 \
-            if (!fusedImmediate(f.cKind, f.c, code, c) || !fusedOperation(f.op2, r, c, r))  \
-                [[unlikely]]                                                               \
+        if ((SINK) == fused::BRANCH && f.op == op::ICMP && f.op2 == 0) {                   \
+            /* A comparison's branch needs only the order of its operands. */               \
+            r = (a > b) - (a < b);                                                         \
+        } else {                                                                           \
+            if (!fusedOperation(f.op, a, b, r)) [[unlikely]]                               \
                 goto x_plain;                                                              \
+            if (f.op2 != 0) {                                                              \
+                int32_t c = 0;                                                             \
+                if (!fusedImmediate(f.cKind, f.c, code, c) || !fusedOperation(f.op2, r, c, r)) \
+                    [[unlikely]]                                                           \
+                    goto x_plain;                                                          \
+            }                                                                              \
         }                                                                                  \
         int32_t next = f.next;                                                             \
         if ((SINK) == fused::BRANCH) {                                                     \
-            const uint8_t test = f.test;                                                   \
-            const bool taken = test == op::IFEQ   ? r == 0                                 \
-                               : test == op::IFNE ? r != 0                                 \
-                               : test == op::IFLT ? r < 0                                  \
-                               : test == op::IFLE ? r <= 0                                 \
-                               : test == op::IFGT ? r > 0                                  \
-                                                  : r >= 0;                                \
+            const bool taken = (f.test >> ((r > 0) - (r < 0) + 1)) & 1;                    \
             if (taken)                                                                     \
                 next = f.target;                                                           \
         } else if ((SINK) != fused::PUSH) {                                                \
@@ -1403,9 +1416,14 @@ fetchTraced:
             x_STACK_FIELD_PUSH: FUSED_BINOP(fused::STACK, fused::FIELD, fused::PUSH)
             x_STACK_STACK_PUSH: FUSED_BINOP(fused::STACK, fused::STACK, fused::PUSH)
             x_STACK_STACK_FSET: FUSED_BINOP(fused::STACK, fused::STACK, fused::FSET)
+            x_THIS_FIELD_THISSET: FUSED_BINOP(fused::THIS, fused::FIELD, fused::THISSET)
+            x_THIS_IMM_THISSET: FUSED_BINOP(fused::THIS, kImmediate, fused::THISSET)
+            x_THIS_IMM_BRANCH: FUSED_BINOP(fused::THIS, kImmediate, fused::BRANCH)
+            x_THIS_FIELD_BRANCH: FUSED_BINOP(fused::THIS, fused::FIELD, fused::BRANCH)
             x_BINOP: FUSED_BINOP(f.aKind, f.bKind, f.sink)
             x_ELEM_BINOP: FUSED_BINOP(f.aKind, fused::ELEM, f.sink)
 #undef FUSED_BINOP
+#undef MAY_TAKE_STACK
 #undef STORE_RESULT
             x_ELEMGET:
             x_ELEMSET: {

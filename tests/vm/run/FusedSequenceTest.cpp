@@ -81,6 +81,30 @@ const std::vector<uint8_t> kCompiledThisLoop = {
     RDUP, 2, GETIREF, RDUP, 1, IADD, RDUP, 3, SETIREF, GOTO, lo(-43), hi(-43),              // 65
     POP, POP, POP, GETFRAME, GETOFIELD, 0, 0, GETIFIELD, 0, 0, RETURN};                     // 77
 
+// count(n): the compiled shape of this.v = 0; while this.v < n: this.v = this.v + 1, and
+// this.v = this.v + 10 where it has come to 5; answers this.v. Frame fields THIS, n.
+const std::vector<uint8_t> kCompiledThisCount = {
+    B2CPUSH, 0, 0, NEWOBJ, SETFRAME, GETFRAME, SETOFIELD, 0, 0, GETFRAME, SETIFIELD, 1, 0,   // 0
+    LDICONST_0, GETFRAME, GETOFIELD, 0, 0, SETIFIELD, 0, 0,                                  // 13
+    GETFRAME, GETOFIELD, 0, 0, GETIFIELD, 0, 0, GETFRAME, GETIFIELD, 1, 0, ICMP, IFGE, 49, 0, // 21
+    GETFRAME, GETOFIELD, 0, 0, GETIFIELD, 0, 0, LDICONST_1, IADD,                            // 36
+    GETFRAME, GETOFIELD, 0, 0, SETIFIELD, 0, 0,                                              // 45
+    GETFRAME, GETOFIELD, 0, 0, GETIFIELD, 0, 0, BIPUSH, 5, ICMP, IFNE, lo(-44), hi(-44),     // 52
+    GETFRAME, GETOFIELD, 0, 0, GETIFIELD, 0, 0, BIPUSH, 10, IADD,                            // 65
+    GETFRAME, GETOFIELD, 0, 0, SETIFIELD, 0, 0, GOTO, lo(-64), hi(-64),                      // 75
+    GETFRAME, GETOFIELD, 0, 0, GETIFIELD, 0, 0, RETURN};                                     // 85
+
+int32_t expectedCount(int32_t n)
+{
+    int32_t v = 0;
+    while (v < n) {
+        v += 1;
+        if (v == 5)
+            v += 10;
+    }
+    return v;
+}
+
 // fib(n): the compiled shape of n < 2 gives n, else this.fib(n - 1) + this.fib(n - 2).
 // Frame fields THIS, n, fib.
 const std::vector<uint8_t> kCompiledFib = {
@@ -254,7 +278,13 @@ TEST(CodeTranslationTest, RecognisesTheSequencesCompiledCodeHas)
         // combinations of operands and sinks.
         {{GETFRAME, GETOFIELD, 0, 0, GETIFIELD, 2, 0, GETFRAME, GETIFIELD, 1, 0, IADD, GETFRAME,
           GETOFIELD, 0, 0, SETIFIELD, 2, 0},
-         fused::BINOP},
+         fused::THIS_FIELD_THISSET},
+        {{GETFRAME, GETOFIELD, 0, 0, GETIFIELD, 2, 0, LDICONST_1, IADD, GETFRAME, GETOFIELD, 0, 0,
+          SETIFIELD, 2, 0},
+         fused::THIS_IMM_THISSET},
+        {{GETFRAME, GETOFIELD, 0, 0, GETIFIELD, 2, 0, LDIC1, 0, ICMP, IFLE, 0, 0}, fused::THIS_IMM_BRANCH},
+        {{GETFRAME, GETOFIELD, 0, 0, GETIFIELD, 2, 0, GETFRAME, GETIFIELD, 1, 0, ICMP, IFEQ, 0, 0},
+         fused::THIS_FIELD_BRANCH},
         {{GETFRAME, GETOFIELD, 0, 0, GETIFIELD, 2, 0, LDICONST_1, IADD}, fused::BINOP},
         {{RDUP, 1, GETFRAME, GETIFIELD, 1, 0, ISUB, GETFRAME, SETIFIELD, 2, 0}, fused::BINOP},
         // A compiled method's prologue: the frame object and up to four argument stores.
@@ -372,7 +402,7 @@ TEST_F(FusedRunTest, FieldsOfThisStopWhereThePlainInstructionsDo)
     const std::vector<uint8_t> bytes = kCompiledThisLoop;
     CodeTranslation translation;
     translation.update(bytes);
-    ASSERT_EQ(translation.codes()[43], fused::BINOP);
+    ASSERT_EQ(translation.codes()[43], fused::THIS_FIELD_THISSET);
     EXPECT_EQ(translation.opAt(43).aKind, fused::THIS);
     EXPECT_EQ(translation.opAt(43).sink, fused::THISSET);
     EXPECT_EQ(translation.opAt(43).count, 11);
@@ -382,6 +412,23 @@ TEST_F(FusedRunTest, FieldsOfThisStopWhereThePlainInstructionsDo)
     expectSameAsPlain(7, expectedLoop(7));
     expectSameAsPlain(40, expectedLoop(40));
     EXPECT_EQ(mVm->getHeap().getRefcount(mVm->getThis()), references);
+}
+
+// Comparisons of a field of this with a frame field and with a constant, and a constant added
+// to it, each as one step.
+TEST_F(FusedRunTest, OperationsOnFieldsOfThisStopWhereThePlainInstructionsDo)
+{
+    CodeTranslation translation;
+    translation.update(kCompiledThisCount);
+    ASSERT_EQ(translation.codes()[21], fused::THIS_FIELD_BRANCH);
+    EXPECT_EQ(translation.opAt(21).target, 85);
+    ASSERT_EQ(translation.codes()[36], fused::THIS_IMM_THISSET);
+    ASSERT_EQ(translation.codes()[52], fused::THIS_IMM_BRANCH);
+    EXPECT_EQ(translation.opAt(52).target, 21);
+    ASSERT_EQ(translation.codes()[65], fused::THIS_IMM_THISSET);
+    EXPECT_EQ(translation.opAt(65).next, 21); // its closing GOTO
+    build(kCompiledThisCount, 3, true);
+    expectSameAsPlainKeepingThis({{3, expectedCount(3)}, {9, expectedCount(9)}, {20, expectedCount(20)}});
 }
 
 // Fields of this after frame field 0 has come to name another object: those of the new one.
