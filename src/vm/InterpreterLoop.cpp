@@ -173,7 +173,7 @@ private:
     case fused::THIS:
         return thisFieldCell(arg, heap, frame);
     case fused::REF: {
-        if (arg >= sp - base)
+        if (base + arg >= sp) // as for STACK and SLOT below
             return nullptr;
         const VmData& ref = sp[-1 - arg];
         if (ref.mType.mTypeID != VMPOOLINDEX || ref.mVmID != ownID)
@@ -181,7 +181,10 @@ private:
         return heap.fastCell(ref.mInt);
     }
     default: // STACK, SLOT
-        return arg < sp - base ? &sp[-1 - arg] : nullptr;
+        // Compared as addresses (slots are at most a byte operand and two deep: base + arg
+        // stays inside the stack), not as a count of cells: no shift.
+        static_assert(OperandStack::CAPACITY > 0xFF + 2, "a slot's address lies inside the stack");
+        return base + arg < sp ? sp - 1 - arg : nullptr;
     }
 }
 
@@ -394,7 +397,7 @@ LOOP_OPTIONS int32_t VirtualMachine::loop(int32_t budget)
 #define TOP (sp[-1])
 #define SECOND (sp[-2])
 #define HAVE(n)                          \
-    if (sp - base < (n)) [[unlikely]]    \
+    if (sp < base + (n)) [[unlikely]]    \
         goto slow
 #define ROOM()                    \
     if (sp >= limit) [[unlikely]] \
@@ -661,11 +664,11 @@ LOOP_OPTIONS int32_t VirtualMachine::loop(int32_t budget)
 // Two instructions may run as one when neither the budget nor the tick limit can end the run
 // between them (a traced run counts down from one), and the second one's bytes are there.
 #define FUSABLE(n) (countdown >= 2 && static_cast<uint32_t>(pc) + (n) <= size)
-#define HAS(n) (sp - base >= (n))
+#define HAS(n) (sp >= base + (n))
 // A fused sequence runs as one step when neither limit can end the run inside it (nor the
 // trace: it counts down from one), the stack has room for what it pushes and holds what it takes.
 #define FUSED_CHECK(f)                                                              \
-    if (countdown < (f).count || limit - sp < (f).push || sp - base < (f).consumed)          \
+    if (countdown < (f).count || sp > limit - (f).push || sp < base + (f).consumed)          \
         [[unlikely]] goto x_plain
 // The start of a fused sequence's step: its decoded form f, and the checks above.
 #define FUSED_BEGIN()                                \
@@ -891,7 +894,7 @@ fetchTraced:
             op_RDUP: {
                 NEED(1);
                 const int32_t n = BYTE_OPERAND();
-                if (n >= sp - base) [[unlikely]]
+                if (base + n >= sp) [[unlikely]]
                     goto slow;
                 ROOM();
                 const VmData& value = sp[-1 - n];
@@ -920,7 +923,7 @@ fetchTraced:
                 NEED(1);
                 const int32_t n = BYTE_OPERAND();
                 pc += 1;
-                if (n >= 1 && n < sp - base) {
+                if (n >= 1 && base + n < sp) {
                     // The top cell moves n down (SINK), or the cell n below it comes up
                     // (BUBBLE): references move with their cells.
                     VmData* deep = sp - 1 - n;
@@ -1339,7 +1342,7 @@ fetchTraced:
         /* Room for the most any operation's sequence pushes; operands of kinds known */   \
         /* here that take no stack cell need no count of the cells there. */               \
         if (countdown < f.count || sp > binopRoomEnd ||                                    \
-            (MAY_TAKE_STACK(A_KIND, B_KIND) && sp - base < f.consumed)) [[unlikely]]       \
+            (MAY_TAKE_STACK(A_KIND, B_KIND) && sp < base + f.consumed)) [[unlikely]]       \
             goto x_plain;                                                                  \
         int32_t a = 0;                                                                     \
         int32_t b = 0;                                                                     \
@@ -1354,9 +1357,11 @@ fetchTraced:
             [[unlikely]]                                                                   \
             goto x_plain;                                                                  \
         int32_t r = 0;                                                                     \
+        /* The result's sign as 0, 1, 2 (below, at, above 0), for a branch: a */           \
+        /* comparison's branch needs only the order of its operands. */                    \
+        int32_t order = 0;                                                                 \
         if ((SINK) == fused::BRANCH && f.op == op::ICMP && f.op2 == 0) {                   \
-            /* A comparison's branch needs only the order of its operands. */               \
-            r = (a > b) - (a < b);                                                         \
+            order = (a > b) - (a < b) + 1;                                                 \
         } else {                                                                           \
             if (!fusedOperation(f.op, a, b, r)) [[unlikely]]                               \
                 goto x_plain;                                                              \
@@ -1366,10 +1371,11 @@ fetchTraced:
                     [[unlikely]]                                                           \
                     goto x_plain;                                                          \
             }                                                                              \
+            order = (r > 0) - (r < 0) + 1;                                                 \
         }                                                                                  \
         int32_t next = f.next;                                                             \
         if ((SINK) == fused::BRANCH) {                                                     \
-            const bool taken = (f.test >> ((r > 0) - (r < 0) + 1)) & 1;                    \
+            const bool taken = (f.test >> order) & 1;                                      \
             if (taken)                                                                     \
                 next = f.target;                                                           \
         } else if ((SINK) != fused::PUSH) {                                                \
@@ -1619,7 +1625,7 @@ fetchTraced:
                 const block::Program& blocks = translation->blocks();
                 const block::Block& blk = blocks.blocks[translation->blockIndex()[pc - 1]];
                 // A traced run counts down from one, so it never takes a block.
-                if (countdown < blk.count || sp - base < blk.low || limit - sp < blk.room)
+                if (countdown < blk.count || sp < base + blk.low || sp > limit - blk.room)
                     [[unlikely]]
                     goto block_fallback;
                 const BlockOutcome outcome =
