@@ -395,7 +395,7 @@ void CodeTranslation::update(const std::vector<uint8_t>& bytes)
 void CodeTranslation::build(const std::vector<uint8_t>& bytes)
 {
     mCodes.resize(bytes.size());
-    mOpIndex.assign(bytes.size(), 0);
+    mOpOffset.assign(bytes.size(), 0);
     mOps.clear();
     // Every offset is tried, not only the ones a straight reading reaches: a jump may land
     // anywhere, and what runs from an offset depends only on the bytes from there on.
@@ -417,7 +417,7 @@ void CodeTranslation::build(const std::vector<uint8_t>& bytes)
         if (shape == 0)
             continue;
         mCodes[at] = shape;
-        mOpIndex[at] = static_cast<uint32_t>(mOps.size());
+        mOpOffset[at] = static_cast<uint32_t>(mOps.size() * sizeof(Op));
         mOps.push_back(f);
     }
     // Blocks start where control can come in from elsewhere, and take an offset only where
@@ -434,7 +434,7 @@ void CodeTranslation::build(const std::vector<uint8_t>& bytes)
         const std::size_t puts = blocks.puts.size();
         if (!block::translate(bytes, at, blocks))
             continue;
-        const uint8_t fusedCount = isShape(mCodes[at]) ? mOps[mOpIndex[at]].count : uint8_t{0};
+        const uint8_t fusedCount = isShape(mCodes[at]) ? opAt(at).count : uint8_t{0};
         if (!blocks.blocks.back().loops || blocks.blocks.back().count <= fusedCount) {
             blocks.blocks.pop_back();
             blocks.micro.resize(micro);

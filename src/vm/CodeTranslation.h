@@ -108,7 +108,9 @@ public:
     const uint8_t* dispatchCodes() const { return mDispatch.data(); }
     const uint32_t* blockIndex() const { return mBlockIndex.data(); }
     const block::Program& blocks() const { return mBlocks; }
-    const uint32_t* opIndex() const { return mOpIndex.data(); }
+    // By offset where a fused sequence starts: its Op's place in ops() in bytes (the step
+    // finds it with one addition).
+    const uint32_t* opOffsets() const { return mOpOffset.data(); }
     const fused::Op* ops() const { return mOps.data(); }
     // Whether a dispatch code is a fused sequence's (RAW is not).
     static bool isShape(uint8_t code)
@@ -119,13 +121,13 @@ public:
                code == block::kDispatchCode;
     }
     // The fused sequence at an offset whose code is a shape.
-    const fused::Op& opAt(std::size_t pc) const { return mOps[mOpIndex[pc]]; }
+    const fused::Op& opAt(std::size_t pc) const { return mOps[mOpOffset[pc] / sizeof(fused::Op)]; }
 
 private:
     void build(const std::vector<uint8_t>& bytes);
 
     std::vector<uint8_t> mCodes;
-    std::vector<uint32_t> mOpIndex; // by offset, where a fused sequence starts
+    std::vector<uint32_t> mOpOffset; // by offset, where a fused sequence starts
     std::vector<fused::Op> mOps;
     std::vector<uint8_t> mDispatch;
     std::vector<uint32_t> mBlockIndex; // by offset, where a block starts

@@ -338,7 +338,7 @@ LOOP_OPTIONS int32_t VirtualMachine::loop(int32_t budget)
     // fused sequences marked.
     const uint8_t* bytes = nullptr;
     const uint8_t* codes = nullptr;
-    const uint32_t* opIndex = nullptr;
+    const uint32_t* opOffsets = nullptr;
     const fused::Op* fusedOps = nullptr;
     // Blocks in register form: codes holds their starts (CodeTranslation::dispatchCodes).
     const CodeTranslation* translation = nullptr;
@@ -349,7 +349,7 @@ LOOP_OPTIONS int32_t VirtualMachine::loop(int32_t budget)
         if (code != nullptr) {                                        \
             const CodeTranslation& translated = code->translation();  \
             codes = translated.dispatchCodes();                       \
-            opIndex = translated.opIndex();                           \
+            opOffsets = translated.opOffsets();                       \
             fusedOps = translated.ops();                              \
             translation = &translated;                                \
         }                                                             \
@@ -670,9 +670,12 @@ LOOP_OPTIONS int32_t VirtualMachine::loop(int32_t budget)
 #define FUSED_CHECK(f)                                                              \
     if (countdown < (f).count || sp > limit - (f).push || sp < base + (f).consumed)          \
         [[unlikely]] goto x_plain
+// The decoded form of the fused sequence that starts where the step's code was read.
+#define FUSED_OP() \
+    (*reinterpret_cast<const fused::Op*>(reinterpret_cast<const char*>(fusedOps) + opOffsets[pc - 1]))
 // The start of a fused sequence's step: its decoded form f, and the checks above.
 #define FUSED_BEGIN()                                \
-    const fused::Op& f = fusedOps[opIndex[pc - 1]]; \
+    const fused::Op& f = FUSED_OP(); \
     FUSED_CHECK(f)
 // The end of a fused sequence's step, which counts as the instructions it stands for.
 #define FUSED_END(to)               \
@@ -1338,7 +1341,7 @@ fetchTraced:
             // One BINOP step; with constant kinds and sink the compiler keeps only their code.
 #define FUSED_BINOP(A_KIND, B_KIND, SINK)                                                    \
     {                                                                                      \
-        const fused::Op& f = fusedOps[opIndex[pc - 1]];                                    \
+        const fused::Op& f = FUSED_OP();                                                   \
         /* Room for the most any operation's sequence pushes; operands of kinds known */   \
         /* here that take no stack cell need no count of the cells there. */               \
         if (countdown < f.count || sp > binopRoomEnd ||                                    \
@@ -1716,6 +1719,7 @@ done:
 #undef SWITCH_CODE
 #undef FUSED_CHECK
 #undef FUSED_BEGIN
+#undef FUSED_OP
 #undef FUSED_END
 #undef FORGET_THIS
 #undef CALLER_CELLS
