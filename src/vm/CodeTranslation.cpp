@@ -401,7 +401,7 @@ void CodeTranslation::build(const std::vector<uint8_t>& bytes)
     // anywhere, and what runs from an offset depends only on the bytes from there on.
     for (std::size_t at = 0; at < bytes.size(); ++at) {
         const uint8_t byte = bytes[at];
-        mCodes[at] = isShape(byte) || byte == RAW ? uint8_t{RAW} : byte;
+        mCodes[at] = isShape(byte) || byte == RAW || byte == END ? uint8_t{RAW} : byte;
         Op f;
         uint8_t shape = 0;
         if (readFrame(bytes, at, f))
@@ -414,7 +414,11 @@ void CodeTranslation::build(const std::vector<uint8_t>& bytes)
             shape = binopShape(f);
         else if (readMove(bytes, at, f))
             shape = MOVE;
-        if (shape == 0)
+        // A step that goes on outside the bytes would need the fetch's check: such code
+        // (no compiler makes it) runs plain.
+        const auto inside = [&](int32_t pc) { return pc >= 0 && static_cast<std::size_t>(pc) <= bytes.size(); };
+        if (shape == 0 || (shape != RETFIELD && shape != FIELDCALL && shape != SELFCALL &&
+                           (!inside(f.next) || (f.sink == BRANCH && !inside(f.target)))))
             continue;
         mCodes[at] = shape;
         mOpOffset[at] = static_cast<uint32_t>(mOps.size() * sizeof(Op));
@@ -449,6 +453,7 @@ void CodeTranslation::build(const std::vector<uint8_t>& bytes)
     mBlocks.exits.assign(blocks.exits.begin(), blocks.exits.end());
     mBlocks.puts.assign(blocks.puts.begin(), blocks.puts.end());
     mDispatch = mCodes;
+    mDispatch.push_back(END);
     mBlockIndex.assign(bytes.size(), 0);
     for (const auto& [at, index] : starts) {
         mDispatch[at] = block::kDispatchCode;

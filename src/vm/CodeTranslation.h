@@ -49,6 +49,9 @@ enum Shape : uint8_t {
     ELEM_BINOP = 0xD7,
     // Operations on a field of the object the method runs for (a class's own variables).
     THIS_FIELD_THISSET = 0x58, THIS_IMM_THISSET, THIS_IMM_BRANCH, THIS_FIELD_BRANCH,
+    // The dispatch code just past the last byte: a step that goes on there ends the run as
+    // the fetch of an instruction beyond the bytes does (fused steps fetch unchecked).
+    END = 0x5C,
     RAW = 0x9F,
 };
 static_assert(SHAPE_END <= 0xF0, "shapes stay below TRY");
@@ -104,7 +107,8 @@ public:
     void update(const std::vector<uint8_t>& bytes);
     const uint8_t* codes() const { return mCodes.data(); }
     // The codes the interpreter dispatches on: codes() with the starts of blocks in register
-    // form (BlockTranslation.h) marked; a block that cannot run falls back to codes().
+    // form (BlockTranslation.h) marked, and END after the last; a block that cannot run falls
+    // back to codes().
     const uint8_t* dispatchCodes() const { return mDispatch.data(); }
     const uint32_t* blockIndex() const { return mBlockIndex.data(); }
     const block::Program& blocks() const { return mBlocks; }

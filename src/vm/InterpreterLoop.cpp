@@ -566,6 +566,7 @@ LOOP_OPTIONS int32_t VirtualMachine::loop(int32_t budget)
         SHAPE(STACK_IMM_PUSH) SHAPE(STACK_IMM_FSET) SHAPE(STACK_IMM_BRANCH) SHAPE(STACK_FIELD_PUSH) SHAPE(STACK_STACK_PUSH) SHAPE(STACK_STACK_FSET) SHAPE(BINOP) SHAPE(FRAME)
         SHAPE(RETFIELD) SHAPE(FIELDCALL) SHAPE(SELFCALL) SHAPE(MOVE) SHAPE(ELEM_BINOP)
         SHAPE(THIS_FIELD_THISSET) SHAPE(THIS_IMM_THISSET) SHAPE(THIS_IMM_BRANCH) SHAPE(THIS_FIELD_BRANCH)
+        SHAPE(END)
 #undef SHAPE
         table[block::kDispatchCode] = &&x_BLOCK;
     }
@@ -677,12 +678,18 @@ LOOP_OPTIONS int32_t VirtualMachine::loop(int32_t budget)
 #define FUSED_BEGIN()                                \
     const fused::Op& f = FUSED_OP(); \
     FUSED_CHECK(f)
-// The end of a fused sequence's step, which counts as the instructions it stands for.
-#define FUSED_END(to)               \
-    do {                            \
-        pc = (to);                  \
-        countdown -= f.count - 1u;  \
-        NEXT();                     \
+// The end of a fused sequence's step, which counts as the instructions it stands for. Its
+// next pc lies inside the bytes or just past them, where the dispatch code is END: the fetch
+// needs no check.
+#define FUSED_END(to)                      \
+    do {                                   \
+        pc = (to);                         \
+        countdown -= f.count - 1u;         \
+        if (--countdown == 0) [[unlikely]] \
+            goto sync;                     \
+        opcode = codes[pc];                \
+        ++pc;                              \
+        goto *table[opcode];               \
     } while (0)
 // After a fused pair: it counts as the two instructions it stands for.
 #define FUSED_NEXT()    \
@@ -1620,6 +1627,9 @@ fetchTraced:
                 // A byte that is no instruction but has a fused sequence's dispatch code.
                 opcode = bytes[pc - 1];
                 goto slow;
+            x_END:
+                --pc; // at the end, as the fetch leaves it
+                goto ended;
 
             // Blocks in register form (BlockTranslation.h): run where neither limit can end
             // the run inside them and their inputs hold, else the offset runs as its fused

@@ -321,6 +321,10 @@ TEST(CodeTranslationTest, RecognisesTheSequencesCompiledCodeHas)
         {{LDICONST_1, RDUP, 0, IADD}, LDICONST_1},
         {{RDUP, 0, RDUP, 0, SETIREF}, RDUP},
         {{B2CPUSH, 0, 0, NEWOBJ, SETFRAME, RETURN}, B2CPUSH},
+        // Not fused either: a sequence that goes on outside the code (its closing jump or its
+        // branch), which the plain instructions end the run for.
+        {{RDUP, 0, RDUP, 3, IMUL, LDICONST_1, IADD, GOTO, 10, 0}, RDUP},
+        {{RDUP, 0, B2IPUSH, 16, 39, ICMP, IFGT, lo(-12), hi(-12)}, RDUP},
     };
     for (const auto& c : cases)
         EXPECT_EQ(shapeAtStart(c.bytes), c.shape) << getOpcodeInfo(c.bytes[0]).name;
@@ -335,7 +339,7 @@ TEST(CodeTranslationTest, RecognisesTheSequencesCompiledCodeHas)
     for (int32_t b = 0; b < 256; ++b) {
         const auto byte = static_cast<uint8_t>(b);
         const uint8_t code = translation.codes()[b];
-        if (CodeTranslation::isShape(byte) || byte == fused::RAW) {
+        if (CodeTranslation::isShape(byte) || byte == fused::RAW || byte == fused::END) {
             EXPECT_EQ(code, fused::RAW) << b;
         } else if (!CodeTranslation::isShape(code)) {
             EXPECT_EQ(code, byte) << b;
@@ -652,12 +656,39 @@ TEST_F(RunTest, FusedElementAccessKeepsReferenceCounts)
 
 TEST_F(RunTest, BytesThatAreShapeCodesRunAsTheInvalidOpcodesTheyAre)
 {
-    auto vm = program({SETFRAME, fused::ELEMGET, fused::RAW, LDICONST_1, RETURN});
+    auto vm = program({SETFRAME, fused::ELEMGET, fused::RAW, fused::END, LDICONST_1, RETURN});
     LogCapture log;
     EXPECT_EQ(vm->invokeMethod(0, nullptr, 0), EXIT_RANUNTILRETURN);
     EXPECT_EQ(vm->getStackOps().popInt(), 1);
     EXPECT_TRUE(log.contains("Invalid opcode dc!")) << log.text();
     EXPECT_TRUE(log.contains("Invalid opcode 9f!")) << log.text();
+    EXPECT_TRUE(log.contains("Invalid opcode 5c!")) << log.text();
+}
+
+// A fused sequence that is the last of the code runs on to its end, where the run stops as
+// after the plain instructions: same result, pc and count.
+TEST_F(RunTest, FusedSequenceAtTheEndOfTheCodeEndsTheRunAsThePlainOnes)
+{
+    const std::vector<uint8_t> bytes = {SETFRAME, LDICONST_1, RDUP, 0, RDUP, 1, IMUL, LDICONST_1, IADD};
+    CodeTranslation translation;
+    translation.update(bytes);
+    ASSERT_EQ(translation.codes()[2], fused::SLOT_SLOT_PUSH);
+    ASSERT_EQ(translation.opAt(2).next, static_cast<int32_t>(bytes.size()));
+    auto vm = program({SETFRAME, LDICONST_1, RDUP, 0, RDUP, 1, IMUL, LDICONST_1, IADD});
+    std::vector<int32_t> outcome[2];
+    for (int32_t slice : {0, 1}) {
+        const int32_t before = mBuilder.code().getTotalInstructions();
+        int32_t result = vm->invokeMethod(0, nullptr, slice == 0 ? 0 : slice + 1);
+        while (result == EXIT_TIMESLICE)
+            result = vm->run(slice);
+        outcome[slice] = std::vector<int32_t>{result, vm->getPC(),
+                                              mBuilder.code().getTotalInstructions() - before};
+        vm->getStackOps().clear();
+        vm->getCallStack().popToSize(0);
+    }
+    EXPECT_EQ(outcome[0], outcome[1]);
+    EXPECT_EQ(outcome[0][0], EXIT_ABORT); // the run went beyond its code
+    EXPECT_EQ(outcome[0][2], 7);
 }
 
 TEST_F(RunTest, ClassPushesReadTheCodesClassTable)
