@@ -9,8 +9,11 @@ namespace {
 using namespace fused;
 
 // The fewest instructions worth a fused step: shorter runs cost more as one generic step
-// than the plain path's own pairs (compare and branch, increment, frame fields) do.
+// than the plain path's own pairs (compare and branch, increment, frame fields) do. An
+// operation whose result goes into a variable is worth one step from three instructions
+// (its store would be the plain path's costliest pair) where its shape has a step of its own.
 constexpr int32_t kShortest = 4;
+constexpr int32_t kShortestStore = 3;
 
 bool isIntOperation(uint8_t code)
 {
@@ -241,7 +244,7 @@ bool readBinop(const std::vector<uint8_t>& bytes, std::size_t at, int32_t pushed
         }
     }
     readSink(r, f, count);
-    return f.count >= kShortest && f.push <= kMostPush;
+    return f.count >= kShortestStore && f.push <= kMostPush;
 }
 
 // One operand stored in a variable as it is (no operation between).
@@ -380,6 +383,21 @@ uint8_t binopShape(const Op& f)
     return BINOP;
 }
 
+// An operation's sequence at an offset, its operands pushed by it or taken from the stack,
+// where it is long enough for a step (see kShortestStore).
+bool binop(const std::vector<uint8_t>& bytes, std::size_t at, Op& f)
+{
+    for (const int32_t pushed : {2, 1, 0}) {
+        if (!readBinop(bytes, at, pushed, f))
+            continue;
+        const uint8_t shape = binopShape(f);
+        const bool stored = f.sink == FSET || f.sink == THISSET || f.sink == REFSET;
+        if (f.count >= kShortest || (stored && shape != BINOP && shape != ELEM_BINOP))
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 void CodeTranslation::update(const std::vector<uint8_t>& bytes)
@@ -410,7 +428,7 @@ void CodeTranslation::build(const std::vector<uint8_t>& bytes)
             shape = call;
         else if (readElement(bytes, at, false, f) || readElement(bytes, at, true, f))
             shape = f.sink == REFSET ? ELEMSET : ELEMGET;
-        else if (readBinop(bytes, at, 2, f) || readBinop(bytes, at, 1, f) || readBinop(bytes, at, 0, f))
+        else if (binop(bytes, at, f))
             shape = binopShape(f);
         else if (readMove(bytes, at, f))
             shape = MOVE;

@@ -274,6 +274,8 @@ TEST(CodeTranslationTest, RecognisesTheSequencesCompiledCodeHas)
         {{GETFRAME, GETIFIELD, 2, 0, IADD, LDIC1, 0, IAND}, fused::STACK_FIELD_PUSH},
         {{IADD, LDIC1, 0, IAND, GOTO, 0, 0}, fused::STACK_STACK_PUSH},
         {{IADD, LDICONST_1, IADD, GETFRAME, SETIFIELD, 2, 0}, fused::STACK_STACK_FSET},
+        {{IADD, GETFRAME, SETIFIELD, 2, 0}, fused::STACK_STACK_FSET}, // a store from three
+        {{IADD, RDUP, 2, SETIREF}, IADD},                             // one with no step of its own
         // Fields of the object the method runs for (GETFRAME, GETOFIELD 0, field), and other
         // combinations of operands and sinks.
         {{GETFRAME, GETOFIELD, 0, 0, GETIFIELD, 2, 0, GETFRAME, GETIFIELD, 1, 0, IADD, GETFRAME,
