@@ -119,8 +119,12 @@ private:
 [[gnu::always_inline]] inline VmData* VirtualMachine::frameCell(FrameCells& frame, int32_t field,
                                                                 VmHeap& heap)
 {
-    if (!frame.known) [[unlikely]]
-        findFrameCells(frame, heap);
+    // Cells not known have no length: one compare decides the common case.
+    if (static_cast<uint32_t>(field) < frame.length) [[likely]]
+        return frame.cells + field;
+    if (frame.known)
+        return nullptr;
+    findFrameCells(frame, heap);
     return static_cast<uint32_t>(field) < frame.length ? frame.cells + field : nullptr;
 }
 
@@ -634,6 +638,13 @@ LOOP_OPTIONS int32_t VirtualMachine::loop(int32_t budget)
         }                                        \
     } while (0)
 
+// The newest frame's object may have changed: its cells are looked up again when next used
+// (cells not known have no length, see frameCell).
+#define FORGET_FRAME_CELLS()       \
+    do {                           \
+        frameCells.known = false;  \
+        frameCells.length = 0;     \
+    } while (0)
 // A call saves the caller's frame cells (when known) in the frame it pushes; the return
 // takes them back.
     static_assert(VmMachine::HEAP_CELLS <= 0xFFFF, "a block's length fits a call frame");
@@ -643,7 +654,7 @@ LOOP_OPTIONS int32_t VirtualMachine::loop(int32_t budget)
     do {                                                          \
         frameCells.known = (frame).callerCells != nullptr;        \
         frameCells.cells = (frame).callerCells;                   \
-        frameCells.length = (frame).callerLength;                 \
+        frameCells.length = frameCells.known ? (frame).callerLength : 0u; \
     } while (0)
 
 // A callee that starts with SETFRAME (hand-written methods do) takes its object at once, with
@@ -1050,7 +1061,7 @@ fetchTraced:
                     goto slow;
                 heap.fastDrop(self);
                 self.copyRaw(TOP);
-                frameCells.known = false;
+                FORGET_FRAME_CELLS();
                 DROP_RAW();
                 NEXT();
             }
@@ -1288,7 +1299,7 @@ fetchTraced:
                     goto slow;
                 VmCode* callee = address->code.get();
                 mCallStack.pushChecked(pc + 2, code, callee != code, CALLER_CELLS());
-                frameCells.known = false;
+                FORGET_FRAME_CELLS();
                 SWITCH_CODE(callee, 1u);
                 pc = address->offset;
                 TAKE_SETFRAME(1u);
@@ -1552,7 +1563,7 @@ fetchTraced:
                 VmCode* callee = address->code.get();
                 PUSH_COPY(target);
                 mCallStack.pushChecked(pc + 6, code, callee != code, CALLER_CELLS());
-                frameCells.known = false;
+                FORGET_FRAME_CELLS();
                 SWITCH_CODE(callee, 3u);
                 pc = address->offset;
                 countdown -= 2;
@@ -1582,7 +1593,7 @@ fetchTraced:
                 // With the SETFRAME the callee's frame object is the caller's: the cells known
                 // stay.
                 TAKE_SETFRAME(2u);
-                frameCells.known = false;
+                FORGET_FRAME_CELLS();
                 countdown -= 1;
                 NEXT();
             }
@@ -1665,7 +1676,7 @@ slow:
     state = execute(opcode);
     if (heap.isDetached()) [[unlikely]]
         mCallStack.forgetCallerCells();
-    frameCells.known = false; // anything may have changed
+    FORGET_FRAME_CELLS(); // anything may have changed
     frameCells.thisKey = 0;
     frameCells.thisLength = 0;
     pc = mPC;
@@ -1730,6 +1741,7 @@ done:
 #undef FUSED_CHECK
 #undef FUSED_BEGIN
 #undef FUSED_OP
+#undef FORGET_FRAME_CELLS
 #undef FUSED_END
 #undef FORGET_THIS
 #undef CALLER_CELLS
