@@ -36,6 +36,15 @@ private:
 // (division by zero).
 [[gnu::always_inline]] inline bool fusedOperation(uint8_t opcode, int32_t a, int32_t b, int32_t& r)
 {
+    // The operations compiled code has most, before the table jump for the others.
+    if (opcode == op::IADD) {
+        r = vmint::wrapAdd(a, b);
+        return true;
+    }
+    if (opcode == op::ISUB) {
+        r = vmint::wrapSub(a, b);
+        return true;
+    }
     switch (opcode) {
     case op::IADD: r = vmint::wrapAdd(a, b); return true;
     case op::ISUB: r = vmint::wrapSub(a, b); return true;
@@ -843,6 +852,13 @@ fetchTraced:
                 NEED(1);
                 ROOM();
                 const auto v = static_cast<int32_t>(static_cast<int8_t>(BYTE_OPERAND()));
+                // A small constant added to or taken from the integer on top.
+                if (FUSABLE(2) && HAS(1) && IS_INT(TOP) &&
+                    (BYTE_AT(pc + 1) == op::IADD || BYTE_AT(pc + 1) == op::ISUB)) {
+                    TOP.mInt = BYTE_AT(pc + 1) == op::IADD ? wrapAdd(TOP.mInt, v) : wrapSub(TOP.mInt, v);
+                    pc += 2;
+                    FUSED_NEXT();
+                }
                 pc += 1;
                 PUSH_RAW(0, VMINT, v);
                 NEXT();
