@@ -9,8 +9,11 @@ namespace {
 using namespace fused;
 
 // The fewest instructions worth a fused step: shorter runs cost more as one generic step
-// than the plain path's own pairs (compare and branch, increment, frame fields) do.
+// than the plain path's own pairs (compare and branch, increment, frame fields) do. An
+// operation whose result goes into a variable is worth one step from three instructions
+// (its store would be the plain path's costliest pair) where its shape has a step of its own.
 constexpr int32_t kShortest = 4;
+constexpr int32_t kShortestStore = 3;
 
 bool isIntOperation(uint8_t code)
 {
@@ -105,12 +108,25 @@ int32_t jumpTarget(const Reader& r)
     return static_cast<int32_t>(r.pos()) + 3 + static_cast<int16_t>(r.shortAt(1));
 }
 
+// The signs of a result (below, at, above 0 as bits 0, 1, 2) for which an IFxx branches.
+uint8_t takenMask(uint8_t test)
+{
+    switch (test) {
+    case op::IFEQ: return 0b010;
+    case op::IFNE: return 0b101;
+    case op::IFLT: return 0b001;
+    case op::IFLE: return 0b011;
+    case op::IFGT: return 0b100;
+    default: return 0b110; // IFGE
+    }
+}
+
 // Adds the result's sink and a closing GOTO; the sequence reads on at r.
 void readSink(Reader& r, Op& f, int32_t count)
 {
     if (r.has(3) && r.peek() >= op::IFEQ && r.peek() <= op::IFGE) {
         f.sink = BRANCH;
-        f.test = r.peek();
+        f.test = takenMask(r.peek());
         f.target = jumpTarget(r);
         r.skip(3);
         f.count = static_cast<uint8_t>(count + 1);
@@ -228,7 +244,7 @@ bool readBinop(const std::vector<uint8_t>& bytes, std::size_t at, int32_t pushed
         }
     }
     readSink(r, f, count);
-    return f.count >= kShortest;
+    return f.count >= kShortestStore && f.push <= kMostPush;
 }
 
 // One operand stored in a variable as it is (no operation between).
@@ -355,6 +371,8 @@ uint8_t binopShape(const Op& f)
         {FIELD, CONST, PUSH, FIELD_IMM_PUSH},   {FIELD, CONST, BRANCH, FIELD_IMM_BRANCH},
         {STACK, CONST, PUSH, STACK_IMM_PUSH},   {STACK, CONST, FSET, STACK_IMM_FSET},
         {STACK, STACK, PUSH, STACK_STACK_PUSH}, {STACK, STACK, FSET, STACK_STACK_FSET},
+        {THIS, FIELD, THISSET, THIS_FIELD_THISSET}, {THIS, CONST, THISSET, THIS_IMM_THISSET},
+        {THIS, CONST, BRANCH, THIS_IMM_BRANCH},   {THIS, FIELD, BRANCH, THIS_FIELD_BRANCH},
     };
     if (f.bKind == ELEM)
         return ELEM_BINOP;
@@ -363,6 +381,21 @@ uint8_t binopShape(const Op& f)
         if (special.a == f.aKind && special.b == b && special.sink == f.sink)
             return special.shape;
     return BINOP;
+}
+
+// An operation's sequence at an offset, its operands pushed by it or taken from the stack,
+// where it is long enough for a step (see kShortestStore).
+bool binop(const std::vector<uint8_t>& bytes, std::size_t at, Op& f)
+{
+    for (const int32_t pushed : {2, 1, 0}) {
+        if (!readBinop(bytes, at, pushed, f))
+            continue;
+        const uint8_t shape = binopShape(f);
+        const bool stored = f.sink == FSET || f.sink == THISSET || f.sink == REFSET;
+        if (f.count >= kShortest || (stored && shape != BINOP && shape != ELEM_BINOP))
+            return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -380,13 +413,13 @@ void CodeTranslation::update(const std::vector<uint8_t>& bytes)
 void CodeTranslation::build(const std::vector<uint8_t>& bytes)
 {
     mCodes.resize(bytes.size());
-    mOpIndex.assign(bytes.size(), 0);
+    mOpOffset.assign(bytes.size(), 0);
     mOps.clear();
     // Every offset is tried, not only the ones a straight reading reaches: a jump may land
     // anywhere, and what runs from an offset depends only on the bytes from there on.
     for (std::size_t at = 0; at < bytes.size(); ++at) {
         const uint8_t byte = bytes[at];
-        mCodes[at] = isShape(byte) || byte == RAW ? uint8_t{RAW} : byte;
+        mCodes[at] = isShape(byte) || byte == RAW || byte == END ? uint8_t{RAW} : byte;
         Op f;
         uint8_t shape = 0;
         if (readFrame(bytes, at, f))
@@ -395,14 +428,18 @@ void CodeTranslation::build(const std::vector<uint8_t>& bytes)
             shape = call;
         else if (readElement(bytes, at, false, f) || readElement(bytes, at, true, f))
             shape = f.sink == REFSET ? ELEMSET : ELEMGET;
-        else if (readBinop(bytes, at, 2, f) || readBinop(bytes, at, 1, f) || readBinop(bytes, at, 0, f))
+        else if (binop(bytes, at, f))
             shape = binopShape(f);
         else if (readMove(bytes, at, f))
             shape = MOVE;
-        if (shape == 0)
+        // A step that goes on outside the bytes would need the fetch's check: such code
+        // (no compiler makes it) runs plain.
+        const auto inside = [&](int32_t pc) { return pc >= 0 && static_cast<std::size_t>(pc) <= bytes.size(); };
+        if (shape == 0 || (shape != RETFIELD && shape != FIELDCALL && shape != SELFCALL &&
+                           (!inside(f.next) || (f.sink == BRANCH && !inside(f.target)))))
             continue;
         mCodes[at] = shape;
-        mOpIndex[at] = static_cast<uint32_t>(mOps.size());
+        mOpOffset[at] = static_cast<uint32_t>(mOps.size() * sizeof(Op));
         mOps.push_back(f);
     }
     // Blocks start where control can come in from elsewhere, and take an offset only where
@@ -419,7 +456,7 @@ void CodeTranslation::build(const std::vector<uint8_t>& bytes)
         const std::size_t puts = blocks.puts.size();
         if (!block::translate(bytes, at, blocks))
             continue;
-        const uint8_t fusedCount = isShape(mCodes[at]) ? mOps[mOpIndex[at]].count : uint8_t{0};
+        const uint8_t fusedCount = isShape(mCodes[at]) ? opAt(at).count : uint8_t{0};
         if (!blocks.blocks.back().loops || blocks.blocks.back().count <= fusedCount) {
             blocks.blocks.pop_back();
             blocks.micro.resize(micro);
@@ -434,6 +471,7 @@ void CodeTranslation::build(const std::vector<uint8_t>& bytes)
     mBlocks.exits.assign(blocks.exits.begin(), blocks.exits.end());
     mBlocks.puts.assign(blocks.puts.begin(), blocks.puts.end());
     mDispatch = mCodes;
+    mDispatch.push_back(END);
     mBlockIndex.assign(bytes.size(), 0);
     for (const auto& [at, index] : starts) {
         mDispatch[at] = block::kDispatchCode;

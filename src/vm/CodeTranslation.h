@@ -47,9 +47,16 @@ enum Shape : uint8_t {
     MOVE = 0xD6,
     // A BINOP whose second operand is an array element (ELEM).
     ELEM_BINOP = 0xD7,
+    // Operations on a field of the object the method runs for (a class's own variables).
+    THIS_FIELD_THISSET = 0x58, THIS_IMM_THISSET, THIS_IMM_BRANCH, THIS_FIELD_BRANCH,
+    // The dispatch code just past the last byte: a step that goes on there ends the run as
+    // the fetch of an instruction beyond the bytes does (fused steps fetch unchecked).
+    END = 0x5C,
     RAW = 0x9F,
 };
 static_assert(SHAPE_END <= 0xF0, "shapes stay below TRY");
+// The most cells above the starting top that an operation's sequence (BINOP shapes) pushes.
+constexpr uint8_t kMostPush = 3;
 // Most frame fields a FRAME sequence fills.
 constexpr int32_t kFrameStores = 4;
 
@@ -82,7 +89,8 @@ struct Op {
     uint8_t aKind = STACK, bKind = STACK, cKind = CONST;
     uint8_t op = 0, op2 = 0; // integer opcodes; op2 0: none (it takes the result and c)
     uint8_t sink = PUSH;
-    uint8_t test = 0;        // BRANCH: the IFxx opcode
+    // BRANCH: bit 0, 1, 2 set where the branch is taken for a result below, at, above 0.
+    uint8_t test = 0;
     int32_t a = 0, b = 0, c = 0;
     int32_t sinkArg = 0;
     int32_t next = 0;    // the pc after the sequence, or the target of its closing GOTO
@@ -99,27 +107,31 @@ public:
     void update(const std::vector<uint8_t>& bytes);
     const uint8_t* codes() const { return mCodes.data(); }
     // The codes the interpreter dispatches on: codes() with the starts of blocks in register
-    // form (BlockTranslation.h) marked; a block that cannot run falls back to codes().
+    // form (BlockTranslation.h) marked, and END after the last; a block that cannot run falls
+    // back to codes().
     const uint8_t* dispatchCodes() const { return mDispatch.data(); }
     const uint32_t* blockIndex() const { return mBlockIndex.data(); }
     const block::Program& blocks() const { return mBlocks; }
-    const uint32_t* opIndex() const { return mOpIndex.data(); }
+    // By offset where a fused sequence starts: its Op's place in ops() in bytes (the step
+    // finds it with one addition).
+    const uint32_t* opOffsets() const { return mOpOffset.data(); }
     const fused::Op* ops() const { return mOps.data(); }
     // Whether a dispatch code is a fused sequence's (RAW is not).
     static bool isShape(uint8_t code)
     {
         return (code >= fused::ELEMGET && code < fused::SHAPE_END) || code == fused::RETFIELD ||
                code == fused::FIELDCALL || code == fused::SELFCALL || code == fused::MOVE ||
-               code == fused::ELEM_BINOP || code == block::kDispatchCode;
+               code == fused::ELEM_BINOP || (code >= fused::THIS_FIELD_THISSET && code <= fused::THIS_FIELD_BRANCH) ||
+               code == block::kDispatchCode;
     }
     // The fused sequence at an offset whose code is a shape.
-    const fused::Op& opAt(std::size_t pc) const { return mOps[mOpIndex[pc]]; }
+    const fused::Op& opAt(std::size_t pc) const { return mOps[mOpOffset[pc] / sizeof(fused::Op)]; }
 
 private:
     void build(const std::vector<uint8_t>& bytes);
 
     std::vector<uint8_t> mCodes;
-    std::vector<uint32_t> mOpIndex; // by offset, where a fused sequence starts
+    std::vector<uint32_t> mOpOffset; // by offset, where a fused sequence starts
     std::vector<fused::Op> mOps;
     std::vector<uint8_t> mDispatch;
     std::vector<uint32_t> mBlockIndex; // by offset, where a block starts

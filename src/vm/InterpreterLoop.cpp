@@ -36,6 +36,15 @@ private:
 // (division by zero).
 [[gnu::always_inline]] inline bool fusedOperation(uint8_t opcode, int32_t a, int32_t b, int32_t& r)
 {
+    // The operations compiled code has most, before the table jump for the others.
+    if (opcode == op::IADD) {
+        r = vmint::wrapAdd(a, b);
+        return true;
+    }
+    if (opcode == op::ISUB) {
+        r = vmint::wrapSub(a, b);
+        return true;
+    }
     switch (opcode) {
     case op::IADD: r = vmint::wrapAdd(a, b); return true;
     case op::ISUB: r = vmint::wrapSub(a, b); return true;
@@ -119,8 +128,12 @@ private:
 [[gnu::always_inline]] inline VmData* VirtualMachine::frameCell(FrameCells& frame, int32_t field,
                                                                 VmHeap& heap)
 {
-    if (!frame.known) [[unlikely]]
-        findFrameCells(frame, heap);
+    // Cells not known have no length: one compare decides the common case.
+    if (static_cast<uint32_t>(field) < frame.length) [[likely]]
+        return frame.cells + field;
+    if (frame.known)
+        return nullptr;
+    findFrameCells(frame, heap);
     return static_cast<uint32_t>(field) < frame.length ? frame.cells + field : nullptr;
 }
 
@@ -173,7 +186,7 @@ private:
     case fused::THIS:
         return thisFieldCell(arg, heap, frame);
     case fused::REF: {
-        if (arg >= sp - base)
+        if (base + arg >= sp) // as for STACK and SLOT below
             return nullptr;
         const VmData& ref = sp[-1 - arg];
         if (ref.mType.mTypeID != VMPOOLINDEX || ref.mVmID != ownID)
@@ -181,7 +194,10 @@ private:
         return heap.fastCell(ref.mInt);
     }
     default: // STACK, SLOT
-        return arg < sp - base ? &sp[-1 - arg] : nullptr;
+        // Compared as addresses (slots are at most a byte operand and two deep: base + arg
+        // stays inside the stack), not as a count of cells: no shift.
+        static_assert(OperandStack::CAPACITY > 0xFF + 2, "a slot's address lies inside the stack");
+        return base + arg < sp ? sp - 1 - arg : nullptr;
     }
 }
 
@@ -335,7 +351,7 @@ LOOP_OPTIONS int32_t VirtualMachine::loop(int32_t budget)
     // fused sequences marked.
     const uint8_t* bytes = nullptr;
     const uint8_t* codes = nullptr;
-    const uint32_t* opIndex = nullptr;
+    const uint32_t* opOffsets = nullptr;
     const fused::Op* fusedOps = nullptr;
     // Blocks in register form: codes holds their starts (CodeTranslation::dispatchCodes).
     const CodeTranslation* translation = nullptr;
@@ -346,7 +362,7 @@ LOOP_OPTIONS int32_t VirtualMachine::loop(int32_t budget)
         if (code != nullptr) {                                        \
             const CodeTranslation& translated = code->translation();  \
             codes = translated.dispatchCodes();                       \
-            opIndex = translated.opIndex();                           \
+            opOffsets = translated.opOffsets();                       \
             fusedOps = translated.ops();                              \
             translation = &translated;                                \
         }                                                             \
@@ -357,6 +373,9 @@ LOOP_OPTIONS int32_t VirtualMachine::loop(int32_t budget)
     VmData* sp = stack.mTop;
     VmData* const base = stack.mBase;
     VmData* const limit = base + stack.mCapacity;
+    // An operation's fused sequence runs only below this top: room for the most it pushes.
+    const VmData* const binopRoomEnd =
+        stack.mCapacity >= fused::kMostPush ? limit - fused::kMostPush : nullptr;
 #define STORE_STACK()                                      \
     do {                                                   \
         stack.mTop = sp;                                   \
@@ -391,7 +410,7 @@ LOOP_OPTIONS int32_t VirtualMachine::loop(int32_t budget)
 #define TOP (sp[-1])
 #define SECOND (sp[-2])
 #define HAVE(n)                          \
-    if (sp - base < (n)) [[unlikely]]    \
+    if (sp < base + (n)) [[unlikely]]    \
         goto slow
 #define ROOM()                    \
     if (sp >= limit) [[unlikely]] \
@@ -559,6 +578,8 @@ LOOP_OPTIONS int32_t VirtualMachine::loop(int32_t budget)
         SHAPE(FIELD_FIELD_BRANCH) SHAPE(FIELD_IMM_PUSH) SHAPE(FIELD_IMM_BRANCH)
         SHAPE(STACK_IMM_PUSH) SHAPE(STACK_IMM_FSET) SHAPE(STACK_IMM_BRANCH) SHAPE(STACK_FIELD_PUSH) SHAPE(STACK_STACK_PUSH) SHAPE(STACK_STACK_FSET) SHAPE(BINOP) SHAPE(FRAME)
         SHAPE(RETFIELD) SHAPE(FIELDCALL) SHAPE(SELFCALL) SHAPE(MOVE) SHAPE(ELEM_BINOP)
+        SHAPE(THIS_FIELD_THISSET) SHAPE(THIS_IMM_THISSET) SHAPE(THIS_IMM_BRANCH) SHAPE(THIS_FIELD_BRANCH)
+        SHAPE(END)
 #undef SHAPE
         table[block::kDispatchCode] = &&x_BLOCK;
     }
@@ -626,6 +647,13 @@ LOOP_OPTIONS int32_t VirtualMachine::loop(int32_t budget)
         }                                        \
     } while (0)
 
+// The newest frame's object may have changed: its cells are looked up again when next used
+// (cells not known have no length, see frameCell).
+#define FORGET_FRAME_CELLS()       \
+    do {                           \
+        frameCells.known = false;  \
+        frameCells.length = 0;     \
+    } while (0)
 // A call saves the caller's frame cells (when known) in the frame it pushes; the return
 // takes them back.
     static_assert(VmMachine::HEAP_CELLS <= 0xFFFF, "a block's length fits a call frame");
@@ -635,7 +663,7 @@ LOOP_OPTIONS int32_t VirtualMachine::loop(int32_t budget)
     do {                                                          \
         frameCells.known = (frame).callerCells != nullptr;        \
         frameCells.cells = (frame).callerCells;                   \
-        frameCells.length = (frame).callerLength;                 \
+        frameCells.length = frameCells.known ? (frame).callerLength : 0u; \
     } while (0)
 
 // A callee that starts with SETFRAME (hand-written methods do) takes its object at once, with
@@ -657,22 +685,31 @@ LOOP_OPTIONS int32_t VirtualMachine::loop(int32_t budget)
 // Two instructions may run as one when neither the budget nor the tick limit can end the run
 // between them (a traced run counts down from one), and the second one's bytes are there.
 #define FUSABLE(n) (countdown >= 2 && static_cast<uint32_t>(pc) + (n) <= size)
-#define HAS(n) (sp - base >= (n))
+#define HAS(n) (sp >= base + (n))
 // A fused sequence runs as one step when neither limit can end the run inside it (nor the
 // trace: it counts down from one), the stack has room for what it pushes and holds what it takes.
 #define FUSED_CHECK(f)                                                              \
-    if (countdown < (f).count || limit - sp < (f).push || sp - base < (f).consumed)          \
+    if (countdown < (f).count || sp > limit - (f).push || sp < base + (f).consumed)          \
         [[unlikely]] goto x_plain
+// The decoded form of the fused sequence that starts where the step's code was read.
+#define FUSED_OP() \
+    (*reinterpret_cast<const fused::Op*>(reinterpret_cast<const char*>(fusedOps) + opOffsets[pc - 1]))
 // The start of a fused sequence's step: its decoded form f, and the checks above.
 #define FUSED_BEGIN()                                \
-    const fused::Op& f = fusedOps[opIndex[pc - 1]]; \
+    const fused::Op& f = FUSED_OP(); \
     FUSED_CHECK(f)
-// The end of a fused sequence's step, which counts as the instructions it stands for.
-#define FUSED_END(to)               \
-    do {                            \
-        pc = (to);                  \
-        countdown -= f.count - 1u;  \
-        NEXT();                     \
+// The end of a fused sequence's step, which counts as the instructions it stands for. Its
+// next pc lies inside the bytes or just past them, where the dispatch code is END: the fetch
+// needs no check.
+#define FUSED_END(to)                      \
+    do {                                   \
+        pc = (to);                         \
+        countdown -= f.count - 1u;         \
+        if (--countdown == 0) [[unlikely]] \
+            goto sync;                     \
+        opcode = codes[pc];                \
+        ++pc;                              \
+        goto *table[opcode];               \
     } while (0)
 // After a fused pair: it counts as the two instructions it stands for.
 #define FUSED_NEXT()    \
@@ -815,6 +852,13 @@ fetchTraced:
                 NEED(1);
                 ROOM();
                 const auto v = static_cast<int32_t>(static_cast<int8_t>(BYTE_OPERAND()));
+                // A small constant added to or taken from the integer on top.
+                if (FUSABLE(2) && HAS(1) && IS_INT(TOP) &&
+                    (BYTE_AT(pc + 1) == op::IADD || BYTE_AT(pc + 1) == op::ISUB)) {
+                    TOP.mInt = BYTE_AT(pc + 1) == op::IADD ? wrapAdd(TOP.mInt, v) : wrapSub(TOP.mInt, v);
+                    pc += 2;
+                    FUSED_NEXT();
+                }
                 pc += 1;
                 PUSH_RAW(0, VMINT, v);
                 NEXT();
@@ -887,7 +931,7 @@ fetchTraced:
             op_RDUP: {
                 NEED(1);
                 const int32_t n = BYTE_OPERAND();
-                if (n >= sp - base) [[unlikely]]
+                if (base + n >= sp) [[unlikely]]
                     goto slow;
                 ROOM();
                 const VmData& value = sp[-1 - n];
@@ -916,7 +960,7 @@ fetchTraced:
                 NEED(1);
                 const int32_t n = BYTE_OPERAND();
                 pc += 1;
-                if (n >= 1 && n < sp - base) {
+                if (n >= 1 && base + n < sp) {
                     // The top cell moves n down (SINK), or the cell n below it comes up
                     // (BUBBLE): references move with their cells.
                     VmData* deep = sp - 1 - n;
@@ -1033,7 +1077,7 @@ fetchTraced:
                     goto slow;
                 heap.fastDrop(self);
                 self.copyRaw(TOP);
-                frameCells.known = false;
+                FORGET_FRAME_CELLS();
                 DROP_RAW();
                 NEXT();
             }
@@ -1271,7 +1315,7 @@ fetchTraced:
                     goto slow;
                 VmCode* callee = address->code.get();
                 mCallStack.pushChecked(pc + 2, code, callee != code, CALLER_CELLS());
-                frameCells.known = false;
+                FORGET_FRAME_CELLS();
                 SWITCH_CODE(callee, 1u);
                 pc = address->offset;
                 TAKE_SETFRAME(1u);
@@ -1323,10 +1367,20 @@ fetchTraced:
             (into).setRaw(0, VMINT, 0);                             \
         (into).mInt = (r);                                          \
     } while (0)
+// Whether operands of these kinds may take cells of the stack (kinds read from the sequence: may).
+#define MAY_TAKE_STACK(A_KIND, B_KIND)                                                       \
+    (__builtin_constant_p((A_KIND) == fused::STACK || (B_KIND) == fused::STACK)              \
+         ? ((A_KIND) == fused::STACK || (B_KIND) == fused::STACK)                            \
+         : true)
             // One BINOP step; with constant kinds and sink the compiler keeps only their code.
 #define FUSED_BINOP(A_KIND, B_KIND, SINK)                                                    \
     {                                                                                      \
-        FUSED_BEGIN();                                                                    \
+        const fused::Op& f = FUSED_OP();                                                   \
+        /* Room for the most any operation's sequence pushes; operands of kinds known */   \
+        /* here that take no stack cell need no count of the cells there. */               \
+        if (countdown < f.count || sp > binopRoomEnd ||                                    \
+            (MAY_TAKE_STACK(A_KIND, B_KIND) && sp < base + f.consumed)) [[unlikely]]       \
+            goto x_plain;                                                                  \
         int32_t a = 0;                                                                     \
         int32_t b = 0;                                                                     \
         const VmData* cellA = nullptr;                                                     \
@@ -1340,23 +1394,25 @@ fetchTraced:
             [[unlikely]]                                                                   \
             goto x_plain;                                                                  \
         int32_t r = 0;                                                                     \
-        if (!fusedOperation(f.op, a, b, r)) [[unlikely]]                                   \
-            goto x_plain;                                                                  \
-        if (f.op2 != 0) {                                                                  \
-            int32_t c = 0;                                                                 \
-            if (!fusedImmediate(f.cKind, f.c, code, c) || !fusedOperation(f.op2, r, c, r))  \
-                [[unlikely]]                                                               \
+        /* The result's sign as 0, 1, 2 (below, at, above 0), for a branch: a */           \
+        /* comparison's branch needs only the order of its operands. */                    \
+        int32_t order = 0;                                                                 \
+        if ((SINK) == fused::BRANCH && f.op == op::ICMP && f.op2 == 0) {                   \
+            order = (a > b) - (a < b) + 1;                                                 \
+        } else {                                                                           \
+            if (!fusedOperation(f.op, a, b, r)) [[unlikely]]                               \
                 goto x_plain;                                                              \
+            if (f.op2 != 0) {                                                              \
+                int32_t c = 0;                                                             \
+                if (!fusedImmediate(f.cKind, f.c, code, c) || !fusedOperation(f.op2, r, c, r)) \
+                    [[unlikely]]                                                           \
+                    goto x_plain;                                                          \
+            }                                                                              \
+            order = (r > 0) - (r < 0) + 1;                                                 \
         }                                                                                  \
         int32_t next = f.next;                                                             \
         if ((SINK) == fused::BRANCH) {                                                     \
-            const uint8_t test = f.test;                                                   \
-            const bool taken = test == op::IFEQ   ? r == 0                                 \
-                               : test == op::IFNE ? r != 0                                 \
-                               : test == op::IFLT ? r < 0                                  \
-                               : test == op::IFLE ? r <= 0                                 \
-                               : test == op::IFGT ? r > 0                                  \
-                                                  : r >= 0;                                \
+            const bool taken = (f.test >> order) & 1;                                      \
             if (taken)                                                                     \
                 next = f.target;                                                           \
         } else if ((SINK) != fused::PUSH) {                                                \
@@ -1403,9 +1459,14 @@ fetchTraced:
             x_STACK_FIELD_PUSH: FUSED_BINOP(fused::STACK, fused::FIELD, fused::PUSH)
             x_STACK_STACK_PUSH: FUSED_BINOP(fused::STACK, fused::STACK, fused::PUSH)
             x_STACK_STACK_FSET: FUSED_BINOP(fused::STACK, fused::STACK, fused::FSET)
+            x_THIS_FIELD_THISSET: FUSED_BINOP(fused::THIS, fused::FIELD, fused::THISSET)
+            x_THIS_IMM_THISSET: FUSED_BINOP(fused::THIS, kImmediate, fused::THISSET)
+            x_THIS_IMM_BRANCH: FUSED_BINOP(fused::THIS, kImmediate, fused::BRANCH)
+            x_THIS_FIELD_BRANCH: FUSED_BINOP(fused::THIS, fused::FIELD, fused::BRANCH)
             x_BINOP: FUSED_BINOP(f.aKind, f.bKind, f.sink)
             x_ELEM_BINOP: FUSED_BINOP(f.aKind, fused::ELEM, f.sink)
 #undef FUSED_BINOP
+#undef MAY_TAKE_STACK
 #undef STORE_RESULT
             x_ELEMGET:
             x_ELEMSET: {
@@ -1518,7 +1579,7 @@ fetchTraced:
                 VmCode* callee = address->code.get();
                 PUSH_COPY(target);
                 mCallStack.pushChecked(pc + 6, code, callee != code, CALLER_CELLS());
-                frameCells.known = false;
+                FORGET_FRAME_CELLS();
                 SWITCH_CODE(callee, 3u);
                 pc = address->offset;
                 countdown -= 2;
@@ -1548,7 +1609,7 @@ fetchTraced:
                 // With the SETFRAME the callee's frame object is the caller's: the cells known
                 // stay.
                 TAKE_SETFRAME(2u);
-                frameCells.known = false;
+                FORGET_FRAME_CELLS();
                 countdown -= 1;
                 NEXT();
             }
@@ -1593,6 +1654,9 @@ fetchTraced:
                 // A byte that is no instruction but has a fused sequence's dispatch code.
                 opcode = bytes[pc - 1];
                 goto slow;
+            x_END:
+                --pc; // at the end, as the fetch leaves it
+                goto ended;
 
             // Blocks in register form (BlockTranslation.h): run where neither limit can end
             // the run inside them and their inputs hold, else the offset runs as its fused
@@ -1601,7 +1665,7 @@ fetchTraced:
                 const block::Program& blocks = translation->blocks();
                 const block::Block& blk = blocks.blocks[translation->blockIndex()[pc - 1]];
                 // A traced run counts down from one, so it never takes a block.
-                if (countdown < blk.count || sp - base < blk.low || limit - sp < blk.room)
+                if (countdown < blk.count || sp < base + blk.low || sp > limit - blk.room)
                     [[unlikely]]
                     goto block_fallback;
                 const BlockOutcome outcome =
@@ -1628,7 +1692,7 @@ slow:
     state = execute(opcode);
     if (heap.isDetached()) [[unlikely]]
         mCallStack.forgetCallerCells();
-    frameCells.known = false; // anything may have changed
+    FORGET_FRAME_CELLS(); // anything may have changed
     frameCells.thisKey = 0;
     frameCells.thisLength = 0;
     pc = mPC;
@@ -1692,6 +1756,8 @@ done:
 #undef SWITCH_CODE
 #undef FUSED_CHECK
 #undef FUSED_BEGIN
+#undef FUSED_OP
+#undef FORGET_FRAME_CELLS
 #undef FUSED_END
 #undef FORGET_THIS
 #undef CALLER_CELLS

@@ -118,7 +118,7 @@ private:
     struct FrameCells {
         CallStack& calls;
         VmData* cells = nullptr;
-        uint32_t length = 0; // 0: no object whose fields the fast paths may reach
+        uint32_t length = 0; // 0: not known, or no object whose fields the fast paths may reach
         bool known = false;
         // The same for the object in frame field 0 (the one the method runs for), named by
         // the 8 bytes of its value: only the general path frees an object that a frame

@@ -81,7 +81,7 @@ public:
     // The raw payload, whatever the kind.
     int32_t getInt() const { return mInt; }
     float getFloat() const { return std::bit_cast<float>(mInt); }
-    bool holdsReference() const { return mInt != 0 && mType.isReferenceKind(); }
+    [[gnu::always_inline]] bool holdsReference() const { return mInt != 0 && mType.isReferenceKind(); }
 
     // The payload; logs when the value is not an integer.
     explicit operator int32_t() const;

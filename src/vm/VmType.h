@@ -28,7 +28,7 @@ public:
     constexpr int16_t code() const { return mTypeID; }
     constexpr bool isObject() const { return mTypeID >= 1; }
     // Arrays, strings, handlers and objects: their payload is a heap block handle.
-    constexpr bool isReferenceKind() const
+    [[gnu::always_inline]] constexpr bool isReferenceKind() const
     {
         return mTypeID >= 1 || (mTypeID <= VMARRAY && mTypeID >= VMHANDLER);
     }

@@ -120,7 +120,9 @@ TEST_F(RunTest, FastInstructionsHandOverErrorsToTheGeneralPath)
                                                                   RETURN});
     const int32_t divide = mBuilder.addMethod(cls, "divide", {SETFRAME, BIPUSH, 7, LDICONST_0, IDIV,
                                                               RETURN});
-    const int32_t cut = mBuilder.addMethod(cls, "cut", {SETFRAME, BIPUSH});
+    const int32_t floatMinusTwo = mBuilder.addMethod(cls, "floatMinusTwo", {SETFRAME, LDFCONST_1, BIPUSH,
+                                                                            2, ISUB, RETURN});
+    const int32_t cut = mBuilder.addMethod(cls, "cut", {SETFRAME, BIPUSH}); // the code's last bytes
     mBuilder.finish();
     auto vm = machineFor(cls);
 
@@ -134,6 +136,7 @@ TEST_F(RunTest, FastInstructionsHandOverErrorsToTheGeneralPath)
         {farField, "index < heap.getLength(*this)"},
         {divide, "Integer divide by zero"},
         {cut, "operand within the code"},
+        {floatMinusTwo, "Incorrect operand types to ISub"},
     };
     const int32_t used = vm->getHeap().getUsed();
     for (const auto& c : cases) {

@@ -81,6 +81,30 @@ const std::vector<uint8_t> kCompiledThisLoop = {
     RDUP, 2, GETIREF, RDUP, 1, IADD, RDUP, 3, SETIREF, GOTO, lo(-43), hi(-43),              // 65
     POP, POP, POP, GETFRAME, GETOFIELD, 0, 0, GETIFIELD, 0, 0, RETURN};                     // 77
 
+// count(n): the compiled shape of this.v = 0; while this.v < n: this.v = this.v + 1, and
+// this.v = this.v + 10 where it has come to 5; answers this.v. Frame fields THIS, n.
+const std::vector<uint8_t> kCompiledThisCount = {
+    B2CPUSH, 0, 0, NEWOBJ, SETFRAME, GETFRAME, SETOFIELD, 0, 0, GETFRAME, SETIFIELD, 1, 0,   // 0
+    LDICONST_0, GETFRAME, GETOFIELD, 0, 0, SETIFIELD, 0, 0,                                  // 13
+    GETFRAME, GETOFIELD, 0, 0, GETIFIELD, 0, 0, GETFRAME, GETIFIELD, 1, 0, ICMP, IFGE, 49, 0, // 21
+    GETFRAME, GETOFIELD, 0, 0, GETIFIELD, 0, 0, LDICONST_1, IADD,                            // 36
+    GETFRAME, GETOFIELD, 0, 0, SETIFIELD, 0, 0,                                              // 45
+    GETFRAME, GETOFIELD, 0, 0, GETIFIELD, 0, 0, BIPUSH, 5, ICMP, IFNE, lo(-44), hi(-44),     // 52
+    GETFRAME, GETOFIELD, 0, 0, GETIFIELD, 0, 0, BIPUSH, 10, IADD,                            // 65
+    GETFRAME, GETOFIELD, 0, 0, SETIFIELD, 0, 0, GOTO, lo(-64), hi(-64),                      // 75
+    GETFRAME, GETOFIELD, 0, 0, GETIFIELD, 0, 0, RETURN};                                     // 85
+
+int32_t expectedCount(int32_t n)
+{
+    int32_t v = 0;
+    while (v < n) {
+        v += 1;
+        if (v == 5)
+            v += 10;
+    }
+    return v;
+}
+
 // fib(n): the compiled shape of n < 2 gives n, else this.fib(n - 1) + this.fib(n - 2).
 // Frame fields THIS, n, fib.
 const std::vector<uint8_t> kCompiledFib = {
@@ -250,11 +274,19 @@ TEST(CodeTranslationTest, RecognisesTheSequencesCompiledCodeHas)
         {{GETFRAME, GETIFIELD, 2, 0, IADD, LDIC1, 0, IAND}, fused::STACK_FIELD_PUSH},
         {{IADD, LDIC1, 0, IAND, GOTO, 0, 0}, fused::STACK_STACK_PUSH},
         {{IADD, LDICONST_1, IADD, GETFRAME, SETIFIELD, 2, 0}, fused::STACK_STACK_FSET},
+        {{IADD, GETFRAME, SETIFIELD, 2, 0}, fused::STACK_STACK_FSET}, // a store from three
+        {{IADD, RDUP, 2, SETIREF}, IADD},                             // one with no step of its own
         // Fields of the object the method runs for (GETFRAME, GETOFIELD 0, field), and other
         // combinations of operands and sinks.
         {{GETFRAME, GETOFIELD, 0, 0, GETIFIELD, 2, 0, GETFRAME, GETIFIELD, 1, 0, IADD, GETFRAME,
           GETOFIELD, 0, 0, SETIFIELD, 2, 0},
-         fused::BINOP},
+         fused::THIS_FIELD_THISSET},
+        {{GETFRAME, GETOFIELD, 0, 0, GETIFIELD, 2, 0, LDICONST_1, IADD, GETFRAME, GETOFIELD, 0, 0,
+          SETIFIELD, 2, 0},
+         fused::THIS_IMM_THISSET},
+        {{GETFRAME, GETOFIELD, 0, 0, GETIFIELD, 2, 0, LDIC1, 0, ICMP, IFLE, 0, 0}, fused::THIS_IMM_BRANCH},
+        {{GETFRAME, GETOFIELD, 0, 0, GETIFIELD, 2, 0, GETFRAME, GETIFIELD, 1, 0, ICMP, IFEQ, 0, 0},
+         fused::THIS_FIELD_BRANCH},
         {{GETFRAME, GETOFIELD, 0, 0, GETIFIELD, 2, 0, LDICONST_1, IADD}, fused::BINOP},
         {{RDUP, 1, GETFRAME, GETIFIELD, 1, 0, ISUB, GETFRAME, SETIFIELD, 2, 0}, fused::BINOP},
         // A compiled method's prologue: the frame object and up to four argument stores.
@@ -291,6 +323,10 @@ TEST(CodeTranslationTest, RecognisesTheSequencesCompiledCodeHas)
         {{LDICONST_1, RDUP, 0, IADD}, LDICONST_1},
         {{RDUP, 0, RDUP, 0, SETIREF}, RDUP},
         {{B2CPUSH, 0, 0, NEWOBJ, SETFRAME, RETURN}, B2CPUSH},
+        // Not fused either: a sequence that goes on outside the code (its closing jump or its
+        // branch), which the plain instructions end the run for.
+        {{RDUP, 0, RDUP, 3, IMUL, LDICONST_1, IADD, GOTO, 10, 0}, RDUP},
+        {{RDUP, 0, B2IPUSH, 16, 39, ICMP, IFGT, lo(-12), hi(-12)}, RDUP},
     };
     for (const auto& c : cases)
         EXPECT_EQ(shapeAtStart(c.bytes), c.shape) << getOpcodeInfo(c.bytes[0]).name;
@@ -305,7 +341,7 @@ TEST(CodeTranslationTest, RecognisesTheSequencesCompiledCodeHas)
     for (int32_t b = 0; b < 256; ++b) {
         const auto byte = static_cast<uint8_t>(b);
         const uint8_t code = translation.codes()[b];
-        if (CodeTranslation::isShape(byte) || byte == fused::RAW) {
+        if (CodeTranslation::isShape(byte) || byte == fused::RAW || byte == fused::END) {
             EXPECT_EQ(code, fused::RAW) << b;
         } else if (!CodeTranslation::isShape(code)) {
             EXPECT_EQ(code, byte) << b;
@@ -372,7 +408,7 @@ TEST_F(FusedRunTest, FieldsOfThisStopWhereThePlainInstructionsDo)
     const std::vector<uint8_t> bytes = kCompiledThisLoop;
     CodeTranslation translation;
     translation.update(bytes);
-    ASSERT_EQ(translation.codes()[43], fused::BINOP);
+    ASSERT_EQ(translation.codes()[43], fused::THIS_FIELD_THISSET);
     EXPECT_EQ(translation.opAt(43).aKind, fused::THIS);
     EXPECT_EQ(translation.opAt(43).sink, fused::THISSET);
     EXPECT_EQ(translation.opAt(43).count, 11);
@@ -382,6 +418,23 @@ TEST_F(FusedRunTest, FieldsOfThisStopWhereThePlainInstructionsDo)
     expectSameAsPlain(7, expectedLoop(7));
     expectSameAsPlain(40, expectedLoop(40));
     EXPECT_EQ(mVm->getHeap().getRefcount(mVm->getThis()), references);
+}
+
+// Comparisons of a field of this with a frame field and with a constant, and a constant added
+// to it, each as one step.
+TEST_F(FusedRunTest, OperationsOnFieldsOfThisStopWhereThePlainInstructionsDo)
+{
+    CodeTranslation translation;
+    translation.update(kCompiledThisCount);
+    ASSERT_EQ(translation.codes()[21], fused::THIS_FIELD_BRANCH);
+    EXPECT_EQ(translation.opAt(21).target, 85);
+    ASSERT_EQ(translation.codes()[36], fused::THIS_IMM_THISSET);
+    ASSERT_EQ(translation.codes()[52], fused::THIS_IMM_BRANCH);
+    EXPECT_EQ(translation.opAt(52).target, 21);
+    ASSERT_EQ(translation.codes()[65], fused::THIS_IMM_THISSET);
+    EXPECT_EQ(translation.opAt(65).next, 21); // its closing GOTO
+    build(kCompiledThisCount, 3, true);
+    expectSameAsPlainKeepingThis({{3, expectedCount(3)}, {9, expectedCount(9)}, {20, expectedCount(20)}});
 }
 
 // Fields of this after frame field 0 has come to name another object: those of the new one.
@@ -605,12 +658,39 @@ TEST_F(RunTest, FusedElementAccessKeepsReferenceCounts)
 
 TEST_F(RunTest, BytesThatAreShapeCodesRunAsTheInvalidOpcodesTheyAre)
 {
-    auto vm = program({SETFRAME, fused::ELEMGET, fused::RAW, LDICONST_1, RETURN});
+    auto vm = program({SETFRAME, fused::ELEMGET, fused::RAW, fused::END, LDICONST_1, RETURN});
     LogCapture log;
     EXPECT_EQ(vm->invokeMethod(0, nullptr, 0), EXIT_RANUNTILRETURN);
     EXPECT_EQ(vm->getStackOps().popInt(), 1);
     EXPECT_TRUE(log.contains("Invalid opcode dc!")) << log.text();
     EXPECT_TRUE(log.contains("Invalid opcode 9f!")) << log.text();
+    EXPECT_TRUE(log.contains("Invalid opcode 5c!")) << log.text();
+}
+
+// A fused sequence that is the last of the code runs on to its end, where the run stops as
+// after the plain instructions: same result, pc and count.
+TEST_F(RunTest, FusedSequenceAtTheEndOfTheCodeEndsTheRunAsThePlainOnes)
+{
+    const std::vector<uint8_t> bytes = {SETFRAME, LDICONST_1, RDUP, 0, RDUP, 1, IMUL, LDICONST_1, IADD};
+    CodeTranslation translation;
+    translation.update(bytes);
+    ASSERT_EQ(translation.codes()[2], fused::SLOT_SLOT_PUSH);
+    ASSERT_EQ(translation.opAt(2).next, static_cast<int32_t>(bytes.size()));
+    auto vm = program({SETFRAME, LDICONST_1, RDUP, 0, RDUP, 1, IMUL, LDICONST_1, IADD});
+    std::vector<int32_t> outcome[2];
+    for (int32_t slice : {0, 1}) {
+        const int32_t before = mBuilder.code().getTotalInstructions();
+        int32_t result = vm->invokeMethod(0, nullptr, slice == 0 ? 0 : slice + 1);
+        while (result == EXIT_TIMESLICE)
+            result = vm->run(slice);
+        outcome[slice] = std::vector<int32_t>{result, vm->getPC(),
+                                              mBuilder.code().getTotalInstructions() - before};
+        vm->getStackOps().clear();
+        vm->getCallStack().popToSize(0);
+    }
+    EXPECT_EQ(outcome[0], outcome[1]);
+    EXPECT_EQ(outcome[0][0], EXIT_ABORT); // the run went beyond its code
+    EXPECT_EQ(outcome[0][2], 7);
 }
 
 TEST_F(RunTest, ClassPushesReadTheCodesClassTable)
