@@ -444,7 +444,7 @@ LOOP_OPTIONS int32_t VirtualMachine::loop(int32_t budget)
         const int32_t b = TOP.mInt;                           \
         SECOND.mInt = (expr);                                 \
         DROP_RAW();                                           \
-        NEXT();                                            \
+        NEXT_SEQ();                                            \
     }
 #define FLOAT_BINARY(expr)                                    \
     {                                                         \
@@ -455,7 +455,7 @@ LOOP_OPTIONS int32_t VirtualMachine::loop(int32_t budget)
         const float b = TOP.getFloat();                       \
         SECOND.mInt = std::bit_cast<int32_t>(expr);           \
         DROP_RAW();                                           \
-        NEXT();                                            \
+        NEXT_SEQ();                                            \
     }
 #define INT_TEST(cond)                          \
     {                                           \
@@ -464,13 +464,13 @@ LOOP_OPTIONS int32_t VirtualMachine::loop(int32_t budget)
             goto slow;                          \
         const int32_t v = TOP.mInt;             \
         TOP.mInt = (cond) ? 1 : 0;              \
-        NEXT();                              \
+        NEXT_SEQ();                              \
     }
 #define PUSH_INT(value)                         \
     {                                           \
         ROOM();                                 \
         PUSH_RAW(0, VMINT, (value));            \
-        NEXT();                              \
+        NEXT_SEQ();                              \
     }
 #define BRANCH_INT(cond)                                        \
     {                                                           \
@@ -717,6 +717,11 @@ LOOP_OPTIONS int32_t VirtualMachine::loop(int32_t budget)
         --countdown;    \
         NEXT();         \
     } while (0)
+#define FUSED_NEXT_SEQ() \
+    do {                 \
+        --countdown;     \
+        NEXT_SEQ();      \
+    } while (0)
 
 // The fetch is repeated in every instruction's tail, so that each has its own dispatch jump.
 #define FETCH()                                               \
@@ -727,12 +732,22 @@ LOOP_OPTIONS int32_t VirtualMachine::loop(int32_t budget)
         ++pc;                                                 \
         goto *table[opcode];                                  \
     } while (0)
-// After an instruction that did not go through execute().
+// After an instruction that did not go through execute(), and may have jumped anywhere.
 #define NEXT()                                 \
     do {                                       \
         if (--countdown == 0) [[unlikely]]     \
             goto sync;                         \
         FETCH();                               \
+    } while (0)
+// The same after an instruction that went on to the one after it: its bytes were there, so pc
+// is at most the end, whose dispatch code is END (no check needed).
+#define NEXT_SEQ()                             \
+    do {                                       \
+        if (--countdown == 0) [[unlikely]]     \
+            goto sync;                         \
+        opcode = codes[pc];                    \
+        ++pc;                                  \
+        goto *table[opcode];                   \
     } while (0)
 
 fetch:
@@ -751,7 +766,7 @@ fetchTraced:
     goto *table[opcode];
 
     {
-            op_NOP: NEXT();
+            op_NOP: NEXT_SEQ();
             op_IADD: INT_BINARY(wrapAdd(a, b))
             op_ISUB: INT_BINARY(wrapSub(a, b))
             op_IMUL:
@@ -797,7 +812,7 @@ fetchTraced:
                 const int32_t b = TOP.mInt;
                 SECOND.mInt = opcode == op::IDIV ? vmint::quotient(a, b) : vmint::remainder(a, b);
                 DROP_RAW();
-                NEXT();
+                NEXT_SEQ();
             }
             op_INEG:
             op_INOT: {
@@ -805,7 +820,7 @@ fetchTraced:
                 if (!IS_INT(TOP)) [[unlikely]]
                     goto slow;
                 TOP.mInt = opcode == op::INEG ? wrapSub(0, TOP.mInt) : ~TOP.mInt;
-                NEXT();
+                NEXT_SEQ();
             }
             op_ISEQ: INT_TEST(v == 0)
             op_ISNE: INT_TEST(v != 0)
@@ -822,14 +837,14 @@ fetchTraced:
                     goto slow;
                 SECOND.setRaw(0, VMINT, vmint::floatOrder(SECOND.getFloat(), TOP.getFloat()));
                 DROP_RAW();
-                NEXT();
+                NEXT_SEQ();
             }
             op_I2F: {
                 HAVE(1);
                 if (!IS_INT(TOP)) [[unlikely]]
                     goto slow;
                 TOP.setRaw(0, VMFLOAT, std::bit_cast<int32_t>(static_cast<float>(TOP.mInt)));
-                NEXT();
+                NEXT_SEQ();
             }
             op_LDICONST_0: PUSH_INT(0)
             op_LDICONST_1: {
@@ -838,7 +853,7 @@ fetchTraced:
                     (BYTE_AT(pc) == op::IADD || BYTE_AT(pc) == op::ISUB)) {
                     TOP.mInt = BYTE_AT(pc) == op::IADD ? wrapAdd(TOP.mInt, 1) : wrapSub(TOP.mInt, 1);
                     pc += 1;
-                    FUSED_NEXT();
+                    FUSED_NEXT_SEQ();
                 }
                 PUSH_INT(1)
             }
@@ -846,7 +861,7 @@ fetchTraced:
             op_LDOCONST_NULL: {
                 ROOM();
                 PUSH_RAW(0, VmType(), 0);
-                NEXT();
+                NEXT_SEQ();
             }
             op_BIPUSH: {
                 NEED(1);
@@ -857,11 +872,11 @@ fetchTraced:
                     (BYTE_AT(pc + 1) == op::IADD || BYTE_AT(pc + 1) == op::ISUB)) {
                     TOP.mInt = BYTE_AT(pc + 1) == op::IADD ? wrapAdd(TOP.mInt, v) : wrapSub(TOP.mInt, v);
                     pc += 2;
-                    FUSED_NEXT();
+                    FUSED_NEXT_SEQ();
                 }
                 pc += 1;
                 PUSH_RAW(0, VMINT, v);
-                NEXT();
+                NEXT_SEQ();
             }
             op_B2IPUSH: {
                 NEED(2);
@@ -869,7 +884,7 @@ fetchTraced:
                 const auto v = static_cast<int32_t>(static_cast<int16_t>(SHORT_OPERAND()));
                 pc += 2;
                 PUSH_RAW(0, VMINT, v);
-                NEXT();
+                NEXT_SEQ();
             }
 // The operand of a one- or two-byte constant push (LDIC1/LDIC2, LDSC1/LDSC2): the
 // constant's index; the pushed value has its room.
@@ -886,7 +901,7 @@ fetchTraced:
                     goto slow;
                 pc += width;
                 PUSH_RAW(0, VMINT, constants[static_cast<std::size_t>(index)]);
-                NEXT();
+                NEXT_SEQ();
             }
             op_LDSC1:
             op_LDSC2: {
@@ -909,7 +924,7 @@ fetchTraced:
                 pc += width;
                 sp->storeRaw(ownID, VMSTRING, made);
                 ++sp;
-                NEXT();
+                NEXT_SEQ();
             }
             op_POP: {
                 HAVE(1);
@@ -917,7 +932,7 @@ fetchTraced:
                     goto slow;
                 heap.fastDrop(TOP);
                 DROP_RAW();
-                NEXT();
+                NEXT_SEQ();
             }
             op_DUP: {
                 HAVE(1);
@@ -926,7 +941,7 @@ fetchTraced:
                 if (!heap.fastCopy(value)) [[unlikely]]
                     goto slow;
                 PUSH_COPY(value);
-                NEXT();
+                NEXT_SEQ();
             }
             op_RDUP: {
                 NEED(1);
@@ -939,7 +954,7 @@ fetchTraced:
                     goto slow;
                 pc += 1;
                 PUSH_COPY(value);
-                NEXT();
+                NEXT_SEQ();
             }
             op_SWAP: {
                 HAVE(2);
@@ -953,7 +968,7 @@ fetchTraced:
                 asm("" : "+r"(top), "+r"(second));
                 std::memcpy(static_cast<void*>(&TOP), &second, sizeof second);
                 std::memcpy(static_cast<void*>(&SECOND), &top, sizeof top);
-                NEXT();
+                NEXT_SEQ();
             }
             op_BUBBLE:
             op_SINK: {
@@ -998,7 +1013,7 @@ fetchTraced:
                             cell->copyRaw(cell[-1]);
                         std::memcpy(static_cast<void*>(deep), &moved, sizeof moved);
                     }
-                    NEXT();
+                    NEXT_SEQ();
                 }
                 // Permutations that only log what they refuse.
                 STORE_STACK();
@@ -1006,7 +1021,7 @@ fetchTraced:
                     stack.bubble(n);
                 else
                     stack.sink(n);
-                NEXT();
+                NEXT_SEQ();
             }
             op_IFEQ: BRANCH_INT(v == 0)
             op_IFNE: BRANCH_INT(v != 0)
@@ -1051,7 +1066,7 @@ fetchTraced:
                         if (heap.fastCopy(*cell)) {
                             PUSH_COPY(*cell);
                             pc += 3;
-                            FUSED_NEXT();
+                            FUSED_NEXT_SEQ();
                         }
                     } else if (cell != nullptr && HAS(1) &&
                                (next == op::SETIFIELD || next == op::SETOFIELD ||
@@ -1059,14 +1074,14 @@ fetchTraced:
                         if (storeFast(heap, *cell, TOP, nullptr)) {
                             DROP_RAW(); // its reference moved into the cell
                             pc += 3;
-                            FUSED_NEXT();
+                            FUSED_NEXT_SEQ();
                         }
                     }
                 }
                 if (!heap.fastCopy(self)) [[unlikely]]
                     goto slow;
                 PUSH_COPY(self);
-                NEXT();
+                NEXT_SEQ();
             }
             op_SETFRAME: {
                 HAVE(1);
@@ -1100,7 +1115,7 @@ fetchTraced:
                 pc += 2;
                 --block->refcount;
                 object.copyRaw(*cell);
-                NEXT();
+                NEXT_SEQ();
             }
             op_SETIFIELD:
             op_SETOFIELD:
@@ -1122,7 +1137,7 @@ fetchTraced:
                 pc += 2;
                 DROP_RAW(); // the reference moved into the block
                 DROP_RAW();
-                NEXT();
+                NEXT_SEQ();
             }
             op_NEWOBJ: {
                 // Frame objects for every call of compiled code: made in place when no log
@@ -1176,7 +1191,7 @@ fetchTraced:
                         sp -= pairs;
                         pc += 2 * pairs;
                         countdown -= 2 * static_cast<uint32_t>(pairs);
-                        NEXT();
+                        NEXT_SEQ();
                     }
                 }
                 const PoolReference made =
@@ -1186,7 +1201,7 @@ fetchTraced:
                 reinterpret_cast<char*>(heap.blockCells(made))[0] = '\0';
                 heap.setStringLength(made, 0);
                 TOP.storeRaw(ownID, VMSTRING, made);
-                NEXT();
+                NEXT_SEQ();
             }
             op_APPENDSTRING: {
                 // Appends the string on top to the one below when it has the room; the
@@ -1218,7 +1233,7 @@ fetchTraced:
                 else
                     heap.release(src);
                 DROP_RAW();
-                NEXT();
+                NEXT_SEQ();
             }
             op_LDRFIELD: {
                 // A reference to a field (how compiled FOR loops reach their variable).
@@ -1234,7 +1249,7 @@ fetchTraced:
                 pc += 2;
                 --block->refcount;
                 object.setRaw(object.mVmID, VMPOOLINDEX, block->offset + field);
-                NEXT();
+                NEXT_SEQ();
             }
             op_LDRENTRY: {
                 HAVE(2);
@@ -1257,7 +1272,7 @@ fetchTraced:
                             SECOND.copyRaw(*cell);
                             DROP_RAW();
                             pc += 1;
-                            FUSED_NEXT();
+                            FUSED_NEXT_SEQ();
                         }
                     } else if (cell != nullptr && HAS(3) &&
                                (next == op::SETIREF || next == op::SETOREF ||
@@ -1267,14 +1282,14 @@ fetchTraced:
                             DROP_RAW(); // the index
                             DROP_RAW(); // the value, moved into the element
                             pc += 1;
-                            FUSED_NEXT();
+                            FUSED_NEXT_SEQ();
                         }
                     }
                 }
                 --block->refcount;
                 SECOND.setRaw(array.mVmID, VMPOOLINDEX, block->offset + index.mInt - 1);
                 DROP_RAW();
-                NEXT();
+                NEXT_SEQ();
             }
             op_GETIREF:
             op_GETOREF:
@@ -1288,7 +1303,7 @@ fetchTraced:
                 if (cell == nullptr || !heap.fastCopy(*cell)) [[unlikely]]
                     goto slow;
                 ref.copyRaw(*cell);
-                NEXT();
+                NEXT_SEQ();
             }
             op_SETIREF:
             op_SETOREF:
@@ -1303,7 +1318,7 @@ fetchTraced:
                     goto slow;
                 DROP_RAW();
                 DROP_RAW();
-                NEXT();
+                NEXT_SEQ();
             }
             op_INVOKE: {
                 NEED(2);
@@ -1353,7 +1368,7 @@ fetchTraced:
                 const int32_t length = kind == VMSTRING ? heap.stringLength(value) : block->length;
                 --block->refcount;
                 value.storeRaw(0, VMINT, length);
-                NEXT();
+                NEXT_SEQ();
             }
             // Fused sequences (CodeTranslation.h). Every check comes first; when one fails,
             // nothing has changed and the sequence's first instruction runs on its own.
@@ -1757,6 +1772,8 @@ done:
 #undef FUSED_CHECK
 #undef FUSED_BEGIN
 #undef FUSED_OP
+#undef NEXT_SEQ
+#undef FUSED_NEXT_SEQ
 #undef FORGET_FRAME_CELLS
 #undef FUSED_END
 #undef FORGET_THIS
