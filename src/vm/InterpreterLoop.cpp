@@ -701,15 +701,11 @@ LOOP_OPTIONS int32_t VirtualMachine::loop(int32_t budget)
 // The end of a fused sequence's step, which counts as the instructions it stands for. Its
 // next pc lies inside the bytes or just past them, where the dispatch code is END: the fetch
 // needs no check.
-#define FUSED_END(to)                      \
-    do {                                   \
-        pc = (to);                         \
-        countdown -= f.count - 1u;         \
-        if (--countdown == 0) [[unlikely]] \
-            goto sync;                     \
-        opcode = codes[pc];                \
-        ++pc;                              \
-        goto *table[opcode];               \
+#define FUSED_END(to)              \
+    do {                           \
+        pc = (to);                 \
+        countdown -= f.count - 1u; \
+        NEXT_SEQ();                \
     } while (0)
 // After a fused pair: it counts as the two instructions it stands for.
 #define FUSED_NEXT()    \
