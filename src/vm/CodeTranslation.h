@@ -17,6 +17,8 @@
 
 #include "vm/BlockTranslation.h"
 
+struct CodeAddress;
+
 namespace fused {
 
 // Where a fused sequence starts, the dispatch code is one of these, taken from opcode
@@ -97,6 +99,11 @@ struct Op {
     int32_t target = 0;  // BRANCH: the pc when the branch is taken
     uint8_t elemIndexKind = CONST, elemArrayKind = SLOT; // ELEM: its operands
     int32_t elemIndex = 0, elemArray = 0;
+    // FIELDCALL, SELFCALL: the method last found for the class callClass, while the class
+    // registry's generation stays callGeneration (a cache the call step fills as it runs).
+    mutable int16_t callClass = 0;
+    mutable uint32_t callGeneration = 0;
+    mutable const CodeAddress* callAddress = nullptr;
 };
 
 } // namespace fused

@@ -87,6 +87,25 @@ private:
     return address.code.get() != nullptr ? &address : nullptr;
 }
 
+// methodAddress() for a call step, remembered in its fused form while the class registry
+// stays as it was (a changed method table or class list changes its generation).
+[[gnu::always_inline]] inline const CodeAddress* cachedMethodAddress(const fused::Op& f,
+                                                                     const std::vector<VmClass*>& classes,
+                                                                     uint32_t generation,
+                                                                     const VmData& target, int32_t index)
+{
+    const int16_t type = target.getType().mTypeID;
+    if (type == f.callClass && generation == f.callGeneration && target.getInt() != 0) [[likely]]
+        return f.callAddress;
+    const CodeAddress* address = methodAddress(classes, target, index);
+    if (address != nullptr) {
+        f.callClass = type;
+        f.callGeneration = generation;
+        f.callAddress = address;
+    }
+    return address;
+}
+
 // Drops a reference that is not the last one of its block (plain values have none), as
 // canFastDrop and fastDrop do, with one look-up; false, changing nothing, otherwise.
 [[gnu::always_inline]] inline bool dropShared(VmHeap& heap, const VmData& value)
@@ -630,6 +649,7 @@ LOOP_OPTIONS int32_t VirtualMachine::loop(int32_t budget)
     bool methodLog = ErrorLog::isEnabled('O');
     bool objectLog = ErrorLog::isEnabled('N');
     const std::vector<VmClass*>& classes = VmClassRegistry::classTable();
+    const uint32_t& classGeneration = VmClassRegistry::generation();
     FrameCells frameCells{mCallStack};
     // A detached heap's cells hold nothing any more: frames may not hand them back.
     if (heap.isDetached()) [[unlikely]]
@@ -1583,8 +1603,8 @@ fetchTraced:
                 if (cell == nullptr) [[unlikely]]
                     goto x_plain;
                 const VmData& target = *cell;
-                const CodeAddress* address =
-                    methodAddress(classes, target, BYTE_AT(pc + 4) | (BYTE_AT(pc + 5) << 8));
+                const CodeAddress* address = cachedMethodAddress(
+                    FUSED_OP(), classes, classGeneration, target, BYTE_AT(pc + 4) | (BYTE_AT(pc + 5) << 8));
                 if (address == nullptr || !heap.fastCopy(target)) [[unlikely]]
                     goto x_plain;
                 VmCode* callee = address->code.get();
@@ -1605,8 +1625,8 @@ fetchTraced:
                     [[unlikely]]
                     goto x_plain;
                 const VmData& target = mCallStack.newest().thisObject;
-                const CodeAddress* address =
-                    methodAddress(classes, target, BYTE_AT(pc + 1) | (BYTE_AT(pc + 2) << 8));
+                const CodeAddress* address = cachedMethodAddress(
+                    FUSED_OP(), classes, classGeneration, target, BYTE_AT(pc + 1) | (BYTE_AT(pc + 2) << 8));
                 if (address == nullptr || !heap.fastCopy(target)) [[unlikely]]
                     goto x_plain;
                 VmCode* callee = address->code.get();
