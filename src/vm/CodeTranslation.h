@@ -18,6 +18,7 @@
 #include "vm/BlockTranslation.h"
 
 struct CodeAddress;
+class VmClass;
 
 namespace fused {
 
@@ -99,11 +100,15 @@ struct Op {
     int32_t target = 0;  // BRANCH: the pc when the branch is taken
     uint8_t elemIndexKind = CONST, elemArrayKind = SLOT; // ELEM: its operands
     int32_t elemIndex = 0, elemArray = 0;
-    // FIELDCALL, SELFCALL: the method last found for the class callClass, while the class
-    // registry's generation stays callGeneration (a cache the call step fills as it runs).
-    mutable int16_t callClass = 0;
-    mutable uint32_t callGeneration = 0;
-    mutable const CodeAddress* callAddress = nullptr;
+    // What a step found in the class registry, kept while the registry's generation stays
+    // cacheGeneration (filled as the step runs). FIELDCALL, SELFCALL: the method (address)
+    // last called for objects of class cacheClass; FRAME: the frame's class (frameClass, its
+    // ID cacheClass) and its number of fields.
+    mutable int16_t cacheClass = 0;
+    mutable int32_t cacheFields = 0;
+    mutable uint32_t cacheGeneration = 0;
+    mutable const CodeAddress* cacheAddress = nullptr;
+    mutable const VmClass* frameClass = nullptr;
 };
 
 } // namespace fused

@@ -95,13 +95,13 @@ private:
                                                                      const VmData& target, int32_t index)
 {
     const int16_t type = target.getType().mTypeID;
-    if (type == f.callClass && generation == f.callGeneration && target.getInt() != 0) [[likely]]
-        return f.callAddress;
+    if (type == f.cacheClass && generation == f.cacheGeneration && target.getInt() != 0) [[likely]]
+        return f.cacheAddress;
     const CodeAddress* address = methodAddress(classes, target, index);
     if (address != nullptr) {
-        f.callClass = type;
-        f.callGeneration = generation;
-        f.callAddress = address;
+        f.cacheClass = type;
+        f.cacheGeneration = generation;
+        f.cacheAddress = address;
     }
     return address;
 }
@@ -1554,15 +1554,23 @@ fetchTraced:
                 FUSED_BEGIN();
                 if (objectLog || mCallStack.empty()) [[unlikely]]
                     goto x_plain;
-                const NameTable<VmClassID>& classTable = code->getClassTable();
-                if (f.a >= classTable.Count()) [[unlikely]]
-                    goto x_plain;
-                const VmClassID classID = classTable.entry(f.a).second;
-                const VmClass* cls = CLASS_AT(classID);
-                if (cls == nullptr || cls->getID() != classID) [[unlikely]]
-                    goto x_plain;
-                const NameTable<VmField>& fields = cls->getFields();
-                const int32_t count = fields.Count();
+                // The class and its field count as found before while the registry stays.
+                if (f.cacheGeneration != classGeneration) [[unlikely]] {
+                    const NameTable<VmClassID>& classTable = code->getClassTable();
+                    if (f.a >= classTable.Count()) [[unlikely]]
+                        goto x_plain;
+                    const VmClassID found = classTable.entry(f.a).second;
+                    const VmClass* frameClass = CLASS_AT(found);
+                    if (frameClass == nullptr || frameClass->getID() != found) [[unlikely]]
+                        goto x_plain;
+                    f.frameClass = frameClass;
+                    f.cacheClass = found;
+                    f.cacheFields = frameClass->getFields().Count();
+                    f.cacheGeneration = classGeneration;
+                }
+                const VmClass* cls = f.frameClass;
+                const VmClassID classID = f.cacheClass;
+                const int32_t count = f.cacheFields;
                 const int32_t stores = f.sinkArg;
                 const int32_t stored[fused::kFrameStores] = {f.b & 0xffff, (f.b >> 16) & 0xffff,
                                                              f.c & 0xffff, (f.c >> 16) & 0xffff};

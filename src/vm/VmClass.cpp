@@ -99,6 +99,7 @@ VmField& VmClass::addField(int32_t index, const std::string& name, const VmField
 {
     mFieldList.add(index, name, field);
     mTemplate.built = false;
+    VmClassRegistry::touch();
     CALL_TRACE("addField");
     return mFieldList[index];
 }

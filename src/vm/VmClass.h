@@ -61,6 +61,7 @@ public:
     NameTable<VmField>& getFields()
     {
         mTemplate.built = false; // the fields may change
+        VmClassRegistry::touch();
         return mFieldList;
     }
     const NameTable<VmField>& getFields() const { return mFieldList; }
