@@ -696,9 +696,9 @@ LOOP_OPTIONS int32_t VirtualMachine::loop(int32_t budget)
             if (!self.holdsReference()) [[likely]] {                                              \
                 self.copyRaw(TOP);                                                                \
                 DROP_RAW();                                                                       \
-                pc += 1;                                                                          \
+                pc += 1; /* at most the end: its code is END */                                  \
                 countdown -= (calls);                                                             \
-                NEXT();                                                                           \
+                NEXT_SEQ();                                                                       \
             }                                                                                     \
         }                                                                                         \
     } while (0)
