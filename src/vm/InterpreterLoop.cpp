@@ -651,6 +651,9 @@ LOOP_OPTIONS int32_t VirtualMachine::loop(int32_t budget)
     const std::vector<VmClass*>& classes = VmClassRegistry::classTable();
     const uint32_t& classGeneration = VmClassRegistry::generation();
     FrameCells frameCells{mCallStack};
+    // A prologue step entered straight from the call step: the argument on top, the object
+    // called, is known to be plain or a live block of this heap.
+    bool calledObjectChecked = false;
     // A detached heap's cells hold nothing any more: frames may not hand them back.
     if (heap.isDetached()) [[unlikely]]
         mCallStack.forgetCallerCells();
@@ -1545,7 +1548,9 @@ fetchTraced:
                 to->copyRaw(*from);
                 FUSED_END(f.next);
             }
-            x_FRAME: {
+            x_FRAME:
+                calledObjectChecked = false;
+            x_FRAME_CALLED: {
                 // B2CPUSH, NEWOBJ, SETFRAME and the argument stores of a compiled method's
                 // prologue, when each would take its fast path: the class found in the code's
                 // class table, no log line due, no field needing a string of its own, the
@@ -1576,8 +1581,9 @@ fetchTraced:
                                                              f.c & 0xffff, (f.c >> 16) & 0xffff};
                 for (int32_t i = 0; i < stores; ++i) {
                     const VmData& value = sp[-1 - i];
-                    if (stored[i] >= count || (value.holdsReference() && heap.ownBlock(value) == nullptr))
-                        [[unlikely]]
+                    if (stored[i] >= count ||
+                        (value.holdsReference() && !(i == 0 && calledObjectChecked) &&
+                         heap.ownBlock(value) == nullptr)) [[unlikely]]
                         goto x_plain;
                 }
                 VmData& self = mCallStack.newest().thisObject;
@@ -1621,8 +1627,17 @@ fetchTraced:
                 FORGET_FRAME_CELLS();
                 SWITCH_CODE(callee, 3u);
                 pc = address->offset;
-                countdown -= 2;
-                NEXT();
+                countdown -= 3;
+                if (countdown == 0) [[unlikely]]
+                    goto sync;
+                // A compiled callee starts with its prologue: it runs at once, without a second
+                // check of the object just pushed.
+                if (static_cast<uint32_t>(pc) < size && codes[pc] == fused::FRAME) [[likely]] {
+                    ++pc;
+                    calledObjectChecked = true;
+                    goto x_FRAME_CALLED;
+                }
+                FETCH();
             }
             x_SELFCALL: {
                 // The frame's own object is pushed and its method called, as GETFRAME and
