@@ -17,6 +17,9 @@
 
 #include "vm/BlockTranslation.h"
 
+struct CodeAddress;
+class VmClass;
+
 namespace fused {
 
 // Where a fused sequence starts, the dispatch code is one of these, taken from opcode
@@ -97,6 +100,15 @@ struct Op {
     int32_t target = 0;  // BRANCH: the pc when the branch is taken
     uint8_t elemIndexKind = CONST, elemArrayKind = SLOT; // ELEM: its operands
     int32_t elemIndex = 0, elemArray = 0;
+    // What a step found in the class registry, kept while the registry's generation stays
+    // cacheGeneration (filled as the step runs). FIELDCALL, SELFCALL: the method (address)
+    // last called for objects of class cacheClass; FRAME: the frame's class (frameClass, its
+    // ID cacheClass) and its number of fields.
+    mutable int16_t cacheClass = 0;
+    mutable int32_t cacheFields = 0;
+    mutable uint32_t cacheGeneration = 0;
+    mutable const CodeAddress* cacheAddress = nullptr;
+    mutable const VmClass* frameClass = nullptr;
 };
 
 } // namespace fused

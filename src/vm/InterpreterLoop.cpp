@@ -87,6 +87,25 @@ private:
     return address.code.get() != nullptr ? &address : nullptr;
 }
 
+// methodAddress() for a call step, remembered in its fused form while the class registry
+// stays as it was (a changed method table or class list changes its generation).
+[[gnu::always_inline]] inline const CodeAddress* cachedMethodAddress(const fused::Op& f,
+                                                                     const std::vector<VmClass*>& classes,
+                                                                     uint32_t generation,
+                                                                     const VmData& target, int32_t index)
+{
+    const int16_t type = target.getType().mTypeID;
+    if (type == f.cacheClass && generation == f.cacheGeneration && target.getInt() != 0) [[likely]]
+        return f.cacheAddress;
+    const CodeAddress* address = methodAddress(classes, target, index);
+    if (address != nullptr) {
+        f.cacheClass = type;
+        f.cacheGeneration = generation;
+        f.cacheAddress = address;
+    }
+    return address;
+}
+
 // Drops a reference that is not the last one of its block (plain values have none), as
 // canFastDrop and fastDrop do, with one look-up; false, changing nothing, otherwise.
 [[gnu::always_inline]] inline bool dropShared(VmHeap& heap, const VmData& value)
@@ -630,7 +649,11 @@ LOOP_OPTIONS int32_t VirtualMachine::loop(int32_t budget)
     bool methodLog = ErrorLog::isEnabled('O');
     bool objectLog = ErrorLog::isEnabled('N');
     const std::vector<VmClass*>& classes = VmClassRegistry::classTable();
+    const uint32_t& classGeneration = VmClassRegistry::generation();
     FrameCells frameCells{mCallStack};
+    // A prologue step entered straight from the call step: the argument on top, the object
+    // called, is known to be plain or a live block of this heap.
+    bool calledObjectChecked = false;
     // A detached heap's cells hold nothing any more: frames may not hand them back.
     if (heap.isDetached()) [[unlikely]]
         mCallStack.forgetCallerCells();
@@ -676,9 +699,9 @@ LOOP_OPTIONS int32_t VirtualMachine::loop(int32_t budget)
             if (!self.holdsReference()) [[likely]] {                                              \
                 self.copyRaw(TOP);                                                                \
                 DROP_RAW();                                                                       \
-                pc += 1;                                                                          \
+                pc += 1; /* at most the end: its code is END */                                  \
                 countdown -= (calls);                                                             \
-                NEXT();                                                                           \
+                NEXT_SEQ();                                                                       \
             }                                                                                     \
         }                                                                                         \
     } while (0)
@@ -1525,7 +1548,9 @@ fetchTraced:
                 to->copyRaw(*from);
                 FUSED_END(f.next);
             }
-            x_FRAME: {
+            x_FRAME:
+                calledObjectChecked = false;
+            x_FRAME_CALLED: {
                 // B2CPUSH, NEWOBJ, SETFRAME and the argument stores of a compiled method's
                 // prologue, when each would take its fast path: the class found in the code's
                 // class table, no log line due, no field needing a string of its own, the
@@ -1534,22 +1559,31 @@ fetchTraced:
                 FUSED_BEGIN();
                 if (objectLog || mCallStack.empty()) [[unlikely]]
                     goto x_plain;
-                const NameTable<VmClassID>& classTable = code->getClassTable();
-                if (f.a >= classTable.Count()) [[unlikely]]
-                    goto x_plain;
-                const VmClassID classID = classTable.entry(f.a).second;
-                const VmClass* cls = CLASS_AT(classID);
-                if (cls == nullptr || cls->getID() != classID) [[unlikely]]
-                    goto x_plain;
-                const NameTable<VmField>& fields = cls->getFields();
-                const int32_t count = fields.Count();
+                // The class and its field count as found before while the registry stays.
+                if (f.cacheGeneration != classGeneration) [[unlikely]] {
+                    const NameTable<VmClassID>& classTable = code->getClassTable();
+                    if (f.a >= classTable.Count()) [[unlikely]]
+                        goto x_plain;
+                    const VmClassID found = classTable.entry(f.a).second;
+                    const VmClass* frameClass = CLASS_AT(found);
+                    if (frameClass == nullptr || frameClass->getID() != found) [[unlikely]]
+                        goto x_plain;
+                    f.frameClass = frameClass;
+                    f.cacheClass = found;
+                    f.cacheFields = frameClass->getFields().Count();
+                    f.cacheGeneration = classGeneration;
+                }
+                const VmClass* cls = f.frameClass;
+                const VmClassID classID = f.cacheClass;
+                const int32_t count = f.cacheFields;
                 const int32_t stores = f.sinkArg;
                 const int32_t stored[fused::kFrameStores] = {f.b & 0xffff, (f.b >> 16) & 0xffff,
                                                              f.c & 0xffff, (f.c >> 16) & 0xffff};
                 for (int32_t i = 0; i < stores; ++i) {
                     const VmData& value = sp[-1 - i];
-                    if (stored[i] >= count || (value.holdsReference() && heap.ownBlock(value) == nullptr))
-                        [[unlikely]]
+                    if (stored[i] >= count ||
+                        (value.holdsReference() && !(i == 0 && calledObjectChecked) &&
+                         heap.ownBlock(value) == nullptr)) [[unlikely]]
                         goto x_plain;
                 }
                 VmData& self = mCallStack.newest().thisObject;
@@ -1583,8 +1617,8 @@ fetchTraced:
                 if (cell == nullptr) [[unlikely]]
                     goto x_plain;
                 const VmData& target = *cell;
-                const CodeAddress* address =
-                    methodAddress(classes, target, BYTE_AT(pc + 4) | (BYTE_AT(pc + 5) << 8));
+                const CodeAddress* address = cachedMethodAddress(
+                    FUSED_OP(), classes, classGeneration, target, BYTE_AT(pc + 4) | (BYTE_AT(pc + 5) << 8));
                 if (address == nullptr || !heap.fastCopy(target)) [[unlikely]]
                     goto x_plain;
                 VmCode* callee = address->code.get();
@@ -1593,8 +1627,17 @@ fetchTraced:
                 FORGET_FRAME_CELLS();
                 SWITCH_CODE(callee, 3u);
                 pc = address->offset;
-                countdown -= 2;
-                NEXT();
+                countdown -= 3;
+                if (countdown == 0) [[unlikely]]
+                    goto sync;
+                // A compiled callee starts with its prologue: it runs at once, without a second
+                // check of the object just pushed.
+                if (static_cast<uint32_t>(pc) < size && codes[pc] == fused::FRAME) [[likely]] {
+                    ++pc;
+                    calledObjectChecked = true;
+                    goto x_FRAME_CALLED;
+                }
+                FETCH();
             }
             x_SELFCALL: {
                 // The frame's own object is pushed and its method called, as GETFRAME and
@@ -1605,8 +1648,8 @@ fetchTraced:
                     [[unlikely]]
                     goto x_plain;
                 const VmData& target = mCallStack.newest().thisObject;
-                const CodeAddress* address =
-                    methodAddress(classes, target, BYTE_AT(pc + 1) | (BYTE_AT(pc + 2) << 8));
+                const CodeAddress* address = cachedMethodAddress(
+                    FUSED_OP(), classes, classGeneration, target, BYTE_AT(pc + 1) | (BYTE_AT(pc + 2) << 8));
                 if (address == nullptr || !heap.fastCopy(target)) [[unlikely]]
                     goto x_plain;
                 VmCode* callee = address->code.get();

@@ -65,7 +65,8 @@ public:
     // the general (checked, logging) path must take over. Valid until the next allocation.
     [[gnu::always_inline]] BlockInfo* find(PoolReference pr)
     {
-        if (pr <= 0 || pr > mRefTableSize)
+        // 1 to mRefTableSize, in one compare.
+        if (static_cast<uint32_t>(pr - 1) >= static_cast<uint32_t>(mRefTableSize))
             return nullptr;
         const int32_t node = mRefTable[static_cast<std::size_t>(pr)];
         return node == kNone ? nullptr : &mNodes[static_cast<std::size_t>(node)].block;

@@ -61,6 +61,7 @@ void VmClass::setVTable(const NativeTable* newVTable)
 VmMethod& VmClass::getMethod(int32_t index)
 {
     CALL_TRACE("getMethod");
+    VmClassRegistry::touch(); // the method may change
     return mMethodList[index];
 }
 
@@ -98,6 +99,7 @@ VmField& VmClass::addField(int32_t index, const std::string& name, const VmField
 {
     mFieldList.add(index, name, field);
     mTemplate.built = false;
+    VmClassRegistry::touch();
     CALL_TRACE("addField");
     return mFieldList[index];
 }
@@ -124,5 +126,6 @@ VmClass::PendingList::iterator VmClass::commitPendingMethod(int32_t index,
                                                             PendingList::iterator entry)
 {
     mMethodList.add(index, entry->method.getName(), entry->method);
+    VmClassRegistry::touch();
     return mPending.erase(entry);
 }

@@ -10,6 +10,7 @@
 
 #include "vm/CodeAddress.h"
 #include "vm/NameTable.h"
+#include "vm/VmClassRegistry.h"
 #include "vm/VmField.h"
 #include "vm/VmMethod.h"
 #include "vm/VmType.h"
@@ -51,11 +52,16 @@ public:
     void setVTable(const NativeTable* newVTable);
     const NativeTable* getVTable() const { return mVTable; }
 
-    NameTable<VmMethod>& getMethods() { return mMethodList; }
+    NameTable<VmMethod>& getMethods()
+    {
+        VmClassRegistry::touch(); // the methods may change
+        return mMethodList;
+    }
     const NameTable<VmMethod>& getMethods() const { return mMethodList; }
     NameTable<VmField>& getFields()
     {
         mTemplate.built = false; // the fields may change
+        VmClassRegistry::touch();
         return mFieldList;
     }
     const NameTable<VmField>& getFields() const { return mFieldList; }

@@ -22,9 +22,27 @@ std::vector<VmClass*>& flatTable()
     return table;
 }
 
+uint32_t& generationCount()
+{
+    static uint32_t count = 1;
+    return count;
+}
+
 } // namespace
 
 namespace VmClassRegistry {
+
+const uint32_t& generation()
+{
+    return generationCount();
+}
+
+void touch()
+{
+    // Past the largest count comes 1 again, never 0.
+    uint32_t& count = generationCount();
+    count = count == UINT32_MAX ? 1u : count + 1u;
+}
 
 VmClassID registerClass(VmClass* cls)
 {
@@ -35,6 +53,7 @@ VmClassID registerClass(VmClass* cls)
             table.resize(static_cast<std::size_t>(id) + 1, nullptr);
         table[static_cast<std::size_t>(id)] = cls;
     }
+    touch();
     return id;
 }
 
@@ -44,6 +63,7 @@ void unregisterClass(VmClassID id)
     std::vector<VmClass*>& table = flatTable();
     if (id > 0 && static_cast<std::size_t>(id) < table.size())
         table[static_cast<std::size_t>(id)] = nullptr;
+    touch();
 }
 
 const std::vector<VmClass*>& classTable()

@@ -336,6 +336,7 @@ int32_t VmHeap::detach(VmID ownID)
     if (mDetached)
         return 0;
     mDetached = true;
+    mLiveID = -1;
     int64_t held = 0;
     int64_t inside = 0;
     for (PoolReference pr = 1; pr <= mPool.getRefTableSize(); ++pr) {

@@ -134,6 +134,12 @@ public:
     // afterwards. Returns how many references to this heap's blocks are held outside it.
     int32_t detach(VmID ownID);
     bool isDetached() const { return mDetached; }
+    // The owner has its ID (the fast paths compare values' machine IDs with it).
+    void ownerRegistered(VmID id)
+    {
+        if (!mDetached)
+            mLiveID = id;
+    }
 
 private:
     struct Pending {
@@ -179,11 +185,14 @@ private:
     // chains of blocks cannot exhaust the native stack).
     std::vector<Pending> mWork;
     bool mDetached = false;
+    // The owner's ID while the heap is attached, else an ID no value has: ownBlock() tests
+    // both with one compare.
+    VmID mLiveID = 0;
 };
 
 [[gnu::always_inline]] inline PoolManager::BlockInfo* VmHeap::ownBlock(const VmData& value)
 {
-    if (value.mVmID != mOwner.getID() || mDetached)
+    if (value.mVmID != mLiveID)
         return nullptr;
     return mPool.find(value.mInt);
 }

@@ -60,6 +60,7 @@ void VmMachine::registerMachine()
         return;
     mID = machineIDs().create(this);
     mRegistered = true;
+    mHeap->ownerRegistered(mID);
 }
 
 void VmMachine::unregisterMachine()

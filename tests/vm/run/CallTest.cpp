@@ -400,3 +400,29 @@ TEST_F(RunTest, InstructionsAreCountedToTheCodeTheyRanIn)
     }
     vm->setTrace(false);
 }
+
+TEST_F(RunTest, ACallFollowsAMethodTableChangedBetweenRuns)
+{
+    // main calls its own method 1 (the GETFRAME, INVOKE pair runs as one step, which
+    // remembers the method it found); the method table then grows, which moves its entries,
+    // and method 1 is pointed at method 2's code.
+    VmClass& cls = mBuilder.addClass("Changing");
+    mBuilder.addMethod(cls, "main", {SETFRAME, GETFRAME, INVOKE, lo(1), hi(1), RETURN});
+    mBuilder.addMethod(cls, "one", {SETFRAME, LDICONST_1, RETURN});
+    mBuilder.addMethod(cls, "two", {SETFRAME, BIPUSH, 2, RETURN});
+    mBuilder.finish();
+    auto vm = machineFor(cls);
+
+    const auto callMain = [&] {
+        Qelfunc<int32_t> main(vm.get(), nullptr, 0);
+        EXPECT_TRUE(main.call("main"));
+        return main.result();
+    };
+    EXPECT_EQ(callMain(), 1);
+    EXPECT_EQ(callMain(), 1);
+    NameTable<VmMethod>& methods = cls.getMethods();
+    for (int32_t i = 3; i < 40; ++i)
+        methods.add(i, "more" + std::to_string(i), VmMethod());
+    methods[1].setCodeAddress(methods[2].getOffset());
+    EXPECT_EQ(callMain(), 2);
+}
