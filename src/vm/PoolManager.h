@@ -95,6 +95,8 @@ private:
     // The allocation of n cells (n >= 0) where no free block is an exact fit: the front of
     // the first larger block, or kNone.
     int32_t splitLarger(int32_t n);
+    // A block of the first n cells of the free block at it (longer than n), which keeps the rest.
+    int32_t splitFront(int32_t it, int32_t n);
     PoolReference registerBlock(int32_t index);
     // Frees the handle's slot for reuse.
     void unregister(PoolReference pr)
@@ -135,18 +137,33 @@ private:
 {
     if (n < 0) [[unlikely]]
         return 0;
-    // The first exact fit in address order; where there is none, the first larger block,
-    // found by a second walk of the short list (measured faster than one walk tracking both).
     int32_t found = mFirstFree;
-    while (found != kNone && node(found).block.length != n)
-        found = links(found).next;
-    if (found != kNone) {
-        unlistFree(found);
-        node(found).block.refcount = 1;
-    } else {
-        found = splitLarger(n);
-        if (found == kNone) [[unlikely]]
+    if (found != kNone && links(found).next == kNone) [[likely]] {
+        // The only free block (as a rule the cells after the last used one) is the first fit
+        // whichever way it fits: no walk.
+        const int32_t length = node(found).block.length;
+        if (length > n) {
+            found = splitFront(found, n);
+        } else if (length == n) {
+            mFirstFree = kNone;
+            node(found).block.refcount = 1;
+        } else {
             return 0;
+        }
+    } else {
+        // The first exact fit in address order; where there is none, the first larger block,
+        // found by a second walk of the short list (measured faster than one walk tracking
+        // both).
+        while (found != kNone && node(found).block.length != n)
+            found = links(found).next;
+        if (found != kNone) {
+            unlistFree(found);
+            node(found).block.refcount = 1;
+        } else {
+            found = splitLarger(n);
+            if (found == kNone) [[unlikely]]
+                return 0;
+        }
     }
     offset = node(found).block.offset;
     mUsed += n;
@@ -156,17 +173,21 @@ private:
 [[gnu::always_inline]] inline int32_t PoolManager::splitLarger(int32_t n)
 {
     for (int32_t it = mFirstFree; it != kNone; it = links(it).next) {
-        if (node(it).block.length > n) {
-            // The rest of the block keeps its place in the free list: it starts later but
-            // still before the next free block, and no two free blocks are ever neighbours.
-            const int32_t made = insertBefore(it, {node(it).block.offset, n, 1});
-            BlockInfo& rest = node(it).block; // the node array may have grown
-            rest.offset += n;
-            rest.length -= n;
-            return made;
-        }
+        if (node(it).block.length > n)
+            return splitFront(it, n);
     }
     return kNone;
+}
+
+[[gnu::always_inline]] inline int32_t PoolManager::splitFront(int32_t it, int32_t n)
+{
+    // The rest of the block keeps its place in the free list: it starts later but still
+    // before the next free block, and no two free blocks are ever neighbours.
+    const int32_t made = insertBefore(it, {node(it).block.offset, n, 1});
+    BlockInfo& rest = node(it).block; // the node array may have grown
+    rest.offset += n;
+    rest.length -= n;
+    return made;
 }
 
 [[gnu::always_inline]] inline void PoolManager::unlistFree(int32_t index)
