@@ -280,6 +280,18 @@ using vmint::clampedDifference;
 using vmint::wrapAdd;
 using vmint::wrapSub;
 
+// Inline in the loop: every return of compiled code frees its frame object here.
+[[gnu::always_inline]] inline bool VirtualMachine::fastFree(VmHeap& heap, const VmData& object,
+                                                            const std::vector<VmClass*>& classes)
+{
+    const int16_t classID = object.mType.mTypeID;
+    if (classID < 1 || static_cast<std::size_t>(classID) >= classes.size())
+        return false;
+    const VmClass* cls = classes[static_cast<std::size_t>(classID)];
+    return cls != nullptr && cls->getDestroyMethod() == -1 && mStackOps &&
+           heap.fastFreeObject(object);
+}
+
 void VirtualMachine::reportAbort(const std::string& text)
 {
     ErrorLog::error("VirtualMachine::run: exception %s thrown; VM aborted\n", text.c_str());
@@ -1779,17 +1791,6 @@ done:
 #undef CONSTANT_OPERAND
 }
 #undef LOOP_OPTIONS
-
-bool VirtualMachine::fastFree(VmHeap& heap, const VmData& object,
-                              const std::vector<VmClass*>& classes)
-{
-    const int16_t classID = object.mType.mTypeID;
-    if (classID < 1 || static_cast<std::size_t>(classID) >= classes.size())
-        return false;
-    const VmClass* cls = classes[static_cast<std::size_t>(classID)];
-    return cls != nullptr && cls->getDestroyMethod() == -1 && mStackOps &&
-           heap.fastFreeObject(object);
-}
 
 bool VirtualMachine::storeFast(VmHeap& heap, VmData& cell, const VmData& value,
                                PoolManager::BlockInfo* holder)

@@ -99,7 +99,7 @@ private:
     int32_t splitFront(int32_t it, int32_t n);
     PoolReference registerBlock(int32_t index);
     // Frees the handle's slot for reuse.
-    void unregister(PoolReference pr)
+    [[gnu::always_inline]] void unregister(PoolReference pr)
     {
         mRefTable[static_cast<std::size_t>(pr)] = kNone;
         if (pr < mFirstFreeSlot)
