@@ -35,6 +35,9 @@ public:
     }
     // The same; offset is the new block's first cell.
     PoolReference tryAllocate(int32_t n, int32_t& offset);
+    // The same, quicker where the free cells are one block, as they are while frame objects
+    // come and go at the top of the used cells.
+    PoolReference tryAllocateTop(int32_t n, int32_t& offset);
     void addRef(PoolReference pr);
     bool isLastReference(PoolReference pr) const;
     // True when the block was freed.
@@ -90,6 +93,8 @@ private:
     FreeLinks& links(int32_t index) { return mFreeLinks[static_cast<std::size_t>(index)]; }
     const Node& node(int32_t index) const { return mNodes[static_cast<std::size_t>(index)]; }
     int32_t checked(PoolReference pr, int line) const;
+    // tryAllocate() out of line, for tryAllocateTop() where the free cells are not one block.
+    PoolReference tryAllocateAny(int32_t n, int32_t& offset);
     // release() where the count does not simply go down or the handle is not live.
     bool releaseChecked(PoolReference pr);
     // The allocation of n cells (n >= 0) where no free block is an exact fit: the front of
@@ -137,33 +142,39 @@ private:
 {
     if (n < 0) [[unlikely]]
         return 0;
+    // The first exact fit in address order; where there is none, the first larger block,
+    // found by a second walk of the short list (measured faster than one walk tracking both).
     int32_t found = mFirstFree;
-    if (found != kNone && links(found).next == kNone) [[likely]] {
-        // The only free block (as a rule the cells after the last used one) is the first fit
-        // whichever way it fits: no walk.
-        const int32_t length = node(found).block.length;
-        if (length > n) {
-            found = splitFront(found, n);
-        } else if (length == n) {
-            mFirstFree = kNone;
-            node(found).block.refcount = 1;
-        } else {
-            return 0;
-        }
+    while (found != kNone && node(found).block.length != n)
+        found = links(found).next;
+    if (found != kNone) {
+        unlistFree(found);
+        node(found).block.refcount = 1;
     } else {
-        // The first exact fit in address order; where there is none, the first larger block,
-        // found by a second walk of the short list (measured faster than one walk tracking
-        // both).
-        while (found != kNone && node(found).block.length != n)
-            found = links(found).next;
-        if (found != kNone) {
-            unlistFree(found);
-            node(found).block.refcount = 1;
-        } else {
-            found = splitLarger(n);
-            if (found == kNone) [[unlikely]]
-                return 0;
-        }
+        found = splitLarger(n);
+        if (found == kNone) [[unlikely]]
+            return 0;
+    }
+    offset = node(found).block.offset;
+    mUsed += n;
+    return registerBlock(found);
+}
+
+[[gnu::always_inline]] inline PoolReference PoolManager::tryAllocateTop(int32_t n, int32_t& offset)
+{
+    const int32_t only = mFirstFree;
+    if (n < 0 || only == kNone || links(only).next != kNone) [[unlikely]]
+        return tryAllocateAny(n, offset);
+    // The only free block is the first fit whichever way it fits: no walk.
+    int32_t found = only;
+    const int32_t length = node(only).block.length;
+    if (length > n) {
+        found = splitFront(only, n);
+    } else if (length == n) {
+        mFirstFree = kNone;
+        node(only).block.refcount = 1;
+    } else {
+        return 0;
     }
     offset = node(found).block.offset;
     mUsed += n;

@@ -269,7 +269,7 @@ private:
         return tryAllocateObjectSlow(cls, cells);
     const auto count = static_cast<int32_t>(made.cells.size());
     int32_t offset = 0;
-    const PoolReference pr = mPool.tryAllocate(count, offset);
+    const PoolReference pr = mPool.tryAllocateTop(count, offset);
     if (pr == 0) [[unlikely]]
         return 0;
     VmData* const to = &mCells[offset];
