@@ -119,6 +119,18 @@ private:
     return true;
 }
 
+// VirtualMachine::fastFree, inline where compiled code returns (each of its calls frees a
+// frame object there); the plain return step calls it out of line.
+[[gnu::always_inline]] inline bool freeFrameObject(VmHeap& heap, const VmData& object,
+                                                   const std::vector<VmClass*>& classes, bool stackOps)
+{
+    const int16_t classID = object.getType().code();
+    if (classID < 1 || static_cast<std::size_t>(classID) >= classes.size())
+        return false;
+    const VmClass* cls = classes[static_cast<std::size_t>(classID)];
+    return cls != nullptr && cls->getDestroyMethod() == -1 && stackOps && heap.fastFreeObject(object);
+}
+
 } // namespace
 
 // Finds the newest frame's object cells (see FrameCells): as the field fast paths check
@@ -1683,7 +1695,7 @@ fetchTraced:
                 sp->copyRaw(*cell); // pushed only once the frame object is gone
                 if (dropShared(heap, frame.thisObject)) {
                     // shared: its count went down
-                } else if (!fastFree(heap, frame.thisObject, classes)) [[unlikely]] {
+                } else if (!freeFrameObject(heap, frame.thisObject, classes, mStackOps != nullptr)) [[unlikely]] {
                     if (sp->holdsReference())
                         --heap.ownBlock(*sp)->refcount; // the copy's count, taken back
                     sp->clearRaw();
@@ -1826,12 +1838,7 @@ done:
 bool VirtualMachine::fastFree(VmHeap& heap, const VmData& object,
                               const std::vector<VmClass*>& classes)
 {
-    const int16_t classID = object.mType.mTypeID;
-    if (classID < 1 || static_cast<std::size_t>(classID) >= classes.size())
-        return false;
-    const VmClass* cls = classes[static_cast<std::size_t>(classID)];
-    return cls != nullptr && cls->getDestroyMethod() == -1 && mStackOps &&
-           heap.fastFreeObject(object);
+    return freeFrameObject(heap, object, classes, mStackOps != nullptr);
 }
 
 bool VirtualMachine::storeFast(VmHeap& heap, VmData& cell, const VmData& value,

@@ -44,6 +44,11 @@ PoolReference PoolManager::allocate(int32_t n)
     return pr;
 }
 
+PoolReference PoolManager::tryAllocateAny(int32_t n, int32_t& offset)
+{
+    return tryAllocate(n, offset);
+}
+
 void PoolManager::addRef(PoolReference pr)
 {
     ++node(checked(pr, 43)).block.refcount;

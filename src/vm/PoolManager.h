@@ -35,6 +35,9 @@ public:
     }
     // The same; offset is the new block's first cell.
     PoolReference tryAllocate(int32_t n, int32_t& offset);
+    // The same, quicker where the free cells are one block, as they are while frame objects
+    // come and go at the top of the used cells.
+    PoolReference tryAllocateTop(int32_t n, int32_t& offset);
     void addRef(PoolReference pr);
     bool isLastReference(PoolReference pr) const;
     // True when the block was freed.
@@ -91,14 +94,18 @@ private:
     FreeLinks& links(int32_t index) { return mFreeLinks[static_cast<std::size_t>(index)]; }
     const Node& node(int32_t index) const { return mNodes[static_cast<std::size_t>(index)]; }
     int32_t checked(PoolReference pr, int line) const;
+    // tryAllocate() out of line, for tryAllocateTop() where the free cells are not one block.
+    PoolReference tryAllocateAny(int32_t n, int32_t& offset);
     // release() where the count does not simply go down or the handle is not live.
     bool releaseChecked(PoolReference pr);
     // The allocation of n cells (n >= 0) where no free block is an exact fit: the front of
     // the first larger block, or kNone.
     int32_t splitLarger(int32_t n);
+    // A block of the first n cells of the free block at it (longer than n), which keeps the rest.
+    int32_t splitFront(int32_t it, int32_t n);
     PoolReference registerBlock(int32_t index);
     // Frees the handle's slot for reuse.
-    void unregister(PoolReference pr)
+    [[gnu::always_inline]] void unregister(PoolReference pr)
     {
         mRefTable[static_cast<std::size_t>(pr)] = kNone;
         if (pr < mFirstFreeSlot)
@@ -154,20 +161,45 @@ private:
     return registerBlock(found);
 }
 
+[[gnu::always_inline]] inline PoolReference PoolManager::tryAllocateTop(int32_t n, int32_t& offset)
+{
+    const int32_t only = mFirstFree;
+    if (n < 0 || only == kNone || links(only).next != kNone) [[unlikely]]
+        return tryAllocateAny(n, offset);
+    // The only free block is the first fit whichever way it fits: no walk.
+    int32_t found = only;
+    const int32_t length = node(only).block.length;
+    if (length > n) {
+        found = splitFront(only, n);
+    } else if (length == n) {
+        mFirstFree = kNone;
+        node(only).block.refcount = 1;
+    } else {
+        return 0;
+    }
+    offset = node(found).block.offset;
+    mUsed += n;
+    return registerBlock(found);
+}
+
 [[gnu::always_inline]] inline int32_t PoolManager::splitLarger(int32_t n)
 {
     for (int32_t it = mFirstFree; it != kNone; it = links(it).next) {
-        if (node(it).block.length > n) {
-            // The rest of the block keeps its place in the free list: it starts later but
-            // still before the next free block, and no two free blocks are ever neighbours.
-            const int32_t made = insertBefore(it, {node(it).block.offset, n, 1});
-            BlockInfo& rest = node(it).block; // the node array may have grown
-            rest.offset += n;
-            rest.length -= n;
-            return made;
-        }
+        if (node(it).block.length > n)
+            return splitFront(it, n);
     }
     return kNone;
+}
+
+[[gnu::always_inline]] inline int32_t PoolManager::splitFront(int32_t it, int32_t n)
+{
+    // The rest of the block keeps its place in the free list: it starts later but still
+    // before the next free block, and no two free blocks are ever neighbours.
+    const int32_t made = insertBefore(it, {node(it).block.offset, n, 1});
+    BlockInfo& rest = node(it).block; // the node array may have grown
+    rest.offset += n;
+    rest.length -= n;
+    return made;
 }
 
 [[gnu::always_inline]] inline void PoolManager::unlistFree(int32_t index)

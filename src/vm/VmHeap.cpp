@@ -43,7 +43,7 @@ PoolReference VmHeap::tryAllocate(int32_t count)
     return pr;
 }
 
-PoolReference VmHeap::tryAllocateObject(const VmClass& cls, VmData*& cells)
+PoolReference VmHeap::tryAllocateObjectSlow(const VmClass& cls, VmData*& cells)
 {
     VmClass::ObjectTemplate& made = cls.objectTemplate();
     if (!made.built) {
@@ -67,22 +67,14 @@ PoolReference VmHeap::tryAllocateObject(const VmClass& cls, VmData*& cells)
     }
     if (made.needsStrings || mDetached)
         return 0;
-    const auto count = static_cast<int32_t>(made.cells.size());
-    int32_t offset = 0;
-    const PoolReference pr = mPool.tryAllocate(count, offset);
-    if (pr == 0)
-        return 0;
-    VmData* const to = &mCells[offset];
-    cells = to;
-    // Frame objects have a few cells: copied one by one, without a library call.
-    const uint64_t* const from = made.cells.data();
-    uint8_t* const values = &mValueCells[static_cast<std::size_t>(offset)];
-    for (int32_t i = 0; i < count; ++i) {
-        std::memcpy(static_cast<void*>(to + i), from + i, sizeof(VmData));
-        values[i] = 1;
-    }
-    markString(pr, false);
-    return pr;
+    return tryAllocateObject(cls, cells);
+}
+
+void VmHeap::undoDrops(const VmData* cells, int32_t failed, int32_t length)
+{
+    for (int32_t i = failed + 1; i < length; ++i)
+        if (const VmData& cell = cells[i]; cell.holdsReference())
+            ++mPool.find(cell.mInt)->refcount;
 }
 
 void VmHeap::prepareValues(PoolReference pr, int32_t offset, int32_t count)

@@ -2,15 +2,16 @@
 // A machine's fixed array of value cells, handed out in reference-counted blocks.
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "vm/PoolManager.h"
+#include "vm/VmClass.h"
 #include "vm/VmData.h"
 #include "vm/VmMachine.h"
 
-class VmClass;
 class VmField;
 template <class T>
 class NameTable;
@@ -148,13 +149,61 @@ private:
         int32_t end;
     };
 
+    // Calls f(i) for every i below count: without a loop up to eight (the cells of most
+    // frame objects).
+    template <class F>
+    [[gnu::always_inline]] static void forSmallCount(int32_t count, F&& f)
+    {
+        switch (count) {
+        case 8: f(7); [[fallthrough]];
+        case 7: f(6); [[fallthrough]];
+        case 6: f(5); [[fallthrough]];
+        case 5: f(4); [[fallthrough]];
+        case 4: f(3); [[fallthrough]];
+        case 3: f(2); [[fallthrough]];
+        case 2: f(1); [[fallthrough]];
+        case 1: f(0); [[fallthrough]];
+        case 0: break;
+        default:
+            for (int32_t i = 0; i < count; ++i)
+                f(i);
+        }
+    }
+    // f(i) for i from count - 1 down to 0 while it answers true: the first i where it answers
+    // false, or -1. Without a loop up to eight.
+    template <class F>
+    [[gnu::always_inline]] static int32_t downWhile(int32_t count, F&& f)
+    {
+        switch (count) {
+        case 8: if (!f(7)) return 7; [[fallthrough]];
+        case 7: if (!f(6)) return 6; [[fallthrough]];
+        case 6: if (!f(5)) return 5; [[fallthrough]];
+        case 5: if (!f(4)) return 4; [[fallthrough]];
+        case 4: if (!f(3)) return 3; [[fallthrough]];
+        case 3: if (!f(2)) return 2; [[fallthrough]];
+        case 2: if (!f(1)) return 1; [[fallthrough]];
+        case 1: if (!f(0)) return 0; [[fallthrough]];
+        case 0: return -1;
+        default:
+            for (int32_t i = count; i-- > 0;)
+                if (!f(i))
+                    return i;
+            return -1;
+        }
+    }
+    // tryAllocateObject() where the class's template is not made yet, a field needs a string
+    // or the heap is detached.
+    PoolReference tryAllocateObjectSlow(const VmClass& cls, VmData*& cells);
+    // Puts back the counts that fastFreeObject() took from the blocks that cells from
+    // failed + 1 up to length name.
+    void undoDrops(const VmData* cells, int32_t failed, int32_t length);
     bool freeBlock(const VmData& holder);
     // stringLength() where the length is not remembered.
     int32_t measureString(const VmData& value);
     void prepareValues(PoolReference pr, int32_t offset, int32_t count);
     // Releases a block of values; when that frees it, its cells hold values no more.
     bool releaseValues(PoolReference pr);
-    void markString(PoolReference pr, bool isString)
+    [[gnu::always_inline]] void markString(PoolReference pr, bool isString)
     {
         const auto index = static_cast<std::size_t>(pr);
         if (index >= mStringBlocks.size()) [[unlikely]]
@@ -222,7 +271,30 @@ private:
         --ownBlock(value)->refcount;
 }
 
-inline bool VmHeap::fastFreeObject(const VmData& value)
+[[gnu::always_inline]] inline PoolReference VmHeap::tryAllocateObject(const VmClass& cls, VmData*& cells)
+{
+    const VmClass::ObjectTemplate& made = cls.objectTemplate();
+    if (!made.built || made.needsStrings || mDetached) [[unlikely]]
+        return tryAllocateObjectSlow(cls, cells);
+    const auto count = static_cast<int32_t>(made.cells.size());
+    int32_t offset = 0;
+    const PoolReference pr = mPool.tryAllocateTop(count, offset);
+    if (pr == 0) [[unlikely]]
+        return 0;
+    VmData* const to = &mCells[offset];
+    cells = to;
+    // Frame objects have a few cells: copied one by one, without a library call.
+    const uint64_t* const from = made.cells.data();
+    uint8_t* const values = &mValueCells[static_cast<std::size_t>(offset)];
+    forSmallCount(count, [to, from, values](int32_t i) __attribute__((always_inline)) {
+        std::memcpy(static_cast<void*>(to + i), from + i, sizeof(VmData));
+        values[i] = 1;
+    });
+    markString(pr, false);
+    return pr;
+}
+
+[[gnu::always_inline]] inline bool VmHeap::fastFreeObject(const VmData& value)
 {
     constexpr int32_t kMostCells = 16;
     const PoolManager::BlockInfo* block = ownBlock(value);
@@ -231,32 +303,30 @@ inline bool VmHeap::fastFreeObject(const VmData& value)
     const int32_t offset = block->offset;
     const int32_t length = block->length;
     VmData* const cells = &mCells[offset];
-    const VmID ownID = mOwner.getID();
     // The blocks the cells name, counted down once per reference (a handle names one
     // block); where that would take a block's last, the counts taken so far go back.
-    int32_t i = 0;
-    for (; i < length; ++i) {
+    const VmID ownID = mOwner.getID();
+    const int32_t failed = downWhile(length, [this, cells, ownID](int32_t i) __attribute__((always_inline)) {
         const VmData& cell = cells[i];
         if (!cell.holdsReference())
-            continue;
+            return true;
         PoolManager::BlockInfo* child = cell.mVmID == ownID ? mPool.find(cell.mInt) : nullptr;
         if (child == nullptr || child->refcount <= 1) [[unlikely]]
-            break;
+            return false;
         --child->refcount;
-    }
-    if (i < length) [[unlikely]] {
-        while (i > 0)
-            if (const VmData& cell = cells[--i]; cell.holdsReference())
-                ++mPool.find(cell.mInt)->refcount;
+        return true;
+    });
+    if (failed >= 0) [[unlikely]] {
+        undoDrops(cells, failed, length);
         return false;
     }
     // As the general path leaves them: every cell an integer 0, and no value cell any more
     // (the count is 1, so the block is freed).
     uint8_t* const values = &mValueCells[static_cast<std::size_t>(offset)];
-    for (i = 0; i < length; ++i) {
+    forSmallCount(length, [cells, values](int32_t i) __attribute__((always_inline)) {
         cells[i].storeRaw(0, VMINT, 0);
         values[i] = 0;
-    }
+    });
     mPool.releaseLast(value.mInt);
     return true;
 }

@@ -233,6 +233,40 @@ TEST(PoolManager, RandomRunsPlaceBlocksByTheRule)
     }
 }
 
+// The only free block (where frame objects come and go at the top of the used cells): the
+// front of it, all of it on an exact fit, nothing when too short; an empty one is an exact fit
+// for an empty block only.
+TEST(PoolManager, TheOnlyFreeBlockFitsByTheRule)
+{
+    PoolManager pool(kSize);
+    const PoolReference low = pool.tryAllocate(40);
+    const PoolReference empty = pool.tryAllocate(0);
+    const auto before = pool.blocks();
+    EXPECT_EQ(pool.tryAllocate(61), 0);
+    EXPECT_EQ(pool.blocks().size(), before.size());
+    const PoolReference high = pool.tryAllocate(60);
+    EXPECT_EQ(pool.getOffset(high), 40);
+    EXPECT_EQ(pool.getUsed(), kSize);
+    EXPECT_EQ(pool.tryAllocate(1), 0);
+    EXPECT_EQ(pool.tryAllocate(0), 0);
+
+    // The empty block between two used ones is the only free block once released.
+    ASSERT_TRUE(pool.release(empty));
+    EXPECT_EQ(pool.tryAllocate(1), 0);
+    const PoolReference again = pool.tryAllocate(0);
+    EXPECT_EQ(again, empty);
+    EXPECT_EQ(pool.getOffset(again), 40);
+    EXPECT_EQ(pool.blocks().size(), 3u);
+
+    // Blocks freed before the only free block join it, down to one block of all cells.
+    ASSERT_TRUE(pool.release(high));
+    ASSERT_TRUE(pool.release(again));
+    ASSERT_TRUE(pool.release(low));
+    EXPECT_EQ(pool.blocks().size(), 1u);
+    EXPECT_EQ(pool.tryAllocate(100), low);
+    EXPECT_EQ(pool.getUsed(), kSize);
+}
+
 TEST(PoolManager, ReferenceCountsKeepTheBlockUntilTheLastRelease)
 {
     PoolManager pool(kSize);

@@ -335,4 +335,41 @@ TEST(VmHeap, FastFreeOfAnObjectCountsItsReferencesDownOrChangesNothing)
     EXPECT_EQ(vm.refcount(held), 1);
 }
 
+// Each size of object the fast free takes (up to eight cells without a loop, up to sixteen
+// with one, more never): every reference counted down once, or, where a cell at either end
+// holds the last reference of a block, every count as it was.
+TEST(VmHeap, FastFreeChecksEveryCellOfEachSize)
+{
+    TestMachine vm;
+    VmHeap& heap = vm.getHeap();
+    const VmType objectType(static_cast<int16_t>(7));
+    VmData held(vm, "kept");
+    for (const int32_t size : {1, 2, 3, 8, 9, 16, 17}) {
+        for (const int32_t lastAt : {-1, 0, size - 1}) {
+            // Freed by hand where the fast free fails, never destroyed where it frees.
+            alignas(VmData) unsigned char holder[sizeof(VmData)];
+            VmData& object = *new (holder) VmData(vm, objectType, size);
+            for (int32_t i = 0; i < size; ++i)
+                object[i] = i == lastAt ? VmData(vm, "only") : held;
+            const int32_t offset = heap.getOffset(object);
+            const int32_t heldCount = vm.refcount(held);
+            const int32_t used = vm.used();
+            const bool frees = lastAt < 0 && size <= 16;
+            ASSERT_EQ(heap.fastFreeObject(object), frees) << size << " cells, last at " << lastAt;
+            if (frees) {
+                EXPECT_EQ(vm.refcount(held), heldCount - size) << size;
+                EXPECT_EQ(vm.used(), used - size) << size;
+                for (int32_t i = 0; i < size; ++i)
+                    EXPECT_EQ(heap.fastCell(offset + i), nullptr) << size << " cells, cell " << i;
+                continue;
+            }
+            EXPECT_EQ(vm.refcount(held), heldCount) << size << " cells, last at " << lastAt;
+            EXPECT_EQ(vm.used(), used) << size << " cells, last at " << lastAt;
+            EXPECT_EQ(vm.refcount(object), 1);
+            object.~VmData();
+        }
+    }
+    EXPECT_EQ(vm.refcount(held), 1);
+}
+
 } // namespace
