@@ -122,13 +122,14 @@ private:
 // VirtualMachine::fastFree, inline where compiled code returns (each of its calls frees a
 // frame object there); the plain return step calls it out of line.
 [[gnu::always_inline]] inline bool freeFrameObject(VmHeap& heap, const VmData& object,
+                                                   const PoolManager::BlockInfo* block,
                                                    const std::vector<VmClass*>& classes, bool stackOps)
 {
     const int16_t classID = object.getType().code();
     if (classID < 1 || static_cast<std::size_t>(classID) >= classes.size())
         return false;
     const VmClass* cls = classes[static_cast<std::size_t>(classID)];
-    return cls != nullptr && cls->getDestroyMethod() == -1 && stackOps && heap.fastFreeObject(object);
+    return cls != nullptr && cls->getDestroyMethod() == -1 && stackOps && heap.fastFreeObject(object, block);
 }
 
 } // namespace
@@ -1693,9 +1694,15 @@ fetchTraced:
                 if (cell == nullptr || !heap.fastCopy(*cell)) [[unlikely]]
                     goto x_plain;
                 sp->copyRaw(*cell); // pushed only once the frame object is gone
-                if (dropShared(heap, frame.thisObject)) {
-                    // shared: its count went down
-                } else if (!freeFrameObject(heap, frame.thisObject, classes, mStackOps != nullptr)) [[unlikely]] {
+                // The frame object's block, looked up once: shared, its count goes down; its
+                // last reference, it is freed.
+                PoolManager::BlockInfo* self =
+                    frame.thisObject.holdsReference() ? heap.ownBlock(frame.thisObject) : nullptr;
+                if (!frame.thisObject.holdsReference()) {
+                    // no reference to drop
+                } else if (self != nullptr && self->refcount > 1) {
+                    --self->refcount;
+                } else if (!freeFrameObject(heap, frame.thisObject, self, classes, mStackOps != nullptr)) [[unlikely]] {
                     if (sp->holdsReference())
                         --heap.ownBlock(*sp)->refcount; // the copy's count, taken back
                     sp->clearRaw();
@@ -1838,7 +1845,7 @@ done:
 bool VirtualMachine::fastFree(VmHeap& heap, const VmData& object,
                               const std::vector<VmClass*>& classes)
 {
-    return freeFrameObject(heap, object, classes, mStackOps != nullptr);
+    return freeFrameObject(heap, object, heap.ownBlock(object), classes, mStackOps != nullptr);
 }
 
 bool VirtualMachine::storeFast(VmHeap& heap, VmData& cell, const VmData& value,

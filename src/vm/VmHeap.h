@@ -91,7 +91,9 @@ public:
     // Frees the block of an object whose last reference the value is, when that needs no
     // destroy call (the caller knows the class has none) and frees nothing else: small
     // blocks whose references are all to this heap and none of them the last.
-    bool fastFreeObject(const VmData& value);
+    bool fastFreeObject(const VmData& value) { return fastFreeObject(value, ownBlock(value)); }
+    // The same with the value's block as ownBlock() gave it.
+    bool fastFreeObject(const VmData& value, const PoolManager::BlockInfo* block);
     // Frees a live string block of this heap whose last reference has gone, as release()
     // frees it.
     void freeLastString(PoolReference pr) { mPool.release(pr); }
@@ -294,10 +296,10 @@ private:
     return pr;
 }
 
-[[gnu::always_inline]] inline bool VmHeap::fastFreeObject(const VmData& value)
+[[gnu::always_inline]] inline bool VmHeap::fastFreeObject(const VmData& value,
+                                                          const PoolManager::BlockInfo* block)
 {
     constexpr int32_t kMostCells = 16;
-    const PoolManager::BlockInfo* block = ownBlock(value);
     if (block == nullptr || block->refcount != 1 || block->length > kMostCells)
         return false;
     const int32_t offset = block->offset;
