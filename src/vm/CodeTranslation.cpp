@@ -383,6 +383,21 @@ uint8_t binopShape(const Op& f)
     return BINOP;
 }
 
+// The dispatch code of a shape whose operation has a step of its own (see SLOT_CMP_BRANCH),
+// else the shape.
+uint8_t narrowedShape(uint8_t shape, const Op& f)
+{
+    if (f.bKind != CONST || f.op2 != 0)
+        return shape;
+    if (shape == SLOT_IMM_BRANCH && f.op == op::ICMP)
+        return SLOT_CMP_BRANCH;
+    if (shape == FIELD_IMM_BRANCH && f.op == op::ICMP)
+        return FIELD_CMP_BRANCH;
+    if (shape == FIELD_IMM_PUSH && (f.op == op::IADD || f.op == op::ISUB))
+        return FIELD_ADD_PUSH;
+    return shape;
+}
+
 // An operation's sequence at an offset, its operands pushed by it or taken from the stack,
 // where it is long enough for a step (see kShortestStore).
 bool binop(const std::vector<uint8_t>& bytes, std::size_t at, Op& f)
@@ -471,6 +486,9 @@ void CodeTranslation::build(const std::vector<uint8_t>& bytes)
     mBlocks.exits.assign(blocks.exits.begin(), blocks.exits.end());
     mBlocks.puts.assign(blocks.puts.begin(), blocks.puts.end());
     mDispatch = mCodes;
+    for (std::size_t at = 0; at < mCodes.size(); ++at)
+        if (isShape(mCodes[at]) && mCodes[at] != block::kDispatchCode)
+            mDispatch[at] = narrowedShape(mCodes[at], opAt(at));
     mDispatch.push_back(END);
     mBlockIndex.assign(bytes.size(), 0);
     for (const auto& [at, index] : starts) {

@@ -55,6 +55,11 @@ enum Shape : uint8_t {
     // The dispatch code just past the last byte: a step that goes on there ends the run as
     // the fetch of an instruction beyond the bytes does (fused steps fetch unchecked).
     END = 0x5C,
+    // In the dispatch codes only (codes() keeps the shape): SLOT_IMM_BRANCH and
+    // FIELD_IMM_BRANCH whose operation is ICMP with a constant of the instruction's own, and
+    // FIELD_IMM_PUSH whose operation is IADD or ISUB with one; their steps need not read the
+    // operation.
+    SLOT_CMP_BRANCH = 0x5D, FIELD_CMP_BRANCH, FIELD_ADD_PUSH,
     RAW = 0x9F,
 };
 static_assert(SHAPE_END <= 0xF0, "shapes stay below TRY");
@@ -119,8 +124,8 @@ public:
     void update(const std::vector<uint8_t>& bytes);
     const uint8_t* codes() const { return mCodes.data(); }
     // The codes the interpreter dispatches on: codes() with the starts of blocks in register
-    // form (BlockTranslation.h) marked, and END after the last; a block that cannot run falls
-    // back to codes().
+    // form (BlockTranslation.h) marked, some shapes narrowed to the operation they have, and
+    // END after the last; a block that cannot run falls back to codes().
     const uint8_t* dispatchCodes() const { return mDispatch.data(); }
     const uint32_t* blockIndex() const { return mBlockIndex.data(); }
     const block::Program& blocks() const { return mBlocks; }
@@ -134,6 +139,7 @@ public:
         return (code >= fused::ELEMGET && code < fused::SHAPE_END) || code == fused::RETFIELD ||
                code == fused::FIELDCALL || code == fused::SELFCALL || code == fused::MOVE ||
                code == fused::ELEM_BINOP || (code >= fused::THIS_FIELD_THISSET && code <= fused::THIS_FIELD_BRANCH) ||
+               (code >= fused::SLOT_CMP_BRANCH && code <= fused::FIELD_ADD_PUSH) ||
                code == block::kDispatchCode;
     }
     // The fused sequence at an offset whose code is a shape.

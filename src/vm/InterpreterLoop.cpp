@@ -611,6 +611,7 @@ LOOP_OPTIONS int32_t VirtualMachine::loop(int32_t budget)
         SHAPE(STACK_IMM_PUSH) SHAPE(STACK_IMM_FSET) SHAPE(STACK_IMM_BRANCH) SHAPE(STACK_FIELD_PUSH) SHAPE(STACK_STACK_PUSH) SHAPE(STACK_STACK_FSET) SHAPE(BINOP) SHAPE(FRAME)
         SHAPE(RETFIELD) SHAPE(FIELDCALL) SHAPE(SELFCALL) SHAPE(MOVE) SHAPE(ELEM_BINOP)
         SHAPE(THIS_FIELD_THISSET) SHAPE(THIS_IMM_THISSET) SHAPE(THIS_IMM_BRANCH) SHAPE(THIS_FIELD_BRANCH)
+        SHAPE(SLOT_CMP_BRANCH) SHAPE(FIELD_CMP_BRANCH) SHAPE(FIELD_ADD_PUSH)
         SHAPE(END)
 #undef SHAPE
         table[block::kDispatchCode] = &&x_BLOCK;
@@ -1512,6 +1513,39 @@ fetchTraced:
             x_THIS_FIELD_BRANCH: FUSED_BINOP(fused::THIS, fused::FIELD, fused::BRANCH)
             x_BINOP: FUSED_BINOP(f.aKind, f.bKind, f.sink)
             x_ELEM_BINOP: FUSED_BINOP(f.aKind, fused::ELEM, f.sink)
+            // SLOT_IMM_BRANCH, FIELD_IMM_BRANCH and FIELD_IMM_PUSH with their operation known
+            // (see fused::SLOT_CMP_BRANCH): the same checks and results, less to decide.
+            x_SLOT_CMP_BRANCH: {
+                const fused::Op& f = FUSED_OP();
+                if (countdown < f.count || sp > binopRoomEnd || base + f.a >= sp) [[unlikely]]
+                    goto x_plain;
+                const VmData& cell = sp[-1 - f.a];
+                if (!IS_INT(cell)) [[unlikely]]
+                    goto x_plain;
+                const int32_t order = (cell.mInt > f.b) - (cell.mInt < f.b) + 1;
+                FUSED_END((f.test >> order) & 1 ? f.target : f.next);
+            }
+// The start of a step whose first operand is an integer frame field (f.a): f and its cell.
+#define FIELD_INT_OPERAND(cell)                                                          \
+    const fused::Op& f = FUSED_OP();                                                     \
+    if (countdown < f.count || sp > binopRoomEnd) [[unlikely]]                           \
+        goto x_plain;                                                                    \
+    const VmData* cell = frameCell(frameCells, f.a, heap);                               \
+    if (cell == nullptr || !IS_INT(*cell)) [[unlikely]]                                  \
+        goto x_plain
+            x_FIELD_CMP_BRANCH: {
+                FIELD_INT_OPERAND(cell);
+                const int32_t order = (cell->mInt > f.b) - (cell->mInt < f.b) + 1;
+                FUSED_END((f.test >> order) & 1 ? f.target : f.next);
+            }
+            x_FIELD_ADD_PUSH: {
+                FIELD_INT_OPERAND(cell);
+                const int32_t r = f.op == op::IADD ? wrapAdd(cell->mInt, f.b) : wrapSub(cell->mInt, f.b);
+                STORE_RESULT(*sp, cell, r);
+                ++sp;
+                FUSED_END(f.next);
+            }
+#undef FIELD_INT_OPERAND
 #undef FUSED_BINOP
 #undef MAY_TAKE_STACK
 #undef STORE_RESULT

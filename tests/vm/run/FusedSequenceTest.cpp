@@ -382,6 +382,34 @@ TEST(CodeTranslationTest, RecognisesTheSequencesCompiledCodeHas)
     EXPECT_EQ(translation.codes()[1], fused::FIELD_IMM_PUSH);
 }
 
+// Shapes whose operation has a step of its own dispatch to it; the shape itself stays.
+TEST(CodeTranslationTest, NarrowsTheDispatchOfShapesWhoseOperationIsKnown)
+{
+    const struct {
+        std::vector<uint8_t> bytes;
+        uint8_t shape;
+        uint8_t dispatch;
+    } cases[] = {
+        {{RDUP, 0, B2IPUSH, 16, 39, ICMP, IFGT, 0, 0}, fused::SLOT_IMM_BRANCH, fused::SLOT_CMP_BRANCH},
+        {{RDUP, 0, LDIC1, 0, ICMP, IFGT, 0, 0}, fused::SLOT_IMM_BRANCH, fused::SLOT_IMM_BRANCH},
+        {{GETFRAME, GETIFIELD, 1, 0, BIPUSH, 2, ICMP, IFGE, 0, 0}, fused::FIELD_IMM_BRANCH,
+         fused::FIELD_CMP_BRANCH},
+        {{GETFRAME, GETIFIELD, 1, 0, BIPUSH, 2, ISUB, IFGE, 0, 0}, fused::FIELD_IMM_BRANCH,
+         fused::FIELD_IMM_BRANCH},
+        {{GETFRAME, GETIFIELD, 1, 0, LDICONST_1, ISUB}, fused::FIELD_IMM_PUSH, fused::FIELD_ADD_PUSH},
+        {{GETFRAME, GETIFIELD, 1, 0, LDICONST_M1, IADD}, fused::FIELD_IMM_PUSH, fused::FIELD_ADD_PUSH},
+        {{GETFRAME, GETIFIELD, 1, 0, BIPUSH, 3, IMUL}, fused::FIELD_IMM_PUSH, fused::FIELD_IMM_PUSH},
+        {{GETFRAME, GETIFIELD, 1, 0, LDICONST_1, IADD, LDIC1, 0, IAND}, fused::FIELD_IMM_PUSH,
+         fused::FIELD_IMM_PUSH},
+    };
+    for (const auto& c : cases) {
+        CodeTranslation translation;
+        translation.update(c.bytes);
+        EXPECT_EQ(translation.codes()[0], c.shape) << c.bytes.size();
+        EXPECT_EQ(translation.dispatchCodes()[0], c.dispatch) << c.bytes.size();
+    }
+}
+
 TEST_F(FusedRunTest, CompiledLoopStopsWhereThePlainInstructionsDo)
 {
     build(kCompiledLoop, 5);
