@@ -46,9 +46,9 @@ public:
     {
         return static_cast<uint32_t>(mCount - 1) < static_cast<uint32_t>(CAPACITY - 1);
     }
-    // push() for a stack known not to be full.
-    void pushChecked(int32_t returnPC, VmCode* code, bool counted, VmData* callerCells = nullptr,
-                     uint16_t callerLength = 0)
+    // push() for a stack known not to be full; the frame pushed.
+    CallFrame& pushChecked(int32_t returnPC, VmCode* code, bool counted, VmData* callerCells = nullptr,
+                           uint16_t callerLength = 0)
     {
         CallFrame& frame = mFrames[static_cast<std::size_t>(mCount)];
         frame.returnPC = returnPC;
@@ -59,6 +59,7 @@ public:
         if (frame.counted)
             code->addRef();
         ++mCount;
+        return frame;
     }
     // The newest frame; an empty stack logs and throws VmInternalError.
     CallFrame& top();

@@ -1515,6 +1515,14 @@ fetchTraced:
             x_ELEM_BINOP: FUSED_BINOP(f.aKind, fused::ELEM, f.sink)
             // SLOT_IMM_BRANCH, FIELD_IMM_BRANCH and FIELD_IMM_PUSH with their operation known
             // (see fused::SLOT_CMP_BRANCH): the same checks and results, less to decide.
+// The end of a comparison's step: a branch of its own to each pc, each with its own fetch
+// (a pc chosen without a branch would hold the fetch up until the comparison is done).
+#define CMP_BRANCH_END(order)            \
+    do {                                 \
+        if ((f.test >> (order)) & 1)     \
+            FUSED_END(f.target);         \
+        FUSED_END(f.next);               \
+    } while (0)
             x_SLOT_CMP_BRANCH: {
                 const fused::Op& f = FUSED_OP();
                 if (countdown < f.count || sp > binopRoomEnd || base + f.a >= sp) [[unlikely]]
@@ -1523,7 +1531,7 @@ fetchTraced:
                 if (!IS_INT(cell)) [[unlikely]]
                     goto x_plain;
                 const int32_t order = (cell.mInt > f.b) - (cell.mInt < f.b) + 1;
-                FUSED_END((f.test >> order) & 1 ? f.target : f.next);
+                CMP_BRANCH_END(order);
             }
 // The start of a step whose first operand is an integer frame field (f.a): f and its cell.
 #define FIELD_INT_OPERAND(cell)                                                          \
@@ -1536,7 +1544,7 @@ fetchTraced:
             x_FIELD_CMP_BRANCH: {
                 FIELD_INT_OPERAND(cell);
                 const int32_t order = (cell->mInt > f.b) - (cell->mInt < f.b) + 1;
-                FUSED_END((f.test >> order) & 1 ? f.target : f.next);
+                CMP_BRANCH_END(order);
             }
             x_FIELD_ADD_PUSH: {
                 FIELD_INT_OPERAND(cell);
@@ -1546,6 +1554,7 @@ fetchTraced:
                 FUSED_END(f.next);
             }
 #undef FIELD_INT_OPERAND
+#undef CMP_BRANCH_END
 #undef FUSED_BINOP
 #undef MAY_TAKE_STACK
 #undef STORE_RESULT
@@ -1623,16 +1632,30 @@ fetchTraced:
                 const VmClass* cls = f.frameClass;
                 const VmClassID classID = f.cacheClass;
                 const int32_t count = f.cacheFields;
+                // Argument i (0: the top of the stack) goes into field stored(i). The few a
+                // prologue has are checked and moved without a loop.
                 const int32_t stores = f.sinkArg;
-                const int32_t stored[fused::kFrameStores] = {f.b & 0xffff, (f.b >> 16) & 0xffff,
-                                                             f.c & 0xffff, (f.c >> 16) & 0xffff};
-                for (int32_t i = 0; i < stores; ++i) {
+                const auto stored = [&f](int32_t i) __attribute__((always_inline)) {
+                    const int32_t packed = i < 2 ? f.b : f.c;
+                    return (i & 1) != 0 ? (packed >> 16) & 0xffff : packed & 0xffff;
+                };
+                const auto fits = [&](int32_t i) __attribute__((always_inline)) {
                     const VmData& value = sp[-1 - i];
-                    if (stored[i] >= count ||
-                        (value.holdsReference() && !(i == 0 && calledObjectChecked) &&
-                         heap.ownBlock(value) == nullptr)) [[unlikely]]
-                        goto x_plain;
+                    return stored(i) < count &&
+                           (!value.holdsReference() || (i == 0 && calledObjectChecked) ||
+                            heap.ownBlock(value) != nullptr);
+                };
+                static_assert(fused::kFrameStores == 4, "the unrolled stores below");
+                bool allFit = true;
+                switch (stores) {
+                case 4: allFit = fits(3); [[fallthrough]];
+                case 3: allFit = allFit && fits(2); [[fallthrough]];
+                case 2: allFit = allFit && fits(1); [[fallthrough]];
+                case 1: allFit = allFit && fits(0); [[fallthrough]];
+                default: break;
                 }
+                if (!allFit) [[unlikely]]
+                    goto x_plain;
                 VmData& self = mCallStack.newest().thisObject;
                 if (!heap.canFastDrop(self)) [[unlikely]]
                     goto x_plain;
@@ -1640,10 +1663,19 @@ fetchTraced:
                 const PoolReference made = heap.tryAllocateObject(*cls, cells);
                 if (made == 0) [[unlikely]]
                     goto x_plain;
-                for (int32_t i = 0; i < stores; ++i) {
-                    cells[stored[i]].copyRaw(sp[-1]); // the argument's reference moves
-                    DROP_RAW();
+                // The arguments' references move.
+                const auto move = [&](int32_t i) __attribute__((always_inline)) {
+                    cells[stored(i)].copyRaw(sp[-1 - i]);
+                    sp[-1 - i].clearRaw();
+                };
+                switch (stores) {
+                case 4: move(3); [[fallthrough]];
+                case 3: move(2); [[fallthrough]];
+                case 2: move(1); [[fallthrough]];
+                case 1: move(0); [[fallthrough]];
+                default: break;
                 }
+                sp -= stores;
                 heap.fastDrop(self);
                 self.setRaw(ownID, VmType(classID), made);
                 // The new frame object's cells (count of them) are known without a look-up.
@@ -1700,16 +1732,23 @@ fetchTraced:
                 if (address == nullptr || !heap.fastCopy(target)) [[unlikely]]
                     goto x_plain;
                 VmCode* callee = address->code.get();
-                PUSH_COPY(target);
                 // Found now, the caller's cells come back known with every return.
                 if (!frameCells.known) [[unlikely]]
                     findFrameCells(frameCells, heap);
-                mCallStack.pushChecked(pc + 3, code, callee != code, CALLER_CELLS());
+                CallFrame& called = mCallStack.pushChecked(pc + 3, code, callee != code, CALLER_CELLS());
                 SWITCH_CODE(callee, 2u);
                 pc = address->offset;
-                // With the SETFRAME the callee's frame object is the caller's: the cells known
-                // stay.
-                TAKE_SETFRAME(2u);
+                // A callee that starts with SETFRAME takes the object at once, as TAKE_SETFRAME
+                // does, without the stack cell in between; its frame object is the caller's, so
+                // the cells known stay.
+                if (countdown > 2 && static_cast<uint32_t>(pc) < size && codes[pc] == op::SETFRAME &&
+                    !called.thisObject.holdsReference()) [[likely]] {
+                    called.thisObject.copyRaw(target);
+                    pc += 1; // at most the end: its code is END
+                    countdown -= 2;
+                    NEXT_SEQ();
+                }
+                PUSH_COPY(target);
                 FORGET_FRAME_CELLS();
                 countdown -= 1;
                 NEXT();
