@@ -88,16 +88,19 @@ private:
 }
 
 // methodAddress() for a call step, remembered in its fused form while the class registry
-// stays as it was (a changed method table or class list changes its generation).
+// stays as it was (a changed method table or class list changes its generation). The
+// method's index (two bytes, low first) is read only when the class is not the one
+// remembered.
 [[gnu::always_inline]] inline const CodeAddress* cachedMethodAddress(const fused::Op& f,
                                                                      const std::vector<VmClass*>& classes,
                                                                      uint32_t generation,
-                                                                     const VmData& target, int32_t index)
+                                                                     const VmData& target,
+                                                                     const uint8_t* indexBytes)
 {
     const int16_t type = target.getType().mTypeID;
     if (type == f.cacheClass && generation == f.cacheGeneration && target.getInt() != 0) [[likely]]
         return f.cacheAddress;
-    const CodeAddress* address = methodAddress(classes, target, index);
+    const CodeAddress* address = methodAddress(classes, target, indexBytes[0] | (indexBytes[1] << 8));
     if (address != nullptr) {
         f.cacheClass = type;
         f.cacheGeneration = generation;
@@ -1697,7 +1700,7 @@ fetchTraced:
                     goto x_plain;
                 const VmData& target = *cell;
                 const CodeAddress* address = cachedMethodAddress(
-                    FUSED_OP(), classes, classGeneration, target, BYTE_AT(pc + 4) | (BYTE_AT(pc + 5) << 8));
+                    FUSED_OP(), classes, classGeneration, target, bytes + pc + 4);
                 if (address == nullptr || !heap.fastCopy(target)) [[unlikely]]
                     goto x_plain;
                 VmCode* callee = address->code.get();
@@ -1728,7 +1731,7 @@ fetchTraced:
                     goto x_plain;
                 const VmData& target = mCallStack.newest().thisObject;
                 const CodeAddress* address = cachedMethodAddress(
-                    FUSED_OP(), classes, classGeneration, target, BYTE_AT(pc + 1) | (BYTE_AT(pc + 2) << 8));
+                    FUSED_OP(), classes, classGeneration, target, bytes + pc + 1);
                 if (address == nullptr || !heap.fastCopy(target)) [[unlikely]]
                     goto x_plain;
                 VmCode* callee = address->code.get();
