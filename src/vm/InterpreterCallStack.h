@@ -68,14 +68,14 @@ public:
     void popToSize(int32_t n);
     // The newest frame, which must exist.
     CallFrame& newest() { return mFrames[static_cast<std::size_t>(mCount - 1)]; }
-    // Removes the newest frame whose value is already dealt with; the code must no longer
-    // need the frame's reference.
-    void dropNewest()
+    // Removes the newest frame (newest(), as the caller has it) whose value is already dealt
+    // with; the code must no longer need the frame's reference.
+    void dropNewest(const CallFrame& newest)
     {
         // The frame's other fields are written again by the push that reuses it.
-        const CallFrame& frame = mFrames[static_cast<std::size_t>(--mCount)];
-        if (frame.counted)
-            frame.code->release();
+        --mCount;
+        if (newest.counted)
+            newest.code->release();
     }
     // Drops every frame's saved caller cells (their heap no longer answers for them).
     void forgetCallerCells();

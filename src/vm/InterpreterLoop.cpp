@@ -1388,7 +1388,7 @@ fetchTraced:
                 pc = frame.returnPC;
                 SWITCH_CODE(frame.code, 1u); // taken before the frame's reference goes
                 RESTORE_CALLER_CELLS(frame);
-                mCallStack.dropNewest();
+                mCallStack.dropNewest(frame);
                 NEXT();
             }
             op_ARRAYLENGTH:
@@ -1695,12 +1695,12 @@ fetchTraced:
                 if (countdown < 3 || sp >= limit || methodLog || !mCallStack.hasNewestAndRoom())
                     [[unlikely]]
                     goto x_plain;
-                const VmData* cell = frameCell(frameCells, BYTE_AT(pc + 1) | (BYTE_AT(pc + 2) << 8), heap);
+                const fused::Op& f = FUSED_OP();
+                const VmData* cell = frameCell(frameCells, f.a, heap);
                 if (cell == nullptr) [[unlikely]]
                     goto x_plain;
                 const VmData& target = *cell;
-                const CodeAddress* address = cachedMethodAddress(
-                    FUSED_OP(), classes, classGeneration, target, bytes + pc + 4);
+                const CodeAddress* address = cachedMethodAddress(f, classes, classGeneration, target, bytes + pc + 4);
                 if (address == nullptr || !heap.fastCopy(target)) [[unlikely]]
                     goto x_plain;
                 VmCode* callee = address->code.get();
@@ -1791,7 +1791,7 @@ fetchTraced:
                 const int32_t returnPC = frame.returnPC;
                 SWITCH_CODE(frame.code, 3u); // taken before the frame's reference goes
                 RESTORE_CALLER_CELLS(frame);
-                mCallStack.dropNewest();
+                mCallStack.dropNewest(frame);
                 pc = returnPC;
                 countdown -= 2;
                 NEXT();
