@@ -72,7 +72,13 @@ public:
         if (static_cast<uint32_t>(pr - 1) >= static_cast<uint32_t>(mRefTableSize))
             return nullptr;
         const int32_t node = mRefTable[static_cast<std::size_t>(pr)];
-        return node == kNone ? nullptr : &mNodes[static_cast<std::size_t>(node)].block;
+        if (node == kNone)
+            return nullptr;
+        BlockInfo* block = &mNodes[static_cast<std::size_t>(node)].block;
+        // A node's address is never null: callers' null tests then fold into the one above.
+        if (block == nullptr)
+            __builtin_unreachable();
+        return block;
     }
 
 private:
