@@ -1,6 +1,7 @@
 #include "vm/CodeTranslation.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "vm/Opcode.h"
 
@@ -383,15 +384,47 @@ uint8_t binopShape(const Op& f)
     return BINOP;
 }
 
+// For a comparison with the constant b branched on by test: the values for which the
+// branch is taken as one range, low and its span. False where they are no range (none, or
+// all but b).
+bool takenRange(uint8_t test, int32_t b, int32_t& low, uint32_t& span)
+{
+    constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
+    constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+    int32_t high = 0;
+    switch (test) {
+    case 1: // below
+        if (b == kMin)
+            return false;
+        low = kMin;
+        high = b - 1;
+        break;
+    case 2: low = high = b; break;          // at
+    case 3: low = kMin; high = b; break;    // below or at
+    case 4: // above
+        if (b == kMax)
+            return false;
+        low = b + 1;
+        high = kMax;
+        break;
+    case 6: low = b; high = kMax; break;    // at or above
+    case 7: low = kMin; high = kMax; break; // always
+    default: return false;
+    }
+    span = static_cast<uint32_t>(high) - static_cast<uint32_t>(low);
+    return true;
+}
+
 // The dispatch code of a shape whose operation has a step of its own (see SLOT_CMP_BRANCH),
-// else the shape.
-uint8_t narrowedShape(uint8_t shape, const Op& f)
+// else the shape; a comparison's step gets the range it branches for.
+uint8_t narrowedShape(uint8_t shape, Op& f)
 {
     if (f.bKind != CONST || f.op2 != 0)
         return shape;
-    if (shape == SLOT_IMM_BRANCH && f.op == op::ICMP)
+    const bool comparison = f.op == op::ICMP && takenRange(f.test, f.b, f.low, f.span);
+    if (shape == SLOT_IMM_BRANCH && comparison)
         return SLOT_CMP_BRANCH;
-    if (shape == FIELD_IMM_BRANCH && f.op == op::ICMP)
+    if (shape == FIELD_IMM_BRANCH && comparison)
         return FIELD_CMP_BRANCH;
     if (shape == FIELD_IMM_PUSH && (f.op == op::IADD || f.op == op::ISUB))
         return FIELD_ADD_PUSH;
@@ -488,7 +521,7 @@ void CodeTranslation::build(const std::vector<uint8_t>& bytes)
     mDispatch = mCodes;
     for (std::size_t at = 0; at < mCodes.size(); ++at)
         if (isShape(mCodes[at]) && mCodes[at] != block::kDispatchCode)
-            mDispatch[at] = narrowedShape(mCodes[at], opAt(at));
+            mDispatch[at] = narrowedShape(mCodes[at], mOps[mOpOffset[at] / sizeof(Op)]);
     mDispatch.push_back(END);
     mBlockIndex.assign(bytes.size(), 0);
     for (const auto& [at, index] : starts) {

@@ -56,7 +56,8 @@ enum Shape : uint8_t {
     // the fetch of an instruction beyond the bytes does (fused steps fetch unchecked).
     END = 0x5C,
     // In the dispatch codes only (codes() keeps the shape): SLOT_IMM_BRANCH and
-    // FIELD_IMM_BRANCH whose operation is ICMP with a constant of the instruction's own, and
+    // FIELD_IMM_BRANCH whose operation is ICMP with a constant of the instruction's own,
+    // branched on for one range of the operand (all but IFNE), and
     // FIELD_IMM_PUSH whose operation is IADD or ISUB with one; their steps need not read the
     // operation.
     SLOT_CMP_BRANCH = 0x5D, FIELD_CMP_BRANCH, FIELD_ADD_PUSH,
@@ -90,7 +91,9 @@ enum Sink : uint8_t {
     THISSET, // GETFRAME, GETOFIELD 0, SET?FIELD arg
 };
 
-struct Op {
+// Kept at a multiple of 16 bytes: with decoded forms at 8-byte steps the call steps ran
+// markedly slower (measured 20 %), though they read the same fields.
+struct alignas(16) Op {
     uint8_t count = 0;    // the instructions it stands for
     uint8_t push = 0;     // the most cells above the starting top at any moment
     uint8_t consumed = 0; // STACK operands taken (ELEMSET: the value)
@@ -103,6 +106,10 @@ struct Op {
     int32_t sinkArg = 0;
     int32_t next = 0;    // the pc after the sequence, or the target of its closing GOTO
     int32_t target = 0;  // BRANCH: the pc when the branch is taken
+    // SLOT_CMP_BRANCH, FIELD_CMP_BRANCH: the branch is taken for the operands from low to
+    // low + span, the range that test stands for with the constant b.
+    int32_t low = 0;
+    uint32_t span = 0;
     uint8_t elemIndexKind = CONST, elemArrayKind = SLOT; // ELEM: its operands
     int32_t elemIndex = 0, elemArray = 0;
     // What a step found in the class registry, kept while the registry's generation stays

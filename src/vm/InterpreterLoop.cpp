@@ -1518,13 +1518,14 @@ fetchTraced:
             x_ELEM_BINOP: FUSED_BINOP(f.aKind, fused::ELEM, f.sink)
             // SLOT_IMM_BRANCH, FIELD_IMM_BRANCH and FIELD_IMM_PUSH with their operation known
             // (see fused::SLOT_CMP_BRANCH): the same checks and results, less to decide.
-// The end of a comparison's step: a branch of its own to each pc, each with its own fetch
-// (a pc chosen without a branch would hold the fetch up until the comparison is done).
-#define CMP_BRANCH_END(order)            \
-    do {                                 \
-        if ((f.test >> (order)) & 1)     \
-            FUSED_END(f.target);         \
-        FUSED_END(f.next);               \
+// The end of a comparison's step: taken for the operands in its range, by a branch of its
+// own to each pc, each with its own fetch (a pc chosen without a branch would hold the fetch
+// up until the comparison is done).
+#define CMP_BRANCH_END(value)                                                      \
+    do {                                                                           \
+        if (static_cast<uint32_t>(value) - static_cast<uint32_t>(f.low) <= f.span) \
+            FUSED_END(f.target);                                                   \
+        FUSED_END(f.next);                                                         \
     } while (0)
             x_SLOT_CMP_BRANCH: {
                 const fused::Op& f = FUSED_OP();
@@ -1533,8 +1534,7 @@ fetchTraced:
                 const VmData& cell = sp[-1 - f.a];
                 if (!IS_INT(cell)) [[unlikely]]
                     goto x_plain;
-                const int32_t order = (cell.mInt > f.b) - (cell.mInt < f.b) + 1;
-                CMP_BRANCH_END(order);
+                CMP_BRANCH_END(cell.mInt);
             }
 // The start of a step whose first operand is an integer frame field (f.a): f and its cell.
 #define FIELD_INT_OPERAND(cell)                                                          \
@@ -1546,8 +1546,7 @@ fetchTraced:
         goto x_plain
             x_FIELD_CMP_BRANCH: {
                 FIELD_INT_OPERAND(cell);
-                const int32_t order = (cell->mInt > f.b) - (cell->mInt < f.b) + 1;
-                CMP_BRANCH_END(order);
+                CMP_BRANCH_END(cell->mInt);
             }
             x_FIELD_ADD_PUSH: {
                 FIELD_INT_OPERAND(cell);

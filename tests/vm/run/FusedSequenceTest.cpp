@@ -4,6 +4,7 @@
 // gives), errors raised inside a sequence, and reference counts of fused element stores.
 
 #include <gtest/gtest.h>
+#include <limits>
 
 #include <string>
 #include <utility>
@@ -752,6 +753,30 @@ TEST_F(FusedRunTest, HandCallsStopWhereThePlainInstructionsDo)
         SWAP, BIPUSH, 2, ISUB, GETFRAME, INVOKE, 0, 0, IADD, RETURN};          // 16
     build(fib, 1);
     expectSameAsPlainKeepingThis({{1, 1}, {8, expectedFib(8)}});
+}
+
+// Each branch on a comparison of a stack slot with a constant, as one step (all but IFNE
+// dispatch to the comparison's own), for operands below, at and above the constant and at
+// the ends of the integers: bit k of the result is whether the k-th branch was taken.
+TEST_F(FusedRunTest, ComparisonsWithAConstantBranchAsThePlainInstructionsDo)
+{
+    std::vector<uint8_t> bytes = {SETFRAME, LDICONST_0};
+    for (const uint8_t branch : {IFEQ, IFNE, IFLT, IFLE, IFGT, IFGE}) {
+        const auto bit = static_cast<uint8_t>(1 << (branch - IFEQ));
+        bytes.insert(bytes.end(), {RDUP, 1, BIPUSH, 5, ICMP, branch, lo(3), hi(3), // taken: set the bit
+                                   GOTO, lo(3), hi(3), BIPUSH, bit, IOR});
+    }
+    bytes.insert(bytes.end(), {SWAP, POP, RETURN});
+    CodeTranslation translation;
+    translation.update(bytes);
+    EXPECT_EQ(translation.dispatchCodes()[2], fused::SLOT_CMP_BRANCH);  // IFEQ
+    EXPECT_EQ(translation.dispatchCodes()[16], fused::SLOT_IMM_BRANCH); // IFNE
+    build(bytes, 1);
+    expectSameAsPlainKeepingThis({{4, 2 + 4 + 8},
+                                  {5, 1 + 8 + 32},
+                                  {6, 2 + 16 + 32},
+                                  {std::numeric_limits<int32_t>::min(), 2 + 4 + 8},
+                                  {std::numeric_limits<int32_t>::max(), 2 + 16 + 32}});
 }
 
 // A return hands the caller's frame fields back as the call found them: the callee's frame
