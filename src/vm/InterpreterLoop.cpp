@@ -149,13 +149,22 @@ private:
     const VmData& self = frame.calls.newest().thisObject;
     if (!self.holdsReference() || self.mType.mTypeID == VMSTRING)
         return;
-    const PoolManager::BlockInfo* block = heap.ownBlock(self);
+    PoolManager::BlockInfo* block = heap.ownBlock(self);
     // Every cell of a live block of values is a value cell.
     VmData* cells = block != nullptr && block->length > 0 ? heap.fastCell(block->offset) : nullptr;
     if (cells == nullptr)
         return;
     frame.cells = cells;
     frame.length = static_cast<uint32_t>(block->length);
+    frame.block = block;
+    frame.blockMoves = heap.blockMoves();
+}
+
+// The block of the newest frame's object where the frame cells know it, or null.
+[[gnu::always_inline]] inline PoolManager::BlockInfo* VirtualMachine::frameBlock(const FrameCells& frame,
+                                                                                 const VmHeap& heap)
+{
+    return frame.length != 0 && frame.blockMoves == heap.blockMoves() ? frame.block : nullptr;
 }
 
 // A field of the newest frame's object, or null where the plain instructions would not take
@@ -699,8 +708,12 @@ LOOP_OPTIONS int32_t VirtualMachine::loop(int32_t budget)
     static_assert(VmMachine::HEAP_CELLS <= 0xFFFF, "a block's length fits a call frame");
 #define CALLER_CELLS() \
     frameCells.known ? frameCells.cells : nullptr, static_cast<uint16_t>(frameCells.length)
+// The block found with the cells stays where the caller's object is the callee's (the same
+// cells: two live blocks with cells never share one).
 #define RESTORE_CALLER_CELLS(frame)                               \
     do {                                                          \
+        if (frameCells.length == 0 || (frame).callerCells != frameCells.cells) \
+            frameCells.block = nullptr;                           \
         frameCells.known = (frame).callerCells != nullptr;        \
         frameCells.cells = (frame).callerCells;                   \
         frameCells.length = frameCells.known ? (frame).callerLength : 0u; \
@@ -1379,7 +1392,10 @@ fetchTraced:
                 if (frame.returnPC == -1 || frame.code == nullptr) [[unlikely]]
                     goto slow;
                 // A frame object goes with its frame, as a rule without a destroy method.
-                if (!dropShared(heap, frame.thisObject)) {
+                if (PoolManager::BlockInfo* self = frameBlock(frameCells, heap);
+                    self != nullptr && self->refcount > 1) {
+                    --self->refcount;
+                } else if (!dropShared(heap, frame.thisObject)) {
                     if (!fastFree(heap, frame.thisObject, classes))
                         goto slow;
                     FORGET_THIS(frame.thisObject.mInt);
@@ -1684,6 +1700,7 @@ fetchTraced:
                 frameCells.known = true;
                 frameCells.cells = count > 0 ? cells : nullptr;
                 frameCells.length = static_cast<uint32_t>(count);
+                frameCells.block = nullptr;
                 FUSED_END(f.next);
             }
             x_FIELDCALL: {
@@ -1731,12 +1748,17 @@ fetchTraced:
                 const VmData& target = mCallStack.newest().thisObject;
                 const CodeAddress* address = cachedMethodAddress(
                     FUSED_OP(), classes, classGeneration, target, bytes + pc + 1);
-                if (address == nullptr || !heap.fastCopy(target)) [[unlikely]]
+                if (address == nullptr) [[unlikely]]
                     goto x_plain;
-                VmCode* callee = address->code.get();
-                // Found now, the caller's cells come back known with every return.
+                // Found now, the caller's cells come back known with every return; with them
+                // the object's block, which its new reference is counted in.
                 if (!frameCells.known) [[unlikely]]
                     findFrameCells(frameCells, heap);
+                if (PoolManager::BlockInfo* self = frameBlock(frameCells, heap); self != nullptr && self->refcount > 0)
+                    ++self->refcount;
+                else if (!heap.fastCopy(target)) [[unlikely]]
+                    goto x_plain;
+                VmCode* callee = address->code.get();
                 CallFrame& called = mCallStack.pushChecked(pc + 3, code, callee != code, CALLER_CELLS());
                 SWITCH_CODE(callee, 2u);
                 pc = address->offset;

@@ -64,6 +64,10 @@ public:
     // The block list in address order (for checks and statistics).
     std::vector<BlockInfo> blocks() const;
 
+    // The number of times the blocks' records have moved (their array grew): a live block's
+    // record, as find() gives it, stays where it is while this count stays.
+    uint32_t moves() const { return mMoves; }
+
     // The block a handle names, or null: the interpreter's fast paths decide with it whether
     // the general (checked, logging) path must take over. Valid until the next allocation.
     [[gnu::always_inline]] BlockInfo* find(PoolReference pr)
@@ -143,6 +147,7 @@ private:
     std::vector<int32_t> mRefTable;
     int32_t mRefTableSize = 1;
     int32_t mFirstFreeSlot = 1;
+    uint32_t mMoves = 0;
 };
 
 [[gnu::always_inline]] inline PoolReference PoolManager::tryAllocate(int32_t n, int32_t& offset)
@@ -227,6 +232,8 @@ private:
         mSpare = node(index).next;
     } else {
         index = static_cast<int32_t>(mNodes.size());
+        if (mNodes.size() == mNodes.capacity())
+            ++mMoves;
         mNodes.push_back({});
         mFreeLinks.push_back({kNone, kNone});
     }

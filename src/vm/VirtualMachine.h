@@ -120,6 +120,10 @@ private:
         VmData* cells = nullptr;
         uint32_t length = 0; // 0: not known, or no object whose fields the fast paths may reach
         bool known = false;
+        // The object's block where it was found with the cells (length not 0), and the heap's
+        // block moves then: while they stay, the frame's reference is counted through it.
+        PoolManager::BlockInfo* block = nullptr;
+        uint32_t blockMoves = 0;
         // The same for the object in frame field 0 (the one the method runs for), named by
         // the 8 bytes of its value: only the general path frees an object that a frame
         // field still names, so a handle seen again is the same block.
@@ -131,6 +135,7 @@ private:
     static void findFrameCells(FrameCells& frame, VmHeap& heap);
     static void findThisCells(FrameCells& frame, const VmData& object, uint64_t key, VmHeap& heap);
     static VmData* frameCell(FrameCells& frame, int32_t field, VmHeap& heap);
+    static PoolManager::BlockInfo* frameBlock(const FrameCells& frame, const VmHeap& heap);
     // Operands of fused sequences (InterpreterLoop.cpp).
     static VmData* thisFieldCell(int32_t field, VmHeap& heap, FrameCells& frame);
     static VmData* fusedCell(uint8_t kind, int32_t arg, VmData* sp, VmData* base, VmHeap& heap,

@@ -99,6 +99,8 @@ public:
     void freeLastString(PoolReference pr) { mPool.release(pr); }
     // The live block of this heap that a reference value names, or null.
     PoolManager::BlockInfo* ownBlock(const VmData& value);
+    // See PoolManager::moves().
+    uint32_t blockMoves() const { return mPool.moves(); }
     // The value cell with an absolute index, or null (outside, free or characters).
     VmData* fastCell(int32_t index)
     {

@@ -779,6 +779,36 @@ TEST_F(FusedRunTest, ComparisonsWithAConstantBranchAsThePlainInstructionsDo)
                                   {std::numeric_limits<int32_t>::max(), 2 + 16 + 32}});
 }
 
+// Hand calls count the frame object's references in the block they found with its cells;
+// the innermost call makes enough objects for the heap's block records to move, after which
+// the returns find the block anew.
+TEST_F(FusedRunTest, HandCallsCountTheirObjectWhereItsBlockRecordMoved)
+{
+    // run(1) calls run(0), which leaves its objects on the stack for run(1) to drop: no
+    // general-path instruction runs between the objects made and the return.
+    constexpr uint8_t kObjects = 200;
+    std::vector<uint8_t> bytes = {
+        SETFRAME, DUP, IFEQ, 0, 0,                      // 0: to the objects (set below)
+        DUP, LDICONST_1, ISUB, GETFRAME, INVOKE, 0, 0}; // 5: run(n - 1)
+    bytes.insert(bytes.end(), kObjects + 1, POP);       // 12: its 0 and objects
+    bytes.push_back(RETURN);
+    const std::size_t made = bytes.size();
+    for (int32_t i = 0; i < kObjects; ++i)
+        bytes.insert(bytes.end(), {B2CPUSH, 0, 0, NEWOBJ}); // each on its fast path
+    bytes.push_back(RETURN);
+    bytes[3] = lo(static_cast<int32_t>(made) - 5);
+    bytes[4] = hi(static_cast<int32_t>(made) - 5);
+    EXPECT_EQ(shapeAt(bytes, 8), fused::SELFCALL);
+    build(bytes, 1, true); // an object with a field: its cells and block are known
+    // The first run makes the records move: a whole one, with every fast path.
+    const int32_t references = mVm->getHeap().getRefcount(mVm->getThis());
+    const SlicedRun whole = run(1, 0);
+    EXPECT_EQ(whole.result, EXIT_RANUNTILRETURN);
+    EXPECT_EQ(whole.value, 1);
+    EXPECT_EQ(mVm->getHeap().getRefcount(mVm->getThis()), references);
+    expectSameAsPlainKeepingThis({{1, 1}});
+}
+
 // A return hands the caller's frame fields back as the call found them: the callee's frame
 // object (of another class, as long) is not the caller's, and a frame object changed
 // between two calls is the one read after the second, a call the general path made.
