@@ -8,7 +8,8 @@
 #include "vm/VmCode.h"
 #include "vm/VmData.h"
 
-struct CallFrame {
+// Aligned to its size, so that no frame straddles two cache lines.
+struct alignas(32) CallFrame {
     VmData thisObject;
     // -1 marks a frame that returns to the native caller.
     int32_t returnPC = -1;
