@@ -710,13 +710,13 @@ LOOP_OPTIONS int32_t VirtualMachine::loop(int32_t budget)
     frameCells.known ? frameCells.cells : nullptr, static_cast<uint16_t>(frameCells.length)
 // The block found with the cells stays where the caller's object is the callee's (the same
 // cells: two live blocks with cells never share one).
-#define RESTORE_CALLER_CELLS(frame)                               \
-    do {                                                          \
-        if (frameCells.length == 0 || (frame).callerCells != frameCells.cells) \
-            frameCells.block = nullptr;                           \
-        frameCells.known = (frame).callerCells != nullptr;        \
-        frameCells.cells = (frame).callerCells;                   \
-        frameCells.length = frameCells.known ? (frame).callerLength : 0u; \
+#define RESTORE_CALLER_CELLS(frame)                                              \
+    do {                                                                         \
+        if (frameCells.length == 0 || (frame).callerCells != frameCells.cells)   \
+            frameCells.block = nullptr;                                          \
+        frameCells.known = (frame).callerCells != nullptr;                       \
+        frameCells.cells = (frame).callerCells;                                  \
+        frameCells.length = frameCells.known ? (frame).callerLength : 0u;        \
     } while (0)
 
 // A callee that starts with SETFRAME (hand-written methods do) takes its object at once, with
@@ -1532,8 +1532,6 @@ fetchTraced:
             x_THIS_FIELD_BRANCH: FUSED_BINOP(fused::THIS, fused::FIELD, fused::BRANCH)
             x_BINOP: FUSED_BINOP(f.aKind, f.bKind, f.sink)
             x_ELEM_BINOP: FUSED_BINOP(f.aKind, fused::ELEM, f.sink)
-            // SLOT_IMM_BRANCH, FIELD_IMM_BRANCH and FIELD_IMM_PUSH with their operation known
-            // (see fused::SLOT_CMP_BRANCH): the same checks and results, less to decide.
 // The end of a comparison's step: taken for the operands in its range, by a branch of its
 // own to each pc, each with its own fetch (a pc chosen without a branch would hold the fetch
 // up until the comparison is done).
@@ -1543,6 +1541,16 @@ fetchTraced:
             FUSED_END(f.target);                                                   \
         FUSED_END(f.next);                                                         \
     } while (0)
+// The start of a step whose first operand is an integer frame field (f.a): f and its cell.
+#define FIELD_INT_OPERAND(cell)                                                          \
+    const fused::Op& f = FUSED_OP();                                                     \
+    if (countdown < f.count || sp > binopRoomEnd) [[unlikely]]                           \
+        goto x_plain;                                                                    \
+    const VmData* cell = frameCell(frameCells, f.a, heap);                               \
+    if (cell == nullptr || !IS_INT(*cell)) [[unlikely]]                                  \
+        goto x_plain
+            // SLOT_IMM_BRANCH, FIELD_IMM_BRANCH and FIELD_IMM_PUSH with their operation known
+            // (see fused::SLOT_CMP_BRANCH): the same checks and results, less to decide.
             x_SLOT_CMP_BRANCH: {
                 const fused::Op& f = FUSED_OP();
                 if (countdown < f.count || sp > binopRoomEnd || base + f.a >= sp) [[unlikely]]
@@ -1552,14 +1560,6 @@ fetchTraced:
                     goto x_plain;
                 CMP_BRANCH_END(cell.mInt);
             }
-// The start of a step whose first operand is an integer frame field (f.a): f and its cell.
-#define FIELD_INT_OPERAND(cell)                                                          \
-    const fused::Op& f = FUSED_OP();                                                     \
-    if (countdown < f.count || sp > binopRoomEnd) [[unlikely]]                           \
-        goto x_plain;                                                                    \
-    const VmData* cell = frameCell(frameCells, f.a, heap);                               \
-    if (cell == nullptr || !IS_INT(*cell)) [[unlikely]]                                  \
-        goto x_plain
             x_FIELD_CMP_BRANCH: {
                 FIELD_INT_OPERAND(cell);
                 CMP_BRANCH_END(cell->mInt);
@@ -1754,7 +1754,8 @@ fetchTraced:
                 // the object's block, which its new reference is counted in.
                 if (!frameCells.known) [[unlikely]]
                     findFrameCells(frameCells, heap);
-                if (PoolManager::BlockInfo* self = frameBlock(frameCells, heap); self != nullptr && self->refcount > 0)
+                if (PoolManager::BlockInfo* self = frameBlock(frameCells, heap);
+                    self != nullptr && self->refcount > 0)
                     ++self->refcount;
                 else if (!heap.fastCopy(target)) [[unlikely]]
                     goto x_plain;
