@@ -419,6 +419,9 @@ bool takenRange(uint8_t test, int32_t b, int32_t& low, uint32_t& span)
 // else the shape; a comparison's step gets the range it branches for.
 uint8_t narrowedShape(uint8_t shape, Op& f)
 {
+    const bool addition = (f.op == op::IADD || f.op == op::ISUB) && f.op2 == 0;
+    if (shape == STACK_STACK_FSET && addition && f.a == 1 && f.b == 0)
+        return STACK_ADD_FSET;
     if (f.bKind != CONST || f.op2 != 0)
         return shape;
     const bool comparison = f.op == op::ICMP && takenRange(f.test, f.b, f.low, f.span);
@@ -426,7 +429,7 @@ uint8_t narrowedShape(uint8_t shape, Op& f)
         return SLOT_CMP_BRANCH;
     if (shape == FIELD_IMM_BRANCH && comparison)
         return FIELD_CMP_BRANCH;
-    if (shape == FIELD_IMM_PUSH && (f.op == op::IADD || f.op == op::ISUB))
+    if (shape == FIELD_IMM_PUSH && addition)
         return FIELD_ADD_PUSH;
     return shape;
 }

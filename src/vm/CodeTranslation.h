@@ -58,8 +58,10 @@ enum Shape : uint8_t {
     // In the dispatch codes only (codes() keeps the shape): SLOT_IMM_BRANCH and
     // FIELD_IMM_BRANCH whose operation is ICMP with a constant of the instruction's own,
     // branched on for one range of the operand (all but IFNE), and
-    // FIELD_IMM_PUSH whose operation is IADD or ISUB with one; their steps need not read the
-    // operation.
+    // FIELD_IMM_PUSH whose operation is IADD or ISUB with one, and STACK_STACK_FSET whose
+    // operation is IADD or ISUB of the two top cells (STACK_ADD_FSET); their steps need not
+    // read the operation.
+    STACK_ADD_FSET = 0x57,
     SLOT_CMP_BRANCH = 0x5D, FIELD_CMP_BRANCH, FIELD_ADD_PUSH,
     RAW = 0x9F,
 };
@@ -147,6 +149,7 @@ public:
                code == fused::FIELDCALL || code == fused::SELFCALL || code == fused::MOVE ||
                code == fused::ELEM_BINOP || (code >= fused::THIS_FIELD_THISSET && code <= fused::THIS_FIELD_BRANCH) ||
                (code >= fused::SLOT_CMP_BRANCH && code <= fused::FIELD_ADD_PUSH) ||
+               code == fused::STACK_ADD_FSET ||
                code == block::kDispatchCode;
     }
     // The fused sequence at an offset whose code is a shape.

@@ -623,7 +623,7 @@ LOOP_OPTIONS int32_t VirtualMachine::loop(int32_t budget)
         SHAPE(STACK_IMM_PUSH) SHAPE(STACK_IMM_FSET) SHAPE(STACK_IMM_BRANCH) SHAPE(STACK_FIELD_PUSH) SHAPE(STACK_STACK_PUSH) SHAPE(STACK_STACK_FSET) SHAPE(BINOP) SHAPE(FRAME)
         SHAPE(RETFIELD) SHAPE(FIELDCALL) SHAPE(SELFCALL) SHAPE(MOVE) SHAPE(ELEM_BINOP)
         SHAPE(THIS_FIELD_THISSET) SHAPE(THIS_IMM_THISSET) SHAPE(THIS_IMM_BRANCH) SHAPE(THIS_FIELD_BRANCH)
-        SHAPE(SLOT_CMP_BRANCH) SHAPE(FIELD_CMP_BRANCH) SHAPE(FIELD_ADD_PUSH)
+        SHAPE(SLOT_CMP_BRANCH) SHAPE(FIELD_CMP_BRANCH) SHAPE(FIELD_ADD_PUSH) SHAPE(STACK_ADD_FSET)
         SHAPE(END)
 #undef SHAPE
         table[block::kDispatchCode] = &&x_BLOCK;
@@ -1569,6 +1569,25 @@ fetchTraced:
                 const int32_t r = f.op == op::IADD ? wrapAdd(cell->mInt, f.b) : wrapSub(cell->mInt, f.b);
                 STORE_RESULT(*sp, cell, r);
                 ++sp;
+                FUSED_END(f.next);
+            }
+            x_STACK_ADD_FSET: {
+                // The sum or difference of the two top cells into a frame field.
+                const fused::Op& f = FUSED_OP();
+                if (countdown < f.count || sp > binopRoomEnd || sp < base + 2) [[unlikely]]
+                    goto x_plain;
+                VmData& first = sp[-2];
+                const VmData& second = sp[-1];
+                if (!IS_INT(first) || !IS_INT(second)) [[unlikely]]
+                    goto x_plain;
+                VmData* cell = frameCell(frameCells, f.sinkArg, heap);
+                if (cell == nullptr || cell->holdsReference()) [[unlikely]]
+                    goto x_plain;
+                const int32_t r =
+                    f.op == op::IADD ? wrapAdd(first.mInt, second.mInt) : wrapSub(first.mInt, second.mInt);
+                STORE_RESULT(*cell, &first, r);
+                DROP_RAW();
+                DROP_RAW();
                 FUSED_END(f.next);
             }
 #undef FIELD_INT_OPERAND

@@ -109,12 +109,6 @@ private:
     friend class OperandStack;
     friend class VirtualMachine; // the interpreter's fast paths move plain cells raw
 
-    void clearRaw()
-    {
-        mVmID = 0;
-        mType = VmType();
-        mInt = 0;
-    }
     // The whole value as one 8-byte move, without any count change.
     void copyRaw(const VmData& other)
     {
@@ -133,6 +127,12 @@ private:
                               uint64_t{static_cast<uint16_t>(typ.code())} << 16 |
                               uint64_t{static_cast<uint32_t>(payload)} << 32;
         std::memcpy(static_cast<void*>(this), &bits, sizeof bits);
+    }
+    // The null value, as one 8-byte store (VMUNKNOWN is 0).
+    void clearRaw()
+    {
+        static_assert(VMUNKNOWN == 0, "the null value is all zero bits");
+        storeRaw(0, VmType(), 0);
     }
     void setRaw(VmID id, VmType typ, int32_t payload)
     {

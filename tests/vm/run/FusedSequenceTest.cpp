@@ -402,6 +402,11 @@ TEST(CodeTranslationTest, NarrowsTheDispatchOfShapesWhoseOperationIsKnown)
         {{GETFRAME, GETIFIELD, 1, 0, BIPUSH, 3, IMUL}, fused::FIELD_IMM_PUSH, fused::FIELD_IMM_PUSH},
         {{GETFRAME, GETIFIELD, 1, 0, LDICONST_1, IADD, LDIC1, 0, IAND}, fused::FIELD_IMM_PUSH,
          fused::FIELD_IMM_PUSH},
+        {{IADD, GETFRAME, SETIFIELD, 2, 0}, fused::STACK_STACK_FSET, fused::STACK_ADD_FSET},
+        {{ISUB, GETFRAME, SETIFIELD, 2, 0}, fused::STACK_STACK_FSET, fused::STACK_ADD_FSET},
+        {{IMUL, GETFRAME, SETIFIELD, 2, 0}, fused::STACK_STACK_FSET, fused::STACK_STACK_FSET},
+        {{IADD, LDICONST_1, IADD, GETFRAME, SETIFIELD, 2, 0}, fused::STACK_STACK_FSET,
+         fused::STACK_STACK_FSET},
     };
     for (const auto& c : cases) {
         CodeTranslation translation;
@@ -500,6 +505,24 @@ TEST_F(FusedRunTest, CompiledCallsStopWhereThePlainInstructionsDo)
     EXPECT_EQ(translation.opAt(23).next, 66); // its closing GOTO
     build(kCompiledFib, 3);
     expectSameAsPlainKeepingThis({{1, 1}, {7, expectedFib(7)}});
+}
+
+// Sums and differences of the two top cells stored into a frame field, wrapping as the
+// plain instructions do: 100 - (n + n).
+TEST_F(FusedRunTest, SumsIntoAFrameFieldStopWhereThePlainInstructionsDo)
+{
+    const std::vector<uint8_t> bytes = {
+        B2CPUSH, 0, 0, NEWOBJ, SETFRAME, GETFRAME, SETOFIELD, 0, 0, GETFRAME, SETIFIELD, 1, 0, // 0
+        GETFRAME, GETIFIELD, 1, 0, DUP, IADD, GETFRAME, SETIFIELD, 2, 0,                     // 13
+        GETFRAME, GETIFIELD, 2, 0, BIPUSH, 100, SWAP, ISUB, GETFRAME, SETIFIELD, 2, 0,        // 23
+        GETFRAME, GETIFIELD, 2, 0, RETURN};                                                  // 36
+    CodeTranslation translation;
+    translation.update(bytes);
+    EXPECT_EQ(translation.dispatchCodes()[18], fused::STACK_ADD_FSET);
+    EXPECT_EQ(translation.dispatchCodes()[30], fused::STACK_ADD_FSET);
+    build(bytes, 3);
+    constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+    expectSameAsPlainKeepingThis({{3, 94}, {-50, 200}, {kMax, 102}, {kMax / 2 + 1, 100 - kMax - 1}});
 }
 
 // Frames of more fields than the fast free takes: each return goes the general way after
