@@ -45,6 +45,23 @@ public:
     // Frees a live block whose count is 1 (the caller has checked that), as release() does.
     void releaseLast(PoolReference pr);
 
+    // A block whose last reference has gone, set aside by retire() rather than freed: the
+    // count of used cells and its handle (which names nothing meanwhile) are as after the
+    // free. settle() completes the free; no other change of the pool may come before that
+    // but takeBack(), which makes it a block of count 1 again where that is what the free
+    // and an allocation of its length would give (canTakeBack()).
+    struct Retired {
+        PoolReference handle = 0; // 0: none
+        int32_t node = 0;
+        int32_t offset = 0;
+        int32_t length = 0;
+    };
+    // Sets aside a live block of count 1 (the caller has checked that).
+    void retire(PoolReference pr, Retired& into);
+    bool canTakeBack(const Retired& retired) const;
+    PoolReference takeBack(Retired& retired);
+    void settle(Retired& retired);
+
     int32_t getOffset(PoolReference pr) const;
     int32_t getLength(PoolReference pr) const;
     int32_t getRefcount(PoolReference pr) const;
@@ -280,6 +297,44 @@ private:
     }
     mFirstFreeSlot = slot + 1;
     return slot;
+}
+
+[[gnu::always_inline]] inline void PoolManager::retire(PoolReference pr, Retired& into)
+{
+    const int32_t it = mRefTable[static_cast<std::size_t>(pr)];
+    const BlockInfo& block = node(it).block;
+    into = {pr, it, block.offset, block.length};
+    mRefTable[static_cast<std::size_t>(pr)] = kNone;
+    mUsed -= block.length;
+}
+
+[[gnu::always_inline]] inline bool PoolManager::canTakeBack(const Retired& retired) const
+{
+    // The free would fold the block into the next one, the only free block (so the one
+    // before is in use; see releaseLast()), and the allocation split it off again with the
+    // same node (the first spare one by then); the lowest free handle would be its own.
+    const int32_t next = node(retired.node).next;
+    return mFirstFreeSlot > retired.handle && next == mFirstFree && next != kNone &&
+           mFreeLinks[static_cast<std::size_t>(next)].next == kNone && node(next).block.length > 0;
+}
+
+[[gnu::always_inline]] inline PoolReference PoolManager::takeBack(Retired& retired)
+{
+    const PoolReference pr = retired.handle;
+    mRefTable[static_cast<std::size_t>(pr)] = retired.node;
+    mUsed += retired.length;
+    mFirstFreeSlot = pr + 1; // as the allocation's search leaves it
+    retired.handle = 0;
+    return pr;
+}
+
+[[gnu::always_inline]] inline void PoolManager::settle(Retired& retired)
+{
+    const PoolReference pr = retired.handle;
+    retired.handle = 0;
+    mRefTable[static_cast<std::size_t>(pr)] = retired.node;
+    mUsed += retired.length;
+    releaseLast(pr);
 }
 
 [[gnu::always_inline]] inline void PoolManager::releaseLast(PoolReference pr)

@@ -27,6 +27,7 @@ PoolReference VmHeap::allocate(int32_t count)
     if (count < 0)
         throwVmInternalError(__FILE__, __LINE__, "siz >= 0");
     VM_CHECK(!mDetached);
+    settleRetired();
     const PoolReference pr = mPool.allocate(count);
     const int32_t offset = mPool.getOffset(pr); // a failed allocation (0) raises here
     prepareValues(pr, offset, count);
@@ -37,6 +38,7 @@ PoolReference VmHeap::tryAllocate(int32_t count)
 {
     if (count < 0 || mDetached)
         return 0;
+    settleRetired();
     const PoolReference pr = mPool.tryAllocate(count);
     if (pr != 0)
         prepareValues(pr, mPool.find(pr)->offset, count);
@@ -68,6 +70,11 @@ PoolReference VmHeap::tryAllocateObjectSlow(const VmClass& cls, VmData*& cells)
     if (made.needsStrings || mDetached)
         return 0;
     return tryAllocateObject(cls, cells);
+}
+
+void VmHeap::settleRetiredBlock()
+{
+    mPool.settle(mRetired);
 }
 
 void VmHeap::undoDrops(const VmData* cells, int32_t failed, int32_t length)
@@ -106,6 +113,7 @@ PoolReference VmHeap::allocateChars(std::size_t length, char*& chars)
     VM_CHECK(!mDetached);
     if (length > static_cast<std::size_t>(mSize) * sizeof(VmData))
         throwVmInternalError(__FILE__, __LINE__, "length fits in the heap");
+    settleRetired();
     const PoolReference pr = mPool.allocate(stringCells(length));
     const int32_t offset = mPool.getOffset(pr); // a failed allocation (0) raises here
     chars = prepareChars(pr, offset, length);
@@ -135,6 +143,7 @@ PoolReference VmHeap::tryAllocateChars(std::size_t length, char*& chars)
     if (mDetached || length > static_cast<std::size_t>(mSize) * sizeof(VmData))
         return 0;
     int32_t offset = 0;
+    settleRetired();
     const PoolReference pr = mPool.tryAllocate(stringCells(length), offset);
     if (pr != 0)
         chars = prepareChars(pr, offset, length);
@@ -189,6 +198,7 @@ bool VmHeap::release(const VmData& value)
 {
     if (mDetached)
         return false;
+    settleRetired();
     if (!mPool.isLastReference(value.mInt))
         return mPool.release(value.mInt);
     return freeBlock(value);
@@ -327,6 +337,7 @@ int32_t VmHeap::detach(VmID ownID)
 {
     if (mDetached)
         return 0;
+    settleRetired();
     mDetached = true;
     mLiveID = -1;
     int64_t held = 0;

@@ -77,7 +77,12 @@ public:
 
     int32_t getSize() const { return mSize; }
     int32_t getUsed() const { return mPool.getUsed(); }
-    const PoolManager& getPool() const { return mPool; }
+    // The pool with every free done (see mRetired).
+    const PoolManager& getPool()
+    {
+        settleRetired();
+        return mPool;
+    }
 
     // Fast paths of the interpreter. Each answers false, changing nothing, where the general
     // path must decide (another machine's value, a handle that names no block, a release that
@@ -96,7 +101,11 @@ public:
     bool fastFreeObject(const VmData& value, const PoolManager::BlockInfo* block);
     // Frees a live string block of this heap whose last reference has gone, as release()
     // frees it.
-    void freeLastString(PoolReference pr) { mPool.release(pr); }
+    void freeLastString(PoolReference pr)
+    {
+        settleRetired();
+        mPool.release(pr);
+    }
     // The live block of this heap that a reference value names, or null.
     PoolManager::BlockInfo* ownBlock(const VmData& value);
     // See PoolManager::moves().
@@ -198,6 +207,14 @@ private:
     // tryAllocateObject() where the class's template is not made yet, a field needs a string
     // or the heap is detached.
     PoolReference tryAllocateObjectSlow(const VmClass& cls, VmData*& cells);
+    // Frees the block set aside (mRetired), if any: every change of the pool but taking it
+    // back comes after this.
+    void settleRetired()
+    {
+        if (mRetired.handle != 0) [[unlikely]]
+            settleRetiredBlock();
+    }
+    void settleRetiredBlock();
     // Puts back the counts that fastFreeObject() took from the blocks that cells from
     // failed + 1 up to length name.
     void undoDrops(const VmData* cells, int32_t failed, int32_t length);
@@ -227,6 +244,11 @@ private:
     int32_t mSize;
     std::unique_ptr<VmData[]> mCells;
     PoolManager mPool;
+    // The block of the object freed last by fastFreeObject(), set aside while the pool
+    // allows (see PoolManager::retire()): a call's frame object, which the next call of a
+    // method with as many fields takes back without the pool's work of a free and an
+    // allocation. Its cells are as the free leaves them.
+    PoolManager::Retired mRetired;
     // By handle: whether the block holds characters rather than values.
     std::vector<uint8_t> mStringBlocks;
     // By handle: the remembered text length of a string block, or -1.
@@ -282,9 +304,19 @@ private:
         return tryAllocateObjectSlow(cls, cells);
     const auto count = static_cast<int32_t>(made.cells.size());
     int32_t offset = 0;
-    const PoolReference pr = mPool.tryAllocateTop(count, offset);
-    if (pr == 0) [[unlikely]]
-        return 0;
+    PoolReference pr = 0;
+    if (mRetired.handle != 0 && mRetired.length == count && mPool.canTakeBack(mRetired)) {
+        // An object's block again: its handle's string records are still an object's.
+        offset = mRetired.offset;
+        pr = mPool.takeBack(mRetired);
+    } else {
+        if (mRetired.handle != 0)
+            mPool.settle(mRetired);
+        pr = mPool.tryAllocateTop(count, offset);
+        if (pr == 0) [[unlikely]]
+            return 0;
+        markString(pr, false);
+    }
     VmData* const to = &mCells[offset];
     cells = to;
     // Frame objects have a few cells: copied one by one, without a library call.
@@ -294,7 +326,6 @@ private:
         std::memcpy(static_cast<void*>(to + i), from + i, sizeof(VmData));
         values[i] = 1;
     });
-    markString(pr, false);
     return pr;
 }
 
@@ -331,6 +362,8 @@ private:
         cells[i].storeRaw(0, VMINT, 0);
         values[i] = 0;
     });
-    mPool.releaseLast(value.mInt);
+    if (mRetired.handle != 0)
+        mPool.settle(mRetired);
+    mPool.retire(value.mInt, mRetired);
     return true;
 }

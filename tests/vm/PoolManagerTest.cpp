@@ -233,6 +233,126 @@ TEST(PoolManager, RandomRunsPlaceBlocksByTheRule)
     }
 }
 
+// A block set aside instead of freed, then taken back by an allocation of its length or
+// freed before anything else: handles, offsets, used cells and the block list are those of
+// the plain free and allocation, on runs where blocks mostly come and go at the top (frame
+// objects) but sometimes leave holes below it or free a lower handle.
+TEST(PoolManager, RetiredBlocksComeBackAsTheFreeAndAllocationWouldGiveThem)
+{
+    int32_t takenBack = 0;
+    int32_t settled = 0;
+    for (uint32_t seed = 1; seed <= 20; ++seed) {
+        std::mt19937 random(seed);
+        PoolManager plain(kSize);
+        PoolManager pool(kSize);
+        PoolManager::Retired retired;
+        std::vector<PoolReference> live;
+        int32_t lastLength = 2;
+        for (int32_t step = 0; step < 400; ++step) {
+            const std::string where = "seed " + std::to_string(seed) + " step " + std::to_string(step);
+            if (live.empty() || random() % 2 == 0) {
+                const auto n = static_cast<int32_t>(random() % 3 != 0 ? lastLength : random() % 5);
+                int32_t plainOffset = -1;
+                const PoolReference expected = plain.tryAllocateTop(n, plainOffset);
+                int32_t offset = -1;
+                PoolReference pr = 0;
+                if (retired.handle != 0 && retired.length == n && pool.canTakeBack(retired)) {
+                    offset = retired.offset;
+                    pr = pool.takeBack(retired);
+                    ++takenBack;
+                } else {
+                    if (retired.handle != 0) {
+                        pool.settle(retired);
+                        ++settled;
+                    }
+                    pr = pool.tryAllocateTop(n, offset);
+                }
+                ASSERT_EQ(pr, expected) << where;
+                if (pr != 0) {
+                    ASSERT_EQ(offset, plainOffset) << where;
+                    live.push_back(pr);
+                }
+            } else {
+                // Mostly the newest block, as returns free frame objects.
+                const std::size_t at = random() % 4 != 0 ? live.size() - 1 : random() % live.size();
+                lastLength = plain.getLength(live[at]);
+                ASSERT_TRUE(plain.release(live[at]));
+                if (retired.handle != 0) {
+                    pool.settle(retired);
+                    ++settled;
+                }
+                pool.retire(live[at], retired);
+                EXPECT_FALSE(pool.isAllocated(live[at])) << where;
+                live.erase(live.begin() + static_cast<std::ptrdiff_t>(at));
+            }
+            ASSERT_EQ(pool.getUsed(), plain.getUsed()) << where;
+            if (retired.handle == 0) {
+                const auto blocks = pool.blocks();
+                const auto expected = plain.blocks();
+                ASSERT_EQ(blocks.size(), expected.size()) << where;
+                for (std::size_t i = 0; i < blocks.size(); ++i)
+                    ASSERT_TRUE(blocks[i].offset == expected[i].offset && blocks[i].length == expected[i].length &&
+                                blocks[i].refcount == expected[i].refcount)
+                        << where << " block " << i;
+            }
+        }
+    }
+    // Both ways were taken, many times.
+    EXPECT_GT(takenBack, 500);
+    EXPECT_GT(settled, 500);
+}
+
+// Where the plain free and allocation would not give the block back as it was, it is not
+// taken back: a lower handle is free, a free block lies below (the free would merge with
+// it, or the allocation fill it), or the only free block above is empty (the allocation
+// would take that block's record).
+TEST(PoolManager, RetiredBlocksStayFreedWhereTheAllocationWouldDiffer)
+{
+    const auto blocksOf = [](const PoolManager& pool) {
+        std::vector<std::vector<int32_t>> out;
+        for (const auto& b : pool.blocks())
+            out.push_back({b.offset, b.length, b.refcount});
+        return out;
+    };
+    // Steps: n >= 0 allocates n cells, -k releases the block of the k-th allocation.
+    const struct {
+        const char* name;
+        std::vector<int32_t> steps;
+        int32_t retired; // the allocation whose block is set aside, then allocated again
+    } cases[] = {
+        {"lower handle free", {10, 10, 2, -1}, 3},
+        {"free block just below", {10, 2, -1, 4, 7, -4}, 2},
+        {"hole further below", {10, 3, 2, -1, 4, 7, -5}, 3},
+        {"empty free block above", {98, 1, 0, 1, -3}, 2},
+    };
+    for (const auto& c : cases) {
+        PoolManager plain(kSize);
+        PoolManager pool(kSize);
+        std::vector<PoolReference> handles;
+        std::vector<int32_t> sizes;
+        for (const int32_t step : c.steps) {
+            if (step >= 0) {
+                handles.push_back(pool.tryAllocate(step));
+                sizes.push_back(step);
+                ASSERT_EQ(plain.tryAllocate(step), handles.back()) << c.name;
+            } else {
+                const PoolReference pr = handles[static_cast<std::size_t>(-step - 1)];
+                ASSERT_TRUE(pool.release(pr));
+                ASSERT_TRUE(plain.release(pr));
+            }
+        }
+        const PoolReference pr = handles[static_cast<std::size_t>(c.retired - 1)];
+        const int32_t n = sizes[static_cast<std::size_t>(c.retired - 1)];
+        PoolManager::Retired retired;
+        pool.retire(pr, retired);
+        ASSERT_TRUE(plain.release(pr));
+        EXPECT_FALSE(pool.canTakeBack(retired)) << c.name;
+        pool.settle(retired);
+        EXPECT_EQ(pool.tryAllocate(n), plain.tryAllocate(n)) << c.name;
+        EXPECT_EQ(blocksOf(pool), blocksOf(plain)) << c.name;
+    }
+}
+
 // The only free block (where frame objects come and go at the top of the used cells): the
 // front of it, all of it on an exact fit, nothing when too short; an empty one is an exact fit
 // for an empty block only.

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
+#include <memory>
 #include <new>
 #include <vector>
 
@@ -333,6 +335,83 @@ TEST(VmHeap, FastFreeOfAnObjectCountsItsReferencesDownOrChangesNothing)
             object[0] = VmData(); // break the cycle so that the object goes
     }
     EXPECT_EQ(vm.refcount(held), 1);
+}
+
+// An object freed by the fast free lends its block to the next object made of its length;
+// any other change of the heap frees it first. Handles, offsets, used cells and blocks are
+// those of the plain free and allocation throughout.
+TEST(VmHeap, FastFreedObjectsComeBackAsThePlainFreeAndAllocationGiveThem)
+{
+    TestMachine fast;
+    TestMachine plain("PlainVM");
+    VmClass three(nullptr);
+    VmClass two(nullptr);
+    for (int32_t i = 0; i < 3; ++i)
+        three.addField(i, "f" + std::to_string(i), VmField(VMINT, 0));
+    for (int32_t i = 0; i < 2; ++i)
+        two.addField(i, "f" + std::to_string(i), VmField(VMINT, 0));
+    // A reference to an object by handle, as the interpreter's frames hold one; never
+    // destroyed (each side frees it its own way).
+    const auto referenceTo = [](TestMachine& vm, PoolReference pr) {
+        auto bits = std::make_unique<unsigned char[]>(sizeof(VmData));
+        const VmID id = vm.getID();
+        const int16_t type = 7;
+        std::memcpy(bits.get(), &id, 2);
+        std::memcpy(bits.get() + 2, &type, 2);
+        std::memcpy(bits.get() + 4, &pr, 4);
+        return bits;
+    };
+    const auto make = [&](const VmClass& cls) {
+        VmData* cells = nullptr;
+        const PoolReference pr = fast.getHeap().tryAllocateObject(cls, cells);
+        EXPECT_EQ(plain.getHeap().tryAllocateObject(cls, cells), pr);
+        EXPECT_EQ(fast.used(), plain.used());
+        return pr;
+    };
+    const auto free = [&](PoolReference pr) {
+        const auto f = referenceTo(fast, pr);
+        const auto p = referenceTo(plain, pr);
+        EXPECT_TRUE(fast.getHeap().fastFreeObject(*reinterpret_cast<const VmData*>(f.get())));
+        EXPECT_TRUE(plain.getHeap().release(*reinterpret_cast<const VmData*>(p.get())));
+        EXPECT_EQ(fast.used(), plain.used());
+    };
+    const auto sameBlocks = [&](const char* when) {
+        const auto a = fast.getHeap().getPool().blocks();
+        const auto b = plain.getHeap().getPool().blocks();
+        ASSERT_EQ(a.size(), b.size()) << when;
+        for (std::size_t i = 0; i < a.size(); ++i)
+            EXPECT_TRUE(a[i].offset == b[i].offset && a[i].length == b[i].length && a[i].refcount == b[i].refcount)
+                << when << " block " << i;
+    };
+    const PoolReference a = make(three);
+    const PoolReference b = make(three);
+    free(b);
+    EXPECT_EQ(make(three), b) << "taken back";
+    free(b);
+    {
+        VmData text(fast, "text"); // a string settles the free first
+        VmData same(plain, "text");
+        EXPECT_EQ(text.getInt(), same.getInt());
+        sameBlocks("a string made");
+    }
+    const PoolReference c = make(three);
+    free(c);
+    const PoolReference chars = fast.getHeap().tryAllocateString("chars", 5);
+    EXPECT_EQ(plain.getHeap().tryAllocateString("chars", 5), chars);
+    sameBlocks("a string made by the interpreter's way");
+    fast.getHeap().freeLastString(chars);
+    plain.getHeap().freeLastString(chars);
+    const PoolReference d = make(three);
+    free(d);
+    const PoolReference e = make(two); // another length
+    sameBlocks("another length made");
+    free(e);
+    free(a); // below the freed one, which it settles
+    const PoolReference f = make(two);
+    sameBlocks("after the frees");
+    free(f);
+    sameBlocks("at the end");
+    EXPECT_EQ(fast.used(), 0);
 }
 
 // Each size of object the fast free takes (up to eight cells without a loop, up to sixteen
