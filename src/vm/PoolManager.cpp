@@ -59,8 +59,20 @@ bool PoolManager::isLastReference(PoolReference pr) const
     return node(checked(pr, 49)).block.refcount == 1;
 }
 
+void PoolManager::settleAll()
+{
+    for (int32_t i = 0; i < mRetiredCount; ++i) {
+        const Retired& retired = mRetired[i];
+        mRefTable[static_cast<std::size_t>(retired.handle)] = retired.node;
+        mUsed += node(retired.node).block.length;
+        releaseLast(retired.handle);
+    }
+    mRetiredCount = 0;
+}
+
 bool PoolManager::release(PoolReference pr)
 {
+    settleRetired();
     if (pr > 0 && pr <= mRefTableSize) [[likely]] {
         const int32_t it = mRefTable[static_cast<std::size_t>(pr)];
         if (it != kNone) [[likely]] {

@@ -45,22 +45,24 @@ public:
     // Frees a live block whose count is 1 (the caller has checked that), as release() does.
     void releaseLast(PoolReference pr);
 
-    // A block whose last reference has gone, set aside by retire() rather than freed: the
-    // count of used cells and its handle (which names nothing meanwhile) are as after the
-    // free. settle() completes the free; no other change of the pool may come before that
-    // but takeBack(), which makes it a block of count 1 again where that is what the free
-    // and an allocation of its length would give (canTakeBack()).
-    struct Retired {
-        PoolReference handle = 0; // 0: none
-        int32_t node = 0;
-        int32_t offset = 0;
-        int32_t length = 0;
-    };
-    // Sets aside a live block of count 1 (the caller has checked that).
-    void retire(PoolReference pr, Retired& into);
-    bool canTakeBack(const Retired& retired) const;
-    PoolReference takeBack(Retired& retired);
-    void settle(Retired& retired);
+    // Frees set aside: retire() takes a live block of count 1 (the caller has checked
+    // that) out of use as its free would (the used cells and its handle, which names nothing
+    // meanwhile), but leaves it in its place; takeBack() gives the newest such block back
+    // for an allocation of its length where the free of all of them and that allocation
+    // would give it just so (handle, offset and record). Any other change of the pool first
+    // completes the frees, oldest first, as they came (settleRetired()). A call's frame
+    // object is freed on its return and the next call makes one of the same length in its
+    // place: this spares the pool's work of both.
+    void retire(PoolReference pr);
+    bool hasRetired() const { return mRetiredCount != 0; }
+    // The newest block set aside as a new block of n cells (offset: its first cell), or 0
+    // (nothing changed) where the free and the allocation would give something else.
+    PoolReference takeBack(int32_t n, int32_t& offset);
+    void settleRetired()
+    {
+        if (mRetiredCount != 0) [[unlikely]]
+            settleAll();
+    }
 
     int32_t getOffset(PoolReference pr) const;
     int32_t getLength(PoolReference pr) const;
@@ -78,7 +80,8 @@ public:
         int32_t length;
         int32_t refcount;
     };
-    // The block list in address order (for checks and statistics).
+    // The block list in address order (for checks and statistics); blocks set aside (see
+    // retire()) are listed as in use until settleRetired().
     std::vector<BlockInfo> blocks() const;
 
     // The number of times the blocks' records have moved (their array grew): a live block's
@@ -152,6 +155,7 @@ private:
     }
     void addFree(int32_t index);
     void unlistFree(int32_t index);
+    void settleAll();
 
     int32_t mSize;
     int32_t mUsed = 0;
@@ -165,12 +169,22 @@ private:
     int32_t mRefTableSize = 1;
     int32_t mFirstFreeSlot = 1;
     uint32_t mMoves = 0;
+    // Blocks set aside, oldest first: each lies just below the one before and has a lower
+    // handle, the oldest just below the only free block when the frees are to be spared.
+    struct Retired {
+        PoolReference handle;
+        int32_t node;
+    };
+    static constexpr int32_t kMostRetired = 16;
+    Retired mRetired[kMostRetired] = {};
+    int32_t mRetiredCount = 0;
 };
 
 [[gnu::always_inline]] inline PoolReference PoolManager::tryAllocate(int32_t n, int32_t& offset)
 {
     if (n < 0) [[unlikely]]
         return 0;
+    settleRetired();
     // The first exact fit in address order; where there is none, the first larger block,
     // found by a second walk of the short list (measured faster than one walk tracking both).
     int32_t found = mFirstFree;
@@ -191,6 +205,7 @@ private:
 
 [[gnu::always_inline]] inline PoolReference PoolManager::tryAllocateTop(int32_t n, int32_t& offset)
 {
+    settleRetired();
     const int32_t only = mFirstFree;
     if (n < 0 || only == kNone || links(only).next != kNone) [[unlikely]]
         return tryAllocateAny(n, offset);
@@ -299,42 +314,42 @@ private:
     return slot;
 }
 
-[[gnu::always_inline]] inline void PoolManager::retire(PoolReference pr, Retired& into)
+[[gnu::always_inline]] inline void PoolManager::retire(PoolReference pr)
 {
     const int32_t it = mRefTable[static_cast<std::size_t>(pr)];
-    const BlockInfo& block = node(it).block;
-    into = {pr, it, block.offset, block.length};
+    if (mRetiredCount != 0) [[likely]] {
+        const Retired& newest = mRetired[mRetiredCount - 1];
+        if (node(it).next != newest.node || pr >= newest.handle || mRetiredCount == kMostRetired)
+            settleAll();
+    }
+    mRetired[mRetiredCount++] = {pr, it};
     mRefTable[static_cast<std::size_t>(pr)] = kNone;
-    mUsed -= block.length;
+    mUsed -= node(it).block.length;
 }
 
-[[gnu::always_inline]] inline bool PoolManager::canTakeBack(const Retired& retired) const
+[[gnu::always_inline]] inline PoolReference PoolManager::takeBack(int32_t n, int32_t& offset)
 {
-    // The free would fold the block into the next one, the only free block (so the one
-    // before is in use; see releaseLast()), and the allocation split it off again with the
-    // same node (the first spare one by then); the lowest free handle would be its own.
-    const int32_t next = node(retired.node).next;
-    return mFirstFreeSlot > retired.handle && next == mFirstFree && next != kNone &&
-           mFreeLinks[static_cast<std::size_t>(next)].next == kNone && node(next).block.length > 0;
-}
-
-[[gnu::always_inline]] inline PoolReference PoolManager::takeBack(Retired& retired)
-{
-    const PoolReference pr = retired.handle;
-    mRefTable[static_cast<std::size_t>(pr)] = retired.node;
-    mUsed += retired.length;
+    const Retired& newest = mRetired[mRetiredCount - 1];
+    const BlockInfo& block = node(newest.node).block;
+    // The frees would fold every block set aside into the free block above the oldest, the
+    // only free one (see releaseLast()); the allocation would split the newest's cells off
+    // again with its record, the first spare one by then.
+    const int32_t above = node(mRetired[0].node).next;
+    if (block.length != n || above != mFirstFree || above == kNone || links(above).next != kNone ||
+        node(above).block.length <= 0)
+        return 0;
+    // Its handle would be the lowest free one: every other set aside is higher, and none
+    // between the search's start and it is free.
+    const PoolReference pr = newest.handle;
+    for (PoolReference slot = mFirstFreeSlot; slot < pr; ++slot)
+        if (mRefTable[static_cast<std::size_t>(slot)] == kNone)
+            return 0;
+    mRefTable[static_cast<std::size_t>(pr)] = newest.node;
+    mUsed += n;
     mFirstFreeSlot = pr + 1; // as the allocation's search leaves it
-    retired.handle = 0;
+    offset = block.offset;
+    --mRetiredCount;
     return pr;
-}
-
-[[gnu::always_inline]] inline void PoolManager::settle(Retired& retired)
-{
-    const PoolReference pr = retired.handle;
-    retired.handle = 0;
-    mRefTable[static_cast<std::size_t>(pr)] = retired.node;
-    mUsed += retired.length;
-    releaseLast(pr);
 }
 
 [[gnu::always_inline]] inline void PoolManager::releaseLast(PoolReference pr)

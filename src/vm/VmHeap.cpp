@@ -27,7 +27,6 @@ PoolReference VmHeap::allocate(int32_t count)
     if (count < 0)
         throwVmInternalError(__FILE__, __LINE__, "siz >= 0");
     VM_CHECK(!mDetached);
-    settleRetired();
     const PoolReference pr = mPool.allocate(count);
     const int32_t offset = mPool.getOffset(pr); // a failed allocation (0) raises here
     prepareValues(pr, offset, count);
@@ -38,7 +37,6 @@ PoolReference VmHeap::tryAllocate(int32_t count)
 {
     if (count < 0 || mDetached)
         return 0;
-    settleRetired();
     const PoolReference pr = mPool.tryAllocate(count);
     if (pr != 0)
         prepareValues(pr, mPool.find(pr)->offset, count);
@@ -70,11 +68,6 @@ PoolReference VmHeap::tryAllocateObjectSlow(const VmClass& cls, VmData*& cells)
     if (made.needsStrings || mDetached)
         return 0;
     return tryAllocateObject(cls, cells);
-}
-
-void VmHeap::settleRetiredBlock()
-{
-    mPool.settle(mRetired);
 }
 
 void VmHeap::undoDrops(const VmData* cells, int32_t failed, int32_t length)
@@ -113,7 +106,6 @@ PoolReference VmHeap::allocateChars(std::size_t length, char*& chars)
     VM_CHECK(!mDetached);
     if (length > static_cast<std::size_t>(mSize) * sizeof(VmData))
         throwVmInternalError(__FILE__, __LINE__, "length fits in the heap");
-    settleRetired();
     const PoolReference pr = mPool.allocate(stringCells(length));
     const int32_t offset = mPool.getOffset(pr); // a failed allocation (0) raises here
     chars = prepareChars(pr, offset, length);
@@ -143,7 +135,6 @@ PoolReference VmHeap::tryAllocateChars(std::size_t length, char*& chars)
     if (mDetached || length > static_cast<std::size_t>(mSize) * sizeof(VmData))
         return 0;
     int32_t offset = 0;
-    settleRetired();
     const PoolReference pr = mPool.tryAllocate(stringCells(length), offset);
     if (pr != 0)
         chars = prepareChars(pr, offset, length);
@@ -198,7 +189,6 @@ bool VmHeap::release(const VmData& value)
 {
     if (mDetached)
         return false;
-    settleRetired();
     if (!mPool.isLastReference(value.mInt))
         return mPool.release(value.mInt);
     return freeBlock(value);
@@ -337,7 +327,7 @@ int32_t VmHeap::detach(VmID ownID)
 {
     if (mDetached)
         return 0;
-    settleRetired();
+    mPool.settleRetired();
     mDetached = true;
     mLiveID = -1;
     int64_t held = 0;

@@ -77,10 +77,10 @@ public:
 
     int32_t getSize() const { return mSize; }
     int32_t getUsed() const { return mPool.getUsed(); }
-    // The pool with every free done (see mRetired).
+    // The pool with every free done (see PoolManager::retire()).
     const PoolManager& getPool()
     {
-        settleRetired();
+        mPool.settleRetired();
         return mPool;
     }
 
@@ -101,11 +101,7 @@ public:
     bool fastFreeObject(const VmData& value, const PoolManager::BlockInfo* block);
     // Frees a live string block of this heap whose last reference has gone, as release()
     // frees it.
-    void freeLastString(PoolReference pr)
-    {
-        settleRetired();
-        mPool.release(pr);
-    }
+    void freeLastString(PoolReference pr) { mPool.release(pr); }
     // The live block of this heap that a reference value names, or null.
     PoolManager::BlockInfo* ownBlock(const VmData& value);
     // See PoolManager::moves().
@@ -207,14 +203,6 @@ private:
     // tryAllocateObject() where the class's template is not made yet, a field needs a string
     // or the heap is detached.
     PoolReference tryAllocateObjectSlow(const VmClass& cls, VmData*& cells);
-    // Frees the block set aside (mRetired), if any: every change of the pool but taking it
-    // back comes after this.
-    void settleRetired()
-    {
-        if (mRetired.handle != 0) [[unlikely]]
-            settleRetiredBlock();
-    }
-    void settleRetiredBlock();
     // Puts back the counts that fastFreeObject() took from the blocks that cells from
     // failed + 1 up to length name.
     void undoDrops(const VmData* cells, int32_t failed, int32_t length);
@@ -244,11 +232,6 @@ private:
     int32_t mSize;
     std::unique_ptr<VmData[]> mCells;
     PoolManager mPool;
-    // The block of the object freed last by fastFreeObject(), set aside while the pool
-    // allows (see PoolManager::retire()): a call's frame object, which the next call of a
-    // method with as many fields takes back without the pool's work of a free and an
-    // allocation. Its cells are as the free leaves them.
-    PoolManager::Retired mRetired;
     // By handle: whether the block holds characters rather than values.
     std::vector<uint8_t> mStringBlocks;
     // By handle: the remembered text length of a string block, or -1.
@@ -304,14 +287,10 @@ private:
         return tryAllocateObjectSlow(cls, cells);
     const auto count = static_cast<int32_t>(made.cells.size());
     int32_t offset = 0;
-    PoolReference pr = 0;
-    if (mRetired.handle != 0 && mRetired.length == count && mPool.canTakeBack(mRetired)) {
-        // An object's block again: its handle's string records are still an object's.
-        offset = mRetired.offset;
-        pr = mPool.takeBack(mRetired);
-    } else {
-        if (mRetired.handle != 0)
-            mPool.settle(mRetired);
+    // A frame object freed by fastFreeObject() comes back as an object's block: its
+    // handle's string records are still an object's.
+    PoolReference pr = mPool.hasRetired() ? mPool.takeBack(count, offset) : 0;
+    if (pr == 0) {
         pr = mPool.tryAllocateTop(count, offset);
         if (pr == 0) [[unlikely]]
             return 0;
@@ -362,8 +341,7 @@ private:
         cells[i].storeRaw(0, VMINT, 0);
         values[i] = 0;
     });
-    if (mRetired.handle != 0)
-        mPool.settle(mRetired);
-    mPool.retire(value.mInt, mRetired);
+    // Set aside rather than freed: the next frame object likely takes it back.
+    mPool.retire(value.mInt);
     return true;
 }

@@ -233,39 +233,38 @@ TEST(PoolManager, RandomRunsPlaceBlocksByTheRule)
     }
 }
 
-// A block set aside instead of freed, then taken back by an allocation of its length or
+// Blocks set aside instead of freed, then taken back by allocations of their length or
 // freed before anything else: handles, offsets, used cells and the block list are those of
-// the plain free and allocation, on runs where blocks mostly come and go at the top (frame
-// objects) but sometimes leave holes below it or free a lower handle.
+// the plain frees and allocations, on runs where blocks mostly come and go at the top
+// (frame objects, nested calls) but sometimes leave holes below or free a lower handle.
 TEST(PoolManager, RetiredBlocksComeBackAsTheFreeAndAllocationWouldGiveThem)
 {
     int32_t takenBack = 0;
-    int32_t settled = 0;
+    int32_t deepest = 0;
     for (uint32_t seed = 1; seed <= 20; ++seed) {
         std::mt19937 random(seed);
         PoolManager plain(kSize);
         PoolManager pool(kSize);
-        PoolManager::Retired retired;
         std::vector<PoolReference> live;
-        int32_t lastLength = 2;
-        for (int32_t step = 0; step < 400; ++step) {
+        std::vector<int32_t> lengths; // of the blocks freed, newest last
+        int32_t retired = 0;
+        for (int32_t step = 0; step < 600; ++step) {
             const std::string where = "seed " + std::to_string(seed) + " step " + std::to_string(step);
             if (live.empty() || random() % 2 == 0) {
-                const auto n = static_cast<int32_t>(random() % 3 != 0 ? lastLength : random() % 5);
+                const auto n = static_cast<int32_t>(
+                    random() % 4 != 0 && !lengths.empty() ? lengths.back() : random() % 5);
+                if (!lengths.empty())
+                    lengths.pop_back();
                 int32_t plainOffset = -1;
                 const PoolReference expected = plain.tryAllocateTop(n, plainOffset);
                 int32_t offset = -1;
-                PoolReference pr = 0;
-                if (retired.handle != 0 && retired.length == n && pool.canTakeBack(retired)) {
-                    offset = retired.offset;
-                    pr = pool.takeBack(retired);
+                PoolReference pr = pool.hasRetired() ? pool.takeBack(n, offset) : 0;
+                if (pr != 0) {
                     ++takenBack;
+                    --retired;
                 } else {
-                    if (retired.handle != 0) {
-                        pool.settle(retired);
-                        ++settled;
-                    }
                     pr = pool.tryAllocateTop(n, offset);
+                    retired = 0;
                 }
                 ASSERT_EQ(pr, expected) << where;
                 if (pr != 0) {
@@ -274,19 +273,18 @@ TEST(PoolManager, RetiredBlocksComeBackAsTheFreeAndAllocationWouldGiveThem)
                 }
             } else {
                 // Mostly the newest block, as returns free frame objects.
-                const std::size_t at = random() % 4 != 0 ? live.size() - 1 : random() % live.size();
-                lastLength = plain.getLength(live[at]);
+                const std::size_t at = random() % 6 != 0 ? live.size() - 1 : random() % live.size();
+                lengths.push_back(plain.getLength(live[at]));
                 ASSERT_TRUE(plain.release(live[at]));
-                if (retired.handle != 0) {
-                    pool.settle(retired);
-                    ++settled;
-                }
-                pool.retire(live[at], retired);
+                pool.retire(live[at]);
+                deepest = std::max(deepest, ++retired);
                 EXPECT_FALSE(pool.isAllocated(live[at])) << where;
                 live.erase(live.begin() + static_cast<std::ptrdiff_t>(at));
             }
             ASSERT_EQ(pool.getUsed(), plain.getUsed()) << where;
-            if (retired.handle == 0) {
+            if (!pool.hasRetired() || random() % 8 == 0) {
+                pool.settleRetired();
+                retired = 0;
                 const auto blocks = pool.blocks();
                 const auto expected = plain.blocks();
                 ASSERT_EQ(blocks.size(), expected.size()) << where;
@@ -297,15 +295,15 @@ TEST(PoolManager, RetiredBlocksComeBackAsTheFreeAndAllocationWouldGiveThem)
             }
         }
     }
-    // Both ways were taken, many times.
+    // Taken back many times, also from several blocks set aside.
     EXPECT_GT(takenBack, 500);
-    EXPECT_GT(settled, 500);
+    EXPECT_GE(deepest, 4);
 }
 
-// Where the plain free and allocation would not give the block back as it was, it is not
-// taken back: a lower handle is free, a free block lies below (the free would merge with
-// it, or the allocation fill it), or the only free block above is empty (the allocation
-// would take that block's record).
+// Where the plain frees and allocation would not give the newest block back as it was, it is
+// not taken back: a lower handle is free, a free block lies below (the free would merge with
+// it, or the allocation fill it), the only free block above is empty (the allocation would
+// take that block's record), or the length differs.
 TEST(PoolManager, RetiredBlocksStayFreedWhereTheAllocationWouldDiffer)
 {
     const auto blocksOf = [](const PoolManager& pool) {
@@ -318,22 +316,25 @@ TEST(PoolManager, RetiredBlocksStayFreedWhereTheAllocationWouldDiffer)
     const struct {
         const char* name;
         std::vector<int32_t> steps;
-        int32_t retired; // the allocation whose block is set aside, then allocated again
+        std::vector<int32_t> retired; // allocations whose blocks are set aside, in turn
+        int32_t length;               // then allocated
     } cases[] = {
-        {"lower handle free", {10, 10, 2, -1}, 3},
-        {"free block just below", {10, 2, -1, 4, 7, -4}, 2},
-        {"hole further below", {10, 3, 2, -1, 4, 7, -5}, 3},
-        {"empty free block above", {98, 1, 0, 1, -3}, 2},
+        {"lower handle free", {10, 10, 2, -1}, {3}, 2},
+        {"free block just below", {10, 2, -1, 4, 7, -4}, {2}, 2},
+        {"hole further below", {10, 3, 2, -1, 4, 7, -5}, {3}, 2},
+        {"empty free block above", {98, 1, 0, 1, -3}, {2}, 1},
+        {"another length", {10, 2}, {2}, 3},
+        {"newest with the higher handle", {10, 2, 3, -2, 5, 2, -4}, {3, 5}, 2},
+        {"newest with the higher handle, both above the search's start",
+         {1, 1, 4, 1, 3, -1, 2, -3, -5, 4, 1, 3}, {6, 9}, 3},
     };
     for (const auto& c : cases) {
         PoolManager plain(kSize);
         PoolManager pool(kSize);
         std::vector<PoolReference> handles;
-        std::vector<int32_t> sizes;
         for (const int32_t step : c.steps) {
             if (step >= 0) {
                 handles.push_back(pool.tryAllocate(step));
-                sizes.push_back(step);
                 ASSERT_EQ(plain.tryAllocate(step), handles.back()) << c.name;
             } else {
                 const PoolReference pr = handles[static_cast<std::size_t>(-step - 1)];
@@ -341,14 +342,14 @@ TEST(PoolManager, RetiredBlocksStayFreedWhereTheAllocationWouldDiffer)
                 ASSERT_TRUE(plain.release(pr));
             }
         }
-        const PoolReference pr = handles[static_cast<std::size_t>(c.retired - 1)];
-        const int32_t n = sizes[static_cast<std::size_t>(c.retired - 1)];
-        PoolManager::Retired retired;
-        pool.retire(pr, retired);
-        ASSERT_TRUE(plain.release(pr));
-        EXPECT_FALSE(pool.canTakeBack(retired)) << c.name;
-        pool.settle(retired);
-        EXPECT_EQ(pool.tryAllocate(n), plain.tryAllocate(n)) << c.name;
+        for (const int32_t k : c.retired) {
+            const PoolReference pr = handles[static_cast<std::size_t>(k - 1)];
+            pool.retire(pr);
+            ASSERT_TRUE(plain.release(pr));
+        }
+        int32_t offset = -1;
+        EXPECT_EQ(pool.takeBack(c.length, offset), 0) << c.name;
+        EXPECT_EQ(pool.tryAllocate(c.length), plain.tryAllocate(c.length)) << c.name;
         EXPECT_EQ(blocksOf(pool), blocksOf(plain)) << c.name;
     }
 }
