@@ -42,7 +42,8 @@ public:
     bool isLastReference(PoolReference pr) const;
     // True when the block was freed.
     bool release(PoolReference pr);
-    // Frees a live block whose count is 1 (the caller has checked that), as release() does.
+    // Frees a live block whose count is 1 (the caller has checked that), as release() does,
+    // where no block is set aside (see retire()).
     void releaseLast(PoolReference pr);
 
     // Frees set aside: retire() takes a live block of count 1 (the caller has checked
