@@ -233,6 +233,15 @@ TEST(PoolManager, RandomRunsPlaceBlocksByTheRule)
     }
 }
 
+// A pool's block list as (offset, length, count) triples, to compare two pools' lists.
+std::vector<std::vector<int32_t>> blockList(const PoolManager& pool)
+{
+    std::vector<std::vector<int32_t>> out;
+    for (const auto& b : pool.blocks())
+        out.push_back({b.offset, b.length, b.refcount});
+    return out;
+}
+
 // Blocks set aside instead of freed, then taken back by allocations of their length or
 // freed before anything else: handles, offsets, used cells and the block list are those of
 // the plain frees and allocations, on runs where blocks mostly come and go at the top
@@ -285,13 +294,7 @@ TEST(PoolManager, RetiredBlocksComeBackAsTheFreeAndAllocationWouldGiveThem)
             if (!pool.hasRetired() || random() % 8 == 0) {
                 pool.settleRetired();
                 retired = 0;
-                const auto blocks = pool.blocks();
-                const auto expected = plain.blocks();
-                ASSERT_EQ(blocks.size(), expected.size()) << where;
-                for (std::size_t i = 0; i < blocks.size(); ++i)
-                    ASSERT_TRUE(blocks[i].offset == expected[i].offset && blocks[i].length == expected[i].length &&
-                                blocks[i].refcount == expected[i].refcount)
-                        << where << " block " << i;
+                ASSERT_EQ(blockList(pool), blockList(plain)) << where;
             }
         }
     }
@@ -306,12 +309,6 @@ TEST(PoolManager, RetiredBlocksComeBackAsTheFreeAndAllocationWouldGiveThem)
 // take that block's record), or the length differs.
 TEST(PoolManager, RetiredBlocksStayFreedWhereTheAllocationWouldDiffer)
 {
-    const auto blocksOf = [](const PoolManager& pool) {
-        std::vector<std::vector<int32_t>> out;
-        for (const auto& b : pool.blocks())
-            out.push_back({b.offset, b.length, b.refcount});
-        return out;
-    };
     // Steps: n >= 0 allocates n cells, -k releases the block of the k-th allocation.
     const struct {
         const char* name;
@@ -350,7 +347,7 @@ TEST(PoolManager, RetiredBlocksStayFreedWhereTheAllocationWouldDiffer)
         int32_t offset = -1;
         EXPECT_EQ(pool.takeBack(c.length, offset), 0) << c.name;
         EXPECT_EQ(pool.tryAllocate(c.length), plain.tryAllocate(c.length)) << c.name;
-        EXPECT_EQ(blocksOf(pool), blocksOf(plain)) << c.name;
+        EXPECT_EQ(blockList(pool), blockList(plain)) << c.name;
     }
 }
 

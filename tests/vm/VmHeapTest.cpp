@@ -375,14 +375,13 @@ TEST(VmHeap, FastFreedObjectsComeBackAsThePlainFreeAndAllocationGiveThem)
         EXPECT_TRUE(plain.getHeap().release(*reinterpret_cast<const VmData*>(p.get())));
         EXPECT_EQ(fast.used(), plain.used());
     };
-    const auto sameBlocks = [&](const char* when) {
-        const auto a = fast.getHeap().getPool().blocks();
-        const auto b = plain.getHeap().getPool().blocks();
-        ASSERT_EQ(a.size(), b.size()) << when;
-        for (std::size_t i = 0; i < a.size(); ++i)
-            EXPECT_TRUE(a[i].offset == b[i].offset && a[i].length == b[i].length && a[i].refcount == b[i].refcount)
-                << when << " block " << i;
+    const auto blockList = [](TestMachine& vm) {
+        std::vector<std::vector<int32_t>> out;
+        for (const auto& b : vm.getHeap().getPool().blocks())
+            out.push_back({b.offset, b.length, b.refcount});
+        return out;
     };
+    const auto sameBlocks = [&](const char* when) { EXPECT_EQ(blockList(fast), blockList(plain)) << when; };
     const PoolReference a = make(three);
     const PoolReference b = make(three);
     free(b);

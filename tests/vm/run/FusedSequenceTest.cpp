@@ -4,8 +4,8 @@
 // gives), errors raised inside a sequence, and reference counts of fused element stores.
 
 #include <gtest/gtest.h>
-#include <limits>
 
+#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
