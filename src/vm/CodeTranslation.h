@@ -117,7 +117,8 @@ struct alignas(16) Op {
     // What a step found in the class registry, kept while the registry's generation stays
     // cacheGeneration (filled as the step runs). FIELDCALL, SELFCALL: the method (address)
     // last called for objects of class cacheClass; FRAME: the frame's class (frameClass, its
-    // ID cacheClass) and its number of fields.
+    // ID cacheClass) and its number of fields; RETFIELD: a class (cacheClass) whose objects
+    // go without a destroy method.
     mutable int16_t cacheClass = 0;
     mutable int32_t cacheFields = 0;
     mutable uint32_t cacheGeneration = 0;

@@ -135,6 +135,23 @@ private:
     return cls != nullptr && cls->getDestroyMethod() == -1 && stackOps && heap.fastFreeObject(object, block);
 }
 
+// Whether objects of a class may be freed without running a method (it has no destroy
+// method), remembered in a return step's fused form while the class registry stays.
+[[gnu::always_inline]] inline bool freeableClass(const fused::Op& f, const std::vector<VmClass*>& classes,
+                                                 uint32_t generation, int16_t classID)
+{
+    if (classID == f.cacheClass && generation == f.cacheGeneration) [[likely]]
+        return true;
+    if (classID < 1 || static_cast<std::size_t>(classID) >= classes.size())
+        return false;
+    const VmClass* cls = classes[static_cast<std::size_t>(classID)];
+    if (cls == nullptr || cls->getDestroyMethod() != -1)
+        return false;
+    f.cacheClass = classID;
+    f.cacheGeneration = generation;
+    return true;
+}
+
 } // namespace
 
 // Finds the newest frame's object cells (see FrameCells): as the field fast paths check
@@ -1630,7 +1647,7 @@ fetchTraced:
                 // reference either: no count changes on the plain path.
                 FUSED_BEGIN();
                 const VmData* from = fusedCell(f.aKind, f.a, sp, base, heap, frameCells, ownID);
-                if (from == nullptr || from->holdsReference()) [[unlikely]]
+                if (from == nullptr || from->holdsReferenceIntFirst()) [[unlikely]]
                     goto x_plain;
                 VmData* to = fusedCell(f.sink == fused::FSET      ? fused::FIELD
                                        : f.sink == fused::THISSET ? fused::THIS
@@ -1679,7 +1696,7 @@ fetchTraced:
                 const auto fits = [&](int32_t i) __attribute__((always_inline)) {
                     const VmData& value = sp[-1 - i];
                     return stored(i) < count &&
-                           (!value.holdsReference() || (i == 0 && calledObjectChecked) ||
+                           ((i == 0 && calledObjectChecked) || !value.holdsReferenceIntFirst() ||
                             heap.ownBlock(value) != nullptr);
                 };
                 static_assert(fused::kFrameStores == 4, "the unrolled stores below");
@@ -1808,7 +1825,7 @@ fetchTraced:
                 if (frame.returnPC == -1 || frame.code == nullptr) [[unlikely]]
                     goto x_plain;
                 const VmData* cell = frameCell(frameCells, BYTE_AT(pc + 1) | (BYTE_AT(pc + 2) << 8), heap);
-                if (cell == nullptr || !heap.fastCopy(*cell)) [[unlikely]]
+                if (cell == nullptr || (cell->mType.mTypeID != VMINT && !heap.fastCopy(*cell))) [[unlikely]]
                     goto x_plain;
                 sp->copyRaw(*cell); // pushed only once the frame object is gone
                 // The frame object's block, looked up once: shared, its count goes down; its
@@ -1819,7 +1836,8 @@ fetchTraced:
                     // no reference to drop
                 } else if (self != nullptr && self->refcount > 1) {
                     --self->refcount;
-                } else if (!freeFrameObject(heap, frame.thisObject, self, classes, mStackOps != nullptr)) [[unlikely]] {
+                } else if (!freeableClass(FUSED_OP(), classes, classGeneration, frame.thisObject.mType.mTypeID) ||
+                           mStackOps == nullptr || !heap.fastFreeObject(frame.thisObject, self)) [[unlikely]] {
                     if (sp->holdsReference())
                         --heap.ownBlock(*sp)->refcount; // the copy's count, taken back
                     sp->clearRaw();

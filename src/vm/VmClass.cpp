@@ -58,6 +58,12 @@ void VmClass::setVTable(const NativeTable* newVTable)
     mVTable = newVTable;
 }
 
+void VmClass::setDestroyMethod(int32_t index)
+{
+    mDestroyMethod = index;
+    VmClassRegistry::touch(); // returns remember which classes have none
+}
+
 VmMethod& VmClass::getMethod(int32_t index)
 {
     CALL_TRACE("getMethod");

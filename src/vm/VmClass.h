@@ -86,7 +86,7 @@ public:
     void setFieldIDRange(int32_t first, int32_t end) { mFieldIDs = {first, end}; }
     std::pair<int32_t, int32_t> getFieldIDRange() const { return mFieldIDs; }
 
-    void setDestroyMethod(int32_t index) { mDestroyMethod = index; }
+    void setDestroyMethod(int32_t index);
     int32_t getDestroyMethod() const { return mDestroyMethod; }
 
     VmMethod& addPendingMethod(int32_t id, bool overrides, const VmMethod& method);

@@ -82,6 +82,12 @@ public:
     int32_t getInt() const { return mInt; }
     float getFloat() const { return std::bit_cast<float>(mInt); }
     [[gnu::always_inline]] bool holdsReference() const { return mInt != 0 && mType.isReferenceKind(); }
+    // The same, deciding an integer with one compare: for the cells of frame objects, which
+    // mostly hold integers.
+    [[gnu::always_inline]] bool holdsReferenceIntFirst() const
+    {
+        return mType.mTypeID != VMINT && holdsReference();
+    }
 
     // The payload; logs when the value is not an integer.
     explicit operator int32_t() const;

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "vm/PoolManager.h"
@@ -158,46 +159,22 @@ private:
         int32_t end;
     };
 
-    // Calls f(i) for every i below count: without a loop up to eight (the cells of most
-    // frame objects).
+    // f(n) with n the count: a compile-time constant up to eight (the cells of most frame
+    // objects), so that loops over the cells unroll, and one dispatch serves them all.
     template <class F>
-    [[gnu::always_inline]] static void forSmallCount(int32_t count, F&& f)
+    [[gnu::always_inline]] static decltype(auto) withSmallCount(int32_t count, F&& f)
     {
         switch (count) {
-        case 8: f(7); [[fallthrough]];
-        case 7: f(6); [[fallthrough]];
-        case 6: f(5); [[fallthrough]];
-        case 5: f(4); [[fallthrough]];
-        case 4: f(3); [[fallthrough]];
-        case 3: f(2); [[fallthrough]];
-        case 2: f(1); [[fallthrough]];
-        case 1: f(0); [[fallthrough]];
-        case 0: break;
-        default:
-            for (int32_t i = 0; i < count; ++i)
-                f(i);
-        }
-    }
-    // f(i) for i from count - 1 down to 0 while it answers true: the first i where it answers
-    // false, or -1. Without a loop up to eight.
-    template <class F>
-    [[gnu::always_inline]] static int32_t downWhile(int32_t count, F&& f)
-    {
-        switch (count) {
-        case 8: if (!f(7)) return 7; [[fallthrough]];
-        case 7: if (!f(6)) return 6; [[fallthrough]];
-        case 6: if (!f(5)) return 5; [[fallthrough]];
-        case 5: if (!f(4)) return 4; [[fallthrough]];
-        case 4: if (!f(3)) return 3; [[fallthrough]];
-        case 3: if (!f(2)) return 2; [[fallthrough]];
-        case 2: if (!f(1)) return 1; [[fallthrough]];
-        case 1: if (!f(0)) return 0; [[fallthrough]];
-        case 0: return -1;
-        default:
-            for (int32_t i = count; i-- > 0;)
-                if (!f(i))
-                    return i;
-            return -1;
+        case 0: return f(std::integral_constant<int32_t, 0>{});
+        case 1: return f(std::integral_constant<int32_t, 1>{});
+        case 2: return f(std::integral_constant<int32_t, 2>{});
+        case 3: return f(std::integral_constant<int32_t, 3>{});
+        case 4: return f(std::integral_constant<int32_t, 4>{});
+        case 5: return f(std::integral_constant<int32_t, 5>{});
+        case 6: return f(std::integral_constant<int32_t, 6>{});
+        case 7: return f(std::integral_constant<int32_t, 7>{});
+        case 8: return f(std::integral_constant<int32_t, 8>{});
+        default: return f(count);
         }
     }
     // tryAllocateObject() where the class's template is not made yet, a field needs a string
@@ -301,9 +278,11 @@ private:
     // Frame objects have a few cells: copied one by one, without a library call.
     const uint64_t* const from = made.cells.data();
     uint8_t* const values = &mValueCells[static_cast<std::size_t>(offset)];
-    forSmallCount(count, [to, from, values](int32_t i) __attribute__((always_inline)) {
-        std::memcpy(static_cast<void*>(to + i), from + i, sizeof(VmData));
-        values[i] = 1;
+    withSmallCount(count, [to, from, values](auto n) __attribute__((always_inline)) {
+        for (int32_t i = 0; i < n; ++i) {
+            std::memcpy(static_cast<void*>(to + i), from + i, sizeof(VmData));
+            values[i] = 1;
+        }
     });
     return pr;
 }
@@ -319,28 +298,31 @@ private:
     VmData* const cells = &mCells[offset];
     // The blocks the cells name, counted down once per reference (a handle names one
     // block); where that would take a block's last, the counts taken so far go back.
-    const VmID ownID = mOwner.getID();
-    const int32_t failed = downWhile(length, [this, cells, ownID](int32_t i) __attribute__((always_inline)) {
-        const VmData& cell = cells[i];
-        if (!cell.holdsReference())
-            return true;
-        PoolManager::BlockInfo* child = cell.mVmID == ownID ? mPool.find(cell.mInt) : nullptr;
-        if (child == nullptr || child->refcount <= 1) [[unlikely]]
-            return false;
-        --child->refcount;
+    // (A detached heap's live ID is none a value has: nothing is counted down, and the
+    // general path frees.)
+    uint8_t* const values = &mValueCells[static_cast<std::size_t>(offset)];
+    const bool dropped = withSmallCount(length, [this, cells, values](auto n) __attribute__((always_inline)) {
+        for (int32_t i = n; i-- > 0;) {
+            const VmData& cell = cells[i];
+            if (!cell.holdsReferenceIntFirst())
+                continue;
+            PoolManager::BlockInfo* child = ownBlock(cell);
+            if (child == nullptr || child->refcount <= 1) [[unlikely]] {
+                undoDrops(cells, i, n);
+                return false;
+            }
+            --child->refcount;
+        }
+        // As the general path leaves them: every cell an integer 0, and no value cell any
+        // more (the count is 1, so the block is freed).
+        for (int32_t i = 0; i < n; ++i) {
+            cells[i].storeRaw(0, VMINT, 0);
+            values[i] = 0;
+        }
         return true;
     });
-    if (failed >= 0) [[unlikely]] {
-        undoDrops(cells, failed, length);
+    if (!dropped) [[unlikely]]
         return false;
-    }
-    // As the general path leaves them: every cell an integer 0, and no value cell any more
-    // (the count is 1, so the block is freed).
-    uint8_t* const values = &mValueCells[static_cast<std::size_t>(offset)];
-    forSmallCount(length, [cells, values](int32_t i) __attribute__((always_inline)) {
-        cells[i].storeRaw(0, VMINT, 0);
-        values[i] = 0;
-    });
     // Set aside rather than freed: the next frame object likely takes it back.
     mPool.retire(value.mInt);
     return true;

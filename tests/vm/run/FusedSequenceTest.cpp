@@ -32,6 +32,16 @@ uint8_t shapeAtStart(const std::vector<uint8_t>& bytes)
     return shapeAt(bytes, 0);
 }
 
+int gDestroyed = 0;
+
+void countDestroy(VirtualMachine& vm)
+{
+    vm.getStackOps().pop();
+    ++gDestroyed;
+}
+
+const SystemFunctionTable kDestroyCounter = {{"countDestroy", "", "", "", &countDestroy, 0}};
+
 // loop(n): the compiled shape of s = 0; for i = 1 to n: s = (s + i) and 255; answers s.
 // Frame fields THIS, n, loop, s, i.
 const std::vector<uint8_t> kCompiledLoop = {
@@ -864,6 +874,37 @@ TEST_F(FusedRunTest, ReturnsReachTheCallersOwnFrameFields)
     // (n + 1 + n) + (n + 1 + n) + 1 + 50
     expectSameAsPlain(3, 4 * 3 + 53);
     expectSameAsPlain(-20, 4 * -20 + 53);
+}
+
+// A return frees its frame object without a look at the class only while the class still has
+// no destroy method: one given to it later runs at the next return.
+TEST_F(FusedRunTest, ReturnsRunADestroyMethodTheFrameClassGainsLater)
+{
+    mBuilder.addFrameClass("outer", {VMINT});
+    VmClass& innerFrame = mBuilder.addFrameClass("inner", {VMINT});
+    mCls = &mBuilder.addClass("Prog");
+    const std::vector<uint8_t> inner = {
+        B2CPUSH, 1, 0, NEWOBJ, SETFRAME, GETFRAME, SETOFIELD, 0, 0, GETFRAME, SETIFIELD, 1, 0,
+        GETFRAME, GETIFIELD, 1, 0, RETURN};
+    mBuilder.addMethod(*mCls, "run",
+                       {B2CPUSH, 0, 0, NEWOBJ, SETFRAME, GETFRAME, SETOFIELD, 0, 0, GETFRAME, SETIFIELD, 1, 0,
+                        GETFRAME, GETIFIELD, 1, 0, GETFRAME, GETOFIELD, 0, 0, INVOKE, 1, 0, RETURN});
+    mBuilder.addMethod(*mCls, "inner", inner);
+    const int32_t destroy =
+        mBuilder.addMethod(innerFrame, "destroy", {SETFRAME, GETFRAME, INVOKENATIVE, 0, RETURN});
+    innerFrame.setVTable(&kDestroyCounter);
+    mBuilder.finish();
+    mVm = machineFor(*mCls);
+    ASSERT_EQ(shapeAt(inner, 13), fused::RETFIELD);
+    gDestroyed = 0;
+    for (const int32_t arg : {4, 5})
+        EXPECT_EQ(run(arg, 0).value, arg);
+    EXPECT_EQ(gDestroyed, 0);
+    innerFrame.setDestroyMethod(destroy);
+    for (const int32_t arg : {6, 7})
+        EXPECT_EQ(run(arg, 0).value, arg);
+    EXPECT_EQ(gDestroyed, 2);
+    EXPECT_EQ(mVm->getStackOps().size(), 0u);
 }
 
 // A traced run writes every instruction it runs to the log, one line each, fused sequences
