@@ -22,14 +22,14 @@ PoolManager::PoolManager(int32_t size) : mSize(size)
     mFreeLinks.push_back({kNone, kNone});
     mFirst = 0;
     addFree(mFirst);
-    mRefTable.assign(2, kNone);
+    mRefTable.assign(2, Record{{0, 0, 0}, kNone});
 }
 
 int32_t PoolManager::checked(PoolReference pr, int line) const
 {
     if (!(0 < pr && pr <= mRefTableSize))
         poolError(line, kHandleCondition);
-    const int32_t index = mRefTable[static_cast<std::size_t>(pr)];
+    const int32_t index = record(pr).node;
     // A handle whose block is gone names nothing; never touch it.
     if (index == kNone)
         poolError(line, "mRefTable[pr] != mBlocks.end()");
@@ -51,19 +51,21 @@ PoolReference PoolManager::tryAllocateAny(int32_t n, int32_t& offset)
 
 void PoolManager::addRef(PoolReference pr)
 {
-    ++node(checked(pr, 43)).block.refcount;
+    checked(pr, 43);
+    ++record(pr).block.refcount;
 }
 
 bool PoolManager::isLastReference(PoolReference pr) const
 {
-    return node(checked(pr, 49)).block.refcount == 1;
+    checked(pr, 49);
+    return record(pr).block.refcount == 1;
 }
 
 void PoolManager::settleAll()
 {
     for (int32_t i = 0; i < mRetiredCount; ++i) {
         const Retired& retired = mRetired[i];
-        mRefTable[static_cast<std::size_t>(retired.handle)] = retired.node;
+        record(retired.handle).node = retired.node;
         mUsed += node(retired.node).block.length;
         releaseLast(retired.handle);
     }
@@ -74,9 +76,9 @@ bool PoolManager::release(PoolReference pr)
 {
     settleRetired();
     if (pr > 0 && pr <= mRefTableSize) [[likely]] {
-        const int32_t it = mRefTable[static_cast<std::size_t>(pr)];
-        if (it != kNone) [[likely]] {
-            int32_t& refcount = node(it).block.refcount;
+        Record& live = record(pr);
+        if (live.node != kNone) [[likely]] {
+            int32_t& refcount = live.block.refcount;
             if (refcount > 1) {
                 --refcount;
                 return false;
@@ -94,13 +96,13 @@ bool PoolManager::releaseChecked(PoolReference pr)
 {
     if (!(0 < pr && pr <= mRefTableSize))
         poolError(43, kHandleCondition);
-    const int32_t it = mRefTable[static_cast<std::size_t>(pr)];
-    if (it == kNone)
+    Record& live = record(pr);
+    if (live.node == kNone)
         return false;
-    if (node(it).block.refcount == 0)
+    if (live.block.refcount == 0)
         poolError(208, "it->refcount != 0");
-    if (node(it).block.refcount > 1) {
-        --node(it).block.refcount;
+    if (live.block.refcount > 1) {
+        --live.block.refcount;
         return false;
     }
     releaseLast(pr);
@@ -172,28 +174,40 @@ void PoolManager::addFree(int32_t index)
 
 int32_t PoolManager::getOffset(PoolReference pr) const
 {
-    return node(checked(pr, 49)).block.offset;
+    checked(pr, 49);
+    return record(pr).block.offset;
 }
 
 int32_t PoolManager::getLength(PoolReference pr) const
 {
-    return node(checked(pr, 49)).block.length;
+    checked(pr, 49);
+    return record(pr).block.length;
 }
 
 int32_t PoolManager::getRefcount(PoolReference pr) const
 {
-    return node(checked(pr, 49)).block.refcount;
+    checked(pr, 49);
+    return record(pr).block.refcount;
 }
 
 std::vector<PoolManager::BlockInfo> PoolManager::blocks() const
 {
+    // A block's count is its record's; a block set aside has none in use, and the count 1.
+    std::vector<int32_t> counts(mNodes.size(), -1);
+    for (PoolReference pr = 1; pr < mRefTableSize; ++pr)
+        if (const Record& live = record(pr); live.node != kNone)
+            counts[static_cast<std::size_t>(live.node)] = live.block.refcount;
     std::vector<BlockInfo> out;
-    for (int32_t index = mFirst; index != kNone; index = node(index).next)
-        out.push_back(node(index).block);
+    for (int32_t index = mFirst; index != kNone; index = node(index).next) {
+        BlockInfo block = node(index).block;
+        if (const int32_t count = counts[static_cast<std::size_t>(index)]; count >= 0)
+            block.refcount = count;
+        out.push_back(block);
+    }
     return out;
 }
 
 bool PoolManager::isAllocated(PoolReference pr) const
 {
-    return 0 < pr && pr <= mRefTableSize && mRefTable[static_cast<std::size_t>(pr)] != kNone;
+    return 0 < pr && pr <= mRefTableSize && record(pr).node != kNone;
 }

@@ -3,8 +3,9 @@
 // named by a small handle. Free neighbours merge when a block's last reference goes.
 //
 // Blocks live in one array of nodes linked in address order (no allocation per block; nodes
-// no longer in use are chained through their links for reuse); the handle table gives a
-// block's node at once; the free blocks are linked apart in address order so that
+// no longer in use are chained through their links for reuse); the handle table holds a
+// live block's record (offset, length, count) and its node, so that the interpreter reaches
+// a count with one look-up; the free blocks are linked apart in address order so that
 // allocation walks only them (the first exact fit, else the first larger block) and a block
 // leaves or joins that list without moving the others.
 //
@@ -85,8 +86,8 @@ public:
     // retire()) are listed as in use until settleRetired().
     std::vector<BlockInfo> blocks() const;
 
-    // The number of times the blocks' records have moved (their array grew): a live block's
-    // record, as find() gives it, stays where it is while this count stays.
+    // The number of times the blocks' records have moved (the handle table grew): a live
+    // block's record, as find() gives it, stays where it is while this count stays.
     uint32_t moves() const { return mMoves; }
 
     // The block a handle names, or null: the interpreter's fast paths decide with it whether
@@ -96,11 +97,11 @@ public:
         // 1 to mRefTableSize, in one compare.
         if (static_cast<uint32_t>(pr - 1) >= static_cast<uint32_t>(mRefTableSize))
             return nullptr;
-        const int32_t node = mRefTable[static_cast<std::size_t>(pr)];
-        if (node == kNone)
+        Record& live = mRefTable[static_cast<std::size_t>(pr)];
+        if (live.node == kNone)
             return nullptr;
-        BlockInfo* block = &mNodes[static_cast<std::size_t>(node)].block;
-        // A node's address is never null: callers' null tests then fold into the one above.
+        BlockInfo* block = &live.block;
+        // A record's address is never null: callers' null tests then fold into the one above.
         if (block == nullptr)
             __builtin_unreachable();
         return block;
@@ -109,10 +110,19 @@ public:
 private:
     static constexpr int32_t kNone = -1;
 
+    // A block of the address list. A block in use has the count 1 here (0: free); its own
+    // count is its record's.
     struct Node {
         BlockInfo block;
         int32_t prev;
         int32_t next; // for a node not in use: the next such node
+    };
+    // A handle's slot: the record of its block (a copy of the node's offset and length, which
+    // do not change while it is in use, and its count) and the node, kNone where the slot is
+    // free.
+    struct Record {
+        BlockInfo block;
+        int32_t node;
     };
     // The free list's links of a free block's node (apart from the nodes, which the
     // interpreter reads through find()).
@@ -122,6 +132,8 @@ private:
     };
 
     Node& node(int32_t index) { return mNodes[static_cast<std::size_t>(index)]; }
+    Record& record(PoolReference pr) { return mRefTable[static_cast<std::size_t>(pr)]; }
+    const Record& record(PoolReference pr) const { return mRefTable[static_cast<std::size_t>(pr)]; }
     FreeLinks& links(int32_t index) { return mFreeLinks[static_cast<std::size_t>(index)]; }
     const Node& node(int32_t index) const { return mNodes[static_cast<std::size_t>(index)]; }
     int32_t checked(PoolReference pr, int line) const;
@@ -138,7 +150,7 @@ private:
     // Frees the handle's slot for reuse.
     [[gnu::always_inline]] void unregister(PoolReference pr)
     {
-        mRefTable[static_cast<std::size_t>(pr)] = kNone;
+        record(pr).node = kNone;
         if (pr < mFirstFreeSlot)
             mFirstFreeSlot = pr;
     }
@@ -165,8 +177,8 @@ private:
     int32_t mSpare = kNone; // the first node not in use
     int32_t mFirst = kNone;
     int32_t mFirstFree = kNone; // the free list in address order
-    // Slot 0 is unused; a slot holding kNone is free; slot mRefTableSize is always free.
-    std::vector<int32_t> mRefTable;
+    // Slot 0 is unused; a slot whose node is kNone is free; slot mRefTableSize is always free.
+    std::vector<Record> mRefTable;
     int32_t mRefTableSize = 1;
     int32_t mFirstFreeSlot = 1;
     uint32_t mMoves = 0;
@@ -265,8 +277,6 @@ private:
         mSpare = node(index).next;
     } else {
         index = static_cast<int32_t>(mNodes.size());
-        if (mNodes.size() == mNodes.capacity())
-            ++mMoves;
         mNodes.push_back({});
         mFreeLinks.push_back({kNone, kNone});
     }
@@ -302,13 +312,16 @@ private:
 [[gnu::always_inline]] inline PoolReference PoolManager::registerBlock(int32_t index)
 {
     PoolReference slot = mFirstFreeSlot;
-    const int32_t* table = mRefTable.data();
+    const Record* table = mRefTable.data();
     // Slot mRefTableSize is always free, so the walk ends there at the latest.
-    while (table[static_cast<std::size_t>(slot)] != kNone)
+    while (table[static_cast<std::size_t>(slot)].node != kNone)
         ++slot;
-    mRefTable[static_cast<std::size_t>(slot)] = index;
+    const BlockInfo& block = node(index).block;
+    record(slot) = {{block.offset, block.length, 1}, index};
     if (slot == mRefTableSize) [[unlikely]] {
-        mRefTable.push_back(kNone);
+        if (mRefTable.size() == mRefTable.capacity())
+            ++mMoves;
+        mRefTable.push_back({{0, 0, 0}, kNone});
         ++mRefTableSize;
     }
     mFirstFreeSlot = slot + 1;
@@ -317,14 +330,14 @@ private:
 
 [[gnu::always_inline]] inline void PoolManager::retire(PoolReference pr)
 {
-    const int32_t it = mRefTable[static_cast<std::size_t>(pr)];
+    const int32_t it = record(pr).node;
     if (mRetiredCount != 0) [[likely]] {
         const Retired& newest = mRetired[mRetiredCount - 1];
         if (node(it).next != newest.node || pr >= newest.handle || mRetiredCount == kMostRetired)
             settleAll();
     }
     mRetired[mRetiredCount++] = {pr, it};
-    mRefTable[static_cast<std::size_t>(pr)] = kNone;
+    record(pr).node = kNone; // its record stays: the block's count is 1
     mUsed -= node(it).block.length;
 }
 
@@ -343,9 +356,9 @@ private:
     // between the search's start and it is free.
     const PoolReference pr = newest.handle;
     for (PoolReference slot = mFirstFreeSlot; slot < pr; ++slot)
-        if (mRefTable[static_cast<std::size_t>(slot)] == kNone)
+        if (record(slot).node == kNone)
             return 0;
-    mRefTable[static_cast<std::size_t>(pr)] = newest.node;
+    record(pr).node = newest.node;
     mUsed += n;
     mFirstFreeSlot = pr + 1; // as the allocation's search leaves it
     offset = block.offset;
@@ -355,7 +368,8 @@ private:
 
 [[gnu::always_inline]] inline void PoolManager::releaseLast(PoolReference pr)
 {
-    const int32_t it = mRefTable[static_cast<std::size_t>(pr)];
+    const int32_t it = record(pr).node;
+    record(pr).block.refcount = 0;
     Node& block = node(it);
     block.block.refcount = 0;
     mUsed -= block.block.length;
