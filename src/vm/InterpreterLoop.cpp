@@ -122,30 +122,24 @@ private:
     return true;
 }
 
-// VirtualMachine::fastFree, inline where compiled code returns (each of its calls frees a
-// frame object there); the plain return step calls it out of line.
-[[gnu::always_inline]] inline bool freeFrameObject(VmHeap& heap, const VmData& object,
-                                                   const PoolManager::BlockInfo* block,
-                                                   const std::vector<VmClass*>& classes, bool stackOps)
+// Whether objects of a class go without a destroy method: their last reference frees them
+// without a method run.
+[[gnu::always_inline]] inline bool hasNoDestroyMethod(const std::vector<VmClass*>& classes, int16_t classID)
 {
-    const int16_t classID = object.getType().code();
     if (classID < 1 || static_cast<std::size_t>(classID) >= classes.size())
         return false;
     const VmClass* cls = classes[static_cast<std::size_t>(classID)];
-    return cls != nullptr && cls->getDestroyMethod() == -1 && stackOps && heap.fastFreeObject(object, block);
+    return cls != nullptr && cls->getDestroyMethod() == -1;
 }
 
-// Whether objects of a class may be freed without running a method (it has no destroy
-// method), remembered in a return step's fused form while the class registry stays.
+// hasNoDestroyMethod(), remembered in a return step's fused form while the class registry
+// stays.
 [[gnu::always_inline]] inline bool freeableClass(const fused::Op& f, const std::vector<VmClass*>& classes,
                                                  uint32_t generation, int16_t classID)
 {
     if (classID == f.cacheClass && generation == f.cacheGeneration) [[likely]]
         return true;
-    if (classID < 1 || static_cast<std::size_t>(classID) >= classes.size())
-        return false;
-    const VmClass* cls = classes[static_cast<std::size_t>(classID)];
-    if (cls == nullptr || cls->getDestroyMethod() != -1)
+    if (!hasNoDestroyMethod(classes, classID))
         return false;
     f.cacheClass = classID;
     f.cacheGeneration = generation;
@@ -1980,7 +1974,8 @@ done:
 bool VirtualMachine::fastFree(VmHeap& heap, const VmData& object,
                               const std::vector<VmClass*>& classes)
 {
-    return freeFrameObject(heap, object, heap.ownBlock(object), classes, mStackOps != nullptr);
+    return hasNoDestroyMethod(classes, object.getType().code()) && mStackOps != nullptr &&
+           heap.fastFreeObject(object, heap.ownBlock(object));
 }
 
 bool VirtualMachine::storeFast(VmHeap& heap, VmData& cell, const VmData& value,
