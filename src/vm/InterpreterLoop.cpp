@@ -1819,7 +1819,7 @@ fetchTraced:
                 if (frame.returnPC == -1 || frame.code == nullptr) [[unlikely]]
                     goto x_plain;
                 const VmData* cell = frameCell(frameCells, BYTE_AT(pc + 1) | (BYTE_AT(pc + 2) << 8), heap);
-                if (cell == nullptr || (cell->mType.mTypeID != VMINT && !heap.fastCopy(*cell))) [[unlikely]]
+                if (cell == nullptr || (cell->holdsReferenceIntFirst() && !heap.fastCopy(*cell))) [[unlikely]]
                     goto x_plain;
                 sp->copyRaw(*cell); // pushed only once the frame object is gone
                 // The frame object's block, looked up once: shared, its count goes down; its
