@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "util/ManagerSlot.h"
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
 extern "C" __attribute__((weak)) int LLVMFuzzerInitialize(int* argc, char*** argv);
 
@@ -43,5 +45,7 @@ int main(int argc, char** argv)
         LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
     }
     std::fprintf(stderr, "replayed %zu inputs\n", files.size());
+    // The managers the harness made go in their fixed order, as at the game's end.
+    util::shutdownManagers();
     return 0;
 }

@@ -8,6 +8,7 @@
 #include "consoleui/Alphabet.h"
 #include "util/ErrorLog.h"
 #include "util/GameVariables.h"
+#include "util/ManagerSlot.h"
 #include "util/XMsg.h"
 #include "util/console/ConsoleCommand.h"
 #include "util/console/SlowableClock.h"
@@ -16,11 +17,7 @@ namespace {
 
 constexpr int largeFont = Alphabet::Large;
 
-std::unique_ptr<DebugHud>& hudInstance()
-{
-    static std::unique_ptr<DebugHud> hud;
-    return hud;
-}
+std::unique_ptr<DebugHud>& hudInstance() { return util::managerSlot<DebugHud, ShutdownStage::Hud>(); }
 
 uint64_t& destroyedCount()
 {

@@ -9,17 +9,14 @@
 #include "sound/QueuedSoundList.h"
 #include "sound/SoundInterface.h"
 #include "world/WorldSoundFunctor.h"
+#include "util/ManagerSlot.h"
 
 namespace app {
 
 namespace {
 
 // The sound event map lives for the rest of the run: it stays in the event handler chain.
-std::unique_ptr<SoundFX>& soundEffects()
-{
-    static std::unique_ptr<SoundFX> effects;
-    return effects;
-}
+std::unique_ptr<SoundFX>& soundEffects() { return util::managerSlot<SoundFX, ShutdownStage::Sound>(); }
 
 constexpr CDAudio::Window GameWindow = 1;
 

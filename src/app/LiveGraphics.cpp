@@ -12,7 +12,7 @@
 #include "system/SystemObject.h"
 #include "util/ErrorLog.h"
 #include "util/RandomStd.h"
-#include "util/Singleton.h"
+#include "util/ManagerSlot.h"
 #include "util/XMsg.h"
 #include "util/console/FunctionProfiler.h"
 #include "util/console/HandlerRegistry.h"
@@ -79,7 +79,7 @@ void LiveCore::generateHeaders() { SystemObject::getInstance()->generateHeaders(
 void LiveCore::runGraphicsHandlers() { GraphicsTick::instance()->callHandlers(); }
 void LiveCore::updateClassStatistics() { VmCodeManager::getInstance()->updateStatistics(); }
 void LiveCore::reportClassStatistics() { VmCodeManager::getInstance()->reportStatistics(); }
-void LiveCore::destroySingletons() { SingletonBase::destroyAll(); }
+void LiveCore::destroySingletons() { util::shutdownManagers(); }
 void LiveCore::reportProfiler() { FunctionProfiler::getInstance()->report(); }
 
 } // namespace app

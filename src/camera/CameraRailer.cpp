@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "util/ErrorLog.h"
+#include "util/ManagerSlot.h"
 #include "util/assets/DiskPath.h"
 #include "util/assets/PackedFile.h"
 #include "util/console/SlowableClock.h"
@@ -11,11 +12,7 @@
 
 namespace {
 
-std::unique_ptr<CameraRailer>& instanceSlot()
-{
-    static std::unique_ptr<CameraRailer> railer;
-    return railer;
-}
+std::unique_ptr<CameraRailer>& railerSlot() { return util::managerSlot<CameraRailer, ShutdownStage::World>(); }
 
 RailWorld*& worldSlot()
 {
@@ -49,7 +46,7 @@ float dot4(const SizableVector& a, const SizableVector& b, float sign)
 
 CameraRailer* CameraRailer::getInstance()
 {
-    std::unique_ptr<CameraRailer>& railer = instanceSlot();
+    std::unique_ptr<CameraRailer>& railer = railerSlot();
     if (!railer)
         railer = std::make_unique<CameraRailer>();
     return railer.get();
@@ -57,7 +54,7 @@ CameraRailer* CameraRailer::getInstance()
 
 void CameraRailer::setInstance(const CameraRailer& railer)
 {
-    instanceSlot() = std::make_unique<CameraRailer>(railer);
+    railerSlot() = std::make_unique<CameraRailer>(railer);
 }
 
 RailWorld* CameraRailer::setWorld(RailWorld* world)

@@ -10,20 +10,17 @@
 #include "consoleui/TextBoxUI.h"
 #include "event/EventQueue.h"
 #include "event/EventTypes.h"
+#include "util/ManagerSlot.h"
 
 namespace {
 
-std::unique_ptr<ComponentScreenManager>& instance()
-{
-    static std::unique_ptr<ComponentScreenManager> manager;
-    return manager;
-}
+std::unique_ptr<ComponentScreenManager>& componentScreenSlot() { return util::managerSlot<ComponentScreenManager, ShutdownStage::Screens>(); }
 
 } // namespace
 
 ComponentScreenManager* ComponentScreenManager::getInstance()
 {
-    std::unique_ptr<ComponentScreenManager>& manager = instance();
+    std::unique_ptr<ComponentScreenManager>& manager = componentScreenSlot();
     if (!manager) {
         manager.reset(new ComponentScreenManager);
         manager->findLayoutComponents();
@@ -31,7 +28,7 @@ ComponentScreenManager* ComponentScreenManager::getInstance()
     return manager.get();
 }
 
-void ComponentScreenManager::destroyInstance() { instance().reset(); }
+void ComponentScreenManager::destroyInstance() { componentScreenSlot().reset(); }
 
 ComponentScreenManager::ComponentScreenManager() : HoloScreenManager("physHB") {}
 

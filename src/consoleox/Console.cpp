@@ -23,6 +23,7 @@
 #include "event/EventTypes.h"
 #include "graphics/GLErrors.h"
 #include "util/ErrorLog.h"
+#include "util/ManagerSlot.h"
 #include "util/assets/AssetTree.h"
 #include "util/console/CommandProcessor.h"
 #include "util/console/ConsoleCommand.h"
@@ -41,11 +42,7 @@
 
 namespace {
 
-std::unique_ptr<Console>& instance()
-{
-    static std::unique_ptr<Console> console;
-    return console;
-}
+std::unique_ptr<Console>& consoleSlot() { return util::managerSlot<Console, ShutdownStage::Console>(); }
 
 // The game's side of the toggler.
 class GameTogglerLinks : public ConsoleTogglerLinks {
@@ -124,7 +121,7 @@ Console::~Console()
 
 Console& Console::getInstanceWithoutLayouts()
 {
-    std::unique_ptr<Console>& console = instance();
+    std::unique_ptr<Console>& console = consoleSlot();
     if (!console)
         console.reset(new Console);
     return *console;
@@ -132,8 +129,8 @@ Console& Console::getInstanceWithoutLayouts()
 
 Console& Console::getInstance()
 {
-    if (instance())
-        return *instance();
+    if (consoleSlot())
+        return *consoleSlot();
     // Stored before the layouts load: their natives bind mode events on it.
     Console& console = getInstanceWithoutLayouts();
     if (!loadFromBSLQel())
@@ -142,7 +139,7 @@ Console& Console::getInstance()
     return console;
 }
 
-void Console::destroyInstance() { instance().reset(); }
+void Console::destroyInstance() { consoleSlot().reset(); }
 
 bool loadFromBSLQel()
 {

@@ -7,13 +7,14 @@
 #include "graphics/Parser.h"
 #include "graphics/Structure.h"
 #include "platforms/GLEntryPoints.h"
+#include "util/ManagerSlot.h"
 #include "util/math/CoordFrame.h"
 #include "util/math/Matrix.h"
 #include "world/World.h"
 
 ConsoleModel& ConsoleModel::getInstance()
 {
-    static std::unique_ptr<ConsoleModel> model;
+    std::unique_ptr<ConsoleModel>& model = util::managerSlot<ConsoleModel, ShutdownStage::Workshop>();
     if (!model) {
         model = std::make_unique<ConsoleModel>();
         model->load();

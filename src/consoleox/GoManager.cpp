@@ -13,6 +13,7 @@
 #include "event/EventTypes.h"
 #include "util/ErrorLog.h"
 #include "util/GameVariables.h"
+#include "util/ManagerSlot.h"
 #include "util/console/CommandProcessor.h"
 #include "util/console/ConsoleCommand.h"
 #include "util/console/MessageLogger.h"
@@ -44,7 +45,9 @@ public:
 
 GoManager* GoManager::getInstance()
 {
-    static std::unique_ptr<GoManager> manager(new GoManager);
+    std::unique_ptr<GoManager>& manager = util::managerSlot<GoManager, ShutdownStage::Screens>();
+    if (!manager)
+        manager.reset(new GoManager);
     return manager.get();
 }
 

@@ -10,6 +10,7 @@
 #include "consoleui/TextBoxUI.h"
 #include "event/EventTypes.h"
 #include "util/ErrorLog.h"
+#include "util/ManagerSlot.h"
 #include "util/StringUtil.h"
 #include "util/XMsg.h"
 #include "util/assets/AssetTree.h"
@@ -33,11 +34,7 @@ constexpr int32_t PIECE_BUFFER = 256;
 
 constexpr int32_t KEY_ESCAPE = 1;
 
-std::unique_ptr<HelpScreenManager>& instance()
-{
-    static std::unique_ptr<HelpScreenManager> manager;
-    return manager;
-}
+std::unique_ptr<HelpScreenManager>& helpScreenSlot() { return util::managerSlot<HelpScreenManager, ShutdownStage::Screens>(); }
 
 std::string lowerCase(std::string text)
 {
@@ -81,13 +78,13 @@ void logIfEnabled(char messageClass, const std::string& text)
 
 HelpScreenManager& HelpScreenManager::getInstance()
 {
-    std::unique_ptr<HelpScreenManager>& manager = instance();
+    std::unique_ptr<HelpScreenManager>& manager = helpScreenSlot();
     if (!manager)
         manager = std::make_unique<HelpScreenManager>();
     return *manager;
 }
 
-void HelpScreenManager::destroyInstance() { instance().reset(); }
+void HelpScreenManager::destroyInstance() { helpScreenSlot().reset(); }
 
 HelpScreenManager::HelpScreenManager() = default;
 

@@ -13,6 +13,7 @@
 #include "event/EventTypes.h"
 #include "language/LegalName.h"
 #include "util/ErrorLog.h"
+#include "util/ManagerSlot.h"
 #include "util/RegistryMap.h"
 #include "util/StringUtil.h"
 #include "util/assets/AssetTree.h"
@@ -25,13 +26,9 @@ namespace {
 
 constexpr int32_t kEnterKey = 28;
 
-std::unique_ptr<LoginScreenManager>& holder()
-{
-    static std::unique_ptr<LoginScreenManager> manager;
-    return manager;
-}
+std::unique_ptr<LoginScreenManager>& loginScreenSlot() { return util::managerSlot<LoginScreenManager, ShutdownStage::Screens>(); }
 
-void post(int32_t type, const std::string& text, const std::string& sender = {}, const std::string& target = {})
+void postText(int32_t type, const std::string& text, const std::string& sender = {}, const std::string& target = {})
 {
     EventQueue::post(event::Event(type, sender, target, 0, 0, 0, 0, 0.0f, text));
 }
@@ -77,12 +74,12 @@ public:
 
 LoginScreenManager* LoginScreenManager::getInstance()
 {
-    if (!holder())
-        holder() = std::make_unique<LoginScreenManager>();
-    return holder().get();
+    if (!loginScreenSlot())
+        loginScreenSlot() = std::make_unique<LoginScreenManager>();
+    return loginScreenSlot().get();
 }
 
-void LoginScreenManager::destroyInstance() { holder().reset(); }
+void LoginScreenManager::destroyInstance() { loginScreenSlot().reset(); }
 
 std::string LoginScreenManager::getLastLogin()
 {
@@ -117,7 +114,7 @@ void LoginScreenManager::refreshUserList()
     if (mUserList != nullptr)
         for (const std::string& user : UserRecord::getInstance()->getUsers())
             mUserList->addItem(user);
-    post(event::DoSelectItem, getLastLogin(), "LoginScreenManager", "UserList");
+    postText(event::DoSelectItem, getLastLogin(), "LoginScreenManager", "UserList");
 }
 
 bool LoginScreenManager::loginUser(const std::string& name)
@@ -128,7 +125,7 @@ bool LoginScreenManager::loginUser(const std::string& name)
     }
     makeUserCurrent(name);
     setLastLogin(name);
-    post(event::SetConsoleMode, "ScenarioMode");
+    postText(event::SetConsoleMode, "ScenarioMode");
     return true;
 }
 
@@ -143,8 +140,8 @@ void LoginScreenManager::makeUserCurrent(const std::string& name)
         findLayout();
     if (mVehicleBox != nullptr)
         mVehicleBox->populateForUser(name);
-    post(event::LoginUserChanged, name);
-    post(event::LoginNewUserUI, name);
+    postText(event::LoginUserChanged, name);
+    postText(event::LoginNewUserUI, name);
     EventQueue::post(event::Event(event::GoManagerChangeNotify));
     endLoading();
 }

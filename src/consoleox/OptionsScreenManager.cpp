@@ -8,6 +8,7 @@
 #include "platforms/GLDisplayManager.h"
 #include "sound/CDAudio.h"
 #include "sound/MixerVolume.h"
+#include "util/ManagerSlot.h"
 #include "util/RegistryMap.h"
 
 namespace {
@@ -19,23 +20,19 @@ const char* const CD_RECORD = "DefaultCDVolumePercentage";
 const char* const FX_RECORD = "DefaultFXVolumePercentage";
 const char* const GAMMA_SETTING = "user/daruzeviv/world/gamma";
 
-std::unique_ptr<OptionsScreenManager>& instance()
-{
-    static std::unique_ptr<OptionsScreenManager> manager;
-    return manager;
-}
+std::unique_ptr<OptionsScreenManager>& optionsScreenSlot() { return util::managerSlot<OptionsScreenManager, ShutdownStage::Screens>(); }
 
 } // namespace
 
 OptionsScreenManager& OptionsScreenManager::getInstance()
 {
-    std::unique_ptr<OptionsScreenManager>& manager = instance();
+    std::unique_ptr<OptionsScreenManager>& manager = optionsScreenSlot();
     if (!manager)
         manager = std::make_unique<OptionsScreenManager>();
     return *manager;
 }
 
-void OptionsScreenManager::destroyInstance() { instance().reset(); }
+void OptionsScreenManager::destroyInstance() { optionsScreenSlot().reset(); }
 
 OptionsScreenManager::OptionsScreenManager()
     : OptionsScreenManager(*MIDIAudio::getInstance(), std::make_unique<MixerVolume>(MixerWaveOut), nullptr)

@@ -14,6 +14,7 @@
 #include "event/EventTypes.h"
 #include "sound/CDManager.h"
 #include "util/ErrorLog.h"
+#include "util/ManagerSlot.h"
 #include "util/StringUtil.h"
 #include "util/assets/PackedFile.h"
 #include "util/console/ConsoleCommand.h"
@@ -24,7 +25,7 @@ namespace {
 const char* const kGroupNames[] = {"BattleRadioMenu", "MiscRadioMenu", "RaceRadioMenu", "SportsRadioMenu",
                                    "TutorialRadioMenu"};
 
-void post(int32_t type, const std::string& sender, const std::string& text)
+void postFrom(int32_t type, const std::string& sender, const std::string& text)
 {
     EventQueue::post(event::Event(type, sender, {}, 0, 0, 0, 0, 0.0f, text));
 }
@@ -118,22 +119,18 @@ ScenarioScreenManager::~ScenarioScreenManager() = default;
 
 namespace {
 
-std::unique_ptr<ScenarioScreenManager>& holder()
-{
-    static std::unique_ptr<ScenarioScreenManager> manager;
-    return manager;
-}
+std::unique_ptr<ScenarioScreenManager>& scenarioScreenSlot() { return util::managerSlot<ScenarioScreenManager, ShutdownStage::Screens>(); }
 
 } // namespace
 
 ScenarioScreenManager* ScenarioScreenManager::getInstance()
 {
-    if (!holder())
-        holder() = std::make_unique<ScenarioScreenManager>();
-    return holder().get();
+    if (!scenarioScreenSlot())
+        scenarioScreenSlot() = std::make_unique<ScenarioScreenManager>();
+    return scenarioScreenSlot().get();
 }
 
-void ScenarioScreenManager::destroyInstance() { holder().reset(); }
+void ScenarioScreenManager::destroyInstance() { scenarioScreenSlot().reset(); }
 
 ScenarioGroup* ScenarioScreenManager::findGroup(const std::string& name)
 {
@@ -196,9 +193,9 @@ void ScenarioScreenManager::pickScenario(const event::Event& e)
     std::vector<std::string> parts;
     splitPath(world->getScenarioName(), parts);
     const std::string fileName = parts.size() > 2 ? parts[2] : std::string();
-    post(event::HelpSelection, "Scenario", fileName);
+    postFrom(event::HelpSelection, "Scenario", fileName);
     if (selected) {
-        post(event::ScenarioSelectedUI, {}, fileName);
+        postFrom(event::ScenarioSelectedUI, {}, fileName);
         const bool tutorial = fileName.size() >= 2 && (fileName[0] == 't' || fileName[0] == 'T') && fileName[1] == '_';
         TutorialStateMachine::getInstance().setOn(tutorial);
     }

@@ -10,16 +10,13 @@
 #include "event/EventTypes.h"
 #include "sound/SoundInterface.h"
 #include "util/ErrorLog.h"
+#include "util/ManagerSlot.h"
 #include "util/StringUtil.h"
 #include "util/assets/PackedFile.h"
 
 namespace {
 
-std::unique_ptr<TutorialStateMachine>& instance()
-{
-    static std::unique_ptr<TutorialStateMachine> machine;
-    return machine;
-}
+std::unique_ptr<TutorialStateMachine>& tutorialSlot() { return util::managerSlot<TutorialStateMachine, ShutdownStage::Screens>(); }
 
 // DirectInput key codes of the keys that page through the tutorial.
 constexpr int32_t KEY_UP = 200;
@@ -41,7 +38,7 @@ void stripLineEnd(std::string& line)
 
 TutorialStateMachine& TutorialStateMachine::getInstance()
 {
-    std::unique_ptr<TutorialStateMachine>& machine = instance();
+    std::unique_ptr<TutorialStateMachine>& machine = tutorialSlot();
     if (!machine) {
         machine = std::make_unique<TutorialStateMachine>();
         registerCommands();
@@ -49,7 +46,7 @@ TutorialStateMachine& TutorialStateMachine::getInstance()
     return *machine;
 }
 
-void TutorialStateMachine::reset() { instance().reset(); }
+void TutorialStateMachine::reset() { tutorialSlot().reset(); }
 
 TutorialStateMachine::TutorialStateMachine()
 {

@@ -10,6 +10,7 @@
 #include "language/LegalName.h"
 #include "util/ErrorLog.h"
 #include "util/FileReplace.h"
+#include "util/ManagerSlot.h"
 #include "util/RandomStd.h"
 #include "util/assets/AssetTree.h"
 #include "util/assets/PackedFile.h"
@@ -17,11 +18,7 @@
 
 namespace {
 
-std::unique_ptr<UserRecord>& instanceHolder()
-{
-    static std::unique_ptr<UserRecord> instance;
-    return instance;
-}
+std::unique_ptr<UserRecord>& userRecordSlot() { return util::managerSlot<UserRecord, ShutdownStage::Workshop>(); }
 
 // Longest record line and header line that are read; longer ones take the skip path.
 constexpr size_t kMaxLine = 255;
@@ -78,14 +75,14 @@ bool UserRecord::NoCaseLess::operator()(const std::string& a, const std::string&
 
 UserRecord* UserRecord::getInstance()
 {
-    std::unique_ptr<UserRecord>& instance = instanceHolder();
+    std::unique_ptr<UserRecord>& instance = userRecordSlot();
     if (!instance) {
         std::error_code ignored;
         std::filesystem::create_directories(programDirectory() + "/Users", ignored);
         instance.reset(new UserRecord());
         // Vehicle files live in the current user's folder.
         WiringState::setFileContext({[] {
-                                         const auto& holder = instanceHolder();
+                                         const auto& holder = userRecordSlot();
                                          return holder ? holder->getCurrentUserName() : std::string();
                                      },
                                      {}});
@@ -95,7 +92,7 @@ UserRecord* UserRecord::getInstance()
 
 void UserRecord::destroyInstance()
 {
-    instanceHolder().reset();
+    userRecordSlot().reset();
 }
 
 UserRecord::UserRecord()

@@ -4,15 +4,12 @@
 #include "consoleox/VehicleHoloBox.h"
 #include "consoleox/VehicleScreenManager.h"
 #include "util/ErrorLog.h"
+#include "util/ManagerSlot.h"
 #include "util/console/ConsoleCommand.h"
 
 namespace {
 
-std::unique_ptr<VehicleScreenManager>& instance()
-{
-    static std::unique_ptr<VehicleScreenManager> manager;
-    return manager;
-}
+std::unique_ptr<VehicleScreenManager>& vehicleScreenSlot() { return util::managerSlot<VehicleScreenManager, ShutdownStage::Screens>(); }
 
 class GrantChassisCommand : public ConsoleCommand {
 public:
@@ -35,13 +32,13 @@ public:
 
 VehicleScreenManager* VehicleScreenManager::getInstance()
 {
-    std::unique_ptr<VehicleScreenManager>& manager = instance();
+    std::unique_ptr<VehicleScreenManager>& manager = vehicleScreenSlot();
     if (!manager)
         manager.reset(new VehicleScreenManager);
     return manager.get();
 }
 
-void VehicleScreenManager::destroyInstance() { instance().reset(); }
+void VehicleScreenManager::destroyInstance() { vehicleScreenSlot().reset(); }
 
 void VehicleScreenManager::getDefaultChassisList(std::vector<std::string>& list)
 {

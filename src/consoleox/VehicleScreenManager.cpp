@@ -22,7 +22,7 @@
 
 namespace {
 
-void post(int32_t type, const std::string& sender = {}, const std::string& text = {})
+void postScreenEvent(int32_t type, const std::string& sender = {}, const std::string& text = {})
 {
     event::EventQueue::post(event::Event(type, sender, {}, 0, 0, 0, 0, 0.0f, text));
 }
@@ -64,7 +64,7 @@ void emptySlotsHolding(const std::string& path)
     }
     if (emptied) {
         PointWeightManager::getInstance()->refresh();
-        post(event::GoManagerChangeNotify);
+        postScreenEvent(event::GoManagerChangeNotify);
     }
 }
 
@@ -189,7 +189,7 @@ bool VehicleScreenManager::handleEvent(const event::Event& e)
             enableEditing();
         else
             disableEditing();
-        post(event::HBVehicleSelectedUI);
+        postScreenEvent(event::HBVehicleSelectedUI);
     } else if (decodeVehicleBrickPicked(e, name, description, brick)) {
         if (mNameField != nullptr)
             mNameField->setText(name);
@@ -198,8 +198,8 @@ bool VehicleScreenManager::handleEvent(const event::Event& e)
         if (mCurrentSlotWidget != nullptr)
             mCurrentSlotWidget->setHighlighted(false);
         mCurrentSlotWidget = nullptr;
-        post(event::SlotVehicleSelectedUI, {}, name);
-        post(event::HelpSelection, "Vehicle", name);
+        postScreenEvent(event::SlotVehicleSelectedUI, {}, name);
+        postScreenEvent(event::HelpSelection, "Vehicle", name);
     } else {
         switch (e.type) {
         case event::DoClearVehicleSlot:
@@ -270,8 +270,8 @@ void VehicleScreenManager::renameFromField(const std::string& typed)
     if (!matchMaker.renameCurrentVehicle(unique))
         return;
     showVehicleName(unique);
-    post(event::VehicleRenamedUI);
-    post(event::UserVehicleRenamed, {}, oldPath + "," + unique);
+    postScreenEvent(event::VehicleRenamedUI);
+    postScreenEvent(event::UserVehicleRenamed, {}, oldPath + "," + unique);
 }
 
 void VehicleScreenManager::storeDescription()

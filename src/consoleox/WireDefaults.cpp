@@ -4,15 +4,12 @@
 #include <vector>
 
 #include "util/ErrorLog.h"
+#include "util/ManagerSlot.h"
 #include "util/assets/PackedFile.h"
 
 namespace {
 
-std::unique_ptr<WireDefaults>& table()
-{
-    static std::unique_ptr<WireDefaults> defaults;
-    return defaults;
-}
+std::unique_ptr<WireDefaults>& wireDefaultsSlot() { return util::managerSlot<WireDefaults, ShutdownStage::Workshop>(); }
 
 std::vector<std::string> splitRuleLine(const std::string& line)
 {
@@ -36,7 +33,7 @@ std::vector<std::string> splitRuleLine(const std::string& line)
 
 WireDefaults& WireDefaults::getInstance()
 {
-    std::unique_ptr<WireDefaults>& defaults = table();
+    std::unique_ptr<WireDefaults>& defaults = wireDefaultsSlot();
     if (!defaults) {
         defaults = std::make_unique<WireDefaults>();
         defaults->readFile(FILE_NAME);
@@ -44,7 +41,7 @@ WireDefaults& WireDefaults::getInstance()
     return *defaults;
 }
 
-void WireDefaults::reset() { table().reset(); }
+void WireDefaults::reset() { wireDefaultsSlot().reset(); }
 
 void WireDefaults::readFile(const std::string& name)
 {

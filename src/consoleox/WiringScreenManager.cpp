@@ -19,16 +19,13 @@
 #include "event/EventQueue.h"
 #include "event/EventTypes.h"
 #include "util/ErrorLog.h"
+#include "util/ManagerSlot.h"
 #include "util/XMsg.h"
 #include "wiring/WiringState.h"
 
 namespace {
 
-std::unique_ptr<WiringScreenManager>& instance()
-{
-    static std::unique_ptr<WiringScreenManager> manager;
-    return manager;
-}
+std::unique_ptr<WiringScreenManager>& wiringScreenSlot() { return util::managerSlot<WiringScreenManager, ShutdownStage::Screens>(); }
 
 void checkFailed(const char* condition) { ErrorLog::error("WiringScreenManager: check failed: %s\n", condition); }
 
@@ -65,7 +62,7 @@ bool selectOrFirst(DropdownList& list, const std::string& text, const char* empt
 
 WiringScreenManager* WiringScreenManager::getInstance()
 {
-    std::unique_ptr<WiringScreenManager>& manager = instance();
+    std::unique_ptr<WiringScreenManager>& manager = wiringScreenSlot();
     if (!manager) {
         manager.reset(new WiringScreenManager);
         manager->findLayoutComponents();
@@ -73,7 +70,7 @@ WiringScreenManager* WiringScreenManager::getInstance()
     return manager.get();
 }
 
-void WiringScreenManager::destroyInstance() { instance().reset(); }
+void WiringScreenManager::destroyInstance() { wiringScreenSlot().reset(); }
 
 WiringScreenManager::WiringScreenManager() : HoloScreenManager("logHB") {}
 

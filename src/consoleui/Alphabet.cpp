@@ -15,6 +15,7 @@
 #include "platforms/GLEntryPoints.h"
 #include "util/ErrorLog.h"
 #include "util/GameVariables.h"
+#include "util/ManagerSlot.h"
 
 namespace {
 
@@ -44,11 +45,7 @@ const char kLayout[LAYOUT_COLUMNS * LAYOUT_ROWS + 1] =
 const Color kShadow(52, 51, 97, 255);
 const char* const kLocation = "consoleui/Alphabet.cpp";
 
-std::unique_ptr<Alphabet>& instanceSlot()
-{
-    static std::unique_ptr<Alphabet> instance;
-    return instance;
-}
+std::unique_ptr<Alphabet>& alphabetSlot() { return util::managerSlot<Alphabet, ShutdownStage::ConsoleInput>(); }
 
 // The text of the report is only built when errors are logged.
 void checkGL(const char* step)
@@ -73,13 +70,13 @@ const Alphabet::FontInfo& Alphabet::fontInfo(int size)
 
 Alphabet& Alphabet::getInstance()
 {
-    std::unique_ptr<Alphabet>& slot = instanceSlot();
+    std::unique_ptr<Alphabet>& slot = alphabetSlot();
     if (!slot)
         slot.reset(new Alphabet());
     return *slot;
 }
 
-void Alphabet::reset() { instanceSlot().reset(); }
+void Alphabet::reset() { alphabetSlot().reset(); }
 
 Alphabet::Alphabet()
 {

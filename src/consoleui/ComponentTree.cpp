@@ -5,15 +5,12 @@
 #include "consoleui/DragHelper.h"
 #include "event/EventQueue.h"
 #include "event/EventTypes.h"
+#include "util/ManagerSlot.h"
 #include "util/StringUtil.h"
 
 namespace {
 
-std::unique_ptr<ComponentTree>& instance()
-{
-    static std::unique_ptr<ComponentTree> tree;
-    return tree;
-}
+std::unique_ptr<ComponentTree>& treeSlot() { return util::managerSlot<ComponentTree, ShutdownStage::ComponentTree>(); }
 
 } // namespace
 
@@ -21,7 +18,7 @@ bool NamedRegion::isNamed(const std::string& name) const { return compareNoCase(
 
 ComponentTree& ComponentTree::getInstance()
 {
-    std::unique_ptr<ComponentTree>& tree = instance();
+    std::unique_ptr<ComponentTree>& tree = treeSlot();
     if (!tree) {
         tree.reset(new ComponentTree);
         event::EventQueue::registerHandler(tree.get(), 2);
@@ -31,7 +28,7 @@ ComponentTree& ComponentTree::getInstance()
     return *tree;
 }
 
-void ComponentTree::reset() { instance().reset(); }
+void ComponentTree::reset() { treeSlot().reset(); }
 
 bool ComponentTree::requireRoot(const char* operation) const
 {

@@ -6,21 +6,21 @@
 #include "event/EventQueue.h"
 #include "event/EventTypes.h"
 #include "util/ErrorLog.h"
+#include "util/ManagerSlot.h"
 
 namespace {
 
-std::unique_ptr<DragHelper>& instance()
+std::unique_ptr<DragHelper>& dragHelperSlot()
 {
     Mouse::getInstance(); // made first, so it outlives the helper at exit
-    static std::unique_ptr<DragHelper> helper;
-    return helper;
+    return util::managerSlot<DragHelper, ShutdownStage::ConsoleInput>();
 }
 
 } // namespace
 
 DragHelper& DragHelper::getInstance()
 {
-    std::unique_ptr<DragHelper>& helper = instance();
+    std::unique_ptr<DragHelper>& helper = dragHelperSlot();
     if (!helper) {
         helper.reset(new DragHelper);
         event::EventQueue::registerHandler(helper.get(), 1);
@@ -29,7 +29,7 @@ DragHelper& DragHelper::getInstance()
     return *helper;
 }
 
-void DragHelper::reset() { instance().reset(); }
+void DragHelper::reset() { dragHelperSlot().reset(); }
 
 DragHelper::~DragHelper()
 {

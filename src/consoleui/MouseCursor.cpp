@@ -8,21 +8,18 @@
 #include "platforms/GLDisplayManager.h"
 #include "platforms/GLEntryPoints.h"
 #include "platforms/Mouse.h"
+#include "util/ManagerSlot.h"
 #include "util/RegistryMap.h"
 
 namespace {
 
-std::unique_ptr<MouseCursor>& instanceSlot()
-{
-    static std::unique_ptr<MouseCursor> instance;
-    return instance;
-}
+std::unique_ptr<MouseCursor>& cursorSlot() { return util::managerSlot<MouseCursor, ShutdownStage::ConsoleInput>(); }
 
 } // namespace
 
 MouseCursor& MouseCursor::getInstance()
 {
-    std::unique_ptr<MouseCursor>& slot = instanceSlot();
+    std::unique_ptr<MouseCursor>& slot = cursorSlot();
     if (!slot) {
         slot.reset(new MouseCursor());
         const util::RegEntry& setting = util::RegistryMap::instance()->get("user/daruzeviv/world/mouseCursor");
@@ -31,7 +28,7 @@ MouseCursor& MouseCursor::getInstance()
     return *slot;
 }
 
-void MouseCursor::reset() { instanceSlot().reset(); }
+void MouseCursor::reset() { cursorSlot().reset(); }
 
 void MouseCursor::load(const std::string& fileName)
 {

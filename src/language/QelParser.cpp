@@ -10,15 +10,12 @@
 #include "language/Types.h"
 #include "language/parser/QelYaccClass.h"
 #include "util/ErrorLog.h"
+#include "util/ManagerSlot.h"
 #include "util/StringUtil.h"
 
 namespace {
 
-std::unique_ptr<QelParser>& instanceSlot()
-{
-    static std::unique_ptr<QelParser> instance;
-    return instance;
-}
+std::unique_ptr<QelParser>& parserSlot() { return util::managerSlot<QelParser, ShutdownStage::Compiler>(); }
 
 } // namespace
 
@@ -30,7 +27,7 @@ void resetCompilerGlobals()
 
 QelParser& QelParser::getInstance()
 {
-    std::unique_ptr<QelParser>& slot = instanceSlot();
+    std::unique_ptr<QelParser>& slot = parserSlot();
     if (!slot)
         slot.reset(new QelParser());
     return *slot;
@@ -38,7 +35,7 @@ QelParser& QelParser::getInstance()
 
 void QelParser::reset()
 {
-    instanceSlot().reset();
+    parserSlot().reset();
     resetCompilerGlobals();
 }
 

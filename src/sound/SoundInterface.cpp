@@ -5,11 +5,12 @@
 #include "sound/NullSoundInterface.h"
 #include "sound/QSound.h"
 #include "util/ErrorLog.h"
+#include "util/ManagerSlot.h"
 #include "util/RegistryMap.h"
 
 SoundInterface* SoundInterface::getInstance()
 {
-    static std::unique_ptr<SoundInterface> instance;
+    std::unique_ptr<SoundInterface>& instance = util::managerSlot<SoundInterface, ShutdownStage::Sound>();
     if (!instance) {
         const util::RegEntry& noSound = util::RegistryMap::instance()->get("user/audio/noSound");
         if (noSound.exists() && noSound.getFloat() != 0.0) {

@@ -1,11 +1,15 @@
 #include "util/Singleton.h"
 
+#include "util/ManagerSlot.h"
+
 namespace {
 
+// Never destroyed: an object torn down among the static objects at exit may still ask for
+// the managers to go.
 std::vector<SingletonBase*>& tearDownList()
 {
-    static std::vector<SingletonBase*> list;
-    return list;
+    static util::NeverDestroyed<std::vector<SingletonBase*>> list;
+    return list.get();
 }
 
 } // namespace

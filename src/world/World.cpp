@@ -1,6 +1,7 @@
 #include "world/World.h"
 
 #include "util/ErrorLog.h"
+#include "util/ManagerSlot.h"
 #include "util/console/SlowableClock.h"
 #include "vm/VirtualMachine.h"
 #include "world/Arena.h"
@@ -9,11 +10,7 @@
 
 namespace {
 
-std::unique_ptr<World>& instance()
-{
-    static std::unique_ptr<World> world;
-    return world;
-}
+std::unique_ptr<World>& worldSlot() { return util::managerSlot<World, ShutdownStage::World>(); }
 
 World::ArenaFactory& arenaFactory()
 {
@@ -25,7 +22,7 @@ World::ArenaFactory& arenaFactory()
 
 World* World::getInstance()
 {
-    std::unique_ptr<World>& world = instance();
+    std::unique_ptr<World>& world = worldSlot();
     if (!world) {
         world = std::make_unique<World>();
         registerWorldCommands();
@@ -40,7 +37,7 @@ void World::Free()
     ObjectPool::cleanup();
     // The timers hold script values: they go before the machines' registry does at exit.
     TimerHandlerList::getInstance().clear();
-    instance().reset();
+    worldSlot().reset();
 }
 
 World::World() = default;

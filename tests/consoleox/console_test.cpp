@@ -1,15 +1,18 @@
 // The console object's events, layout loading and commands, and the hierarchy view.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
 #include "LogCapture.h"
+#include "consoleox/ComponentScreenManager.h"
 #include "consoleox/Console.h"
 #include "consoleox/ConsoleHierarchy.h"
 #include "consoleui/ComponentTree.h"
 #include "event/EventQueue.h"
 #include "event/EventTypes.h"
+#include "util/ManagerSlot.h"
 #include "util/console/CommandProcessor.h"
 #include "util/console/ConsoleCommand.h"
 #include "vm/TempVm.h"
@@ -198,3 +201,30 @@ TEST_F(ConsoleTest, TheHierarchyViewDrawsModesComponentsAndNestedRegions)
 }
 
 } // namespace
+
+// A screen manager made before the console that drops it: at the end of the process the
+// console must go first. Static destruction would free them in the reverse order of first
+// use, the manager first, and the console's destructor would then reach a freed holder.
+TEST(ConsoleShutdown, AProcessEndsCleanlyWhateverOrderItsManagersWereMadeIn)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // Ended by exit(), as a process whose main returns.
+    EXPECT_EXIT(
+        {
+            vmtest::programDirectory();
+            ComponentScreenManager::getInstance();
+            Console::getInstanceWithoutLayouts();
+            std::exit(0);
+        },
+        testing::ExitedWithCode(0), "");
+    // The game's and the tests' end: the fixed order frees them, the console first.
+    EXPECT_EXIT(
+        {
+            vmtest::programDirectory();
+            ComponentScreenManager::getInstance();
+            Console::getInstanceWithoutLayouts();
+            util::shutdownManagers();
+            std::exit(0);
+        },
+        testing::ExitedWithCode(0), "");
+}

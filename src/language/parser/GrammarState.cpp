@@ -7,6 +7,7 @@
 #include "language/InternalError.h"
 #include "language/TreeChecks.h"
 #include "language/TreeNode.h"
+#include "util/ManagerSlot.h"
 
 void ScopeStack::push(SymbolTable* table)
 {
@@ -106,7 +107,9 @@ namespace {
 
 std::unique_ptr<GeneralSymbolTable>& constantSlot()
 {
-    static std::unique_ptr<GeneralSymbolTable> table = std::make_unique<GeneralSymbolTable>();
+    std::unique_ptr<GeneralSymbolTable>& table = util::managerSlot<GeneralSymbolTable, ShutdownStage::Compiler>();
+    if (!table)
+        table = std::make_unique<GeneralSymbolTable>();
     return table;
 }
 
