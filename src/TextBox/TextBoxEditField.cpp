@@ -11,8 +11,6 @@ namespace {
 
 using size_type = std::string::size_type;
 
-size_type at(int column) { return static_cast<size_type>(std::max(column, 0)); }
-
 // The first line of a text: from its first character that is not a break up to the
 // next break. False when the text holds nothing but breaks.
 bool firstLine(const std::string& text, std::string& line)
@@ -200,7 +198,7 @@ std::string TextBoxEditField::getSelectedText() const
 {
     if (mAnchor == -1)
         return {};
-    std::string text = mText.substr(at(selectionStart()), at(selectionEnd() - selectionStart()));
+    std::string text = mText.substr(columnIndex(selectionStart()), columnIndex(selectionEnd() - selectionStart()));
     removeChars(text, "\r\n");
     return text;
 }
@@ -211,8 +209,8 @@ void TextBoxEditField::deleteSelection()
         return; // nothing is selected
     const int start = selectionStart();
     const int count = selectionEnd() - start;
-    mText.erase(at(start), at(count));
-    mColors.erase(at(start), at(count));
+    mText.erase(columnIndex(start), columnIndex(count));
+    mColors.erase(columnIndex(start), columnIndex(count));
     mCursor = start;
     mAnchor = -1;
 }
@@ -232,7 +230,7 @@ void TextBoxEditField::deleteChar(bool backward)
 void TextBoxEditField::insertPiece(const std::string& piece)
 {
     const char ch = mCurrentColor != 0 ? mCurrentColor : getColorAtCursor();
-    const size_type pos = std::min(at(mCursor), mText.size());
+    const size_type pos = std::min(columnIndex(mCursor), mText.size());
     mText.insert(pos, piece);
     mColors.insert(pos, piece.size(), ch);
     mCursor = static_cast<int>(pos);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "TextBox/TextBox.h"
+#include "TextBox/TextPos.h"
 #include "util/ErrorLog.h"
 #include "util/StringUtil.h"
 
@@ -13,10 +14,8 @@ namespace {
 
 using size_type = std::string::size_type;
 
-size_type at(int column) { return static_cast<size_type>(std::max(column, 0)); }
-
 // The first `count` characters of s (all of them when shorter).
-std::string head(const std::string& s, int count) { return s.substr(0, std::min(at(count), s.size())); }
+std::string head(const std::string& s, int count) { return s.substr(0, std::min(columnIndex(count), s.size())); }
 
 } // namespace
 
@@ -58,8 +57,8 @@ std::string TextBox::getSelectedText() const
     if (it == mRows.end())
         return {};
     if (start.row == end.row)
-        return it->substr(std::min(at(start.col), it->size()), at(end.col - start.col));
-    std::string text = it->substr(std::min(at(start.col), it->size()));
+        return it->substr(std::min(columnIndex(start.col), it->size()), columnIndex(end.col - start.col));
+    std::string text = it->substr(std::min(columnIndex(start.col), it->size()));
     for (int row = start.row + 1; row < end.row && ++it != mRows.end(); ++row)
         text += *it;
     // An end one row past the text (the last row's break selected) has no characters.
@@ -84,8 +83,8 @@ void TextBox::deleteSelection()
     if (start.row == end.row) {
         if (start.col == end.col)
             return;
-        const size_type from = std::min(at(start.col), row->size());
-        const size_type count = at(end.col - start.col);
+        const size_type from = std::min(columnIndex(start.col), row->size());
+        const size_type count = columnIndex(end.col - start.col);
         row->erase(from, count);
         colors->erase(from, count);
         updateLongestRow();
@@ -103,17 +102,17 @@ void TextBox::deleteSelection()
             mRows.erase(row);
             mColors.erase(colors);
         } else {
-            const size_type from = std::min(at(start.col), row->size() - 1);
+            const size_type from = std::min(columnIndex(start.col), row->size() - 1);
             row->erase(from, row->size() - 1 - from);
             colors->erase(from, colors->size() - 1 - from);
         }
         updateLongestRow();
         return;
     }
-    const size_type from = std::min(at(start.col), row->size());
+    const size_type from = std::min(columnIndex(start.col), row->size());
     row->erase(from);
     colors->erase(from);
-    const size_type cut = std::min(at(end.col), endRow->size());
+    const size_type cut = std::min(columnIndex(end.col), endRow->size());
     endRow->erase(0, cut);
     endColors->erase(0, cut);
     joinRows(start.row);
@@ -146,7 +145,7 @@ bool TextBox::insertChar(char c)
         } else {
             mRows.insert(row, head(*row, mCursor.col) + c);
             mColors.insert(colors, head(*colors, mCursor.col) + ch);
-            const size_type cut = std::min(at(mCursor.col), row->size());
+            const size_type cut = std::min(columnIndex(mCursor.col), row->size());
             row->erase(0, cut);
             colors->erase(0, cut);
             // The start of the new row, however long the split row was.
@@ -158,7 +157,7 @@ bool TextBox::insertChar(char c)
         moveCursor(0, 1);
     } else {
         OMBRIX_ASSERT(mCursor.col <= getRowLength(row));
-        const size_type pos = std::min(at(mCursor.col), row->size() - 1);
+        const size_type pos = std::min(columnIndex(mCursor.col), row->size() - 1);
         row->insert(pos, 1, c);
         colors->insert(pos, 1, ch);
         moveCursor(0, 1);
@@ -194,7 +193,7 @@ void TextBox::insertText(const std::string& text)
     auto row = rowAt(r);
     auto colors = colorsAt(r);
     OMBRIX_ASSERT(mCursor.col <= getRowLength(row));
-    const size_type pos = std::min(at(k), row->size() - 1);
+    const size_type pos = std::min(columnIndex(k), row->size() - 1);
     if (pieces.size() == 1) {
         row->insert(pos, pieces[0]);
         colors->insert(pos, pieces[0].size(), ch);
@@ -228,8 +227,8 @@ bool TextBox::colorSelection(char color)
     if (it == mColors.end())
         return true;
     const auto paint = [color](std::string& codes, int from, int to) {
-        const size_type first = std::min(at(from), codes.size());
-        const size_type last = std::min(at(to), codes.size());
+        const size_type first = std::min(columnIndex(from), codes.size());
+        const size_type last = std::min(columnIndex(to), codes.size());
         if (first < last)
             std::fill(codes.begin() + static_cast<std::ptrdiff_t>(first),
                       codes.begin() + static_cast<std::ptrdiff_t>(last), color);

@@ -31,6 +31,8 @@ private:
     size_t mCount = 0;
 };
 
+// A count or length argument: a negative one counts as zero.
+inline size_t nonNegative(int32_t v) { return v < 0 ? 0 : static_cast<size_t>(v); }
 // Leaves the built-in's one result on the operand stack.
 inline void result(Object* value) { Machine::instance().push(value); }
 Object* truthValue(bool value);

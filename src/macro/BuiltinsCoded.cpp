@@ -10,8 +10,6 @@ namespace Zumbrelo::builtin {
 
 namespace {
 
-size_t nonNegative(int32_t v) { return v < 0 ? 0 : static_cast<size_t>(v); }
-
 // The decimal digits of |value| followed by scale zeros.
 std::string scaledDigits(int32_t value, size_t scale)
 {

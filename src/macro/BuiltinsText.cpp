@@ -36,8 +36,6 @@ std::string padRightOf(const std::string& pad, size_t count)
     return out;
 }
 
-size_t nonNegative(int32_t v) { return v < 0 ? 0 : static_cast<size_t>(v); }
-
 void repeated(char c)
 {
     BuiltinArgs args({"length"});

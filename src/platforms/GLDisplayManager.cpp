@@ -14,11 +14,6 @@
 
 namespace {
 
-util::RegEntry& setting(const char* name)
-{
-    return util::RegistryMap::instance()->get(std::string("user/daruzeviv/world/") + name);
-}
-
 // The leading decimal number of the text, as C's atoi reads it, but kept within 32 bits
 // instead of overflowing on a long digit string.
 int32_t leadingInt(const std::string& text)
@@ -28,6 +23,11 @@ int32_t leadingInt(const std::string& text)
 }
 
 } // namespace
+
+util::RegEntry& displaySetting(const char* name)
+{
+    return util::RegistryMap::instance()->get(std::string("user/daruzeviv/world/") + name);
+}
 
 void parseResolution(const std::string& text, DisplayMode& mode)
 {
@@ -57,15 +57,15 @@ void GLDisplayManager::trace(const char* text)
 
 void GLDisplayManager::readSettings()
 {
-    const util::RegEntry& resolution = setting("resolution");
+    const util::RegEntry& resolution = displaySetting("resolution");
     if (resolution.exists()) {
         parseResolution(resolution.getString(), mMode);
         if (checkDisplayMode(mMode) == 2)
             mMode = DisplayMode{640, 480, 16, 0};
     }
-    const util::RegEntry& fullscreen = setting("fullscreen");
+    const util::RegEntry& fullscreen = displaySetting("fullscreen");
     setFullscreen(!(fullscreen.exists() && fullscreen.getFloat() == 0.0));
-    const util::RegEntry& stencil = setting("stencilBits");
+    const util::RegEntry& stencil = displaySetting("stencilBits");
     if (stencil.exists())
         mStencilBits = static_cast<int32_t>(stencil.getFloat());
 }

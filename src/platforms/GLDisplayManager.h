@@ -10,6 +10,13 @@
 
 #include "platforms/DisplayMode.h"
 
+namespace util {
+class RegEntry;
+}
+
+// The display setting of that name under "user/daruzeviv/world/".
+util::RegEntry& displaySetting(const char* name);
+
 // Applies a "resolution" setting's text to the mode: pieces split at " ", "x" and ",";
 // with two or more, width and height (640 x 480 when either is not positive), then the
 // colour depth and the frequency when given. Fewer pieces change nothing.

@@ -11,11 +11,6 @@
 
 namespace {
 
-util::RegEntry& setting(const char* name)
-{
-    return util::RegistryMap::instance()->get(std::string("user/daruzeviv/world/") + name);
-}
-
 void traceText(const std::string& text)
 {
     if (ErrorLog::isEnabled('V'))
@@ -44,7 +39,7 @@ bool GLDisplayManager_WIN::initOpenGL()
     fillPixelFormatRequestOnce();
     if (mRenderer.using3dfxDriver())
         mUseWgl = true;
-    const util::RegEntry& useWgl = setting("usewgl");
+    const util::RegEntry& useWgl = displaySetting("usewgl");
     if (useWgl.exists())
         mUseWgl = useWgl.getFloat() != 0.0;
 
@@ -144,7 +139,7 @@ void GLDisplayManager_WIN::checkPixelFormat(uint32_t flags)
     const bool generic = (flags & PFD_GENERIC_FORMAT) != 0;
     const bool accelerated = (flags & PFD_GENERIC_ACCELERATED) != 0;
     if (generic && !accelerated) {
-        const util::RegEntry& allow = setting("allowSoftwareOpenGL");
+        const util::RegEntry& allow = displaySetting("allowSoftwareOpenGL");
         if (allow.exists() && allow.equals("1"))
             trace("Running in software: user/daruzeviv/world/allowSoftwareOpenGL is \"1\"... it's gonna be "
                   "reeeeeaaaaal slow!\n");
@@ -232,7 +227,7 @@ void GLDisplayManager_WIN::gammaStep()
     mSavedGamma = estimateGamma(mSavedRamp);
     if (mSavedGamma == 0.0f)
         mSavedGamma = 1.0f; // 0 means "nothing saved"
-    const util::RegEntry& gammaSetting = setting("gamma");
+    const util::RegEntry& gammaSetting = displaySetting("gamma");
     if (gammaSetting.exists()) {
         const float g = static_cast<float>(gammaSetting.getFloat());
         // 2 passes this test and is then refused by setGamma; only a ramp the display

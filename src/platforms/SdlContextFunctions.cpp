@@ -8,10 +8,6 @@
 #include "platforms/RendererLibrary.h"
 #include "platforms/SdlVideo.h"
 
-namespace {
-SDL_Window* sdlWindow(DeviceContext dc) { return reinterpret_cast<SDL_Window*>(dc); }
-} // namespace
-
 namespace sdlgl {
 
 int32_t swapBuffers(DeviceContext dc)

@@ -10,8 +10,6 @@
 
 namespace {
 
-SDL_Window* sdlWindow(PlatformWindow* window) { return reinterpret_cast<SDL_Window*>(window); }
-
 DisplayMode toDisplayMode(const SDL_DisplayMode& mode)
 {
     return DisplayMode{mode.w, mode.h, static_cast<int32_t>(SDL_BITSPERPIXEL(mode.format)), mode.refresh_rate};

@@ -6,6 +6,11 @@
 
 #include "platforms/GLTypes.h"
 
+struct SDL_Window;
+
+// The game's window handle (and device context) is the SDL window itself.
+inline SDL_Window* sdlWindow(PlatformWindow* window) { return reinterpret_cast<SDL_Window*>(window); }
+
 // Starts SDL's video (and with it the event loop) on first call; false, with SDL's
 // reason logged once, when there is no display.
 bool openPlatformVideo();

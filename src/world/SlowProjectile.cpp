@@ -14,15 +14,15 @@
 
 namespace {
 
-float realTime() { return World::getInstance()->clock().getRealTime(); }
+float worldRealTime() { return World::getInstance()->clock().getRealTime(); }
 
 constexpr float kTiny = 0.000001f;
 
 } // namespace
 
-SlowProjectile::SlowProjectile() : mFireTime(realTime()) {}
+SlowProjectile::SlowProjectile() : mFireTime(worldRealTime()) {}
 
-bool SlowProjectile::isArmed() { return realTime() - mFireTime > mArmingTime; }
+bool SlowProjectile::isArmed() { return worldRealTime() - mFireTime > mArmingTime; }
 
 bool SlowProjectile::isChildOf(int32_t id)
 {

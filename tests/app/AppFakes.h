@@ -327,6 +327,16 @@ private:
     GameFileReader mPreviousReader;
 };
 
+// Takes every line queued on the command processor, in order.
+inline std::vector<std::string> queuedLines()
+{
+    std::vector<std::string> lines;
+    CommandProcessor* processor = CommandProcessor::getInstance();
+    while (processor->hasWork())
+        lines.push_back(processor->popNext());
+    return lines;
+}
+
 // Writes one settings value (path "user/..." or "machine/...") for the current test.
 inline void setSetting(const std::string& path, const std::string& value)
 {

@@ -7,15 +7,6 @@
 
 namespace {
 
-std::vector<std::string> queuedLines()
-{
-    std::vector<std::string> lines;
-    CommandProcessor* processor = CommandProcessor::getInstance();
-    while (processor->hasWork())
-        lines.push_back(processor->popNext());
-    return lines;
-}
-
 TEST(CommandLine, ViewerOptionsInAnyCaseTakeTheNextTokenWhateverItIs)
 {
     struct Case {

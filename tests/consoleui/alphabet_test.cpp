@@ -14,7 +14,7 @@ using consoletest::ConsoleTest;
 namespace {
 
 // A component that queues one text at a point of its parent's coordinates.
-class TextComponent : public ConsoleComponent {
+class TextProbe : public ConsoleComponent {
 public:
     RCOBJECT_DELETE_SELF()
     void drawSelf() override
@@ -51,6 +51,9 @@ TEST_F(ConsoleTest, TextWidthsFollowGlyphWidthAndAdvance)
 TEST_F(ConsoleTest, FontsAreLoadedClampedAndNearestAndTheDefaultsComeBack)
 {
     const GLint wrap = TextureManager::getIdealTexParameter(GL_TEXTURE_WRAP_S);
+    // The fonts load and upload again, under this test's recording.
+    TextureManager::clear();
+    Alphabet::reset();
     Alphabet& alphabet = Alphabet::getInstance();
     EXPECT_EQ(TextureManager::getIdealTexParameter(GL_TEXTURE_WRAP_S), wrap);
     alphabet.drawTextAtPixel("A", 0, 0, Color(8), 1.0f, Alphabet::Small);
@@ -125,8 +128,8 @@ TEST_F(ConsoleTest, AThousandGlyphsGrowTheQueueAndFlushInOneDraw)
 
 TEST_F(ConsoleTest, NestedComponentsOffsetTheirTexts)
 {
-    RCPtr<TextComponent> outer(new TextComponent);
-    RCPtr<TextComponent> inner(new TextComponent);
+    RCPtr<TextProbe> outer(new TextProbe);
+    RCPtr<TextProbe> inner(new TextProbe);
     outer->setPosition(CoordFrame(100.0f, 0.0f, 50.0f, math::Vector(1, 0, 0), math::Vector(0, 0, 1)));
     inner->setPosition(CoordFrame(10.0f, 0.0f, 20.0f, math::Vector(1, 0, 0), math::Vector(0, 0, 1)));
     outer->setAlpha(1.0f);

@@ -2,6 +2,7 @@
 // processor, completion, the results kept to 200 rows, "!" and the closed console's last
 // line.
 
+#include "KeyCodes.h"
 #include "ControlsTestSupport.h"
 #include "consoleui/CommandConsole.h"
 #include "consoleui/ConsoleColors.h"
@@ -11,7 +12,7 @@ using consoletest::Names;
 
 namespace {
 
-constexpr int32_t kEnter = 28, kTab = 15, kSpace = 57;
+using namespace keys;
 
 class CommandConsoleTest : public ControlsTest {
 protected:

@@ -1,5 +1,6 @@
 // Console components and composites: bindings, focus, hit tests, naming and routing.
 
+#include "FrameAt.h"
 #include "ConsoleTestSupport.h"
 #include "LogCapture.h"
 #include "consoleui/CompositeComponent.h"
@@ -49,7 +50,7 @@ public:
 
 event::Event marker(const std::string& text) { return event::Event(event::Nop + 1, "bind", "", 0, 0, 0, 0, 0, text); }
 
-CoordFrame at(float x, float z) { return CoordFrame(x, 0.0f, z, math::Vector(1, 0, 0), math::Vector(0, 0, 1)); }
+using consoletest::at;
 
 } // namespace
 

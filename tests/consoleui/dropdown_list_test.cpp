@@ -1,6 +1,7 @@
 // The drop-down list: closed and open shapes, choosing with the mouse and the keys, the
 // orders it passes to its list, and the colour darkening its shades come from.
 
+#include "KeyCodes.h"
 #include "ControlsTestSupport.h"
 #include "LogCapture.h"
 #include "consoleui/DropdownList.h"
@@ -10,7 +11,7 @@ using consoletest::Names;
 
 namespace {
 
-constexpr int32_t kEscape = 1, kDown = 208;
+using namespace keys;
 
 class DropdownTest : public ControlsTest {
 protected:

@@ -4,6 +4,7 @@
 
 #include <limits>
 
+#include "KeyCodes.h"
 #include "ControlsTestSupport.h"
 #include "consoleui/ConsoleColors.h"
 #include "consoleui/EditField.h"
@@ -20,10 +21,7 @@ public:
     using EditComponent::EditComponent;
 };
 
-// DirectInput scan codes.
-constexpr int32_t kA = 30, kX = 45, kC = 46, kV = 47, kBackspace = 14, kEnter = 28, kF1 = 59, kHome = 199,
-                  kLeft = 203, kRight = 205, kEnd = 207, kUp = 200, kDelete = 211, kInsert = 210;
-constexpr int32_t kShift = event::ModShift, kCtrl = event::ModCtrl;
+using namespace keys;
 
 class EditTest : public ControlsTest {
 protected:

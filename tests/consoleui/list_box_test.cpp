@@ -4,6 +4,7 @@
 
 #include <stdexcept>
 
+#include "KeyCodes.h"
 #include "ControlsTestSupport.h"
 #include "LogCapture.h"
 #include "consoleui/ConsoleColors.h"
@@ -17,9 +18,7 @@ using consoletest::queuedGlyphs;
 
 namespace {
 
-constexpr int32_t kHome = 199, kUp = 200, kPageUp = 201, kEnd = 207, kDown = 208, kPageDown = 209, kEnter = 28,
-                  kF2 = 60, kShift = 42, kComma = 51;
-constexpr int32_t kCtrl = event::ModCtrl;
+using namespace keys;
 
 class ListBoxTest : public ControlsTest {
 protected:
@@ -290,7 +289,7 @@ TEST_F(ListBoxTest, KeysMoveTheSelectionWhenFocused)
         {30, 0, "A", 0, {}},      // wraps; the heading "Avocado" is skipped
         {kComma, 0, ",", 0, {"KeyIgnoredUI"}},
         {59, 0, "", 0, {"KeyIgnoredUI"}},
-        {kShift, 0, "", 0, {}},
+        {kLeftShift, 0, "", 0, {}},
     };
     for (const Case& k : cases) {
         EXPECT_TRUE(list->handleComponentEvent(key(k.code, k.mod, k.character))) << k.code << k.character;

@@ -5,6 +5,7 @@
 // The reference is tests/consoleui/golden/console_panel.ppm (GoldenImage.h).
 #include <gtest/gtest.h>
 
+#include "FrameAt.h"
 #include "GoldenImage.h"
 #include "OffscreenConsole.h"
 #include "consoleui/CompositeComponent.h"
@@ -15,7 +16,7 @@ namespace {
 constexpr int kWidth = 240;  // the pixels compared, from the window's top left corner
 constexpr int kHeight = 160;
 
-CoordFrame at(float x, float z) { return CoordFrame(x, 0.0f, z, math::Vector(1, 0, 0), math::Vector(0, 0, 1)); }
+using consoletest::at;
 
 class Shapes : public ConsoleComponent {
 public:
@@ -66,7 +67,7 @@ public:
     void layout(CompositeComponent&) override {}
 };
 
-class Panel : public CompositeComponent {
+class ShapePanel : public CompositeComponent {
 public:
     RCOBJECT_DELETE_SELF()
     template <class Child>
@@ -110,7 +111,7 @@ TEST(OffscreenPanel, APanelMatchesItsReferencePicture)
     ASSERT_GE(manager.getWidth(), kWidth);
     ASSERT_GE(manager.getHeight(), kHeight);
 
-    RCPtr<Panel> panel(new Panel);
+    RCPtr<ShapePanel> panel(new ShapePanel);
     panel->setName("Panel");
     panel->setPosition(at(100, 100));
     panel->setSize(2000, 1400);

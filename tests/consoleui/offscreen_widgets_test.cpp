@@ -6,6 +6,7 @@
 
 #include <array>
 
+#include "FrameAt.h"
 #include "GoldenImage.h"
 #include "OffscreenConsole.h"
 #include "consoleui/ColorPicker.h"
@@ -17,7 +18,7 @@ namespace {
 constexpr int kWidth = 400; // the pixels compared, from the window's top left corner
 constexpr int kHeight = 220;
 
-CoordFrame at(float x, float z) { return CoordFrame(x, 0.0f, z, math::Vector(1, 0, 0), math::Vector(0, 0, 1)); }
+using consoletest::at;
 
 template <class T>
 RCPtr<T> placed(T* widget, float x, float z, float w, float h)

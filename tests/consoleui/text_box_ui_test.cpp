@@ -1,6 +1,7 @@
 // The scrolling text box: its bars, the row keys, Enter, scrolling from the bars and the
 // bar step of an empty text.
 
+#include "KeyCodes.h"
 #include "ControlsTestSupport.h"
 #include "consoleui/TextBoxUI.h"
 
@@ -9,7 +10,7 @@ using consoletest::Names;
 
 namespace {
 
-constexpr int32_t kEnter = 28, kUp = 200, kPageUp = 201, kDown = 208, kPageDown = 209;
+using namespace keys;
 
 class TextBoxUITest : public ControlsTest {
 protected:

@@ -3,6 +3,7 @@
 
 #include <limits>
 
+#include "FrameAt.h"
 #include "ConsoleTestSupport.h"
 #include "LogCapture.h"
 #include "consoleui/TextComponent.h"
@@ -29,7 +30,7 @@ protected:
     static int visibleColumns(TextComponent& c) { return static_cast<int>(c.getPeer().getScreenRow(0).size()); }
 };
 
-CoordFrame at(float x, float z) { return CoordFrame(x, 0.0f, z, math::Vector(1, 0, 0), math::Vector(0, 0, 1)); }
+using consoletest::at;
 
 } // namespace
 

@@ -2,14 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include "KeyCodes.h"
 #include "consoleui/TranslateKey.h"
 #include "event/Event.h"
 
 namespace {
 
-constexpr int32_t kShift = event::ModShift;
-constexpr int32_t kCtrl = event::ModCtrl;
-constexpr int32_t kNum = event::ModNumLock;
+using namespace keys;
 
 struct KeyCase {
     int32_t scanCode;

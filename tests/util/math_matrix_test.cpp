@@ -12,9 +12,6 @@ using math::Vector;
 
 namespace {
 
-constexpr float PI = 3.1415927f;
-constexpr float TOL = 1e-5f;
-
 Matrix4 rotationAboutZ(float angle)
 {
     CoordFrame frame;

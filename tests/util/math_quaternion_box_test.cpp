@@ -13,9 +13,6 @@ using math::Vector;
 
 namespace {
 
-constexpr float PI = 3.1415927f;
-constexpr float TOL = 1e-5f;
-
 void expectQuaternionNear(const Quaternion& a, const Quaternion& b, float tol)
 {
     EXPECT_NEAR(a.x, b.x, tol);

@@ -12,9 +12,6 @@ using math::Vector;
 
 namespace {
 
-constexpr float PI = 3.1415927f;
-constexpr float TOL = 1e-5f;
-
 TEST(MathVector, DefaultsAndOperators)
 {
     EXPECT_TRIPLE_NEAR(Vector(), 1.0f, 0.0f, 0.0f, 0.0f);

@@ -165,7 +165,7 @@ TEST_F(VisibleTest, BoundsFollowTheFrame)
 namespace {
 
 // Notes the light room each draw selects.
-class LightRoomLinks : public StandInWorldLinks {
+class LightRoomRecorder : public StandInWorldLinks {
 public:
     void setCurrentLightRoom(int32_t room) override { rooms.push_back(room); }
     std::vector<int32_t> rooms;
@@ -175,7 +175,7 @@ public:
 
 TEST_F(VisibleTest, DrawingSelectsTheLightsOfItsRoomAndOutsideWithoutOne)
 {
-    LightRoomLinks links;
+    LightRoomRecorder links;
     WorldLinks* previous = installWorldLinks(&links);
     Visible object; // no room found yet: lit by the lights outside every room, not by none
     object.drawOpaque();

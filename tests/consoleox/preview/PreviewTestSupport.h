@@ -14,7 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "KeptFolders.h"
 #include "consoleui/TreeTestSupport.h"
+#include "event/EventTypes.h"
 #include "graphics/CobWriter.h"
 #include "attachgrid/PhysicalProxy.h"
 #include "consoleox/PlacementLinks.h"
@@ -25,6 +27,10 @@
 #include "world/StructureBank.h"
 
 namespace previewtest {
+
+// The mouse events the tests send, short.
+inline constexpr int32_t DL = event::MouseDownLeft, UL = event::MouseUpLeft, DR = event::MouseDownRight,
+                         UR = event::MouseUpRight, MV = event::MouseMove;
 
 inline const char* const CHASSIS_MODEL = "previewtest/chassis.cob";
 inline const char* const ENGINE_MODEL = "previewtest/engine.cob";
@@ -75,6 +81,7 @@ inline void writeModels()
     engine.material(2, 1, 0, green);
     engine.end();
     assettest::writeFile(program + "/" + ENGINE_MODEL, std::string(engine.bytes().begin(), engine.bytes().end()), 100);
+    testsupport::keepFolder(consoletest::programDirectory()); // each test starts from what was written
 }
 
 // An engine as its brick's catalogue proxy: a footprint of 2 x 1 cells.

@@ -10,9 +10,6 @@ using namespace previewtest;
 
 namespace {
 
-constexpr int32_t DL = event::MouseDownLeft, UL = event::MouseUpLeft, DR = event::MouseDownRight,
-                  MV = event::MouseMove;
-
 class PlacementGridTest : public PreviewTest {
 protected:
     // Drags the brick onto the grid point and releases it there.

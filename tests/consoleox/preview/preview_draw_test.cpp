@@ -14,9 +14,6 @@ using namespace previewtest;
 
 namespace {
 
-constexpr int32_t DL = event::MouseDownLeft, UL = event::MouseUpLeft, DR = event::MouseDownRight,
-                  UR = event::MouseUpRight, MV = event::MouseMove;
-
 std::string colorName(const Color& c)
 {
     return std::to_string(c.getRed()) + "," + std::to_string(c.getGreen()) + "," + std::to_string(c.getBlue());

@@ -17,7 +17,7 @@
 
 namespace {
 
-const graphics::Group* findGroup(const graphics::Group& group, const std::string& name)
+const graphics::Group* findChildGroup(const graphics::Group& group, const std::string& name)
 {
     for (const graphics::Group& sub : group.getSubGroups())
         if (sub.getName() == name)
@@ -62,7 +62,7 @@ TEST(GameConsole, OpenPanelFillsTheViewInColour)
     graphics::Structure console;
     ASSERT_TRUE(Parser::load("models/moob_console_full_screen_anim.cob", console, nullptr));
     lights.setRoomOverride(false, -1);
-    const graphics::Group* panel = findGroup(console, "panel");
+    const graphics::Group* panel = findChildGroup(console, "panel");
     ASSERT_NE(panel, nullptr);
 
     const int cx = display.getWidth() / 2, cy = display.getHeight() / 2;

@@ -201,7 +201,7 @@ TEST_F(LayoutNativesTest, BindingsCallTheGettersAndSurviveTheirFaults)
 {
     ComponentTree& tree = ComponentTree::getInstance();
     ASSERT_TRUE(tree.addRoot("Probe", true));
-    RCPtr<Button> target(new Button("Target", 0, 0, 100, 100));
+    RCPtr<PlacedButton> target(new PlacedButton("Target", 0, 0, 100, 100));
     tree.getCurrentRoot()->setModeNamed("M")->addComponent(target);
     LogCapture log;
     ASSERT_TRUE(load("probes/BindProbe.vmf"));
@@ -283,9 +283,9 @@ TEST_F(LayoutNativesTest, TwoLayoutsBuildAConsoleThatAClickSwitches)
     ASSERT_TRUE(root);
     EXPECT_EQ(root->getCurrentModePath(), "Main/Garage/");
     EXPECT_TRUE(root->findMode("Login"));
-    RCPtr<Button> go(new Button("Go", 1000, 1000, 1000, 500)); // pixels 100..200 x 100..150
+    RCPtr<PlacedButton> go(new PlacedButton("Go", 1000, 1000, 1000, 500)); // pixels 100..200 x 100..150
     root->findMode("Main")->getSubRegion()->findMode("Garage")->addComponent(go);
-    RCPtr<Button> trackWidget(new Button("Lap", 0, 0, 10, 10));
+    RCPtr<PlacedButton> trackWidget(new PlacedButton("Lap", 0, 0, 10, 10));
     root->findMode("Main")->getSubRegion()->findMode("Track")->addComponent(trackWidget);
     ASSERT_TRUE(load(layouts[1]));
     EXPECT_TRUE(tree.isDisplayReady());

@@ -8,9 +8,6 @@
 namespace vmtest {
 namespace {
 
-constexpr TypePair INT{VMINT, 0};
-constexpr TypePair FLOAT{VMFLOAT, 0};
-
 // Base as it is now: since Sub was compiled, "turn" (ID 2) and "honk" (ID 4) were added,
 // which moved "stop" from 2 to 3, and the field "secret" was added.
 ClassFileBuilder currentBase(bool stopPublic = true)

@@ -10,7 +10,6 @@
 namespace vmtest {
 namespace {
 
-constexpr TypePair INT{VMINT, 0};
 const std::string DefaultPath = "Vehicles/;Components/Physical/;Components/Logical/;Include/;Scenarios/";
 
 ClassFileBuilder corruptBase()
