@@ -1,11 +1,13 @@
 # The qel-bootstrap step: compiles the game's own Qel classes into the game folder.
-#   cmake -DQELC=<qelc> -DSOURCE=<data/qel> -DGAME=<game folder> -P QelBootstrap.cmake
+#   cmake -DQELC=<qelc> -DQELHEADERS=<qelheaders> -DSOURCE=<data/qel> -DGAME=<game folder>
+#         [-DMANIFEST=<file>] -P QelBootstrap.cmake
 # Every data/qel/<Folder>/X.qel is copied to <Folder>/X.qel of the game folder, the nine
 # system-class headers are written into Include/, then each class of data/qel/order.txt is
 # compiled beside its source by a fresh qelc process, in that order (the compiler reads the
 # classes a source uses from their class files, and class names are process-wide). Any
-# error text fails the step and is printed.
-foreach(variable QELC SOURCE GAME)
+# error text fails the step and is printed. MANIFEST, when given, receives the game paths of
+# every file the step wrote, one a line: the test fixtures copy exactly these.
+foreach(variable QELC QELHEADERS SOURCE GAME)
   if(NOT DEFINED ${variable})
     message(FATAL_ERROR "QelBootstrap.cmake needs -D${variable}=...")
   endif()
@@ -21,11 +23,14 @@ foreach(source IN LISTS sources)
   file(COPY ${SOURCE}/${source} DESTINATION ${GAME}/${folder})
 endforeach()
 
-execute_process(COMMAND ${QELC} --gen-headers ${GAME}/Include
+execute_process(COMMAND ${QELHEADERS} ${GAME}/Include
                 RESULT_VARIABLE result ERROR_VARIABLE errors)
 if(NOT result EQUAL 0 OR NOT errors STREQUAL "")
-  message(FATAL_ERROR "qelc --gen-headers failed:\n${errors}")
+  message(FATAL_ERROR "qelheaders failed:\n${errors}")
 endif()
+set(written ${sources})
+file(GLOB headers RELATIVE ${GAME} ${GAME}/Include/*SystemObject.qel)
+list(APPEND written ${headers})
 
 file(STRINGS ${SOURCE}/order.txt lines)
 foreach(line IN LISTS lines)
@@ -39,4 +44,13 @@ foreach(line IN LISTS lines)
   if(NOT result EQUAL 0 OR NOT errors STREQUAL "" OR NOT EXISTS ${GAME}/${class}.vmf)
     message(FATAL_ERROR "qel-bootstrap: ${class}.qel did not compile:\n${output}${errors}")
   endif()
+  list(APPEND written ${class}.vmf)
 endforeach()
+
+if(DEFINED MANIFEST)
+  list(REMOVE_DUPLICATES written)
+  list(SORT written)
+  list(JOIN written "\n" lines)
+  file(WRITE ${MANIFEST}.tmp "${lines}\n")
+  file(RENAME ${MANIFEST}.tmp ${MANIFEST})
+endif()

@@ -13,14 +13,18 @@ foreach(class IN LISTS OMBRIX_QEL_ORDER)
     list(APPEND OMBRIX_QEL_CLASS_FILES ${OMBRIX_GAME_DIR}/${class}.vmf)
   endif()
 endforeach()
-add_custom_command(OUTPUT ${OMBRIX_QEL_CLASS_FILES}
-  COMMAND ${CMAKE_COMMAND} -DQELC=$<TARGET_FILE:qelc> -DSOURCE=${OMBRIX_QEL_DIR} -DGAME=${OMBRIX_GAME_DIR}
+# The list of the files it wrote, for the test fixtures that start from the compiled classes.
+set(OMBRIX_QEL_MANIFEST ${CMAKE_BINARY_DIR}/qel-bootstrap-files.txt)
+add_custom_command(OUTPUT ${OMBRIX_QEL_CLASS_FILES} ${OMBRIX_QEL_MANIFEST}
+  COMMAND ${CMAKE_COMMAND} -DQELC=$<TARGET_FILE:qelc> -DQELHEADERS=$<TARGET_FILE:qelheaders>
+          -DSOURCE=${OMBRIX_QEL_DIR} -DGAME=${OMBRIX_GAME_DIR} -DMANIFEST=${OMBRIX_QEL_MANIFEST}
           -P ${CMAKE_SOURCE_DIR}/cmake/QelBootstrap.cmake
-  DEPENDS qelc ${OMBRIX_QEL_SOURCES} ${OMBRIX_QEL_DIR}/order.txt ${CMAKE_SOURCE_DIR}/cmake/QelBootstrap.cmake
+  DEPENDS qelc qelheaders ${OMBRIX_QEL_SOURCES} ${OMBRIX_QEL_DIR}/order.txt
+          ${CMAKE_SOURCE_DIR}/cmake/QelBootstrap.cmake
   COMMENT "qel-bootstrap: compiling the game's Qel classes")
 add_custom_target(qel-bootstrap ALL
   # The copy of data/ brings data/qel along; its sources live beside their class files.
   COMMAND ${CMAKE_COMMAND} -E rm -rf ${OMBRIX_GAME_DIR}/qel
-  DEPENDS ${OMBRIX_QEL_CLASS_FILES})
+  DEPENDS ${OMBRIX_QEL_CLASS_FILES} ${OMBRIX_QEL_MANIFEST})
 add_dependencies(qel-bootstrap game_data) # compile errors read text/english.txt there
 add_custom_target(game_headers ALL DEPENDS qel-bootstrap)

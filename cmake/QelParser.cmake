@@ -7,15 +7,21 @@ flex_target(QelScanner ${CMAKE_SOURCE_DIR}/src/language/parser/QelScanner.l
             ${QEL_GENERATED_DIR}/QelScanner.cpp)
 target_sources(ombrix_language PRIVATE ${FLEX_QelScanner_OUTPUTS})
 # Generated code: its own warnings are not ours to fix.
-set_source_files_properties(${FLEX_QelScanner_OUTPUTS} PROPERTIES
+# Each stays a translation unit of its own in unity builds (their macros would collide).
+set_source_files_properties(${FLEX_QelScanner_OUTPUTS} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON
   COMPILE_OPTIONS "-Wno-unused-function;-Wno-sign-compare;-Wno-unused-parameter;-Wno-register")
 
 find_package(BISON 3.8 REQUIRED)
 bison_target(QelGrammar ${CMAKE_SOURCE_DIR}/src/language/parser/QelGrammar.y
              ${QEL_GENERATED_DIR}/QelGrammar.cpp DEFINES_FILE ${QEL_GENERATED_DIR}/QelGrammar.hpp)
 target_sources(ombrix_language PRIVATE ${BISON_QelGrammar_OUTPUTS})
-set_source_files_properties(${BISON_QelGrammar_OUTPUTS} PROPERTIES COMPILE_OPTIONS "-Wno-unused-function")
+set_source_files_properties(${BISON_QelGrammar_OUTPUTS} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON
+  COMPILE_OPTIONS "-Wno-unused-function")
 
 # qelc: the command-line compiler on the same library (compiles the game's own Qel sources).
+# It links the compiler alone; qelheaders, which needs the native registry, writes the
+# system-class headers.
 add_executable(qelc ${CMAKE_SOURCE_DIR}/tools/qelc.cpp)
-target_link_libraries(qelc PRIVATE ombrix_language ombrix_system)
+target_link_libraries(qelc PRIVATE ombrix_language)
+add_executable(qelheaders ${CMAKE_SOURCE_DIR}/tools/qelheaders.cpp)
+target_link_libraries(qelheaders PRIVATE ombrix_system)

@@ -1,11 +1,12 @@
 // qelc: compiles Qel sources into class files, one after the other in the order given, so
 // that a later source can use the classes of an earlier one through the search path.
 //
-//   qelc [-C program-directory] [--gen-headers DIR] source.qel...
+//   qelc [-C program-directory] source.qel...
 //
-// --gen-headers writes the nine system-class headers into DIR before anything is compiled.
-// The program directory (default: the current directory) holds the search-path folders
-// ("Vehicles", "Include", ...) and receives the class files of "output" directives.
+// It links the compiler alone, so it starts in milliseconds; the system-class headers that
+// sources include come from `qelheaders`. The program directory (default: the current
+// directory) holds the search-path folders ("Vehicles", "Include", ...) and receives the
+// class files of "output" directives.
 
 #include <cstdio>
 #include <cstring>
@@ -14,7 +15,6 @@
 #include <vector>
 
 #include "language/QelCompiler.h"
-#include "system/SystemObject.h"
 #include "util/ErrorLog.h"
 #include "util/GameVariables.h"
 #include "util/TrelmoorException.h"
@@ -23,23 +23,14 @@ int main(int argc, char** argv)
 {
     std::string programDirectory = std::filesystem::current_path().string();
     std::vector<std::string> sources;
-    std::string headerDirectory;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "-C") == 0 && i + 1 < argc)
             programDirectory = argv[++i];
-        else if (std::strcmp(argv[i], "--gen-headers") == 0 && i + 1 < argc)
-            headerDirectory = argv[++i];
         else
             sources.emplace_back(argv[i]);
     }
-    if (!headerDirectory.empty()) {
-        std::filesystem::create_directories(headerDirectory);
-        SystemObject::getInstance()->generateHeaders(headerDirectory);
-        if (sources.empty())
-            return 0;
-    }
     if (sources.empty()) {
-        std::fprintf(stderr, "usage: qelc [-C program-directory] [--gen-headers DIR] source.qel...\n");
+        std::fprintf(stderr, "usage: qelc [-C program-directory] source.qel...\n");
         return 2;
     }
     GameVariables::setString("homeDirectory", std::filesystem::absolute(programDirectory).string());

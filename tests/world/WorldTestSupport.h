@@ -7,10 +7,12 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <initializer_list>
 #include <memory>
 #include <string>
 
+#include "KeptFolders.h"
 #include "ClassFileBuilder.h"
 #include "LogCapture.h"
 #include "util/ErrorLog.h"
@@ -67,6 +69,9 @@ inline const std::string& programDirectory()
         GameVariables::setString("homeDirectory", program.path());
         writeProbeClasses(program.path());
         AssetTree::getInstance();
+        // Each test starts from these folders as they are now.
+        testsupport::keepFolder(program.path());
+        testsupport::keepFolder(settings.path());
     }
     return program.path();
 }
@@ -80,6 +85,36 @@ inline void copyGameFolders(const std::string& game, std::initializer_list<const
         if (fs::exists(fs::path(game) / folder))
             fs::copy(fs::path(game) / folder, fs::path(programDirectory()) / folder,
                      fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+}
+
+// Copies the files that the build's qel-bootstrap step wrote into a game folder (its
+// manifest lists their game paths: sources, system headers, class files) into the program
+// directory, over what is there; false when the manifest cannot be read or a file is missing.
+inline bool copyCompiledClasses(const std::string& game, const std::string& manifest, std::string& error)
+{
+    namespace fs = std::filesystem;
+    std::ifstream list(manifest);
+    if (!list) {
+        error = "no manifest " + manifest;
+        return false;
+    }
+    int copied = 0;
+    for (std::string path; std::getline(list, path);) {
+        if (path.empty())
+            continue;
+        const fs::path to = fs::path(programDirectory()) / path;
+        fs::create_directories(to.parent_path());
+        std::error_code failed;
+        fs::copy_file(fs::path(game) / path, to, fs::copy_options::overwrite_existing, failed);
+        if (failed) {
+            error = "cannot copy " + path + ": " + failed.message();
+            return false;
+        }
+        ++copied;
+    }
+    if (copied == 0)
+        error = "an empty manifest " + manifest;
+    return copied > 0;
 }
 
 inline void writeClassFile(const std::string& gamePath, const vmtest::ClassFileBuilder& file)

@@ -1,11 +1,11 @@
 # A class with a compile error fails the qel-bootstrap step, which prints the error text.
-#   cmake -DQELC=<qelc> -DSOURCE=<checkout> -DSCRATCH=<folder> -P BootstrapFails.cmake
+#   cmake -DQELC=<qelc> -DQELHEADERS=<qelheaders> -DSOURCE=<checkout> -DSCRATCH=<folder> -P BootstrapFails.cmake
 file(REMOVE_RECURSE ${SCRATCH})
 file(MAKE_DIRECTORY ${SCRATCH}/qel/Include ${SCRATCH}/game/text)
 file(COPY ${SOURCE}/data/text/english.txt DESTINATION ${SCRATCH}/game/text)
 file(WRITE ${SCRATCH}/qel/order.txt "# one broken class\nInclude/Broken\n")
 file(WRITE ${SCRATCH}/qel/Include/Broken.qel "class Broken\n  x as Nowhere\nend class\n")
-execute_process(COMMAND ${CMAKE_COMMAND} -DQELC=${QELC} -DSOURCE=${SCRATCH}/qel -DGAME=${SCRATCH}/game
+execute_process(COMMAND ${CMAKE_COMMAND} -DQELC=${QELC} -DQELHEADERS=${QELHEADERS} -DSOURCE=${SCRATCH}/qel -DGAME=${SCRATCH}/game
                         -P ${SOURCE}/cmake/QelBootstrap.cmake
                 RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
 if(result EQUAL 0)

@@ -1,11 +1,11 @@
 # Two clean runs of the qel-bootstrap step give byte-identical headers and class files.
-#   cmake -DQELC=<qelc> -DSOURCE=<checkout> -DSCRATCH=<folder> -P BootstrapTwice.cmake
+#   cmake -DQELC=<qelc> -DQELHEADERS=<qelheaders> -DSOURCE=<checkout> -DSCRATCH=<folder> -P BootstrapTwice.cmake
 foreach(run first second)
   set(game ${SCRATCH}/${run})
   file(REMOVE_RECURSE ${game})
   file(MAKE_DIRECTORY ${game}/text)
   file(COPY ${SOURCE}/data/text/english.txt DESTINATION ${game}/text)
-  execute_process(COMMAND ${CMAKE_COMMAND} -DQELC=${QELC} -DSOURCE=${SOURCE}/data/qel -DGAME=${game}
+  execute_process(COMMAND ${CMAKE_COMMAND} -DQELC=${QELC} -DQELHEADERS=${QELHEADERS} -DSOURCE=${SOURCE}/data/qel -DGAME=${game}
                           -P ${SOURCE}/cmake/QelBootstrap.cmake
                   RESULT_VARIABLE result)
   if(NOT result EQUAL 0)

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "KeptFolders.h"
 #include "LogCapture.h"
 #include "system/Natives.h"
 #include "system/StackOpsX.h"
@@ -53,8 +54,9 @@ inline bool qelc(const std::vector<std::string>& sources, std::string& output)
     return rc == 0;
 }
 
-// The game's own classes (records, system headers, bases, effects) through the build's
-// bootstrap step, then the test sources (game path, text); once per process.
+// The game's own classes (records, system headers, bases, effects) as the build's
+// qel-bootstrap step compiled them into the game folder, then the test sources (game path,
+// text); once per process.
 inline void compileOnce(const std::vector<std::pair<std::string, std::string>>& sources)
 {
     static bool done = false;
@@ -63,19 +65,14 @@ inline void compileOnce(const std::vector<std::pair<std::string, std::string>>& 
     done = true;
     const std::string dir = programDirectory();
     VmCodeManager::getInstance()->setNativeRegistry(SystemObject::getInstance());
-    const std::string log = dir + "/bootstrap.out";
-    const std::string command = std::string("cmake -DQELC='") + OMBRIX_QELC + "' -DSOURCE='" OMBRIX_SOURCE_DIR
-                                "/data/qel' -DGAME='" + dir + "' -P '" OMBRIX_SOURCE_DIR "/cmake/QelBootstrap.cmake' > '" +
-                                log + "' 2>&1";
-    const int rc = std::system(command.c_str());
-    std::ifstream in(log);
-    std::string output((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    ASSERT_EQ(rc, 0) << output;
-    writeProbeClasses(dir); // the bootstrap wrote the game's own "_Null"
+    std::string output;
+    ASSERT_TRUE(copyCompiledClasses(OMBRIX_GAME_DIR, OMBRIX_QEL_MANIFEST, output)) << output;
+    writeProbeClasses(dir); // the copy brought the game's own "_Null"
     for (const auto& [path, text] : sources) {
         writeText(dir + "/" + path, text);
         ASSERT_TRUE(qelc({path}, output)) << output;
     }
+    testsupport::keepFolder(dir); // each test starts from the compiled classes
 }
 
 using Arg = std::function<void(StackOps&)>;
