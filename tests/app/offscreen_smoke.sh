@@ -38,9 +38,10 @@ for text in "${expected[@]}"; do
   line=$((line + found))
 done
 # Under Xvfb, when present: a real X display without an 800 x 600 mode, so a window.
-if command -v xvfb-run >/dev/null; then
+if command -v Xvfb >/dev/null; then
   printf 'daruzeviv/world/errorLevel=ew\n' > "$settings/user"
-  env -u SDL_VIDEODRIVER timeout 120 xvfb-run -a "$game_dir/ombrix" /EXEC text/quit.cfg || fail "Xvfb exit code $?"
+  env -u SDL_VIDEODRIVER timeout 120 bash "$(dirname "$0")/../support/with-xvfb.sh" "$game_dir/ombrix" \
+    /EXEC text/quit.cfg || fail "Xvfb exit code $?"
   grep -q "the game opens in a window" "$game_dir/ombrix.log" || fail "Xvfb: no windowed fallback line"
   grep -q "graphics frames" "$game_dir/ombrix.log" || fail "Xvfb: no clock report"
 fi

@@ -9,6 +9,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "KeptFolders.h"
 #include "chuff/ChuffReader.h"
 #include "chuff/DebugStream.h"
 #include "chuff_test_support.h"
@@ -463,6 +464,8 @@ const std::string& programDirectory()
         assettest::writeFile(program / "Vehicles/Loose.vmf", file, 100);
         assettest::writeFile(program / "modules/data.pak", assettest::buildPack({{"Vehicles/Packed.vmf", file}}), 100);
         GameVariables::setString("homeDirectory", program.path());
+        testsupport::keepFolder(program.path()); // each test starts from what was written
+        testsupport::keepFolder(settings.path());
     }
     return program.path();
 }

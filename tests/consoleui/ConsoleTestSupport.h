@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "KeptFolders.h"
 #include "consoleui/Alphabet.h"
 #include "consoleui/Console2D.h"
 #include "event/EventHandler.h"
@@ -62,6 +63,9 @@ inline const std::string& programDirectory()
         put("textures/font_large2.tga", fontTga(256, 13, 16));
         put("textures/txbs_outline.tga", gfxtest::solidTga(8, 8, 4, {255, 255, 255, 255}));
         AssetTree::getInstance();
+        // Each test starts from these folders as they are now.
+        testsupport::keepFolder(program.path());
+        testsupport::keepFolder(settings.path());
     }
     return program.path();
 }

@@ -10,6 +10,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "KeptFolders.h"
 #include "util/GameVariables.h"
 
 namespace shipped {
@@ -31,6 +32,7 @@ inline const std::filesystem::path& useAsProgramDirectory()
         std::filesystem::create_directories(settings);
         ::setenv("OMBRIX_SETTINGS_DIR", settings.c_str(), 1);
         std::atexit([] { std::filesystem::remove_all(settings); });
+        testsupport::keepFolder(settings.string()); // each test starts with no settings
         GameVariables::setString("homeDirectory", dataDirectory().string());
         return true;
     }();

@@ -164,8 +164,7 @@ TEST(ShippedData, RoomCodesAreEntriesOfACodeAndALowerCaseModel)
 TEST(ShippedData, RoomCodesNameModelsTheBuildMakes)
 {
     const fs::path game = shipped::gameFolder();
-    if (!fs::is_directory(game / "models"))
-        GTEST_SKIP() << "no models built in " << game;
+    ASSERT_TRUE(fs::is_directory(game / "models")) << "no models built in " << game;
     std::map<std::string, std::string> codes;
     parseRoomCodes(shipped::read("text/RoomCodes.txt"), "text/RoomCodes.txt", codes);
     for (const auto& [code, model] : codes)

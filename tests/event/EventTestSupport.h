@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "KeptFolders.h"
 #include "LogCapture.h"
 #include "event/Event.h"
 #include "event/EventHandler.h"
@@ -80,6 +81,9 @@ inline const std::string& programDirectory()
         writeFile(program.path(), "text/eventmap1.map", FixtureEventMap);
         writeFile(program.path(), "text/empty.map", "");
         GameVariables::setString("homeDirectory", program.path());
+        // Each test starts from these folders as they are now.
+        testsupport::keepFolder(program.path());
+        testsupport::keepFolder(settings.path());
     }
     return program.path();
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "KeptFolders.h"
 #include "util/ErrorLog.h"
 #include "util/GameVariables.h"
 #include "util/assets/AssetTree.h"
@@ -89,6 +90,9 @@ inline const std::string& programDirectory()
             put(frame, solidTga(4, 4, 4, {1, 2, 3, 200}));
         put("textures/quad.tga", solidTga(2, 2, 4, {0, 0, 255, 255}));
         AssetTree::getInstance();
+        // Each test starts from these folders as they are now.
+        testsupport::keepFolder(program.path());
+        testsupport::keepFolder(settings.path());
     }
     return program.path();
 }

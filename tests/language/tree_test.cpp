@@ -16,29 +16,38 @@
 
 namespace {
 
-// Counts how often each instance is destroyed.
-std::map<const void*, int>& destructions()
+// Counts how often each instance is destroyed, by an id each is given when made: the
+// address of a freed node may be handed to the next one.
+std::map<int, int>& destructions()
 {
-    static std::map<const void*, int> counts;
+    static std::map<int, int> counts;
     return counts;
+}
+
+int nextId()
+{
+    static int last = 0;
+    return ++last;
 }
 
 class CountedStmt : public StmtNode {
 public:
-    ~CountedStmt() override { ++destructions()[this]; }
+    ~CountedStmt() override { ++destructions()[id]; }
     void dump(int) const override {}
+    const int id = nextId();
 };
 
 class CountedExpr : public LvalueExpr {
 public:
     CountedExpr() : LvalueExpr(TypeList::integerType()) {}
-    ~CountedExpr() override { ++destructions()[this]; }
+    ~CountedExpr() override { ++destructions()[id]; }
     void dump(int) const override {}
+    const int id = nextId();
 };
 
 // Builds a partial tree as the reductions would and abandons it with an exception, as a
 // fatal compile error does.
-void buildAndAbandon(TreeArena& arena, std::vector<const void*>& made)
+void buildAndAbandon(TreeArena& arena, std::vector<int>& made)
 {
     auto* variable = arena.make<CountedExpr>();
     auto* body = arena.make<CountedStmt>();
@@ -53,7 +62,7 @@ void buildAndAbandon(TreeArena& arena, std::vector<const void*>& made)
     FuncExpr* call = makeBuiltInCall(arena, *findBuiltInSignature("LEN", 1), {arena.make<StringConst>("x")});
     auto* statement = arena.make<CallNode>(*call);
     loop->getBody()->addLast(statement);
-    made = {variable, body};
+    made = {variable->id, body->id};
     throw std::runtime_error("fatal compile error");
 }
 
@@ -61,7 +70,7 @@ TEST(TreeArena, FreesEveryNodeOnceOnEveryPath)
 {
     TypeList::instance().reset();
     destructions().clear();
-    std::vector<const void*> made;
+    std::vector<int> made;
     {
         TreeArena arena;
         EXPECT_THROW(buildAndAbandon(arena, made), std::runtime_error);
@@ -70,7 +79,7 @@ TEST(TreeArena, FreesEveryNodeOnceOnEveryPath)
         EXPECT_TRUE(destructions().empty()) << "nodes never free the nodes they refer to";
     }
     ASSERT_EQ(made.size(), 2u);
-    for (const void* node : made)
+    for (const int node : made)
         EXPECT_EQ(destructions()[node], 1);
 
     TreeArena reused;

@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 
+#include "KeptFolders.h"
 #include "MacroTestSupport.h"
 #include "macro/Machine.h"
 #include "macro/TemplateRunner.h"
@@ -50,6 +51,9 @@ inline const std::string& programDirectory()
         ::setenv("OMBRIX_SETTINGS_DIR", settings.path().c_str(), 1);
         GameVariables::setString("homeDirectory", program.path());
         AssetTree::getInstance();
+        // Each test starts from these folders as they are now.
+        testsupport::keepFolder(program.path());
+        testsupport::keepFolder(settings.path());
     }
     return program.path();
 }

@@ -86,16 +86,22 @@ TEST(SdlSmoke, FullScreenAtTheDisplaysSize)
     EXPECT_TRUE(manager.destroyWindow(true));
 }
 
-// The same run under the X11 driver on a virtual X server, when xvfb-run exists.
+// The same run under the X11 driver on a virtual X server, the path every player takes.
+// The test command installs Xvfb; without it the test is skipped on a developer's
+// machine and fails under CI (CI=true).
 TEST(SdlSmoke, UnderXvfbWhenPresent)
 {
-    if (std::getenv("OMBRIX_IN_XVFB") != nullptr || std::system("command -v xvfb-run >/dev/null 2>&1") != 0)
-        GTEST_SKIP() << "xvfb-run is not installed";
+    if (std::system("command -v Xvfb >/dev/null 2>&1") != 0) {
+        const char* ci = std::getenv("CI");
+        ASSERT_FALSE(ci != nullptr && std::string(ci) == "true") << "Xvfb is not installed";
+        GTEST_SKIP() << "Xvfb is not installed";
+    }
     char self[4096] = {};
     const ssize_t length = ::readlink("/proc/self/exe", self, sizeof self - 1);
     ASSERT_GT(length, 0);
-    const std::string command = "OMBRIX_IN_XVFB=1 SDL_VIDEODRIVER=x11 xvfb-run -a -s '-screen 0 1024x768x24' '" +
-                                std::string(self) +
+    // The inner run is not a shard of this suite.
+    const std::string command = "env -u GTEST_TOTAL_SHARDS -u GTEST_SHARD_INDEX SDL_VIDEODRIVER=x11 "
+                                "bash '" OMBRIX_SOURCE_DIR "/tests/support/with-xvfb.sh' '" + std::string(self) +
                                 "' --gtest_filter='SdlSmoke.*-SdlSmoke.UnderXvfbWhenPresent' >/dev/null 2>&1";
     EXPECT_EQ(std::system(command.c_str()), 0) << command;
 }

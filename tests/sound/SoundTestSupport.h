@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "KeptFolders.h"
 #include "TempFolder.h"
 #include "util/ErrorLog.h"
 #include "util/GameVariables.h"
@@ -45,6 +46,9 @@ inline const std::string& programDirectory()
         made = true;
         ::setenv("OMBRIX_SETTINGS_DIR", settingsDirectory().c_str(), 1);
         GameVariables::setString("homeDirectory", program.path());
+        // Each test starts from these folders as they are now.
+        testsupport::keepFolder(program.path());
+        testsupport::keepFolder(settingsDirectory());
     }
     return program.path();
 }

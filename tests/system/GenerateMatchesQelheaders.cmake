@@ -1,6 +1,6 @@
 # The game's "/generate" option writes the nine system-class headers into its program folder
-# byte for byte as `qelc --gen-headers` writes them for the build.
-#   cmake -DOMBRIX=<ombrix> -DQELC=<qelc> -DSCRATCH=<folder> -P GenerateMatchesQelc.cmake
+# byte for byte as `qelheaders` writes them for the build.
+#   cmake -DOMBRIX=<ombrix> -DQELHEADERS=<qelheaders> -DSCRATCH=<folder> -P GenerateMatchesQelc.cmake
 set(headers General GameSystem Layout Vehicle ArenaObject Component Scenario LogicalComponent PhysicalComponent)
 file(REMOVE_RECURSE ${SCRATCH})
 file(MAKE_DIRECTORY ${SCRATCH}/game ${SCRATCH}/settings)
@@ -14,21 +14,21 @@ execute_process(COMMAND ${CMAKE_COMMAND} -E env OMBRIX_SETTINGS_DIR=${SCRATCH}/s
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "ombrix /generate ended with ${result}:\n${output}")
 endif()
-execute_process(COMMAND ${QELC} --gen-headers ${SCRATCH}/qelc RESULT_VARIABLE result OUTPUT_VARIABLE output
+execute_process(COMMAND ${QELHEADERS} ${SCRATCH}/headers RESULT_VARIABLE result OUTPUT_VARIABLE output
                 ERROR_VARIABLE output)
 if(NOT result EQUAL 0)
-  message(FATAL_ERROR "qelc --gen-headers ended with ${result}:\n${output}")
+  message(FATAL_ERROR "qelheaders ended with ${result}:\n${output}")
 endif()
 foreach(header IN LISTS headers)
   set(name ${header}SystemObject.qel)
   if(NOT EXISTS ${SCRATCH}/game/${name})
     message(FATAL_ERROR "ombrix /generate wrote no ${name}")
   endif()
-  execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${SCRATCH}/game/${name} ${SCRATCH}/qelc/${name}
+  execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${SCRATCH}/game/${name} ${SCRATCH}/headers/${name}
                   RESULT_VARIABLE different)
   if(NOT different EQUAL 0)
-    message(FATAL_ERROR "${name} differs between ombrix /generate and qelc --gen-headers")
+    message(FATAL_ERROR "${name} differs between ombrix /generate and qelheaders")
   endif()
 endforeach()
 file(REMOVE_RECURSE ${SCRATCH})
-message(STATUS "ombrix /generate and qelc --gen-headers wrote the same nine headers")
+message(STATUS "ombrix /generate and qelheaders wrote the same nine headers")

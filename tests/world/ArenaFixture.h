@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "KeptFolders.h"
 #include "../graphics/CobWriter.h"
 #include "WorldTestSupport.h"
 #include "platforms/RecordingGL.h"
@@ -168,6 +169,7 @@ inline void writeArenaModels(const std::string& directory = worldtest::programDi
     outside.mesh(root, "lane", rect(40, 40, 42, 42));
     outside.write("models/outside.cob", directory);
     outside.write("models/moob_big_track1_out_hall.cob", directory);
+    testsupport::keepFolder(directory); // each test starts from what was written
 }
 
 // A scenario class answering the named string methods (and, when `limits`, a point limit

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "KeptFolders.h"
 #include "ArenaFixture.h"
 #include "WorldRunSupport.h"
 #include "collide/Colliders.h"
@@ -62,6 +63,7 @@ protected:
             shot.group(0, "shot", &root);
             shot.mesh(root, "ball", arenatest::rect(-0.1f, -0.1f, 0.1f, 0.1f));
             shot.write("models/shot.cob");
+            testsupport::keepFolder(worldtest::programDirectory()); // each test starts from what was written
         }
         buildClasses();
         manager().reset();

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "KeptFolders.h"
 #include "WorldTestSupport.h"
 #include "event/EventHandler.h"
 #include "event/EventQueue.h"
@@ -102,6 +103,7 @@ protected:
         if (!written) {
             written = true;
             writeScenarioClasses();
+            testsupport::keepFolder(programDirectory()); // each test starts from what was written
         }
         mTime = 0;
         mClock = std::make_unique<SlowableClock>([this] { return mTime += 1000; },

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "KeptFolders.h"
 #include "ArenaFixture.h"
 #include "RecordClassFiles.h"
 #include "vm/Opcode.h"
@@ -80,6 +81,7 @@ protected:
                        RETURN})
                 .patchTable(1, {{14, 4}, {4, 4}, {9, 4}, {6, 4}, {4, 4}, {10, 4}});
             worldtest::writeClassFile("Vehicles/HolderEngine.vmf", kit);
+            testsupport::keepFolder(worldtest::programDirectory()); // each test starts from what was written
         }
     }
 };

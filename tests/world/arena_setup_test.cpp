@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "KeptFolders.h"
 #include "ArenaFixture.h"
 #include "WorldRunSupport.h"
 #include "graphics/Portal.h"
@@ -34,6 +35,7 @@ protected:
                            {"getRoomSelectorString", "HY CA"}},
                           true);
             writeScenario("Scenarios/ArenaEmpty.vmf", "ArenaEmpty", {{"getTitle", "Empty"}}, false);
+            testsupport::keepFolder(worldtest::programDirectory()); // each test starts from what was written
         }
         EventQueue::clear();
         EventQueue::registerHandler(&mEvents, 2);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "KeptFolders.h"
 #include "ArenaFixture.h"
 #include "GLMatrixTracker.h"
 #include "graphics/GLStateCache.h"
@@ -37,6 +38,7 @@ protected:
             tower.mesh(root, "floor", arenatest::rect(-1, -1, 1, 1, 0));
             tower.mesh(root, "roof", arenatest::rect(-1, -1, 1, 1, 1));
             tower.write("models/tower.cob");
+            testsupport::keepFolder(worldtest::programDirectory()); // each test starts from what was written
         }
         ASSERT_TRUE(Parser::load("models/tower.cob", mTower, nullptr));
         // Hovering at height 2 over (3, 0): the shadow lies on the plane z = 0 below it.

@@ -1,3 +1,4 @@
+#include "KeptFolders.h"
 #include "GameScreens.h"
 
 #include <fstream>
@@ -112,6 +113,7 @@ void copyBuiltGame()
     // closes on the clock alone (its lights would also outlive the light manager at exit).
     for (const char* ext : {".cob", ".anim"})
         fs::remove(program / "models" / (std::string("moob_console_full_screen_anim") + ext));
+    testsupport::keepFolder(program.string()); // each test starts from the copy
 }
 
 template <class T>

@@ -9,6 +9,7 @@
 // writer: a footprint of 3 x 1 cells, so a quarter turn changes where it fits. The HoverL
 // is the game's own chassis (two attach grids: the deck and the nose).
 
+#include "KeptFolders.h"
 #include "GameScreens.h"
 
 #include "LogCapture.h"
@@ -91,6 +92,7 @@ end class
 )");
     std::string output;
     ASSERT_TRUE(scenariotest::qelc({"Components/Physical/TestEngine.qel"}, output)) << output;
+    testsupport::keepFolder(worldtest::programDirectory()); // each test starts from what was written
 }
 
 uint32_t& fakeMilliseconds()

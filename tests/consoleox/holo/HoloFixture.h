@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "KeptFolders.h"
 #include "LogCapture.h"
 #include "consoleox/DraggedTileCarrier.h"
 #include "consoleox/ScenarioScreenManager.h"
@@ -182,6 +183,7 @@ inline void compileFixtures()
     const std::vector<uint8_t> model = boxModel();
     writeText(program / "models/holofix.cob", std::string(model.begin(), model.end()));
     writeText(program / "textures/holofix.tga", gfxtest::solidTga(4, 4, 4, {40, 40, 255, 255}));
+    testsupport::keepFolder(vmtest::programDirectory()); // each test starts from what was written
 }
 
 inline uint32_t& timer()

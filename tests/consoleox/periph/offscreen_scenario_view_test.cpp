@@ -4,6 +4,7 @@
 // view's rectangle only, and the world's camera is the same afterwards.
 #include <gtest/gtest.h>
 
+#include "KeptFolders.h"
 #include "PeriphTestSupport.h"
 #include "app/FrameDrawer.h"
 #include "app/GameScreens.h"
@@ -37,6 +38,7 @@ protected:
             // Under CA's floor, looking along it: the fixture's floors face downwards.
             periphtest::writeGameFile("rails/offscreen.rail", "[time 0] [pos 1 5 -1] [ori 1 0 0] [up 0 0 1]\n"
                                                               "[time 9] [pos 6 5 -1] [ori 1 0 0] [up 0 0 1]\n");
+            testsupport::keepFolder(directory); // each test starts from what was written
         }
         mPreviousFactory = World::setArenaFactory([] { return std::make_unique<arenatest::TestArena>(); });
         // The frame drawer keeps the countdown's layout hidden through the game's layouts.

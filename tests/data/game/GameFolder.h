@@ -12,6 +12,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "KeptFolders.h"
 #include "data/ShippedData.h"
 #include "util/GameVariables.h"
 #include "util/assets/AssetTree.h"
@@ -28,6 +29,7 @@ inline const std::filesystem::path& useAsProgramDirectory()
         std::filesystem::create_directories(settings);
         ::setenv("OMBRIX_SETTINGS_DIR", settings.c_str(), 1);
         std::atexit([] { std::filesystem::remove_all(settings); });
+        testsupport::keepFolder(settings.string()); // each test starts with no settings
         const std::filesystem::path game = path();
         GameVariables::setString("homeDirectory", game.string());
         std::filesystem::current_path(game);

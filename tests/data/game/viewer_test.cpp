@@ -39,8 +39,6 @@ TEST(GameViewer, ShowsTheTestRoomInAScreenshot)
     const int status = std::system(command.c_str());
     std::ifstream logFile(game / "ombrix.log");
     const std::string log((std::istreambuf_iterator<char>(logFile)), std::istreambuf_iterator<char>());
-    if (log.find("models can't be loaded yet") != std::string::npos)
-        GTEST_SKIP() << "the viewer cannot show models yet";
     EXPECT_EQ(status, 0) << log;
     // The driver's extension list is no message of ours and may name "GL_KHR_no_error".
     std::string messages;

@@ -115,6 +115,8 @@ TEST_F(DefaultVehiclesTest, LoadingStaysWithinHalfTheTicksAndTheHeap)
 {
     buildVehicle("DemoBot");
     buildVehicle("Gen_many", qeltest::sourceDirectory() / "tests/data/wst/many.wst");
+    // The codegen table's test of this process may have loaded its own "Gen_many".
+    VmCodeManager::getInstance()->erase("Gen_many");
     for (const char* vehicle : {"DemoBot", "Gen_many"}) {
         SCOPED_TRACE(vehicle);
         LogCapture log;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "KeptFolders.h"
 #include "language/QelCompiler.h"
 #include "language/QelParser.h"
 #include "system/SystemObject.h"
@@ -73,6 +74,7 @@ inline const std::map<std::string, std::string>& compiledClasses()
             errors[name] = text;
             QelParser::reset();
         }
+        testsupport::keepFolder(program.string()); // each test starts from the compiled classes
         return errors;
     }();
     return errorsByClass;

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "KeptFolders.h"
 #include "LogCapture.h"
 #include "consoleox/Console.h"
 #include "consoleui/ComponentTree.h"
@@ -90,13 +91,14 @@ inline void compileOnce(const std::vector<std::pair<std::string, std::string>>& 
         return;
     std::string output;
     ASSERT_TRUE(qelc(paths, output)) << output;
+    testsupport::keepFolder(dir); // each test starts from the compiled classes
 }
 
 // A widget the test places itself (the widget natives come later).
-class Button : public ConsoleComponent {
+class PlacedButton : public ConsoleComponent {
 public:
     RCOBJECT_DELETE_SELF()
-    Button(const std::string& name, float x, float z, float w, float h)
+    PlacedButton(const std::string& name, float x, float z, float w, float h)
     {
         setName(name);
         setPosition(CoordFrame(x, 0.0f, z, math::Vector(1, 0, 0), math::Vector(0, 0, 1)));

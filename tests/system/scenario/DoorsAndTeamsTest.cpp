@@ -1,6 +1,7 @@
 // Door natives on an arena whose rooms, portals and doors come from the arena's own set-up
 // steps, and the team flag of entity descriptions between vehicles the arena loaded.
 
+#include "KeptFolders.h"
 #include "ScenarioFixture.h"
 #include "consoleox/MatchMaker.h"
 #include "consoleox/SlottedVehicles.h"
@@ -39,6 +40,7 @@ protected:
             chassis.group(0, "vchassis", &root);
             chassis.mesh(root, "body", arenatest::rect(-1.0f, -0.5f, 1.0f, 0.5f));
             chassis.write("models/vchassis.cob");
+            testsupport::keepFolder(worldtest::programDirectory()); // each test starts from what was written
         }
         ASSERT_TRUE(World::getInstance()->loadScenario("Scenarios/TestScenario.vmf"));
         mArena = World::getInstance()->getArena();

@@ -5,6 +5,7 @@
 #include <iterator>
 #include <sstream>
 
+#include "KeptFolders.h"
 #include "app/LiveWorld.h"
 #include "consoleox/PointWeightManager.h"
 #include "consoleox/ScenarioScreenManager.h"
@@ -55,6 +56,7 @@ void copyBuiltGame()
         if (entry.path().extension() == ".vmf" || entry.path().extension() == ".wst")
             fs::copy_file(entry.path(), program / "Scenarios/Vehicles" / entry.path().filename(),
                           fs::copy_options::overwrite_existing);
+    testsupport::keepFolder(worldtest::programDirectory()); // each test starts from what was written
 }
 
 APGridList modelGrids(const std::string& model)

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "KeptFolders.h"
 #include "asset_test_support.h"
 #include "util/GameVariables.h"
 #include "util/assets/AssetTree.h"
@@ -48,6 +49,9 @@ inline AssetTree& sharedTree()
         writeFile(*program / "x.txt", "root", 100);
         writeFile(*program / "text/doomed.txt", "deleted after start-up", 100);
         GameVariables::setString("homeDirectory", program->path());
+        // Each test starts from these folders as they are now.
+        testsupport::keepFolder(programDirectory.path());
+        testsupport::keepFolder(settings.path());
     }
     return AssetTree::getInstance();
 }

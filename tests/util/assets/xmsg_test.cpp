@@ -21,13 +21,12 @@ protected:
 
 } // namespace
 
-// The table is filled once per process, so this runs only where nothing loaded it yet
-// (ctest starts every test in a process of its own).
+// The table is filled once per process: this test starts from an empty one.
 TEST(XMsgLoadTest, AMissingFileWarnsAndEachEntryIsTraced)
 {
     const std::string path = sharedTree().getBaseDirectory() + "/text/english.txt";
-    if (XMsg("EXPECT").str() != "[EXPECT] ")
-        GTEST_SKIP() << "the messages were loaded earlier in this process";
+    XMsg::unloadMessages();
+    ASSERT_EQ(XMsg("EXPECT").str(), "[EXPECT] ");
     ErrorLog::setFilter("ewx");
     LogText log;
     ::unlink(path.c_str());

@@ -33,6 +33,7 @@ class CommandProcessorTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        commandsProgramDirectory();
         drain();
         mPreviousReader = setGameFileReader([this](const std::string& path, std::string& text) {
             const auto it = mFiles.find(path);
@@ -167,21 +168,17 @@ TEST_F(CommandProcessorTest, ExecMisuseAndMissingFiles)
 TEST_F(CommandProcessorTest, DefaultReaderOpensGameFilesOnly)
 {
     setGameFileReader(nullptr);
-    TempDir dir;
-    std::filesystem::create_directory(dir.file("text"));
-    std::ofstream(dir.file("text/script.cfg")) << "note from the asset tree\n";
-    // The asset tree is built once per process, over the folder it finds first.
-    GameVariables::setString(HashedName("homeDirectory"), dir.file(""));
-    const bool treeIsOurs = AssetTree::getInstance().getBaseDirectory() + "/" == dir.file("");
+    const std::filesystem::path program = commandsProgramDirectory();
+    ASSERT_EQ(AssetTree::getInstance().getBaseDirectory(), program.string());
+    std::filesystem::create_directory(program / "text");
+    std::ofstream(program / "text/script.cfg") << "note from the asset tree\n";
 
     // File-system paths and bare names are not game paths.
-    for (const std::string& name : {dir.file("text/script.cfg"), std::string("script.cfg"),
+    for (const std::string& name : {(program / "text/script.cfg").string(), std::string("script.cfg"),
                                     std::string("text/missing.cfg")})
         EXPECT_EQ(processor().executeLine("exec " + name), "File not found: " + name + ".\n");
     EXPECT_FALSE(processor().hasWork());
 
-    if (!treeIsOurs)
-        GTEST_SKIP() << "asset tree built elsewhere earlier in this process";
     EXPECT_EQ(processor().executeLine("exec TEXT/Script.cfg"), "");
     EXPECT_EQ(runAll(), std::vector<std::string>{"from the asset tree"});
 }

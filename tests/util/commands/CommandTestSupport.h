@@ -1,5 +1,6 @@
 #pragma once
-// Helpers shared by the console command tests: log inspection and temporary folders.
+// Helpers shared by the console command tests: log inspection, temporary folders and the
+// program directory of the process.
 
 #include <cstdlib>
 #include <filesystem>
@@ -8,8 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "KeptFolders.h"
 #include "LogCapture.h"
+#include "TempFolder.h"
 #include "util/ErrorLog.h"
+#include "util/GameVariables.h"
 
 // Enables log classes for one test; the default filter ("e") comes back afterwards.
 class ScopedLogFilter {
@@ -57,6 +61,20 @@ public:
 private:
     std::filesystem::path mPath;
 };
+
+// The program directory of this process, named before the asset tree is first built (it is
+// built once per process, over the folder named first); each test starts from it empty.
+inline const std::string& commandsProgramDirectory()
+{
+    static testsupport::TempFolder program("ombrix-cmd-program");
+    static const bool named = [] {
+        GameVariables::setString("homeDirectory", program.path());
+        testsupport::keepFolder(program.path());
+        return true;
+    }();
+    (void)named;
+    return program.path();
+}
 
 inline std::string readFile(const std::string& path)
 {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ClassFileBuilder.h"
+#include "KeptFolders.h"
 #include "util/ErrorLog.h"
 #include "util/GameVariables.h"
 #include "util/assets/AssetTree.h"
@@ -22,6 +23,10 @@
 
 namespace vmtest {
 
+// The field and parameter types the loading tests' class files use.
+inline constexpr TypePair INT{VMINT, 0};
+inline constexpr TypePair FLOAT{VMFLOAT, 0};
+
 // Made once, before the asset tree is first built; removed when the process ends.
 inline const std::string& programDirectory()
 {
@@ -33,6 +38,9 @@ inline const std::string& programDirectory()
         ::setenv("OMBRIX_SETTINGS_DIR", settings.path().c_str(), 1);
         GameVariables::setString("homeDirectory", program.path());
         AssetTree::getInstance();
+        // Each test starts from these folders as they are now.
+        testsupport::keepFolder(program.path());
+        testsupport::keepFolder(settings.path());
     }
     return program.path();
 }

@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "KeptFolders.h"
 #include "../ArenaFixture.h"
 #include "consoleox/PointWeightManager.h"
 #include "consoleox/ScenarioScreenManager.h"
@@ -197,6 +198,7 @@ inline void writeVehicles()
                              Vehicle{"WildCar", "WildChassis", 10, 1},
                              Vehicle{"StrayCar", "NoSuchChassis", 100, 1}})
         compile(v.name, vehicleSource(v.name, v.chassis, v.weight, v.cost));
+    testsupport::keepFolder(worldtest::programDirectory()); // each test starts from what was written
 }
 
 class LoaderTest : public worldtest::WorldTest {
