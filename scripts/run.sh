@@ -5,6 +5,8 @@ cd "$(dirname "$0")/.."
 # Paths below the checkout are hashed relative to it, so a fresh clone reuses the compiler cache.
 export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
 bash scripts/install-deps.sh
-cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOMBRIX_TESTS=OFF
+# A unity build: the first build of a fresh clone takes a fraction of the time.
+cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOMBRIX_TESTS=OFF -DCMAKE_UNITY_BUILD=ON \
+  -DCMAKE_UNITY_BUILD_BATCH_SIZE=16
 cmake --build build/release --target ombrix game_data qel-bootstrap
 exec build/release/game/ombrix "$@"

@@ -1,19 +1,45 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything with the sanitizers and runs every test;
-# then builds the benchmarks in an optimised configuration (they are not run here).
+# Installs what is missing, builds everything once (optimised, with AddressSanitizer and
+# UndefinedBehaviorSanitizer: the game, the tools, the tests, the fuzz replays and the
+# benchmarks) and runs every test: the unit tests in shards, the scripts' tests, the headless
+# play of all seven scenarios and each benchmark once as a smoke test. Ends with the time of
+# each phase and the number of test cases run.
+#
+#   scripts/test.sh [ctest arguments...]     e.g. scripts/test.sh -R consoleox
 set -euo pipefail
 cd "$(dirname "$0")/.."
+root=$PWD
 # Paths below the checkout are hashed relative to it, so a fresh clone reuses the compiler cache.
-export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
-bash scripts/install-deps.sh
+export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=1
 jobs=$(nproc)
-cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DOMBRIX_SANITIZE=ON -DOMBRIX_TESTS=ON
-cmake --build build/test -j "$jobs"
+build=build/test
+
+times=()
+phase() {
+  local name=$1 started=$SECONDS status=0
+  shift
+  echo "=== $name"
+  "$@" || status=$?
+  times+=("$(printf '%-12s %5d s' "$name" $((SECONDS - started)))")
+  return "$status"
+}
+report() {
+  local status=$?
+  echo "=== phase times"
+  printf '%s\n' "${times[@]}"
+  [ -f scripts/test-cases.sh ] && bash scripts/test-cases.sh "$build/test-reports" || true
+  exit "$status"
+}
+trap report EXIT
+
+phase install bash scripts/install-deps.sh
+phase configure cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOMBRIX_SANITIZE=ON \
+  -DOMBRIX_TESTS=ON -DOMBRIX_BENCH=ON -DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=16
+phase build cmake --build "$build" -j "$jobs"
+
 export ALSOFT_DRIVERS=null
 export ASAN_OPTIONS=detect_leaks=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-ctest --test-dir build/test --output-on-failure -j "$jobs"
-# The whole game played headless: a new user through all seven scenarios to their end screens.
-bash tests/app/play_headless_check.sh build/test/game
-cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DOMBRIX_TESTS=OFF -DOMBRIX_BENCH=ON
-cmake --build build/bench -j "$jobs"
+# Each shard writes the GoogleTest report of its cases here; old reports would count twice.
+rm -rf "$build/test-reports"
+phase tests ctest --test-dir "$build" --output-on-failure -j "$jobs" "$@"
