@@ -97,6 +97,9 @@ TEST_F(CompileErrorTexts, EachKeyInTheWordsOfTheMessageFile)
         {"class Probe extends Probe\nend class\n",
          "@/Probe.qel line 1, near 'Probe': Class Probe cannot extend itself.\n"
          "@/Probe.qel holds no class named Probe. A program file must define the class it is named after.\n"},
+        {"class Array\nend class\n",
+         "@/Probe.qel line 1, near 'Array': Array is the name of a built-in type. A class needs another name.\n"
+         "@/Probe.qel holds no class named Probe. A program file must define the class it is named after.\n"},
         {"class Probe\n  sub go()\n  end sub\n  sub go()\n  end sub\nend class\n",
          "@/Probe.qel line 4, near 'go': The name go is already in use here. Pick another name.\n"},
         {inRun("    a(\"x\") as integer\n"),

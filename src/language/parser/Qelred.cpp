@@ -27,12 +27,17 @@ namespace qelred {
 namespace {
 
 // Class head steps shared by productions 13 to 15: refuses a name the class table holds
-// already, then makes the class with its type and adds it to the table.
+// already or a built-in type's name (the class would get that type, not its own), then
+// makes the class with its type and adds it to the table.
 ClassSymbol* makeClass(QelYaccClass& parser, const std::string& name, ClassSymbol* base)
 {
     ClassSymbolTable& classes = QelParser::getInstance().getClassTable();
     if (classes.lookup(name, false) != nullptr) {
         parser.reportFatal(message("CANNOT_REOPEN_CLASS", "classname", name));
+        return nullptr;
+    }
+    if (TypeList::instance().isBuiltInName(name)) {
+        parser.reportFatal(message("CLASS_NAME_IS_TYPE", "classname", name));
         return nullptr;
     }
     auto owned = std::make_unique<ClassSymbol>(name, base != nullptr ? base->getMembers() : nullptr);
