@@ -136,6 +136,8 @@ TEST_F(CompileErrorTexts, EachKeyInTheWordsOfTheMessageFile)
         {"class Probe\n  function g() as integer\n    g = super.f(1)\n  end function\nend class\n",
          "@/Probe.qel line 3, near 'super': Class Probe extends no other class, so it has no super.\n"
          "@/Probe.qel line 3: found 'f' where one of these belongs: SubID, FuncID, VarID\n"},
+        {inRun("    h as handler\n    h = super.f\n"),
+         "@/Probe.qel line 13, near 'f': super.f cannot be a handler: a handler runs the object's own f.\n"},
         {inRun("    o as B\n    o = new B\n"),
          "@/Probe.qel line 13, near 'B': The init of class B needs arguments: give them after new B.\n"},
         {inRun("    call destroy()\n"),
