@@ -126,6 +126,8 @@ TEST_F(CompileErrorTexts, EachKeyInTheWordsOfTheMessageFile)
          "@/Probe.qel line 13, near 'a': The operator & cannot combine values of these types.\n"},
         {inRun("    s as string\n    s = -\"a\"\n"),
          "@/Probe.qel line 13, near '-': This constant cannot take a minus sign.\n"},
+        {inRun("    n as integer\n    n = 2147483648\n"),
+         "@/Probe.qel line 13, near '2147483648': The number 2147483648 is too large: integers run from -2147483648 to 2147483647.\n"},
         {inRun("    a(3) as integer\n    a(\"x\") = 1\n"),
          "@/Probe.qel line 13, near 'a': The index of the array a must be a number, not of the type String.\n"
          "@/Probe.qel line 13, near 'a': A value of the type Integer cannot be used where the type Array is needed.\n"},

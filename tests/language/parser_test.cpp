@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <fstream>
 #include <string>
 
@@ -457,6 +458,56 @@ TEST_F(ParserTest, ANamedConstantKeepsItsValueWhenAUseIsNegated)
     auto* value = dynamic_cast<IntConst*>(last->getValue());
     ASSERT_NE(value, nullptr);
     EXPECT_EQ(value->getValue(), 5);
+}
+
+// Integers run from -2147483648 to 2147483647. A literal beyond is an error naming it; the
+// literal 2147483648 is in range only where a minus applies to it directly.
+TEST_F(ParserTest, IntegerLiteralsBeyondTheRangeAreErrorsNamingThem)
+{
+    struct Case {
+        const char* expression; // the value of f in "f = ..."
+        const char* literal;    // the literal refused, or null when f gets value
+        int32_t value;
+    };
+    const Case cases[] = {
+        {"2147483647", nullptr, INT32_MAX},
+        {"-2147483648", nullptr, INT32_MIN},
+        {"- 2147483648 * 1", nullptr, INT32_MIN},
+        {"2 - -2147483648", nullptr, 2 + INT32_MIN}, // wraps, as constant folding does
+        {"LOW", nullptr, INT32_MIN},
+        {"2147483648", "2147483648", 0},
+        {"4294967297", "4294967297", 0},
+        {"99999999999999999999", "99999999999999999999", 0},
+        {"1 - 2147483648", "2147483648", 0},
+        {"1 - 2147483648 * 2", "2147483648", 0},
+        {"-(2147483648)", "2147483648", 0},
+        {"int(-2147483648 ^ 3)", "2147483648", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expression);
+        QelParser::reset();
+        const std::string errorText = parse(std::string("const LOW = -2147483648\n"
+                                                        "class C\n"
+                                                        "  function f() as integer\n"
+                                                        "    f = ") +
+                                            c.expression + "\n  end function\nend class\n");
+        if (c.literal != nullptr) {
+            EXPECT_NE(errorText.find(std::string("[INTEGER_OUT_OF_RANGE] 'literal'=") + c.literal), std::string::npos)
+                << errorText;
+            EXPECT_EQ(errors(), 1) << errorText;
+            continue;
+        }
+        ASSERT_EQ(errorText, "");
+        auto* f = dynamic_cast<UserProcSymbol*>(findClass("C")->getMembers()->lookup("f", false));
+        ASSERT_NE(f, nullptr);
+        auto* set = dynamic_cast<SetNode*>(f->getNode()->getBody()->statements().back());
+        ASSERT_NE(set, nullptr);
+        auto* value = dynamic_cast<IntConst*>(set->getValue());
+        ASSERT_NE(value, nullptr);
+        EXPECT_EQ(value->getValue(), c.value);
+    }
+    QelParser::reset();
+    EXPECT_NE(parse("const BIG = 2147483648\n").find("[INTEGER_OUT_OF_RANGE] 'literal'=2147483648"), std::string::npos);
 }
 
 TEST_F(ParserTest, StructuresMayHaveEmptyBodies)

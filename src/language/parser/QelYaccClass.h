@@ -25,6 +25,9 @@ public:
     TypeInfo* type = nullptr;
     Symbol* symbol = nullptr;
     TreeNode* node = nullptr;
+    // The literal 2147483648 read right after a minus: in range only as that minus's
+    // operand, -2147483648; whatever else takes it refuses it.
+    bool limitLiteral = false;
 };
 
 // The scanner with the classification of identifiers by the open scopes.
