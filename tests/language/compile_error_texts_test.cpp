@@ -174,7 +174,7 @@ TEST_F(CompileErrorTexts, AnUnreadableSource)
 }
 
 // Sources that once passed as compiled while their class file went astray or their code
-// could not run: a variable named output (whose line reads as the output directive), a
+// could not run: a variable named output (whose line once read as the output directive), a
 // local named now, and str() of a Boolean. Each either compiles to a class file beside its
 // source or fails with its error text and no class file.
 TEST_F(CompileErrorTexts, NameClashesCompileBesideTheSourceOrFailWithTheirText)
@@ -184,20 +184,19 @@ TEST_F(CompileErrorTexts, NameClashesCompileBesideTheSourceOrFailWithTheirText)
         const char* errors; // the whole error text, "@" for the source's folder; "" compiles
     };
     const Case cases[] = {
-        // A line whose first word is "output" is the directive; as a member or an
-        // assignment it cannot be both, so it is refused instead of writing "asProbe.vmf".
-        {"class Probe\n  output as integer\nend class\n",
-         "@/Probe.qel line 2, near 'output': The name output is already in use here. Pick another name.\n"},
-        {"class Probe\noutput as integer\nend class\n",
-         "@/Probe.qel line 2, near 'output': The name output is already in use here. Pick another name.\n"},
-        {"class Probe\n  Output as integer\n  sub go()\n    output = 3\n  end sub\nend class\n",
-         "@/Probe.qel line 4, near 'output': The name output is already in use here. Pick another name.\n"},
-        {"class Probe\n  output (2) as integer\nend class\n",
-         "@/Probe.qel line 2, near 'output': The name output is already in use here. Pick another name.\n"},
+        // A line whose first word is "output" is the directive only when its second word can
+        // name a folder: a member, a local or an assignment named output is Qel.
+        {"class Probe\n  output as integer\nend class\n", ""},
+        {"class Probe\noutput as integer\nend class\n", ""},
+        {"class Probe\n  Output as integer\n  sub go()\n    output = 3\n  end sub\nend class\n", ""},
+        {"class Probe\n  output (2) as integer\nend class\n", ""},
+        {"class Probe\n  sub go()\n    output as integer\n    output = 1\n  end sub\nend class\n", ""},
         // Not a directive: another case, no blank after the word, or a folder name.
         {"class Probe\n  Output as integer\n  sub go()\n    Output = 3\n  end sub\nend class\n", ""},
         {"class Probe\n  output(2) as integer\n  sub go()\n    output(1) = 3\n  end sub\nend class\n", ""},
         {"#output <errortexts/>\nclass Probe\n  public n as integer\nend class\n", ""},
+        // An indented directive is a directive for the scanner too.
+        {"class Probe\n  public n as integer\n  output errortexts/\nend class\n", ""},
         // now is no reserved word: a local, a parameter or a member of that name compiles.
         {"class Probe\n  public n as integer\n  sub go(now as float)\n    n = now\n  end sub\n"
          "  function f() as integer\n    now as integer\n    now = 5\n    f = now\n  end function\nend class\n",

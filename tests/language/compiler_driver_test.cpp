@@ -200,6 +200,9 @@ TEST_F(CompilerDriverTest, PreprocessorDirectives)
         {"output x/\noutput <Last/>\n", "Last/"},  // the last one wins
         {"Output Big/\n", ""},                      // the word is compared exactly
         {"output   \t   \n", ""},                  // no folder word: skipped
+        {"  \toutput <In/>\n", "In/"},             // indented
+        {"output Cr/\r\n", "Cr/"},                 // a CRLF line end
+        {"output as integer\noutput = 3\n", ""},  // Qel lines, not directives
     };
     for (const auto& [text, folder] : cases) {
         SCOPED_TRACE(text);
