@@ -175,6 +175,32 @@ TEST_F(ParserTest, AnUnreadableSourceIsAParserError)
     EXPECT_EQ(QelParser::getInstance().parseFile((mDir / "missing.qel").c_str()), -2);
     EXPECT_EQ(errors(), 0);
     EXPECT_TRUE(log.contains("parser error '"));
+    EXPECT_FALSE(log.contains("Assert failed")) << "a source never ends the program";
+}
+
+// A syntax error the recovery cannot get past (the source ends inside a class) ends the
+// parse early: the parse says it failed, and the log says why, without an assertion.
+TEST_F(ParserTest, AParseThatGivesUpAfterASyntaxErrorSaysSo)
+{
+    for (const char* source : {"class Probe\n", "class Probe\n  sub go()\n    if 1 then\n"}) {
+        SCOPED_TRACE(source);
+        QelParser::reset();
+        {
+            QelYaccClass parser(source);
+            EXPECT_FALSE(parser.parse());
+            EXPECT_EQ(parser.failure(), "the parse gave up after a syntax error");
+        }
+        EXPECT_GE(errors(), 1);
+
+        QelParser::reset();
+        const std::string path = mDir / "Probe.qel";
+        std::ofstream(path, std::ios::binary) << source;
+        LogCapture log;
+        EXPECT_EQ(QelParser::getInstance().parseFile(path.c_str()), -2);
+        EXPECT_GE(errors(), 1);
+        EXPECT_TRUE(log.contains("parser error 'the parse gave up after a syntax error'")) << log.text();
+        EXPECT_FALSE(log.contains("Assert failed")) << log.text();
+    }
 }
 
 TEST_F(ParserTest, NestingBeyondTheParsersStackFailsTheParse)
@@ -187,6 +213,7 @@ TEST_F(ParserTest, NestingBeyondTheParsersStackFailsTheParse)
     EXPECT_EQ(QelParser::getInstance().parseFile(path.c_str()), -2);
     EXPECT_GE(errors(), 1) << "a failed parse never passes for a clean one";
     EXPECT_TRUE(log.contains("parser error '"));
+    EXPECT_FALSE(log.contains("Assert failed")) << "a source never ends the program";
 }
 
 TEST_F(ParserTest, TheCurrentClassOutsideADeclarationIsReported)

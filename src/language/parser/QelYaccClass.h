@@ -53,7 +53,7 @@ public:
     QelYaccClass& operator=(const QelYaccClass&) = delete;
 
     // Runs the parse; a CompilerError (already written and counted) ends it. False when
-    // the parser itself failed (failure() tells why).
+    // the parser itself failed or gave up after a syntax error (failure() tells why).
     bool parse();
     // The parser's own failure: counted as an error, so that nothing is written.
     void failParse(const std::string& why);
