@@ -40,6 +40,14 @@ protected:
         return QelParser::getInstance().getClassTable().findClass(name);
     }
     int32_t errors() { return QelParser::getInstance().getErrorCount(); }
+    // The Integer constant that the last statement of C.f assigns, or null.
+    IntConst* lastConstantOfF()
+    {
+        ClassSymbol* c = findClass("C");
+        auto* f = c != nullptr ? dynamic_cast<UserProcSymbol*>(c->getMembers()->lookup("f", false)) : nullptr;
+        auto* set = f != nullptr ? dynamic_cast<SetNode*>(f->getNode()->getBody()->statements().back()) : nullptr;
+        return set != nullptr ? dynamic_cast<IntConst*>(set->getValue()) : nullptr;
+    }
 
     assettest::TempDir mDir;
 };
@@ -478,11 +486,7 @@ TEST_F(ParserTest, ANamedConstantKeepsItsValueWhenAUseIsNegated)
                                         "  end function\n"
                                         "end class\n");
     EXPECT_EQ(errorText, "");
-    auto* f = dynamic_cast<UserProcSymbol*>(findClass("C")->getMembers()->lookup("f", false));
-    ASSERT_NE(f, nullptr);
-    auto* last = dynamic_cast<SetNode*>(f->getNode()->getBody()->statements().back());
-    ASSERT_NE(last, nullptr);
-    auto* value = dynamic_cast<IntConst*>(last->getValue());
+    IntConst* value = lastConstantOfF();
     ASSERT_NE(value, nullptr);
     EXPECT_EQ(value->getValue(), 5);
 }
@@ -525,11 +529,7 @@ TEST_F(ParserTest, IntegerLiteralsBeyondTheRangeAreErrorsNamingThem)
             continue;
         }
         ASSERT_EQ(errorText, "");
-        auto* f = dynamic_cast<UserProcSymbol*>(findClass("C")->getMembers()->lookup("f", false));
-        ASSERT_NE(f, nullptr);
-        auto* set = dynamic_cast<SetNode*>(f->getNode()->getBody()->statements().back());
-        ASSERT_NE(set, nullptr);
-        auto* value = dynamic_cast<IntConst*>(set->getValue());
+        IntConst* value = lastConstantOfF();
         ASSERT_NE(value, nullptr);
         EXPECT_EQ(value->getValue(), c.value);
     }
