@@ -223,17 +223,23 @@ bool EventQueue::processNext()
     }
 
     const int32_t current = now();
+    const bool tracing = traceOn();
     auto node = s.queue.begin();
     for (; node != s.queue.end(); ++node) {
         const Record& record = *node->second;
-        if (!isDue(record, current))
-            break; // the keys are due times: nothing further on is due
-        if (inDrain(s, record))
+        const bool due = isDue(record, current);
+        if (due && inDrain(s, record))
             break;
-        if (traceOn())
+        // The keys are due times, so nothing past a record not yet due is due either; only
+        // the trace walks on, to list every record passed over.
+        if (!due && !tracing) {
+            node = s.queue.end();
+            break;
+        }
+        if (tracing)
             trace("skipping: ", record.event);
     }
-    if (node == s.queue.end() || !isDue(*node->second, current)) {
+    if (node == s.queue.end()) {
         s.draining = false;
         return false;
     }

@@ -4,6 +4,7 @@
 
 #include "language/ClassFileWriter.h"
 #include "language/ConstantLists.h"
+#include "language/InternalError.h"
 #include "language/SymbolTable.h"
 #include "util/FileReplace.h"
 #include "language/OpLabel.h"
@@ -175,6 +176,9 @@ bool CodeStream::writeVMF(std::ostream& out, ClassSymbol& compiledClass, const C
         return false;
     }
 
+    // A check that fails while writing (a class without a class type, say) leaves a file
+    // the loader would take for a good one: it fails the write.
+    const uint32_t internalErrors = internalErrorCount();
     mOutVMF = std::make_unique<OutVMF>();
     OutVMF& file = *mOutVMF;
     file.open(out);
@@ -192,7 +196,7 @@ bool CodeStream::writeVMF(std::ostream& out, ClassSymbol& compiledClass, const C
     writeCode(file);
     registerPatches();
     writePatchTables(file);
-    const bool complete = file.ok();
+    const bool complete = file.ok() && internalErrorCount() == internalErrors;
     file.close();
     return complete && out.good();
 }

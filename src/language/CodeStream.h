@@ -59,8 +59,9 @@ public:
 
     // Writes the whole class file: the search path, the constants, the compiled class
     // after the classes it depends on, then the other classes of the class table, the
-    // code and the patch tables. True when the whole file was written; code that the
-    // format cannot hold is refused before anything is written (limitProblem tells why).
+    // code and the patch tables. True when the whole file was written and no internal check
+    // failed meanwhile; code that the format cannot hold is refused before anything is
+    // written (limitProblem tells why).
     bool writeVMF(std::ostream& out, ClassSymbol& compiledClass, const ClassSymbolTable& classTable,
                   const std::string& searchPath);
     // The same into a file: written beside it under a temporary name and renamed over it

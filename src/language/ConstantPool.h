@@ -3,6 +3,8 @@
 // that the code loads, with its use count. When the class file is written the entries are
 // numbered from the most used down, so that the most used get the short load form.
 
+#include <bit>
+#include <cmath>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -14,6 +16,19 @@
 #include "language/Operand.h"
 
 class ConstantLists;
+
+// The pool's order of floats: numbers by value, then NaNs; floats of equal value (0.0 and
+// -0.0) and NaNs by their bits. Each bit pattern is its own constant: a NaN is never taken
+// for another entry, which comparing NaN by value alone would do.
+inline bool floatLess(float a, float b)
+{
+    const bool aIsNaN = std::isnan(a);
+    if (aIsNaN != std::isnan(b))
+        return !aIsNaN;
+    if (!aIsNaN && a != b)
+        return a < b;
+    return std::bit_cast<uint32_t>(a) < std::bit_cast<uint32_t>(b);
+}
 
 class ConstantBase {
 public:
@@ -52,7 +67,10 @@ public:
     {
         if (kind() != other.kind())
             return kind() < other.kind();
-        return mValue < static_cast<const Constant<T>&>(other).mValue;
+        if constexpr (std::is_same_v<T, float>)
+            return floatLess(mValue, static_cast<const Constant<T>&>(other).mValue);
+        else
+            return mValue < static_cast<const Constant<T>&>(other).mValue;
     }
     void print(std::ostream& out) const override { out << mValue; }
     // Integers in decimal, floats in the stream's default format, strings quoted.

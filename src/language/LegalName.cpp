@@ -19,6 +19,8 @@ const std::set<std::string>& reservedWords()
             "string", "handler", "this", "super", "hbound", "null", "true", "false", "left", "right", "mid",
             "len", "instr", "chr", "asc", "val", "str", "int", "frac", "sin", "cos", "tan", "atn", "xyangle",
             "abs", "sqrt", "rand", "clamp", "wrap", "vehicle", "scenario", "weapon",
+            // The one built-in type whose name is no keyword: a class cannot take it.
+            "array",
         };
         PackedFile file;
         if (file.open("text/reservedWords.txt")) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "language/CodeStream.h"
+#include "language/InternalError.h"
 #include "language/Preprocessor.h"
 #include "language/QelParser.h"
 #include "language/SymbolTable.h"
@@ -100,10 +101,15 @@ bool QelCompiler::compile(const std::string& sourcePath, std::string& errorText)
         const std::string path = outputPath(sourcePath, parser.getOutputDirectory());
         std::error_code ignored;
         std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
+        const uint32_t internalErrors = internalErrorCount();
         if (!code.writeVMFFile(path, *mainClass, parser.getClassTable(), parser.getSearchPath())) {
             const std::string& problem = code.limitProblem();
-            errorText = problem.empty() ? "Couldn't write file '" + path + "'\n"
-                                        : "Class " + baseName + " cannot be written: " + problem + "\n";
+            if (!problem.empty())
+                errorText = "Class " + baseName + " cannot be written: " + problem + "\n";
+            else if (internalErrorCount() != internalErrors)
+                errorText = "Internal compiler error while writing " + baseName + "\n";
+            else
+                errorText = "Couldn't write file '" + path + "'\n";
             result = false;
         }
     }

@@ -79,8 +79,10 @@ int32_t QelParser::parseFile(const char* sourcePath)
 {
     mSourcePath = sourcePath != nullptr ? sourcePath : "";
     std::ifstream in(mSourcePath, std::ios::binary);
+    // Logged, not shown as an assertion: a source reaches these, and a failed parse must
+    // fail only its compilation.
     if (!in) {
-        showError("parser error '%s'\n", ("cannot open " + mSourcePath).c_str());
+        ErrorLog::error("parser error '%s'\n", ("cannot open " + mSourcePath).c_str());
         return -2;
     }
     std::ostringstream text;
@@ -88,7 +90,7 @@ int32_t QelParser::parseFile(const char* sourcePath)
     QelYaccClass parser(text.str());
     try {
         if (!parser.parse()) {
-            showError("parser error '%s'\n", parser.failure().c_str());
+            ErrorLog::error("parser error '%s'\n", parser.failure().c_str());
             return -2;
         }
     } catch (const CompilerError&) {

@@ -48,7 +48,8 @@ public:
     const char* getSourceFileName() const;
 
     // Parses the source: 0 when the parse ran (with or without compile errors), -2 when the
-    // source could not be read or the parser itself failed (then counted as an error).
+    // source could not be read, the parser itself failed or it gave up after a syntax error
+    // (then counted as an error); the reason goes to the log as "parser error '...'".
     int32_t parseFile(const char* sourcePath);
     // Generates the code of every class of the class table; false when an internal error
     // was reported on the way (no class file may then be written).

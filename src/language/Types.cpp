@@ -1,6 +1,7 @@
 #include "language/Types.h"
 
 #include "language/Symbol.h"
+#include "util/StringUtil.h"
 
 TypeInfo::TypeInfo(std::string name, TypeInfo* parent) : mName(std::move(name)), mParent(parent) {}
 
@@ -230,4 +231,12 @@ TypeInfo* TypeList::findBuiltIn(int32_t code) const
         if (!type->isUserType() && type->getTypeCode() == code)
             return type.get();
     return nullptr;
+}
+
+bool TypeList::isBuiltInName(const std::string& name) const
+{
+    for (const auto& type : mTypes)
+        if (!type->isUserType() && compareNoCase(type->getName(), name) == 0)
+            return true;
+    return false;
 }

@@ -275,6 +275,9 @@ public:
     TypeInfo* getUserType(const std::string& name, TypeInfo* parent, ClassSymbol* classSymbol);
     // The built-in type with that type code; null for 0 (Null shares it with "no value").
     TypeInfo* findBuiltIn(int32_t code) const;
+    // True when a built-in type has the name, in any letter case: a class may not take it,
+    // since a class's type is found by its name.
+    bool isBuiltInName(const std::string& name) const;
 
     const std::vector<std::unique_ptr<TypeInfo>>& types() const { return mTypes; }
 

@@ -5,7 +5,19 @@
 #include "language/SymbolTable.h"
 #include "language/Types.h"
 #include "language/VMFCache.h"
+#include "util/StringUtil.h"
 #include "util/TraceBack.h"
+
+namespace {
+
+// A sub named init (any letter case) is the class's initialiser; a second one in a broken
+// file stays a plain procedure.
+bool isInitialiser(const std::string& name, const TypeInfo* resultType, const GeneralSymbolTable& members)
+{
+    return resultType == nullptr && compareNoCase(name, "init") == 0 && members.lookup("init", false) == nullptr;
+}
+
+} // namespace
 
 TypeInfo* VMFClasses::getType(int16_t type, int16_t elementType, ClassSymbolTable& classTable) const
 {
@@ -74,11 +86,20 @@ UserType* VMFClass::makeSymbol(TypeList& types, ClassSymbolTable& classTable)
             scope->adopt(std::make_unique<VarSymbol>(
                 parameter.name, mOwner->getType(parameter.type, parameter.elementType, classTable),
                 SymbolToken::ParmID));
-        auto proc = std::make_unique<UserProcSymbol>(
-            method.name, resultType, resultType != nullptr ? SymbolToken::FuncID : SymbolToken::SubID, scope);
-        proc->setOwner(cls);
-        UserProcSymbol* added = members->adopt(std::move(proc));
+        UserProcSymbol* added = nullptr;
+        if (isInitialiser(method.name, resultType, *members)) {
+            // The class's own initialiser, as for a class parsed in this compilation: calls
+            // of it are recognised as init calls and no second base call is added.
+            added = cls->getInitProc();
+            added->setParameters(scope);
+            if (!members->add(added))
+                added = nullptr;
+        } else {
+            added = members->adopt(std::make_unique<UserProcSymbol>(
+                method.name, resultType, resultType != nullptr ? SymbolToken::FuncID : SymbolToken::SubID, scope));
+        }
         if (added != nullptr) {
+            added->setOwner(cls);
             added->setMemberID(id);
             scope->setOwner(added);
         }

@@ -22,6 +22,16 @@ int32_t leadingInt(const std::string& text)
     return static_cast<int32_t>(std::clamp<long long>(value, INT32_MIN, INT32_MAX));
 }
 
+// A stencil depth from its setting, truncated toward zero and kept within the one byte
+// that a pixel format holds for it (NaN and negative depths ask for none); a float
+// outside the int range must not reach the conversion.
+int32_t stencilDepth(double value)
+{
+    if (!(value > 0.0))
+        return 0;
+    return static_cast<int32_t>(std::min(value, 255.0));
+}
+
 } // namespace
 
 util::RegEntry& displaySetting(const char* name)
@@ -67,7 +77,7 @@ void GLDisplayManager::readSettings()
     setFullscreen(!(fullscreen.exists() && fullscreen.getFloat() == 0.0));
     const util::RegEntry& stencil = displaySetting("stencilBits");
     if (stencil.exists())
-        mStencilBits = static_cast<int32_t>(stencil.getFloat());
+        mStencilBits = stencilDepth(stencil.getFloat());
 }
 
 void GLDisplayManager::waitMilliseconds(uint32_t milliseconds)

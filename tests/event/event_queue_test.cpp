@@ -255,9 +255,10 @@ TEST_F(EventQueueTest, TraceLinesWithClassE)
          {"Nop Event; unhandled.", "Adding Event to queue: [Event: DoClear,time(10)]",
           "Got an EventContainer of size 1 to add", "queue: [Event: DoClear,time(10)]",
           "\tEvent DoClear handled by EventHandler", "Processing single event: [Event: DoSelectItem]",
-          "arg:   [Event: DoSelectItem]", "No events to process."})
+          "arg:   [Event: DoSelectItem]", "No events to process.",
+          // The walk for a due record passes over the one not yet due and lists it.
+          "skipping: [Event: DoSetText,time(500)]"})
         EXPECT_NE(text.find(line), std::string::npos) << line;
-    EXPECT_EQ(text.find("skipping"), std::string::npos);
 }
 
 TEST_F(EventQueueTest, MessageLoggerIsAHandlerThatTakesNothing)

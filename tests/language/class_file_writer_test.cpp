@@ -194,6 +194,18 @@ TEST_F(ClassFileWriterTest, CodeTheFormatCannotHoldIsRefusedBeforeWriting)
     EXPECT_NE(mCode.limitProblem().find("65536 bytes of code"), std::string::npos);
 }
 
+// A class whose type is no class type (as a class named like a built-in type once got)
+// cannot be written correctly: the check that reports it fails the whole write.
+TEST_F(ClassFileWriterTest, AnInternalErrorWhileWritingFailsTheWrite)
+{
+    ClassSymbol* cls = makeClass("Odd");
+    cls->setType(TypeList::arrayType());
+    const uint32_t before = internalErrorCount();
+    std::ostringstream out;
+    EXPECT_FALSE(mCode.writeVMF(out, *cls, *mClasses, "Include/"));
+    EXPECT_GT(internalErrorCount(), before);
+}
+
 TEST_F(ClassFileWriterTest, MakePreconditionsAreReportedAndMakeNothing)
 {
     const uint32_t before = internalErrorCount();

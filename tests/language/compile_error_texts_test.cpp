@@ -97,6 +97,9 @@ TEST_F(CompileErrorTexts, EachKeyInTheWordsOfTheMessageFile)
         {"class Probe extends Probe\nend class\n",
          "@/Probe.qel line 1, near 'Probe': Class Probe cannot extend itself.\n"
          "@/Probe.qel holds no class named Probe. A program file must define the class it is named after.\n"},
+        {"class Array\nend class\n",
+         "@/Probe.qel line 1, near 'Array': Array is the name of a built-in type. A class needs another name.\n"
+         "@/Probe.qel holds no class named Probe. A program file must define the class it is named after.\n"},
         {"class Probe\n  sub go()\n  end sub\n  sub go()\n  end sub\nend class\n",
          "@/Probe.qel line 4, near 'go': The name go is already in use here. Pick another name.\n"},
         {inRun("    a(\"x\") as integer\n"),
@@ -123,6 +126,8 @@ TEST_F(CompileErrorTexts, EachKeyInTheWordsOfTheMessageFile)
          "@/Probe.qel line 13, near 'a': The operator & cannot combine values of these types.\n"},
         {inRun("    s as string\n    s = -\"a\"\n"),
          "@/Probe.qel line 13, near '-': This constant cannot take a minus sign.\n"},
+        {inRun("    n as integer\n    n = 2147483648\n"),
+         "@/Probe.qel line 13, near '2147483648': The number 2147483648 is too large: integers run from -2147483648 to 2147483647.\n"},
         {inRun("    a(3) as integer\n    a(\"x\") = 1\n"),
          "@/Probe.qel line 13, near 'a': The index of the array a must be a number, not of the type String.\n"
          "@/Probe.qel line 13, near 'a': A value of the type Integer cannot be used where the type Array is needed.\n"},
@@ -133,6 +138,8 @@ TEST_F(CompileErrorTexts, EachKeyInTheWordsOfTheMessageFile)
         {"class Probe\n  function g() as integer\n    g = super.f(1)\n  end function\nend class\n",
          "@/Probe.qel line 3, near 'super': Class Probe extends no other class, so it has no super.\n"
          "@/Probe.qel line 3: found 'f' where one of these belongs: SubID, FuncID, VarID\n"},
+        {inRun("    h as handler\n    h = super.f\n"),
+         "@/Probe.qel line 13, near 'f': super.f cannot be a handler: a handler runs the object's own f.\n"},
         {inRun("    o as B\n    o = new B\n"),
          "@/Probe.qel line 13, near 'B': The init of class B needs arguments: give them after new B.\n"},
         {inRun("    call destroy()\n"),
@@ -167,7 +174,7 @@ TEST_F(CompileErrorTexts, AnUnreadableSource)
 }
 
 // Sources that once passed as compiled while their class file went astray or their code
-// could not run: a variable named output (whose line reads as the output directive), a
+// could not run: a variable named output (whose line once read as the output directive), a
 // local named now, and str() of a Boolean. Each either compiles to a class file beside its
 // source or fails with its error text and no class file.
 TEST_F(CompileErrorTexts, NameClashesCompileBesideTheSourceOrFailWithTheirText)
@@ -177,20 +184,19 @@ TEST_F(CompileErrorTexts, NameClashesCompileBesideTheSourceOrFailWithTheirText)
         const char* errors; // the whole error text, "@" for the source's folder; "" compiles
     };
     const Case cases[] = {
-        // A line whose first word is "output" is the directive; as a member or an
-        // assignment it cannot be both, so it is refused instead of writing "asProbe.vmf".
-        {"class Probe\n  output as integer\nend class\n",
-         "@/Probe.qel line 2, near 'output': The name output is already in use here. Pick another name.\n"},
-        {"class Probe\noutput as integer\nend class\n",
-         "@/Probe.qel line 2, near 'output': The name output is already in use here. Pick another name.\n"},
-        {"class Probe\n  Output as integer\n  sub go()\n    output = 3\n  end sub\nend class\n",
-         "@/Probe.qel line 4, near 'output': The name output is already in use here. Pick another name.\n"},
-        {"class Probe\n  output (2) as integer\nend class\n",
-         "@/Probe.qel line 2, near 'output': The name output is already in use here. Pick another name.\n"},
+        // A line whose first word is "output" is the directive only when its second word can
+        // name a folder: a member, a local or an assignment named output is Qel.
+        {"class Probe\n  output as integer\nend class\n", ""},
+        {"class Probe\noutput as integer\nend class\n", ""},
+        {"class Probe\n  Output as integer\n  sub go()\n    output = 3\n  end sub\nend class\n", ""},
+        {"class Probe\n  output (2) as integer\nend class\n", ""},
+        {"class Probe\n  sub go()\n    output as integer\n    output = 1\n  end sub\nend class\n", ""},
         // Not a directive: another case, no blank after the word, or a folder name.
         {"class Probe\n  Output as integer\n  sub go()\n    Output = 3\n  end sub\nend class\n", ""},
         {"class Probe\n  output(2) as integer\n  sub go()\n    output(1) = 3\n  end sub\nend class\n", ""},
         {"#output <errortexts/>\nclass Probe\n  public n as integer\nend class\n", ""},
+        // An indented directive is a directive for the scanner too.
+        {"class Probe\n  public n as integer\n  output errortexts/\nend class\n", ""},
         // now is no reserved word: a local, a parameter or a member of that name compiles.
         {"class Probe\n  public n as integer\n  sub go(now as float)\n    n = now\n  end sub\n"
          "  function f() as integer\n    now as integer\n    now = 5\n    f = now\n  end function\nend class\n",

@@ -71,6 +71,14 @@ TEST_F(CompilerDriverTest, FailuresGiveTheErrorTextAndNoClassFile)
     EXPECT_EQ(errors.find("Couldn't open file '"), 0u) << errors;
     EXPECT_NE(errors.find("/include/Nowhere.qel'\n"), std::string::npos) << errors;
 
+    // A class named like a built-in type, in any letter case, would get that type.
+    for (const char* text : {"class Array\n  public n as integer\nend class\n", "declare array\nclass Array\nend class\n"}) {
+        errors.clear();
+        EXPECT_FALSE(compiler.compile(source("Array.qel", text), errors));
+        EXPECT_NE(errors.find("[CLASS_NAME_IS_TYPE]"), std::string::npos) << errors;
+        EXPECT_FALSE(fs::exists(mDir + "/Array.vmf"));
+    }
+
     // A public member of a secondary class of the same source: the interface is refused.
     errors.clear();
     EXPECT_FALSE(compiler.compile(source("Main.qel", "class Part\n  x as integer\nend class\n"
@@ -192,6 +200,9 @@ TEST_F(CompilerDriverTest, PreprocessorDirectives)
         {"output x/\noutput <Last/>\n", "Last/"},  // the last one wins
         {"Output Big/\n", ""},                      // the word is compared exactly
         {"output   \t   \n", ""},                  // no folder word: skipped
+        {"  \toutput <In/>\n", "In/"},             // indented
+        {"output Cr/\r\n", "Cr/"},                 // a CRLF line end
+        {"output as integer\noutput = 3\n", ""},  // Qel lines, not directives
     };
     for (const auto& [text, folder] : cases) {
         SCOPED_TRACE(text);
@@ -214,6 +225,7 @@ TEST(LegalName, Cases)
         {"While", "While1"},  {"SCENARIO", "SCENARIO1"}, {"If!", "If1"},
         {"MySystemObjectX", "MySystemObjectX1"}, {"caf\xC3\xA9", "caf"},
         {"Color", "Color1"}, {"ConsoleLayout!", "ConsoleLayout1"}, {"Colors", "Colors"},
+        {"Array", "Array1"}, {"aRRay", "aRRay1"}, // a built-in type's name is no class name
     };
     for (const auto& [given, legal] : cases) {
         std::string name = given;

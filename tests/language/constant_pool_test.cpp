@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <string>
+#include <vector>
 
 #include "CodeTestSupport.h"
 #include "language/CodeStream.h"
@@ -44,6 +47,38 @@ TEST(ConstantPool, EqualKeysShareAnEntryAcrossUsesButNotAcrossKinds)
     EXPECT_EQ(pool.size(), 4u);
     EXPECT_EQ(a.constant(), b.constant());
     EXPECT_EQ(a.text(), "1");
+}
+
+// Floats are told apart by their bits: a NaN gets an entry of its own (it once took the
+// entry of a number already pooled), and 0.0 and -0.0 are two constants.
+TEST(ConstantPool, FloatsAreTheSameConstantOnlyWithTheSameBits)
+{
+    ConstantPool pool;
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const ConstantPool::handle number = pool.add(2.5f);
+    const ConstantPool::handle first = pool.add(nan);
+    const ConstantPool::handle second = pool.add(nan);
+    pool.add(-nan);
+    pool.add(0.0f);
+    pool.add(-0.0f);
+    pool.add(-1.5f);
+    EXPECT_EQ(pool.size(), 6u);
+    EXPECT_NE(first.constant(), number.constant());
+    EXPECT_EQ(first.constant(), second.constant());
+    EXPECT_TRUE(std::isnan(static_cast<const Constant<float>*>(first.constant())->value()));
+    EXPECT_EQ(static_cast<const Constant<float>*>(number.constant())->value(), 2.5f);
+    // Numbers keep their order by value, NaNs follow.
+    std::vector<float> order;
+    for (const ConstantPool::SortedEntry& entry : pool.sortByUse())
+        if (entry.entry->useCount == 1)
+            order.push_back(static_cast<const Constant<float>*>(entry.constant)->value());
+    ASSERT_EQ(order.size(), 5u);
+    EXPECT_EQ(order[0], -1.5f);
+    EXPECT_EQ(order[1], 0.0f);
+    EXPECT_EQ(order[2], 0.0f);
+    EXPECT_NE(std::signbit(order[1]), std::signbit(order[2]));
+    EXPECT_EQ(order[3], 2.5f);
+    EXPECT_TRUE(std::isnan(order[4]));
 }
 
 TEST(ConstantPool, EqualCountsKeepThePoolOrder)

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <fstream>
 #include <string>
 
@@ -39,6 +40,14 @@ protected:
         return QelParser::getInstance().getClassTable().findClass(name);
     }
     int32_t errors() { return QelParser::getInstance().getErrorCount(); }
+    // The Integer constant that the last statement of C.f assigns, or null.
+    IntConst* lastConstantOfF()
+    {
+        ClassSymbol* c = findClass("C");
+        auto* f = c != nullptr ? dynamic_cast<UserProcSymbol*>(c->getMembers()->lookup("f", false)) : nullptr;
+        auto* set = f != nullptr ? dynamic_cast<SetNode*>(f->getNode()->getBody()->statements().back()) : nullptr;
+        return set != nullptr ? dynamic_cast<IntConst*>(set->getValue()) : nullptr;
+    }
 
     assettest::TempDir mDir;
 };
@@ -174,6 +183,32 @@ TEST_F(ParserTest, AnUnreadableSourceIsAParserError)
     EXPECT_EQ(QelParser::getInstance().parseFile((mDir / "missing.qel").c_str()), -2);
     EXPECT_EQ(errors(), 0);
     EXPECT_TRUE(log.contains("parser error '"));
+    EXPECT_FALSE(log.contains("Assert failed")) << "a source never ends the program";
+}
+
+// A syntax error the recovery cannot get past (the source ends inside a class) ends the
+// parse early: the parse says it failed, and the log says why, without an assertion.
+TEST_F(ParserTest, AParseThatGivesUpAfterASyntaxErrorSaysSo)
+{
+    for (const char* source : {"class Probe\n", "class Probe\n  sub go()\n    if 1 then\n"}) {
+        SCOPED_TRACE(source);
+        QelParser::reset();
+        {
+            QelYaccClass parser(source);
+            EXPECT_FALSE(parser.parse());
+            EXPECT_EQ(parser.failure(), "the parse gave up after a syntax error");
+        }
+        EXPECT_GE(errors(), 1);
+
+        QelParser::reset();
+        const std::string path = mDir / "Probe.qel";
+        std::ofstream(path, std::ios::binary) << source;
+        LogCapture log;
+        EXPECT_EQ(QelParser::getInstance().parseFile(path.c_str()), -2);
+        EXPECT_GE(errors(), 1);
+        EXPECT_TRUE(log.contains("parser error 'the parse gave up after a syntax error'")) << log.text();
+        EXPECT_FALSE(log.contains("Assert failed")) << log.text();
+    }
 }
 
 TEST_F(ParserTest, NestingBeyondTheParsersStackFailsTheParse)
@@ -186,6 +221,7 @@ TEST_F(ParserTest, NestingBeyondTheParsersStackFailsTheParse)
     EXPECT_EQ(QelParser::getInstance().parseFile(path.c_str()), -2);
     EXPECT_GE(errors(), 1) << "a failed parse never passes for a clean one";
     EXPECT_TRUE(log.contains("parser error '"));
+    EXPECT_FALSE(log.contains("Assert failed")) << "a source never ends the program";
 }
 
 TEST_F(ParserTest, TheCurrentClassOutsideADeclarationIsReported)
@@ -450,13 +486,55 @@ TEST_F(ParserTest, ANamedConstantKeepsItsValueWhenAUseIsNegated)
                                         "  end function\n"
                                         "end class\n");
     EXPECT_EQ(errorText, "");
-    auto* f = dynamic_cast<UserProcSymbol*>(findClass("C")->getMembers()->lookup("f", false));
-    ASSERT_NE(f, nullptr);
-    auto* last = dynamic_cast<SetNode*>(f->getNode()->getBody()->statements().back());
-    ASSERT_NE(last, nullptr);
-    auto* value = dynamic_cast<IntConst*>(last->getValue());
+    IntConst* value = lastConstantOfF();
     ASSERT_NE(value, nullptr);
     EXPECT_EQ(value->getValue(), 5);
+}
+
+// Integers run from -2147483648 to 2147483647. A literal beyond is an error naming it; the
+// literal 2147483648 is in range only where a minus applies to it directly.
+TEST_F(ParserTest, IntegerLiteralsBeyondTheRangeAreErrorsNamingThem)
+{
+    struct Case {
+        const char* expression; // the value of f in "f = ..."
+        const char* literal;    // the literal refused, or null when f gets value
+        int32_t value;
+    };
+    const Case cases[] = {
+        {"2147483647", nullptr, INT32_MAX},
+        {"-2147483648", nullptr, INT32_MIN},
+        {"- 2147483648 * 1", nullptr, INT32_MIN},
+        {"2 - -2147483648", nullptr, 2 + INT32_MIN}, // wraps, as constant folding does
+        {"LOW", nullptr, INT32_MIN},
+        {"2147483648", "2147483648", 0},
+        {"4294967297", "4294967297", 0},
+        {"99999999999999999999", "99999999999999999999", 0},
+        {"1 - 2147483648", "2147483648", 0},
+        {"1 - 2147483648 * 2", "2147483648", 0},
+        {"-(2147483648)", "2147483648", 0},
+        {"int(-2147483648 ^ 3)", "2147483648", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expression);
+        QelParser::reset();
+        const std::string errorText = parse(std::string("const LOW = -2147483648\n"
+                                                        "class C\n"
+                                                        "  function f() as integer\n"
+                                                        "    f = ") +
+                                            c.expression + "\n  end function\nend class\n");
+        if (c.literal != nullptr) {
+            EXPECT_NE(errorText.find(std::string("[INTEGER_OUT_OF_RANGE] 'literal'=") + c.literal), std::string::npos)
+                << errorText;
+            EXPECT_EQ(errors(), 1) << errorText;
+            continue;
+        }
+        ASSERT_EQ(errorText, "");
+        IntConst* value = lastConstantOfF();
+        ASSERT_NE(value, nullptr);
+        EXPECT_EQ(value->getValue(), c.value);
+    }
+    QelParser::reset();
+    EXPECT_NE(parse("const BIG = 2147483648\n").find("[INTEGER_OUT_OF_RANGE] 'literal'=2147483648"), std::string::npos);
 }
 
 TEST_F(ParserTest, StructuresMayHaveEmptyBodies)

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "language/OutputDirective.h"
 #include "language/parser/QelScanner.h"
 #include "language/parser/Tokens.h"
 
@@ -73,6 +74,28 @@ TEST(Scanner, StringsAreQuoteContentsQuote)
     EXPECT_EQ(got, (std::vector<int32_t>{ID, Equal, Quote, Contents, Quote, Ampersand, Quote, Quote, EOL}));
     EXPECT_EQ(lexemes[3].text, "a 'b");
     EXPECT_EQ(lexemes[8].text, "\n");
+}
+
+// The scanner passes over exactly the lines that the preprocessor takes as output
+// directives; every other line is Qel.
+TEST(Scanner, OutputDirectivesAreTheLinesThePreprocessorTakes)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        // line, folder ("": a Qel line)
+        {"output Vehicles/", "Vehicles/"}, {"  output Vehicles/", "Vehicles/"}, {"\t#output <Include/>", "Include/"},
+        {"<output Include/>", "Include/"}, {"output a/", "a/"},                 {"output Vehicles/\r", "Vehicles/"},
+        {"output a", ""},                  {"Output Big/", ""},                 {"output as integer", ""},
+        {"output = 3 + 4", ""},            {"output (2) as integer", ""},       {"  output(i) = 2", ""},
+    };
+    for (const auto& [line, folder] : cases) {
+        SCOPED_TRACE(line);
+        EXPECT_EQ(outputDirectiveFolder(line), folder);
+        const std::vector<int32_t> found = tokens(std::string(line) + "\n");
+        if (*folder != '\0')
+            EXPECT_TRUE(found.empty());
+        else
+            EXPECT_EQ(found.at(0), qeltok::ID);
+    }
 }
 
 TEST(Scanner, CommentsDirectivesAndLines)

@@ -66,6 +66,21 @@ TEST_F(DisplaySettingsTest, FullscreenAndStencilSettings)
     }
 }
 
+// The stencil depth is truncated toward zero and kept within the pixel format's byte;
+// a value beyond the int range is clamped before it is converted.
+TEST_F(DisplaySettingsTest, StencilSettingsAreClampedToAByte)
+{
+    const std::pair<const char*, int32_t> cases[] = {
+        {"8.9", 8}, {"255.9", 255}, {"300", 255}, {"1e10", 255}, {"-1e10", 0}, {"-3", 0}, {"nan", 0}, {"word", 0},
+    };
+    for (const auto& [text, expected] : cases) {
+        SCOPED_TRACE(text);
+        settings.world("stencilBits", text);
+        manager->readSettings();
+        EXPECT_EQ(manager->getStencilBits(), expected);
+    }
+}
+
 TEST(DisplayModeMatching, FrequencyZeroOnEitherSideMatchesAndDepthFallsBackToTheSize)
 {
     const std::vector<DisplayMode> modes = {{800, 600, 32, 60}, {800, 600, 24, 0}, {1024, 768, 32, 75}};

@@ -755,7 +755,7 @@ string_literal
 
 number
     /* 211: number -> DEC */
-    : T_DEC { $$ = qelred::decimalLiteral(parser, $1); }
+    : T_DEC { $$ = qelred::decimalLiteral(parser, $1, $0); }
     /* 212 to 214: number -> FLOAT0 | FLOAT1 | FLOAT2 */
     | T_FLOAT0 { $$ = qelred::floatLiteral(parser, $1); }
     | T_FLOAT1 { $$ = qelred::floatLiteral(parser, $1); }

@@ -42,7 +42,14 @@ QelYaccClass::~QelYaccClass() = default;
 bool QelYaccClass::parse()
 {
     resetGrammarState();
-    qelyyparse(*this);
+    // The grammar answers 1 when its error recovery gave up at a syntax error (written
+    // and counted already): the parse did not run to its end.
+    if (qelyyparse(*this) != 0 && mFailure.empty()) {
+        mFailure = "the parse gave up after a syntax error";
+        QelParser& parser = QelParser::getInstance();
+        if (parser.getErrorCount() == 0)
+            parser.setErrorCount(1);
+    }
     return mFailure.empty();
 }
 

@@ -25,6 +25,9 @@ public:
     TypeInfo* type = nullptr;
     Symbol* symbol = nullptr;
     TreeNode* node = nullptr;
+    // The literal 2147483648 read right after a minus: in range only as that minus's
+    // operand, -2147483648; whatever else takes it refuses it.
+    bool limitLiteral = false;
 };
 
 // The scanner with the classification of identifiers by the open scopes.
@@ -50,7 +53,7 @@ public:
     QelYaccClass& operator=(const QelYaccClass&) = delete;
 
     // Runs the parse; a CompilerError (already written and counted) ends it. False when
-    // the parser itself failed (failure() tells why).
+    // the parser itself failed or gave up after a syntax error (failure() tells why).
     bool parse();
     // The parser's own failure: counted as an error, so that nothing is written.
     void failParse(const std::string& why);

@@ -3,6 +3,7 @@
 #include "language/parser/Qelred.h"
 #include "language/parser/QelredSupport.h"
 
+#include <cstdint>
 #include <cstdlib>
 
 #include "language/ExprConst.h"
@@ -27,12 +28,17 @@ namespace qelred {
 namespace {
 
 // Class head steps shared by productions 13 to 15: refuses a name the class table holds
-// already, then makes the class with its type and adds it to the table.
+// already or a built-in type's name (the class would get that type, not its own), then
+// makes the class with its type and adds it to the table.
 ClassSymbol* makeClass(QelYaccClass& parser, const std::string& name, ClassSymbol* base)
 {
     ClassSymbolTable& classes = QelParser::getInstance().getClassTable();
     if (classes.lookup(name, false) != nullptr) {
         parser.reportFatal(message("CANNOT_REOPEN_CLASS", "classname", name));
+        return nullptr;
+    }
+    if (TypeList::instance().isBuiltInName(name)) {
+        parser.reportFatal(message("CLASS_NAME_IS_TYPE", "classname", name));
         return nullptr;
     }
     auto owned = std::make_unique<ClassSymbol>(name, base != nullptr ? base->getMembers() : nullptr);
@@ -73,6 +79,7 @@ Element* constDef(QelYaccClass& parser, Element* e1, Element* value, bool negate
     auto* constant = dynamic_cast<ConstExpr*>(value->node);
     if (!QEL_CHECK(constant != nullptr, "constNode"))
         return e1;
+    value->limitLiteral = false; // only production 10 can hold it: its minus takes it
     if (negate)
         constant->negate();
     constantTable().adopt(std::make_unique<ConstSymbol>(e1->lexeme.text, constant, qeltok::ConstID));
@@ -248,13 +255,46 @@ Element* classType(QelYaccClass& parser, Element* e0)
 }
 
 // 211: number -> DEC
-Element* decimalLiteral(QelYaccClass& parser, Element* e0)
+// Integers run from -2147483648 to 2147483647, and a minus is an operator of its own: the
+// literal 2147483648 is accepted only where the grammar applies a minus to it directly
+// (unary minus, or a negative constant). Read after any minus, it is marked; the unary
+// minus and the negative constant take it, while an operator that takes it otherwise (the
+// binary minus, or one that binds tighter, such as ^) refuses it.
+Element* decimalLiteral(QelYaccClass& parser, Element* e0, const Element* before)
 {
     parser.result(e0);
-    const long value = std::strtol(e0->lexeme.text.c_str(), nullptr, 10);
-    e0->node = arena().make<IntConst>(static_cast<int32_t>(value));
+    constexpr uint64_t limit = 2147483648u;
+    uint64_t value = 0;
+    for (char digit : e0->lexeme.text) {
+        value = value * 10 + static_cast<uint64_t>(digit - '0');
+        if (value > limit)
+            break;
+    }
+    int32_t stored = INT32_MAX;
+    if (value < limit) {
+        stored = static_cast<int32_t>(value);
+    } else if (value == limit && before != nullptr && before->lexeme.token == qeltok::Minus &&
+               before->node == nullptr) {
+        stored = INT32_MIN; // its minus folds it to itself
+        e0->limitLiteral = true;
+    } else {
+        parser.reportError(message("INTEGER_OUT_OF_RANGE", "literal", e0->lexeme.text));
+    }
+    e0->node = arena().make<IntConst>(stored);
     e0->type = TypeList::integerType();
     return e0;
+}
+
+bool refuseLimitLiteral(QelYaccClass& parser, Element* element)
+{
+    if (element == nullptr || !element->limitLiteral)
+        return false;
+    element->limitLiteral = false;
+    QelYaccStackElement* result = parser.currentElement();
+    parser.result(element);
+    parser.reportError(message("INTEGER_OUT_OF_RANGE", "literal", element->lexeme.text));
+    parser.result(result);
+    return true;
 }
 
 // 212 to 214: number -> FLOAT0 | FLOAT1 | FLOAT2

@@ -99,8 +99,12 @@ void recoverAtTopLevel(QelYaccClass& parser);
 void recoverInClass(QelYaccClass& parser);
 void recoverInProcedure(QelYaccClass& parser);
 
-// Literals.
-Element* decimalLiteral(QelYaccClass& parser, Element* e0);
+// Literals. A decimal literal takes the element below it on the parser stack: after a
+// minus, 2147483648 may be that minus's operand (see decimalLiteral).
+Element* decimalLiteral(QelYaccClass& parser, Element* e0, const Element* before);
+// The literal 2147483648 that a minus did not take as its operand: reports it as out of
+// range and answers true.
+bool refuseLimitLiteral(QelYaccClass& parser, Element* element);
 Element* floatLiteral(QelYaccClass& parser, Element* e0);
 Element* stringLiteral(QelYaccClass& parser, Element* e1);
 Element* emptyStringLiteral(QelYaccClass& parser, Element* e0);

@@ -88,6 +88,8 @@ Element* comparison(QelYaccClass& parser, Element* e0, Element* e1, Element* e2,
 Element* arithmetic(QelYaccClass& parser, Element* e0, Element* e1, Element* e2, int32_t op)
 {
     parser.result(e0);
+    refuseLimitLiteral(parser, e0);
+    refuseLimitLiteral(parser, e2);
     if (!haveOperands(e0, e2))
         return e0;
     return take(parser, e0,
@@ -98,6 +100,7 @@ Element* arithmetic(QelYaccClass& parser, Element* e0, Element* e1, Element* e2,
 Element* negation(QelYaccClass& parser, Element* e0, Element* e1)
 {
     parser.result(e0);
+    e1->limitLiteral = false; // -2147483648: this minus is the one it was read after
     if (expression(e1) == nullptr)
         return e0;
     return take(parser, e0, buildNegation(arena(), expression(e1)));

@@ -273,6 +273,9 @@ Element* handlerValue(QelYaccClass& parser, Element* e0)
         return e0;
     if (proc->isInitProc())
         parser.reportError(XMsg("CANT_CALL_INIT").str());
+    // The machine binds a handler to the object's own method; one on SUPER cannot be made.
+    else if (dynamic_cast<SuperExpr*>(receiver) != nullptr)
+        parser.reportError(message("SUPER_HANDLER", "procname", proc->getName()));
     auto* handler = arena().make<HandlerExpr>(receiver, proc);
     e0->node = handler;
     e0->type = handler->getType();

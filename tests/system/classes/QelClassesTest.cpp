@@ -124,6 +124,32 @@ TEST_F(QelClassesTest, TheNullClassLoadsWithoutASystemObject)
     EXPECT_FALSE(log.contains("VirtualMachine::")) << log.text();
 }
 
+// A scenario made as the arena makes it runs BaseScenario.init once: its init's first
+// statement calls it, and no second call is added. The machine's trace lists every call.
+TEST_F(QelClassesTest, EachShippedScenarioRunsTheBaseInitOnce)
+{
+    int scenarios = 0;
+    for (const std::string& name : qeltest::shippedOrder()) {
+        if (name.rfind("Scenarios/", 0) != 0)
+            continue;
+        ++scenarios;
+        const std::string className = fs::path(name).filename().string();
+        SCOPED_TRACE(className);
+        LogCapture log;
+        VirtualMachine vm;
+        vm.setTrace(true);
+        ASSERT_TRUE(vm.loadClass(className, "ScenarioSystemObject"));
+        vm.setTrace(false);
+        const std::string text = log.text();
+        int calls = 0;
+        for (size_t at = text.find("invokestatic BaseScenario.init\n"); at != std::string::npos;
+             at = text.find("invokestatic BaseScenario.init\n", at + 1))
+            ++calls;
+        EXPECT_EQ(calls, 1);
+    }
+    EXPECT_EQ(scenarios, 7);
+}
+
 TEST_F(QelClassesTest, RecordsTravelThroughTheMarshalling)
 {
     auto vm = probeMachine();
