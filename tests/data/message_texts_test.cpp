@@ -55,6 +55,9 @@ const std::vector<MessageKey> MessageKeys = {
     {"NEW_WITHOUT_INIT_ARGS", {"class"}},
     {"INVALID_LEFT_OF_DOT", {"badsym"}},
     {"CANT_CALL_DESTROY", {}},
+    {"CLASS_NAME_IS_TYPE", {"classname"}},
+    {"INTEGER_OUT_OF_RANGE", {"literal"}},
+    {"SUPER_HANDLER", {"procname"}},
     // Components, properties and wires
     {"COMP_DESC", {"name"}},
     {"COMP_DESC_ADDPROP", {"prev", "prop"}},
