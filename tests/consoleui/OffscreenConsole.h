@@ -46,6 +46,8 @@ private:
         {
             programDirectory();
             Alphabet::reset();
+            // Textures an earlier test of the process loaded name another context's objects.
+            TextureManager::clear();
         }
     } mPrepared;
     OffscreenWindow mWindow;

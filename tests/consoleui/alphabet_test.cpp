@@ -109,6 +109,8 @@ TEST_F(ConsoleTest, TabsLineFeedsAndShadows)
     EXPECT_NEAR(q.colors[1], 51.0f / 255.0f, 1e-6);
     EXPECT_NEAR(q.colors[2], 97.0f / 255.0f, 1e-6);
     EXPECT_FLOAT_EQ(q.colors[16], 1.0f);
+    alphabet.flush();
+    GameVariables::setBool("drawFontBG", false); // the game's default; later tests draw without it
 }
 
 TEST_F(ConsoleTest, AThousandGlyphsGrowTheQueueAndFlushInOneDraw)

@@ -23,7 +23,9 @@ TEST(MusicNotices, PostedFromOtherThreadsArriveOnceInOrder)
 
     std::vector<std::vector<int32_t>> seen(4);
     setWindowProcedure([&](const WindowMessage& message) {
-        EXPECT_EQ(message.type, WindowMessageType::MusicNotify);
+        // A window an earlier test of the process opened may still have events pending.
+        if (message.type != WindowMessageType::MusicNotify)
+            return false;
         EXPECT_EQ(message.notifyFlags, MCI_NOTIFY_SUCCESSFUL);
         seen[static_cast<std::size_t>(message.deviceId / 1000)].push_back(message.deviceId % 1000);
         return true;

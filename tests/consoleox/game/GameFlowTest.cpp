@@ -17,6 +17,7 @@
 #include "consoleui/DropdownList.h"
 #include "consoleui/EditField.h"
 #include "consoleui/Console2D.h"
+#include "consoleui/MouseCursor.h"
 #include "graphics/GLSetup.h"
 #include "graphics/TextureManager.h"
 #include "platforms/GLDisplayManagerWin.h"
@@ -41,7 +42,7 @@ protected:
         if (mWindowOpen) {
             TextureManager::uncacheAllTextures();
             EXPECT_TRUE(mDisplay->destroyWindow(true));
-            TextureManager::clear();
+            clearTextures();
         }
         GameScreensTest::TearDown();
     }
@@ -51,7 +52,7 @@ protected:
     {
         ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
         util::RegistryMap::instance()->get("user/daruzeviv/world/fullscreen").setString("0");
-        TextureManager::clear();
+        clearTextures();
         mDisplay = std::make_unique<GLDisplayManager_WIN>(makeSdlDisplayBackend(), RendererLibrary::instance());
         DisplayHooks hooks = mDisplay->hooks();
         hooks.initGLState = graphics::initGLState;
@@ -61,6 +62,13 @@ protected:
         if (mWindowOpen)
             setConsoleDisplay(mDisplay.get());
         return mWindowOpen;
+    }
+    // Drops every texture, and the cursor that an earlier login of the process loaded with
+    // its textures, so no model draws a freed one.
+    static void clearTextures()
+    {
+        TextureManager::clear();
+        MouseCursor::reset();
     }
     // Console frames until the condition holds; false after five seconds.
     bool framesUntil(const std::function<bool()>& done)

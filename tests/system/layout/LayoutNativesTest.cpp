@@ -270,12 +270,15 @@ TEST_F(LayoutNativesTest, LayoutFaultsAreLoggedAndLeaveTheCursor)
 TEST_F(LayoutNativesTest, TwoLayoutsBuildAConsoleThatAClickSwitches)
 {
     Console::getInstanceWithoutLayouts();
-    // The layouts folder's class files in name order, as the console loads them.
+    // The layouts folder's class files in name order, as the console loads them; another
+    // test of the process may have compiled a layout of its own beside this test's two.
     std::vector<std::string> layouts;
     for (const auto& entry : fs::directory_iterator(vmtest::programDirectory() + "/layouts"))
         if (entry.path().extension() == ".vmf")
             layouts.push_back("layouts/" + entry.path().filename().string());
     std::sort(layouts.begin(), layouts.end());
+    ASSERT_GE(layouts.size(), 2u);
+    layouts.resize(2);
     ASSERT_EQ(layouts, (std::vector<std::string>{"layouts/ALayout.vmf", "layouts/BLayout.vmf"}));
     ComponentTree& tree = ComponentTree::getInstance();
     ASSERT_TRUE(load(layouts[0]));
