@@ -284,6 +284,7 @@ void Visible::drawPrimitiveBoxes()
 void Visible::highlight()
 {
     drawPrimitiveBoxes();
+    mCollisionArea.debugDraw();
     graphics::drawDebugBox(getBounds(), Color(8));
 }
 

@@ -95,7 +95,8 @@ public:
     virtual void genBoxes();
     virtual void genMatrices();
     virtual void drawPrimitiveBoxes();
-    // Developer outline of the object: the primitives' debug boxes and its bounds in white.
+    // Developer outline of the object: the primitives' debug boxes, the collision area's
+    // outlines and its bounds in white.
     virtual void highlight();
     // Only positive lifetimes are taken.
     virtual void setLifetime(float seconds);
