@@ -71,12 +71,14 @@ public:
 
 class WiringState : public CSSWiringState, public WSMWiringState, public WireOwner, public RCObject {
 public:
-    // Where the vehicle files live: the current user's name and the program directory.
-    // The console installs both; until then the user name is empty and the directory is
-    // the asset tree's.
+    // Where the vehicle files live: the current user's name and the program directory;
+    // and the category of the selected scenario, which a state file names as its group.
+    // The console installs them; until then the user name and the category are empty and
+    // the directory is the asset tree's.
     struct FileContext {
         std::function<std::string()> userName;
         std::function<std::string()> rootDirectory;
+        std::function<std::string()> category;
     };
     static void setFileContext(FileContext context);
 
