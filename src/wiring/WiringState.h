@@ -66,6 +66,7 @@ public:
     virtual const ComponentProxy* getProxyByID(int32_t id) const = 0;
     virtual ComponentProxy* getProxyByID(int32_t id) = 0;
     virtual int32_t getNumLogicalProxies() const = 0;
+    virtual const LogicalProxy* getLogicalProxy(int32_t i) const = 0;
     virtual LogicalProxy* getLogicalProxy(int32_t i) = 0;
 };
 
@@ -124,6 +125,8 @@ public:
     const ComponentProxy* getProxyByID(int32_t id) const override;
     ComponentProxy* getProxyByID(int32_t id) override;
     int32_t getNumLogicalProxies() const override { return static_cast<int32_t>(mLogicalProxies.size()); }
+    // Read-only, through the read-only getProxy; the modifiable one marks the state dirty.
+    const LogicalProxy* getLogicalProxy(int32_t i) const override;
     LogicalProxy* getLogicalProxy(int32_t i) override;
 
     // WireOwner
