@@ -73,11 +73,12 @@ int32_t WiringPanel::proxyIndexById(int32_t id) const
     return -1;
 }
 
-const ComponentProxy* WiringPanel::viewProxy(int32_t id) const
+const ComponentProxy* WiringPanel::viewProxyAt(int32_t index) const
 {
-    const int32_t index = proxyIndexById(id);
     return index < 0 ? nullptr : viewState()->getProxy(index);
 }
+
+const ComponentProxy* WiringPanel::viewProxy(int32_t id) const { return viewProxyAt(proxyIndexById(id)); }
 
 int32_t WiringPanel::wireIndexById(int32_t id) const
 {
@@ -90,11 +91,12 @@ int32_t WiringPanel::wireIndexById(int32_t id) const
     return -1;
 }
 
-const LogicalWire* WiringPanel::viewWire(int32_t id) const
+const LogicalWire* WiringPanel::viewWireAt(int32_t index) const
 {
-    const int32_t index = wireIndexById(id);
     return index < 0 ? nullptr : viewState()->getWire(index);
 }
+
+const LogicalWire* WiringPanel::viewWire(int32_t id) const { return viewWireAt(wireIndexById(id)); }
 
 ConsoleComponent* WiringPanel::componentWithName(const std::string& name)
 {
@@ -173,22 +175,15 @@ int32_t WiringPanel::selectedComponentIndex() const
     return found;
 }
 
-const LogicalWire* WiringPanel::viewSelectedWire() const
-{
-    const int32_t index = selectedWireIndex();
-    return index < 0 ? nullptr : viewState()->getWire(index);
-}
+const LogicalWire* WiringPanel::viewSelectedWire() const { return viewWireAt(selectedWireIndex()); }
 
+const ComponentProxy* WiringPanel::viewSelectedComponent() const { return viewProxyAt(selectedComponentIndex()); }
+
+// Taken for an edit: the modifiable accessors mark the design changed.
 LogicalWire* WiringPanel::getSelectedWire() const
 {
     const int32_t index = selectedWireIndex();
     return index < 0 ? nullptr : getWiringState()->getWire(index);
-}
-
-const ComponentProxy* WiringPanel::viewSelectedComponent() const
-{
-    const int32_t index = selectedComponentIndex();
-    return index < 0 ? nullptr : viewState()->getProxy(index);
 }
 
 ComponentProxy* WiringPanel::getSelectedComponent() const

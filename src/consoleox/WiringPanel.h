@@ -133,7 +133,9 @@ private:
     // Indices of the selected wire and of the one selected component; -1 for none.
     int32_t selectedWireIndex() const;
     int32_t selectedComponentIndex() const;
-    // Look-ups by id in the current design, for reading.
+    // Look-ups by index and by id in the current design, for reading; null for -1.
+    const ComponentProxy* viewProxyAt(int32_t index) const;
+    const LogicalWire* viewWireAt(int32_t index) const;
     int32_t proxyIndexById(int32_t id) const;
     const ComponentProxy* viewProxy(int32_t id) const;
     int32_t wireIndexById(int32_t id) const;

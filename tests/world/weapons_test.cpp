@@ -297,11 +297,8 @@ TEST_F(WeaponTest, WallsSetProjectilesOffAndLeavingTheArenaToo)
     // A solid one explodes on the wall at x = 10, where the wall test met it.
     manager().fireSlowProjectile(blaster, launcher, 1.0f);
     SlowProjectile* shot = projectiles().at(0);
-    const int32_t shotID = shot->getObjectID();
     shot->setRoomIndex(0);
-    for (int i = 0; i < 20 && ObjectPool::find(shotID) != nullptr; ++i)
-        tick();
-    EXPECT_EQ(ObjectPool::find(shotID), nullptr);
+    EXPECT_TRUE(tickUntilGone(shot->getObjectID()));
     EXPECT_EQ(explosions(), 1);
     ASSERT_EQ(mWeaponLinks.started.size(), 1u);
     EXPECT_NEAR(mWeaponLinks.started[0].second.x, 10.0f, 0.15f);
@@ -362,10 +359,7 @@ TEST_F(WeaponTest, ADoorStopsMoversAndShots)
     const VmData blaster = this->blaster(math::Vector(0.6f, 0.0f, 0.0f));
     manager().addExplosionParticles(blaster, 9);
     manager().fireSlowProjectile(blaster, host(facing(math::Point(8, 8, 0), math::Vector(1, 0, 0))), 1.0f);
-    const int32_t shotID = projectiles().at(0)->getObjectID();
-    for (int i = 0; i < 20 && ObjectPool::find(shotID) != nullptr; ++i)
-        tick();
-    EXPECT_EQ(ObjectPool::find(shotID), nullptr);
+    EXPECT_TRUE(tickUntilGone(projectiles().at(0)->getObjectID()));
     EXPECT_EQ(explosions(), 1);
     ASSERT_EQ(mWeaponLinks.started.size(), 1u);
     EXPECT_NEAR(mWeaponLinks.started[0].second.x, 10.0f, 0.15f);
