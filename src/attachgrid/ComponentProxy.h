@@ -67,7 +67,9 @@ public:
     bool isPlaced() const { return mPlaced; }
     void clearPlaced() { mPlaced = false; }
     bool isSelected() const { return mSelected; }
-    void setSelected(bool selected) { mSelected = selected; }
+    // The selection is the workshop's view of the design, never saved: a const component
+    // takes it, so selecting is no edit of the design.
+    void setSelected(bool selected) const { mSelected = selected; }
     int32_t getId() const { return mId; }
     void setId(int32_t id) { mId = id; }
     int32_t assignNewId();
@@ -116,7 +118,7 @@ private:
     float mPanelY = 0.0f;
     std::vector<ComponentProperty> mProperties;
     std::vector<std::string> mEvents;
-    bool mSelected = false;
+    mutable bool mSelected = false;
     int32_t mId = 0;
     // Answered for an index outside the property list.
     mutable ComponentProperty mInvalidProperty;

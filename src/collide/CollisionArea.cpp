@@ -1,5 +1,7 @@
 #include "collide/CollisionArea.h"
 
+#include "graphics/GraphicsDebug.h"
+
 CollisionArea& CollisionArea::operator=(const CollisionArea& other)
 {
     if (this != &other) {
@@ -48,6 +50,16 @@ OrientedBox CollisionArea::getUnionBounds() const
         }
     }
     return bounds;
+}
+
+void CollisionArea::debugDraw() const
+{
+    if (!anyEnabled())
+        return;
+    for (const auto& p : mPrimitives)
+        if (p->isEnabled())
+            p->debugDraw();
+    graphics::drawDebugBox(getUnionBounds(), Color(15));
 }
 
 void CollisionArea::updatePlacement(const CoordFrame& parent)

@@ -28,6 +28,9 @@ public:
     // The enabled primitives in order, each into the same record; the first hit ends the test.
     bool collideWithSegments(const LineSegmentList& obstacle, CollisionData& out);
     bool collideWithBox(const OrientedBox& box, CollisionData& out);
+    // The enabled primitives' outlines, then their union box in standard colour 15; nothing
+    // when none is enabled.
+    void debugDraw() const;
     void clear() { mPrimitives.clear(); }
     std::size_t size() const { return mPrimitives.size(); }
 

@@ -5,6 +5,10 @@
 #include "collide/CollisionData.h"
 #include "collide/LineProbe.h"
 #include "collide/LineSegmentList.h"
+#include "graphics/GLStateCache.h"
+#include "graphics/GraphicsDebug.h"
+#include "platforms/GLConstants.h"
+#include "platforms/GLEntryPoints.h"
 #include "util/math/Matrix.h"
 #include "util/math/UniqueID.h"
 
@@ -51,6 +55,16 @@ void CollisionBox2D::updatePlacement(const CoordFrame& parent)
 {
     mWorldBox = mLocalBox;
     Matrix4(computeWorldFrame(parent)).transformBox(mWorldBox);
+}
+
+void CollisionBox2D::debugDraw()
+{
+    GLFunctionTable& gl = glTable();
+    GLStateCache::setMatrixMode(GL_MODELVIEW);
+    gl.glPushMatrix();
+    gl.glLoadMatrixf(GLStateCache::getViewMatrix().data());
+    graphics::drawDebugBox(mWorldBox, Color(6));
+    gl.glPopMatrix();
 }
 
 bool CollisionBox2D::collideWithSegments(const LineSegmentList& obstacle, CollisionData& out)

@@ -26,6 +26,8 @@ public:
     virtual bool isEnabled() const { return mEnabled; }
     // The owner's frame, or the local frame placed by it.
     virtual const CoordFrame& computeWorldFrame(const CoordFrame& parent);
+    // The developer outline of the primitive where it was last placed; nothing by default.
+    virtual void debugDraw() {}
     virtual void updatePlacement(const CoordFrame& parent) = 0;
     // Against edges that stand still (a room's boundary faces): the obstacle.
     virtual bool collideWithSegments(const LineSegmentList& obstacle, CollisionData& out) = 0;
@@ -52,6 +54,8 @@ public:
 
     std::unique_ptr<CollisionPrimitive2D> clone() const override { return std::make_unique<CollisionBox2D>(*this); }
     OrientedBox getBounds() const override { return mWorldBox; }
+    // The world box in standard colour 6.
+    void debugDraw() override;
     void updatePlacement(const CoordFrame& parent) override;
     bool collideWithSegments(const LineSegmentList& obstacle, CollisionData& out) override;
     bool collideWithBox(const OrientedBox& box, CollisionData& out) override;

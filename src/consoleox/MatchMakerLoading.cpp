@@ -161,7 +161,8 @@ void MatchMaker::recomputeCost()
             EventQueue::processEvent(e);
         }
     }
-    WSMWiringState* wsm = getCurrentWSMWS();
+    // Counting the costs reads the design: it stays as loaded.
+    const WSMWiringState* wsm = getCurrentWSMWS();
     if (wsm == nullptr)
         return;
     for (int32_t i = 0; i < wsm->getNumLogicalProxies(); ++i) {

@@ -6,6 +6,7 @@
 #include <set>
 #include <strings.h>
 
+#include "consoleox/ScenarioScreenManager.h"
 #include "consoleox/VehicleScreenManager.h"
 #include "language/LegalName.h"
 #include "util/ErrorLog.h"
@@ -80,12 +81,14 @@ UserRecord* UserRecord::getInstance()
         std::error_code ignored;
         std::filesystem::create_directories(programDirectory() + "/Users", ignored);
         instance.reset(new UserRecord());
-        // Vehicle files live in the current user's folder.
+        // Vehicle files live in the current user's folder and name the category of the
+        // selected scenario as their group.
         WiringState::setFileContext({[] {
                                          const auto& holder = userRecordSlot();
                                          return holder ? holder->getCurrentUserName() : std::string();
                                      },
-                                     {}});
+                                     {},
+                                     [] { return ScenarioScreenManager::getInstance()->getCurrentCategory(); }});
     }
     return instance.get();
 }

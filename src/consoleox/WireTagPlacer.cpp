@@ -22,11 +22,11 @@ const ComponentProxy* WireTagPlacer::findProxy(const WSMWiringState& design, int
     return nullptr;
 }
 
-void WireTagPlacer::placeTags(WSMWiringState& design)
+void WireTagPlacer::placeTags(const WSMWiringState& design)
 {
     mPlaced.clear();
     for (int32_t i = 0; i < design.getNumWires(); ++i) {
-        LogicalWire& wire = *design.getWire(i);
+        const LogicalWire& wire = *design.getWire(i);
         const ComponentProxy* source = findProxy(design, wire.getSourceCompID());
         const ComponentProxy* dest = findProxy(design, wire.getDestCompID());
         if (source == nullptr || dest == nullptr)
@@ -37,7 +37,7 @@ void WireTagPlacer::placeTags(WSMWiringState& design)
     }
 }
 
-void WireTagPlacer::placeTag(LogicalWire& wire, const math::Point& start, const math::Point& end)
+void WireTagPlacer::placeTag(const LogicalWire& wire, const math::Point& start, const math::Point& end)
 {
     const float t = chooseFraction(start, end);
     wire.setTagPosition(t);

@@ -16,10 +16,10 @@ class WSMWiringState;
 class WireTagPlacer {
 public:
     // Places the tags of every wire of the design, in order; a wire with a missing end
-    // gets no tag.
-    void placeTags(WSMWiringState& design);
+    // gets no tag. Tag positions are drawing state: placing them is no edit of the design.
+    void placeTags(const WSMWiringState& design);
     // Sets the wire's tag position for the wire from start to end and keeps its point.
-    void placeTag(LogicalWire& wire, const math::Point& start, const math::Point& end);
+    void placeTag(const LogicalWire& wire, const math::Point& start, const math::Point& end);
     // The component with the id, by a linear search; null when none.
     static const ComponentProxy* findProxy(const WSMWiringState& design, int32_t id);
 

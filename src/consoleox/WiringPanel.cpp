@@ -60,9 +60,11 @@ WSMWiringState* WiringPanel::getWiringState() const { return MatchMaker::getInst
 
 CSSWiringState* WiringPanel::getComponentState() const { return MatchMaker::getInstance()->getCurrentCSSWS(); }
 
+const WSMWiringState* WiringPanel::viewState() const { return getWiringState(); }
+
 int32_t WiringPanel::proxyIndexById(int32_t id) const
 {
-    WSMWiringState* ws = getWiringState();
+    const WSMWiringState* ws = viewState();
     if (ws == nullptr || id <= 0)
         return -1;
     for (int32_t i = 0; i < ws->getNumProxies(); ++i)
@@ -71,15 +73,16 @@ int32_t WiringPanel::proxyIndexById(int32_t id) const
     return -1;
 }
 
-ComponentProxy* WiringPanel::proxyById(int32_t id) const
+const ComponentProxy* WiringPanel::viewProxyAt(int32_t index) const
 {
-    const int32_t index = proxyIndexById(id);
-    return index < 0 ? nullptr : getWiringState()->getProxy(index);
+    return index < 0 ? nullptr : viewState()->getProxy(index);
 }
+
+const ComponentProxy* WiringPanel::viewProxy(int32_t id) const { return viewProxyAt(proxyIndexById(id)); }
 
 int32_t WiringPanel::wireIndexById(int32_t id) const
 {
-    WSMWiringState* ws = getWiringState();
+    const WSMWiringState* ws = viewState();
     if (ws == nullptr || id <= 0)
         return -1;
     for (int32_t i = 0; i < ws->getNumWires(); ++i)
@@ -88,11 +91,12 @@ int32_t WiringPanel::wireIndexById(int32_t id) const
     return -1;
 }
 
-LogicalWire* WiringPanel::wireById(int32_t id) const
+const LogicalWire* WiringPanel::viewWireAt(int32_t index) const
 {
-    const int32_t index = wireIndexById(id);
-    return index < 0 ? nullptr : getWiringState()->getWire(index);
+    return index < 0 ? nullptr : viewState()->getWire(index);
 }
+
+const LogicalWire* WiringPanel::viewWire(int32_t id) const { return viewWireAt(wireIndexById(id)); }
 
 ConsoleComponent* WiringPanel::componentWithName(const std::string& name)
 {
@@ -108,14 +112,14 @@ bool WiringPanel::isNamed(const std::string& name)
     if (componentNamesMatch(name, getName()))
         return true;
     const int32_t id = idFromTileName(name);
-    return id > 0 && (proxyById(id) != nullptr || wireById(id) != nullptr);
+    return id > 0 && (viewProxy(id) != nullptr || viewWire(id) != nullptr);
 }
 
 // --- Queries -----------------------------------------------------------------------------
 
 int WiringPanel::numSelectedComponents() const
 {
-    WSMWiringState* ws = getWiringState();
+    const WSMWiringState* ws = viewState();
     if (ws == nullptr)
         return 0;
     int count = 0;
@@ -127,7 +131,7 @@ int WiringPanel::numSelectedComponents() const
 
 bool WiringPanel::isWireSelected() const
 {
-    WSMWiringState* ws = getWiringState();
+    const WSMWiringState* ws = viewState();
     if (ws == nullptr)
         return false;
     int count = 0;
@@ -139,36 +143,53 @@ bool WiringPanel::isWireSelected() const
     return count > 0;
 }
 
-LogicalWire* WiringPanel::getSelectedWire() const
+int32_t WiringPanel::selectedWireIndex() const
 {
-    WSMWiringState* ws = getWiringState();
+    const WSMWiringState* ws = viewState();
     if (ws == nullptr) {
         checkFailed("ws");
-        return nullptr;
+        return -1;
     }
     for (int32_t i = 0; i < ws->getNumWires(); ++i)
         if (ws->getWire(i)->isSelected())
-            return ws->getWire(i);
-    return nullptr;
+            return i;
+    return -1;
+}
+
+int32_t WiringPanel::selectedComponentIndex() const
+{
+    const WSMWiringState* ws = viewState();
+    if (ws == nullptr) {
+        checkFailed("ws");
+        return -1;
+    }
+    int32_t found = -1;
+    for (int32_t i = 0; i < ws->getNumProxies(); ++i) {
+        const ComponentProxy* p = ws->getProxy(i);
+        if (p == nullptr || !p->isSelected())
+            continue;
+        if (found >= 0)
+            return -1;
+        found = i;
+    }
+    return found;
+}
+
+const LogicalWire* WiringPanel::viewSelectedWire() const { return viewWireAt(selectedWireIndex()); }
+
+const ComponentProxy* WiringPanel::viewSelectedComponent() const { return viewProxyAt(selectedComponentIndex()); }
+
+// Taken for an edit: the modifiable accessors mark the design changed.
+LogicalWire* WiringPanel::getSelectedWire() const
+{
+    const int32_t index = selectedWireIndex();
+    return index < 0 ? nullptr : getWiringState()->getWire(index);
 }
 
 ComponentProxy* WiringPanel::getSelectedComponent() const
 {
-    WSMWiringState* ws = getWiringState();
-    if (ws == nullptr) {
-        checkFailed("ws");
-        return nullptr;
-    }
-    ComponentProxy* found = nullptr;
-    for (int32_t i = 0; i < ws->getNumProxies(); ++i) {
-        ComponentProxy* p = ws->getProxy(i);
-        if (p == nullptr || !p->isSelected())
-            continue;
-        if (found != nullptr)
-            return nullptr;
-        found = p;
-    }
-    return found;
+    const int32_t index = selectedComponentIndex();
+    return index < 0 ? nullptr : getWiringState()->getProxy(index);
 }
 
 int WiringPanel::getSelectionType() const
@@ -229,17 +250,18 @@ void WiringPanel::clearSelection()
     notifySelection();
 }
 
+// Selecting is looking: the selection goes through the design's const interface.
 void WiringPanel::deselectAllComponents()
 {
-    if (WSMWiringState* ws = getWiringState())
+    if (const WSMWiringState* ws = viewState())
         for (int32_t i = 0; i < ws->getNumProxies(); ++i)
-            if (ComponentProxy* p = ws->getProxy(i))
+            if (const ComponentProxy* p = ws->getProxy(i))
                 p->setSelected(false);
 }
 
 void WiringPanel::deselectAllWires()
 {
-    if (WSMWiringState* ws = getWiringState())
+    if (const WSMWiringState* ws = viewState())
         for (int32_t i = 0; i < ws->getNumWires(); ++i)
             ws->getWire(i)->setSelected(false);
 }
@@ -247,7 +269,7 @@ void WiringPanel::deselectAllWires()
 void WiringPanel::selectComponent(int32_t id)
 {
     // The id comes from an event's target: a name that names nobody changes nothing.
-    ComponentProxy* tile = proxyById(id);
+    const ComponentProxy* tile = viewProxy(id);
     if (tile == nullptr) {
         checkFailed("curTile != NULL");
         return;
@@ -264,7 +286,7 @@ void WiringPanel::selectComponent(int32_t id)
 
 void WiringPanel::selectWire(int32_t id)
 {
-    LogicalWire* link = wireById(id);
+    const LogicalWire* link = viewWire(id);
     if (link == nullptr) {
         checkFailed("link != NULL");
         return;
@@ -294,11 +316,11 @@ bool WiringPanel::tileInRectangle(const ComponentProxy& proxy, float x0, float y
 
 void WiringPanel::selectInRectangle(float x0, float y0, float x1, float y1, bool toggle)
 {
-    WSMWiringState* ws = getWiringState();
+    const WSMWiringState* ws = viewState();
     if (ws == nullptr)
         return;
     for (int32_t i = 0; i < ws->getNumProxies(); ++i) {
-        ComponentProxy* p = ws->getProxy(i);
+        const ComponentProxy* p = ws->getProxy(i);
         if (p != nullptr && tileInRectangle(*p, x0, y0, x1, y1))
             p->setSelected(!(toggle && p->isSelected()));
     }
@@ -318,7 +340,7 @@ void WiringPanel::notifySelection()
                 physical += std::to_string(p->getId()) + " ";
         }
     }
-    if (WSMWiringState* ws = getWiringState()) {
+    if (const WSMWiringState* ws = viewState()) {
         for (int32_t i = 0; i < ws->getNumLogicalProxies(); ++i) {
             const LogicalProxy* p = ws->getLogicalProxy(i);
             if (p == nullptr)
@@ -347,8 +369,9 @@ void WiringPanel::deleteSelection()
         } else {
             std::vector<int32_t> ids;
             bool anyPhysical = false;
-            for (int32_t i = 0; i < ws->getNumProxies(); ++i) {
-                const ComponentProxy* p = ws->getProxy(i);
+            const WSMWiringState& view = *ws;
+            for (int32_t i = 0; i < view.getNumProxies(); ++i) {
+                const ComponentProxy* p = view.getProxy(i);
                 if (p == nullptr || !p->isSelected())
                     continue;
                 anyPhysical = anyPhysical || p->getType() != 'L';
@@ -358,7 +381,7 @@ void WiringPanel::deleteSelection()
             if (!anyPhysical) {
                 for (int32_t id : ids) {
                     event::Event removed;
-                    fillComponentRemovedEvent(*proxyById(id), removed);
+                    fillComponentRemovedEvent(*viewProxy(id), removed);
                     sendEvent(removed, false);
                 }
                 for (int32_t id : ids)
@@ -372,7 +395,7 @@ void WiringPanel::deleteSelection()
 
 void WiringPanel::deleteLogicalComponent(int32_t id)
 {
-    const auto* prox = dynamic_cast<const LogicalProxy*>(proxyById(id));
+    const auto* prox = dynamic_cast<const LogicalProxy*>(viewProxy(id));
     if (prox == nullptr) {
         checkFailed("prox != NULL");
         return;
@@ -398,22 +421,22 @@ void WiringPanel::zoomOut()
 
 void WiringPanel::placeUnplacedComponents()
 {
-    WSMWiringState* ws = getWiringState();
+    const WSMWiringState* ws = viewState();
     if (ws == nullptr)
         return;
     const float cell = getAttachGridCellSize();
     const float a = (TILE_WIDTH + TILE_WIDTH * 0.1f) * 1.25f / cell;
     const float b = (TILE_HEIGHT + TILE_HEIGHT * 0.1f) * 1.25f / cell;
     for (int32_t i = 0; i < ws->getNumProxies(); ++i) {
-        ComponentProxy* p = ws->getProxy(i);
+        const ComponentProxy* p = ws->getProxy(i);
         if (p != nullptr && !p->isPlaced())
-            p->setPanelPosition(-(p->getY() * a), -(p->getX() * b));
+            getWiringState()->getProxy(i)->setPanelPosition(-(p->getY() * a), -(p->getX() * b));
     }
 }
 
 void WiringPanel::zoomToFit()
 {
-    WSMWiringState* ws = getWiringState();
+    const WSMWiringState* ws = viewState();
     if (ws == nullptr || ws->getNumProxies() == 0)
         return;
     placeUnplacedComponents();
@@ -454,7 +477,7 @@ void WiringPanel::pixelToPanel(float& x, float& y) const
 
 int32_t WiringPanel::tagHitId(float x, float y) const
 {
-    WSMWiringState* ws = getWiringState();
+    const WSMWiringState* ws = viewState();
     if (ws == nullptr)
         return -1;
     for (int32_t i = ws->getNumWires() - 1; i >= 0; --i) {
@@ -477,7 +500,7 @@ int32_t WiringPanel::tagHitId(float x, float y) const
 
 int32_t WiringPanel::tileHitId(float x, float y) const
 {
-    WSMWiringState* ws = getWiringState();
+    const WSMWiringState* ws = viewState();
     if (ws == nullptr)
         return -1;
     for (int32_t i = ws->getNumProxies() - 1; i >= 0; --i) {
@@ -496,11 +519,11 @@ std::string WiringPanel::componentNameAt(float x, float y)
         return {};
     consoleToPanel(x, y);
     if (const int32_t id = tagHitId(x, y); id > 0) {
-        setHelpText(wireById(id)->getDescription());
+        setHelpText(viewWire(id)->getDescription());
         return tileName(id);
     }
     if (const int32_t id = tileHitId(x, y); id > 0) {
-        setHelpText(proxyById(id)->getDescriptionText());
+        setHelpText(viewProxy(id)->getDescriptionText());
         return tileName(id);
     }
     return getName();
@@ -553,7 +576,7 @@ void WiringPanel::handleAimedEvent(const event::Event& e, bool& consumed)
     switch (e.type) {
     case event::MouseDownLeft:
         if (!onPanel && !mZoomMode) {
-            const ComponentProxy* tile = proxyById(targetId);
+            const ComponentProxy* tile = viewProxy(targetId);
             if (tile == nullptr)
                 requestSelectionChange(2, targetId);
             else if (mShiftHeld || mCtrlHeld || !tile->isSelected())
@@ -565,7 +588,7 @@ void WiringPanel::handleAimedEvent(const event::Event& e, bool& consumed)
             zoomIn();
         } else if (onPanel) {
             requestSelectionChange(4, -1);
-        } else if (const ComponentProxy* tile = proxyById(targetId);
+        } else if (const ComponentProxy* tile = viewProxy(targetId);
                    tile != nullptr && tile->isSelected() && !mShiftHeld && !mCtrlHeld) {
             requestSelectionChange(1, targetId);
         }

@@ -7,6 +7,10 @@
 // maker's current slot. Selection changes are only requested (RequestChangeWiringSelection);
 // the wiring screen manager applies them by calling confirmSelectionChange.
 //
+// Looking is not editing: hit tests, zooming, drawing and queries read the design through
+// its const interface; the modifiable accessors, which mark the design changed, are taken
+// only for what actually changes.
+//
 // Sections: events, selection and zoom (WiringPanel.cpp); wires, moves and drops
 // (WiringPanelWires.cpp); drawing (WiringPanelDraw.cpp).
 
@@ -55,7 +59,11 @@ public:
     CSSWiringState* getComponentState() const;
     int numSelectedComponents() const;
     bool isWireSelected() const;
+    // The selected wire, and the component when exactly one is selected: for reading, and
+    // for an edit (which marks the design changed).
+    const LogicalWire* viewSelectedWire() const;
     LogicalWire* getSelectedWire() const;
+    const ComponentProxy* viewSelectedComponent() const;
     ComponentProxy* getSelectedComponent() const;
     // 0 nothing, 1 one component, 2 several components, 3 one wire, 4 anything else.
     int getSelectionType() const;
@@ -120,11 +128,18 @@ private:
     void notifySelection();
     void clampZoom();
 
-    // Look-ups by id in the current design.
+    // The current design for reading; null without one.
+    const WSMWiringState* viewState() const;
+    // Indices of the selected wire and of the one selected component; -1 for none.
+    int32_t selectedWireIndex() const;
+    int32_t selectedComponentIndex() const;
+    // Look-ups by index and by id in the current design, for reading; null for -1.
+    const ComponentProxy* viewProxyAt(int32_t index) const;
+    const LogicalWire* viewWireAt(int32_t index) const;
     int32_t proxyIndexById(int32_t id) const;
-    ComponentProxy* proxyById(int32_t id) const;
+    const ComponentProxy* viewProxy(int32_t id) const;
     int32_t wireIndexById(int32_t id) const;
-    LogicalWire* wireById(int32_t id) const;
+    const LogicalWire* viewWire(int32_t id) const;
     int32_t tagHitId(float x, float y) const;
     int32_t tileHitId(float x, float y) const;
 

@@ -137,7 +137,7 @@ void WiringPanel::popPanelTransform() { glTable().glPopMatrix(); }
 
 void WiringPanel::drawSelf()
 {
-    WSMWiringState* ws = getWiringState();
+    const WSMWiringState* ws = viewState();
     if (ws == nullptr)
         return; // no design in the current slot: an empty panel
     const float alpha = getAlpha();
@@ -183,11 +183,11 @@ void WiringPanel::drawSelf()
     if (mDragMode == 2) {
         drawRubberBand();
     } else if (mDragMode == 3) {
-        const ComponentProxy* current = proxyById(mDragCurId);
+        const ComponentProxy* current = viewProxy(mDragCurId);
         if (current == nullptr || mDragCurId == mDragStartId) {
             drawMovingOutlines();
         } else if (numSelectedComponents() == 1) {
-            const ComponentProxy* start = proxyById(mDragStartId);
+            const ComponentProxy* start = viewProxy(mDragStartId);
             if (start != nullptr && canWire(*start, *current))
                 drawPendingWire();
         }
@@ -285,7 +285,7 @@ void WiringPanel::drawRubberBand()
 
 void WiringPanel::drawMovingOutlines()
 {
-    WSMWiringState* ws = getWiringState();
+    const WSMWiringState* ws = viewState();
     const float dx = mDragCurX - mDragStartX, dy = mDragCurY - mDragStartY;
     GuiDrawer drawer;
     for (int32_t i = 0; i < ws->getNumProxies(); ++i) {

@@ -121,18 +121,18 @@ bool WiringPanel::canWire(const ComponentProxy& source, const ComponentProxy& de
 void WiringPanel::completeTileDrag()
 {
     WSMWiringState* ws = getWiringState();
-    ComponentProxy* destination = proxyById(mDragCurId);
+    const ComponentProxy* destination = viewProxy(mDragCurId);
     if (ws == nullptr || destination == nullptr || mDragCurId == mDragStartId) {
         // A move: released on the empty panel, on the start tile or on a wire tag.
         const float dx = mDragCurX - mDragStartX, dy = mDragCurY - mDragStartY;
-        if (ws != nullptr)
+        if (ws != nullptr && (dx != 0.0f || dy != 0.0f)) // a move by nothing is no edit
             for (int32_t i = 0; i < ws->getNumProxies(); ++i)
-                if (ComponentProxy* p = ws->getProxy(i); p != nullptr && p->isSelected())
-                    p->setPanelPosition(p->getPanelX() + dx, p->getPanelY() + dy);
+                if (const ComponentProxy* p = viewState()->getProxy(i); p != nullptr && p->isSelected())
+                    ws->getProxy(i)->setPanelPosition(p->getPanelX() + dx, p->getPanelY() + dy);
         send(event::WiringCompletedTileMoveUI, static_cast<int32_t>(mDragCurX), static_cast<int32_t>(mDragCurY));
         return;
     }
-    ComponentProxy* source = proxyById(mDragStartId);
+    const ComponentProxy* source = viewProxy(mDragStartId);
     char type = 's';
     if (source == nullptr) {
         // The start tile went away during the drag: no wire.

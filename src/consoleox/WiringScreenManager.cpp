@@ -18,6 +18,7 @@
 #include "consoleui/TextBoxUI.h"
 #include "event/EventQueue.h"
 #include "event/EventTypes.h"
+#include "language/LegalName.h"
 #include "util/ErrorLog.h"
 #include "util/ManagerSlot.h"
 #include "util/XMsg.h"
@@ -28,6 +29,20 @@ namespace {
 std::unique_ptr<WiringScreenManager>& wiringScreenSlot() { return util::managerSlot<WiringScreenManager, ShutdownStage::Screens>(); }
 
 void checkFailed(const char* condition) { ErrorLog::error("WiringScreenManager: check failed: %s\n", condition); }
+
+// Whether the wire keeps its name when it is made unique among the others' names: then
+// showing the wire changes nothing of it.
+bool keepsItsName(const WSMWiringState& design, const LogicalWire& wire, const std::string& wanted)
+{
+    std::string legal = wanted;
+    makeLegalName(legal);
+    if (wanted != wire.getName() || legal != wanted)
+        return false;
+    for (int32_t i = 0; i < design.getNumWires(); ++i)
+        if (const LogicalWire* other = design.getWire(i); other != &wire && other->getName() == wanted)
+            return false;
+    return true;
+}
 
 void hide(ConsoleComponent* component, bool hidden)
 {
@@ -310,7 +325,7 @@ void WiringScreenManager::selectionRequested()
         setComponentInspectorHidden(true);
         int32_t points = 0;
         MatchMaker& maker = *MatchMaker::getInstance();
-        if (WSMWiringState* ws = maker.getCurrentWSMWS()) {
+        if (const WSMWiringState* ws = maker.getCurrentWSMWS()) {
             for (int32_t i = 0; i < ws->getNumLogicalProxies(); ++i)
                 if (const LogicalProxy* p = ws->getLogicalProxy(i); p != nullptr && p->isSelected())
                     points += p->getPointCost();
@@ -340,7 +355,7 @@ void WiringScreenManager::selectionRequested()
 
 void WiringScreenManager::oneComponentSelected()
 {
-    ComponentProxy* proxy = mPanel->getSelectedComponent();
+    const ComponentProxy* proxy = mPanel->viewSelectedComponent();
     if (proxy == nullptr)
         return;
     setWireInspectorHidden(true);
@@ -402,8 +417,8 @@ void WiringScreenManager::updateComponentFromInspectors()
 
 void WiringScreenManager::oneWireSelected()
 {
-    LogicalWire* wire = mPanel->getSelectedWire();
-    WSMWiringState* ws = MatchMaker::getInstance()->getCurrentWSMWS();
+    const LogicalWire* wire = mPanel->viewSelectedWire();
+    const WSMWiringState* ws = MatchMaker::getInstance()->getCurrentWSMWS();
     if (wire == nullptr || ws == nullptr)
         return;
     const ComponentProxy* source = ws->getProxyByID(wire->getSourceCompID());
@@ -436,7 +451,7 @@ void WiringScreenManager::oneWireSelected()
         if (!updateInspectorsFromWire())
             checkFailed("updated");
     }
-    const std::string name = mPanel->getSelectedWire()->getName();
+    const std::string name = mPanel->viewSelectedWire()->getName();
     event::EventQueue::post(event::Event(event::WiringOneWireSelectedUI, {}, {}, 0, 0, 0, 0, 0.0f, name));
     event::EventQueue::post(event::Event(event::HelpSelection, "Wire", {}, 0, 0, 0, 0, 0.0f,
                                          source->getClassName() + "-" + dest->getClassName()));
@@ -444,16 +459,22 @@ void WiringScreenManager::oneWireSelected()
 
 bool WiringScreenManager::updateInspectorsFromWire()
 {
-    LogicalWire* wire = mPanel->getSelectedWire();
+    const LogicalWire* wire = mPanel->viewSelectedWire();
     WSMWiringState* ws = MatchMaker::getInstance()->getCurrentWSMWS();
     if (wire == nullptr || ws == nullptr)
         return true;
     bool changed = false;
     const std::string wanted = mNameField->getText();
-    wire->setName("$IMPOSSIBLENAME$");
-    const std::string name = ws->makeUniqueWireName(wanted);
-    wire->setName(name);
-    mNameField->setText(name);
+    if (keepsItsName(*ws, *wire, wanted)) {
+        mNameField->setText(wanted);
+    } else {
+        // The wire is renamed: its own old name does not count.
+        LogicalWire* renamed = mPanel->getSelectedWire();
+        renamed->setName("$IMPOSSIBLENAME$");
+        const std::string name = ws->makeUniqueWireName(wanted);
+        renamed->setName(name);
+        mNameField->setText(name);
+    }
 
     const ComponentProxy* source = ws->getProxyByID(wire->getSourceCompID());
     const ComponentProxy* dest = ws->getProxyByID(wire->getDestCompID());

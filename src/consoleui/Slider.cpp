@@ -115,10 +115,16 @@ void vcSlider::drawSelf()
 {
     const float a = getAlpha();
     const int alphaByte = static_cast<int>(a * 255.0f);
-    const Color trackColor(0, 64, 0, alphaByte);
-    const Color labelColor(0, 128, 0, 255);
-    const Color valueColor(0, isActive() ? 255 : 128, 0, 255);
-    const Color zeroColor(0, 255, 0, alphaByte);
+    Color trackColor(0, 64, 0, alphaByte);
+    Color labelColor(0, 128, 0, 255);
+    Color valueColor(0, 128, 0, 255);
+    Color zeroColor(0, 255, 0, alphaByte);
+    if (!isEnabled()) {
+        for (Color* c : {&trackColor, &labelColor, &valueColor, &zeroColor})
+            c->scale(0.25f);
+    }
+    if (isActive())
+        valueColor.setGreen(255);
 
     const float w = getWidth();
     const float h = getHeight();

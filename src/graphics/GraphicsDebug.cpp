@@ -1,6 +1,6 @@
 #include "graphics/GraphicsDebug.h"
 
-#include <list>
+#include <vector>
 
 #include "graphics/GLErrors.h"
 #include "graphics/GLStateCache.h"
@@ -18,9 +18,10 @@ struct DebugVector {
     int framesLeft = 0;
 };
 
-std::list<DebugVector>& debugVectors()
+// A vector keeps its capacity: the physics queue arrows every tick without allocating.
+std::vector<DebugVector>& debugVectors()
 {
-    static std::list<DebugVector> vectors;
+    static std::vector<DebugVector> vectors;
     return vectors;
 }
 
@@ -81,14 +82,10 @@ void drawDebugVectors()
 void expireDebugVectors()
 {
     auto& vectors = debugVectors();
-    for (auto it = vectors.begin(); it != vectors.end();) {
-        if (it->framesLeft > 0)
-            --it->framesLeft;
-        if (it->framesLeft == 0)
-            it = vectors.erase(it);
-        else
-            ++it;
-    }
+    for (DebugVector& v : vectors)
+        if (v.framesLeft > 0)
+            --v.framesLeft;
+    std::erase_if(vectors, [](const DebugVector& v) { return v.framesLeft == 0; });
 }
 
 int debugVectorCount() { return static_cast<int>(debugVectors().size()); }

@@ -239,6 +239,9 @@ void ParseCob::readLGHT()
     light.parent = header.parent;
     light.name = readName(count);
     light.axes = readLocalAxes(count);
+    // The file stores the matrix row by row and readPosition fills rows, so the light gets
+    // it as meshes bake it: rotation in the upper 3 x 3, translation in the last column.
+    // Read into a column-major array in file order it would have to be transposed first.
     light.matrix = readPosition(count);
     uint16_t type = readInt(count);
     light.kind = type == cob::LIGHT_DIRECTIONAL ? 0 : type == cob::LIGHT_POSITIONAL ? 1 : type == cob::LIGHT_SPOT ? 2 : 1; // unknown types: positional

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "graphics/GraphicsDebug.h"
 #include "physics/Heading.h"
 #include "util/ErrorLog.h"
 #include "util/console/FlagVariables.h"
@@ -10,6 +11,14 @@
 namespace {
 
 const math::Vector UP(0.0f, 0.0f, 1.0f);
+
+// Every force and torque added shows for one frame as an arrow from the body, ten times
+// its size: body forces in colour 6, world forces in colour 8, torques in colour 7.
+constexpr float DEBUG_SCALE = 10.0f;
+constexpr int DEBUG_FRAMES = 1;
+const Color LOCAL_FORCE_COLOUR(6);
+const Color WORLD_FORCE_COLOUR(8);
+const Color TORQUE_COLOUR(7);
 
 bool refused(const math::Triple& v, float magnitude, const char* what)
 {
@@ -62,20 +71,29 @@ void Kinematics::setRotationalVelocity(float rate)
 
 void Kinematics::addLocalForce(const math::Vector& direction, const float& magnitude)
 {
-    if (!refused(direction, magnitude, "addLocalForce"))
-        mLocalLinearForce += direction * magnitude;
+    if (refused(direction, magnitude, "addLocalForce"))
+        return;
+    mLocalLinearForce += direction * magnitude;
+    math::Vector shown = direction * (magnitude * DEBUG_SCALE);
+    Matrix3(mPrevious.frame).transform(shown);
+    graphics::addDebugVector(mCurrent.frame.position, shown, LOCAL_FORCE_COLOUR, DEBUG_FRAMES);
 }
 
 void Kinematics::addWorldForce(const math::Vector& direction, const float& magnitude)
 {
-    if (!refused(direction, magnitude, "addWorldForce"))
-        mWorldLinearForce += direction * magnitude;
+    if (refused(direction, magnitude, "addWorldForce"))
+        return;
+    mWorldLinearForce += direction * magnitude;
+    graphics::addDebugVector(mCurrent.frame.position, direction * (magnitude * DEBUG_SCALE), WORLD_FORCE_COLOUR,
+                             DEBUG_FRAMES);
 }
 
 void Kinematics::addTorque(const math::Vector& axis, const float& magnitude)
 {
-    if (!refused(axis, magnitude, "addTorque"))
-        mTorque += axis * magnitude;
+    if (refused(axis, magnitude, "addTorque"))
+        return;
+    mTorque += axis * magnitude;
+    graphics::addDebugVector(mCurrent.frame.position, axis * (magnitude * DEBUG_SCALE), TORQUE_COLOUR, DEBUG_FRAMES);
 }
 
 void Kinematics::setTorque(const math::Vector& torque)

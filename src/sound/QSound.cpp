@@ -70,6 +70,8 @@ int32_t QSound::loadSound(const std::string& fileName)
 
 bool QSound::setSoundProperties(int32_t id, const SoundProperties& properties)
 {
+    if (!mSession)
+        return false;
     mProperties[id] = properties;
     return true;
 }
@@ -89,6 +91,8 @@ bool QSound::attachSoundToObject(int32_t id, int32_t objectId)
 
 bool QSound::attachSoundToPoint(int32_t id, const math::Point& point)
 {
+    if (!mSession)
+        return false;
     SoundProperties& properties = getProperties(id);
     properties.setPosition(point);
     if (properties.isPlain())
@@ -100,6 +104,8 @@ bool QSound::detachSound(int32_t id) { return mAttachments.erase(id) > 0; }
 
 bool QSound::setSoundMapping(int32_t id, float minimum, float maximum, float scale)
 {
+    if (!mSession)
+        return false;
     const auto found = mProperties.find(id);
     if (found == mProperties.end())
         return false;

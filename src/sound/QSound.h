@@ -2,6 +2,8 @@
 // The sound interface over the platform layer's sound device (OpenAL Soft in the game, a
 // recording fake in tests). Ids are handed out from 1 per session and never reused within
 // it; properties entries are made on first use, also for ids that were never loaded.
+// Without an open session every operation answers false or does nothing, except
+// getSoundProperties, which answers a default record.
 
 #include <map>
 #include <memory>

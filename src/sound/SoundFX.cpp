@@ -110,10 +110,9 @@ bool SoundFX::handleEvent(const event::Event& event)
 {
     if (event.type == MouseDownLeftNotifyType || event.type == MouseDownRightNotifyType)
         mPlayedOnce = false;
-    const auto [first, last] = mActions.equal_range(event.type);
-    if (first == last)
-        return false;
+    // Every event runs its (possibly empty) list of actions and is named in the log.
     ErrorLog::warning("Event:%s\n", eventName(event.type));
+    const auto [first, last] = mActions.equal_range(event.type);
     for (auto it = first; it != last; ++it) {
         const SoundAction& action = it->second;
         switch (action.kind) {

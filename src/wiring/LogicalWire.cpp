@@ -56,7 +56,7 @@ void LogicalWire::setPanelOffsets(float sourceX, float sourceY, float destX, flo
     mDestY = destY;
 }
 
-void LogicalWire::setTagPosition(float t)
+void LogicalWire::setTagPosition(float t) const
 {
     if (t < 0.0f || t > 1.0f)
         ErrorLog::suspend(__FILE__, __LINE__, "false");

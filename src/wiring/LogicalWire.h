@@ -51,14 +51,16 @@ public:
     float getDestY() const { return mDestY; }
     void setPanelOffsets(float sourceX, float sourceY, float destX, float destY);
     float getTagPosition() const { return mTagPosition; }
-    // A position outside 0..1 is reported and stored.
-    void setTagPosition(float t);
+    // A position outside 0..1 is reported and stored. The tag position is drawing state,
+    // placed anew every frame and never saved, so a const wire takes it.
+    void setTagPosition(float t) const;
     int32_t getWireColor() const { return mWireColor; }
     void setWireColor(int32_t color) { mWireColor = color; }
     // True when c is 0, the wire has no colour, or both are equal.
     bool matchesWireColor(int32_t c) const;
     bool isSelected() const { return mSelected; }
-    void setSelected(bool selected) { mSelected = selected; }
+    // The selection is the workshop's view of the design, never saved: a const wire takes it.
+    void setSelected(bool selected) const { mSelected = selected; }
     int32_t getId() const { return mId; }
     void setId(int32_t id) { mId = id; }
     int32_t getCtime() const { return mCtime; }
@@ -102,7 +104,7 @@ private:
     float mSourceY = 0.0f;
     float mDestX = 0.0f;
     float mDestY = 0.0f;
-    float mTagPosition = 0.5f;
+    mutable float mTagPosition = 0.5f;
     char mWireType = 'c';
     std::string mName;
     std::string mSourceEvent;
@@ -111,7 +113,7 @@ private:
     std::string mValue;
     std::string mDontcare;
     int32_t mWireColor = 0;
-    bool mSelected = false;
+    mutable bool mSelected = false;
     int32_t mId = 0;
     WireOwner* mOwner = nullptr; // not owned
 };

@@ -38,6 +38,11 @@ std::string userName()
     return fileContext().userName ? fileContext().userName() : std::string();
 }
 
+std::string scenarioCategory()
+{
+    return fileContext().category ? fileContext().category() : std::string();
+}
+
 std::string rootDirectory()
 {
     if (fileContext().rootDirectory)
@@ -97,8 +102,7 @@ Zumbrelo::List WiringState::toList() const
     record.addString("name", mName.c_str());
     record.addString("extends", mExtends.c_str());
     record.addString("description", mDescription.c_str());
-    // The scenario's category joins when the scenario screen exists; empty until then.
-    record.addString("group", "");
+    record.addString("group", scenarioCategory().c_str());
     Zumbrelo::List dontcare;
     dontcare.addString("userconst", mUserConst.c_str());
     dontcare.addString("vehicledata", mVehicleData.c_str());

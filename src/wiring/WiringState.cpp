@@ -274,6 +274,11 @@ ComponentProxy* WiringState::getProxyByID(int32_t id)
     return const_cast<ComponentProxy*>(static_cast<const WiringState*>(this)->getProxyByID(id));
 }
 
+const LogicalProxy* WiringState::getLogicalProxy(int32_t i) const
+{
+    return static_cast<const LogicalProxy*>(getProxy(i + getNumPhysicalProxies()));
+}
+
 LogicalProxy* WiringState::getLogicalProxy(int32_t i)
 {
     return static_cast<LogicalProxy*>(getProxy(i + getNumPhysicalProxies()));

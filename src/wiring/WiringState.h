@@ -66,17 +66,20 @@ public:
     virtual const ComponentProxy* getProxyByID(int32_t id) const = 0;
     virtual ComponentProxy* getProxyByID(int32_t id) = 0;
     virtual int32_t getNumLogicalProxies() const = 0;
+    virtual const LogicalProxy* getLogicalProxy(int32_t i) const = 0;
     virtual LogicalProxy* getLogicalProxy(int32_t i) = 0;
 };
 
 class WiringState : public CSSWiringState, public WSMWiringState, public WireOwner, public RCObject {
 public:
-    // Where the vehicle files live: the current user's name and the program directory.
-    // The console installs both; until then the user name is empty and the directory is
-    // the asset tree's.
+    // Where the vehicle files live: the current user's name and the program directory;
+    // and the category of the selected scenario, which a state file names as its group.
+    // The console installs them; until then the user name and the category are empty and
+    // the directory is the asset tree's.
     struct FileContext {
         std::function<std::string()> userName;
         std::function<std::string()> rootDirectory;
+        std::function<std::string()> category;
     };
     static void setFileContext(FileContext context);
 
@@ -122,6 +125,8 @@ public:
     const ComponentProxy* getProxyByID(int32_t id) const override;
     ComponentProxy* getProxyByID(int32_t id) override;
     int32_t getNumLogicalProxies() const override { return static_cast<int32_t>(mLogicalProxies.size()); }
+    // Read-only, through the read-only getProxy; the modifiable one marks the state dirty.
+    const LogicalProxy* getLogicalProxy(int32_t i) const override;
     LogicalProxy* getLogicalProxy(int32_t i) override;
 
     // WireOwner

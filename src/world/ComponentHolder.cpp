@@ -212,6 +212,19 @@ int32_t ComponentHolder::getPlacedID(const VmData& component) const
     return found == mPlaced.end() ? 0 : found->second;
 }
 
+void ComponentHolder::refreshPlacedParts()
+{
+    try {
+        for (const auto& [component, id] : mPlaced) {
+            Visible& part = ObjectPool::getVisible(id);
+            part.genMatrices();
+            part.genBoxes();
+        }
+    } catch (const ObjectIDException&) {
+        // A part deleted meanwhile: the next tick's passes place the others.
+    }
+}
+
 CoordFrame ComponentHolder::getComponentPosition(const VmData& component)
 {
     auto found = mPlaced.find(component);

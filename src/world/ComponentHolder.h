@@ -44,6 +44,9 @@ public:
 
     const std::vector<VmData>& getComponents() const { return mComponents; }
     int32_t getPlacedID(const VmData& component) const;
+    // Places the parts' matrices and boxes again after the holder moved outside the
+    // tick's passes (a collision response); a part that is gone ends the refresh.
+    void refreshPlacedParts();
     APGridList& getGridList() { return mGridList; }
     const math::Point& getReferencePoint() const { return mReferencePoint; }
 

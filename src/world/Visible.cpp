@@ -178,7 +178,11 @@ int32_t Visible::addVisPrimitive(const VisiblePrimitive& primitive, const CoordF
     return id;
 }
 
-int32_t Visible::addModel(const graphics::Group& group) { return mPrimitives.add(ModelPrimitive(group)); }
+int32_t Visible::addModel(const graphics::Group& group, const CoordFrame* placement)
+{
+    addColBoxFromModel(group.getBoundingBox(), nullptr);
+    return addVisPrimitive(ModelPrimitive(group), placement);
+}
 
 int32_t Visible::addVisModel(const std::string& modelFile, const CoordFrame* placement, PhysicsData* physics,
                              graphics::Structure* loaded)
@@ -230,14 +234,15 @@ int32_t Visible::addColCone(const CoordFrame*) { return 0; }
 
 OrientedBox Visible::getBounds()
 {
-    const Matrix4 placement(getCoordFrame());
+    const CoordFrame& frame = getCoordFrame();
     OrientedBox bounds;
     bool any = false;
     for (const auto& p : mPrimitives.primitives()) {
         OrientedBox box;
         if (!p->getBox(box))
             continue;
-        placement.transformBox(box);
+        // Each box sits where its primitive sits: cones and lines are added at a local frame.
+        Matrix4(p->computeWorldFrame(frame)).transformBox(box);
         if (any) {
             bounds.merge(box);
         } else {
@@ -279,6 +284,7 @@ void Visible::drawPrimitiveBoxes()
 void Visible::highlight()
 {
     drawPrimitiveBoxes();
+    mCollisionArea.debugDraw();
     graphics::drawDebugBox(getBounds(), Color(8));
 }
 

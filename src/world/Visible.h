@@ -63,8 +63,10 @@ public:
     virtual bool collideWithMoving(Visible& other, CollisionData& data);
     // Adds clones of a visual or a collision primitive; returns the primitive's ID.
     virtual int32_t addVisPrimitive(const VisiblePrimitive& primitive, const CoordFrame* placement);
-    // A model primitive copied from a model hierarchy; its primitive ID.
-    int32_t addModel(const graphics::Group& group);
+    // A collision box over the group's bounding box (at the object's origin), then a model
+    // primitive copied from the group at `placement` under the object's frame when given;
+    // the model primitive's ID. Doors collide through that box.
+    int32_t addModel(const graphics::Group& group, const CoordFrame* placement = nullptr);
     // A model primitive loaded from a model file (an empty model, logged, when it cannot be
     // read), at `placement` under the object's frame when given; its primitive ID. The
     // file's physics values go to `physics` and a copy of the loaded model to `loaded` when
@@ -93,7 +95,8 @@ public:
     virtual void genBoxes();
     virtual void genMatrices();
     virtual void drawPrimitiveBoxes();
-    // Developer outline of the object: the primitives' debug boxes and its bounds in white.
+    // Developer outline of the object: the primitives' debug boxes, the collision area's
+    // outlines and its bounds in white.
     virtual void highlight();
     // Only positive lifetimes are taken.
     virtual void setLifetime(float seconds);

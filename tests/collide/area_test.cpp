@@ -6,6 +6,8 @@
 #include "collide/CollisionData.h"
 #include "collide/LineProbe.h"
 #include "collide/LineSegmentList.h"
+#include "graphics/GLStateCache.h"
+#include "platforms/RecordingGL.h"
 #include "util/math/Matrix.h"
 #include "world/Arena.h"
 #include "world/WorldTestSupport.h"
@@ -208,6 +210,53 @@ TEST_F(CollisionAreaTest, ABoxMeetsTheWallsOfASquareRoomOnlyWhereItCrossesThem)
     ASSERT_TRUE(box.collideWithSegments(room, out));
     EXPECT_EQ(out.getNormal(), math::Vector(1, 0, 0));
     EXPECT_NEAR(out.getPoint().x, -20.0f, 1e-5);
+}
+
+// The colours of the outlines drawn, in order.
+std::vector<std::string> outlineColours(const RecordingGL& gl)
+{
+    std::vector<std::string> out;
+    for (const auto& call : gl.calls())
+        if (call.name == "glColor3ub")
+            out.push_back(call.args);
+    return out;
+}
+
+std::string colour(int standard)
+{
+    const Color c(standard);
+    return std::to_string(c.getRed()) + ", " + std::to_string(c.getGreen()) + ", " + std::to_string(c.getBlue());
+}
+
+TEST_F(CollisionAreaTest, DebugDrawingOutlinesTheEnabledBoxesAndTheirUnion)
+{
+    GLStateCache::reset();
+    RecordingGL gl;
+    Visible& object = boxObject(-1, -1, 1, 1);
+    const int32_t off = object.addColPrimitive(CollisionBox2D(math::Point(4, 4, 0), math::Point(5, 5, 0)), nullptr);
+    object.addColPrimitive(CollisionLine2D(math::Point(0, 0, 0), math::Point(3, 0, 0)), nullptr);
+    object.setPrimitiveActiveState(off, false);
+    object.genMatrices();
+
+    // A box in colour 6 inside its own pushed view matrix; a line draws nothing; then the
+    // union of the enabled primitives in colour 15.
+    object.getCollisionArea().debugDraw();
+    EXPECT_EQ(outlineColours(gl), (std::vector<std::string>{colour(6), colour(15)}));
+    EXPECT_EQ(gl.count("glPushMatrix"), gl.count("glPopMatrix"));
+    EXPECT_EQ(gl.count("glLoadMatrixf"), 3) << "the box's view matrix, its outline's, the union's";
+
+    // The highlight shows the area between the primitives' boxes and the bounds in white.
+    gl.clear();
+    object.highlight();
+    EXPECT_EQ(outlineColours(gl), (std::vector<std::string>{colour(6), colour(15), colour(8)}));
+
+    // Nothing enabled: nothing drawn.
+    int32_t only = 0;
+    Visible& dark = boxObject(0, 0, 1, 1, &only);
+    dark.setPrimitiveActiveState(only, false);
+    gl.clear();
+    dark.getCollisionArea().debugDraw();
+    EXPECT_TRUE(gl.calls().empty());
 }
 
 } // namespace

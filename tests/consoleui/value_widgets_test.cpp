@@ -154,6 +154,39 @@ TEST_F(ValueWidgetTest, SliderDrawsAZeroMarkOnlyInsideItsRange)
     }
 }
 
+TEST_F(ValueWidgetTest, ADisabledSliderIsDrawnAtAQuarterOfItsColours)
+{
+    struct Case {
+        bool enabled;
+        bool active;
+        Names shapes; // track, zero mark, notch
+        Color label;
+        Color value;
+    };
+    const Case cases[] = {
+        {true, false, {"0, 64, 0, 255", "0, 255, 0, 255", "0, 128, 0, 255"}, Color(0, 128, 0), Color(0, 128, 0)},
+        {false, false, {"0, 16, 0, 255", "0, 63, 0, 255", "0, 32, 0, 255"}, Color(0, 32, 0), Color(0, 32, 0)},
+        // Held: the value turns bright after the dimming.
+        {false, true, {"0, 16, 0, 255", "0, 63, 0, 255", "0, 255, 0, 255"}, Color(0, 32, 0), Color(0, 255, 0)},
+    };
+    for (const Case& c : cases) {
+        RCPtr<vcSlider> s = named(new vcSlider(-10.0f, 10.0f, 0.0f, 1.0f, 1.0f), 4000.0f, 400.0f);
+        s->setEnabled(c.enabled);
+        if (c.active)
+            s->activate();
+        Alphabet::getInstance().flush();
+        gl.clear();
+        s->drawSelf();
+        EXPECT_EQ(argsOf("glColor4ub"), c.shapes) << c.enabled << c.active;
+        // The labels "-10" and "10", then the value "0".
+        const std::vector<consoletest::QueuedGlyph> glyphs = consoletest::queuedGlyphs(Alphabet::Medium);
+        ASSERT_EQ(glyphs.size(), 6u);
+        for (std::size_t n = 0; n < 5; ++n)
+            EXPECT_EQ(glyphs[n].color, c.label) << n;
+        EXPECT_EQ(glyphs.back().color, c.value) << c.enabled << c.active;
+    }
+}
+
 TEST_F(ValueWidgetTest, StateButtonClicksStepAndWrap)
 {
     struct Case {

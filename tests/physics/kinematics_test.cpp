@@ -7,7 +7,10 @@
 #include <limits>
 
 #include "LogCapture.h"
+#include "graphics/GLStateCache.h"
+#include "graphics/GraphicsDebug.h"
 #include "physics/Heading.h"
+#include "platforms/RecordingGL.h"
 #include "physics/Kinematics.h"
 #include "util/ErrorLog.h"
 
@@ -226,6 +229,54 @@ TEST_F(KinematicsTest, DumpWritesBothRecordsAndTheInternals)
     const std::string text = log.text();
     EXPECT_LT(text.find("Previous kinematics"), text.find("Current kinematics"));
     EXPECT_LT(text.find("Current kinematics"), text.find("BodyMass: 1.000000"));
+}
+
+// The arrows' directions as the debug drawing hands them to GL (first matrix column).
+std::vector<math::Vector>& arrowDirections()
+{
+    static std::vector<math::Vector> directions;
+    return directions;
+}
+
+void captureArrowMatrix(const GLfloat* m)
+{
+    arrowDirections().emplace_back(m[0], m[1], m[2]);
+}
+
+TEST_F(KinematicsTest, AddedForcesAndTorquesShowForAFrameAsArrows)
+{
+    GLStateCache::reset();
+    graphics::clearDebugVectors();
+    arrowDirections().clear();
+    // The previous frame faces +y: a body force ahead points along +y in the world.
+    k.current().frame = CoordFrame(1.0f, 2.0f, 0.0f, math::Vector(0, 1, 0), UP);
+    k.commit();
+    k.addLocalForce(math::Vector(1, 0, 0), 2.0f);
+    k.addWorldForce(math::Vector(1, 0, 0), 0.5f);
+    k.addTorque(UP, 3.0f);
+    LogCapture log;
+    k.addWorldForce(math::Vector(std::numeric_limits<float>::infinity(), 0, 0), 1.0f); // refused: no arrow
+    ASSERT_EQ(graphics::debugVectorCount(), 3);
+
+    RecordingGL gl;
+    gl.table().glMultMatrixf = captureArrowMatrix;
+    graphics::drawDebugVectors();
+    std::vector<std::string> colours, bases, tips;
+    int vertex = 0;
+    for (const auto& call : gl.calls()) {
+        if (call.name == "glColor3ub")
+            colours.push_back(call.args);
+        else if (call.name == "glTranslatef")
+            bases.push_back(call.args);
+        else if (call.name == "glVertex3f" && vertex++ % 10 == 1) // each arrow: its shaft, then its head
+            tips.push_back(call.args);
+    }
+    EXPECT_EQ(colours, (std::vector<std::string>{"192, 64, 0", "255, 255, 255", "0, 128, 128"}));
+    EXPECT_EQ(bases, std::vector<std::string>(3, "1, 2, 0"));
+    EXPECT_EQ(arrowDirections(), (std::vector<math::Vector>{math::Vector(0, 1, 0), math::Vector(1, 0, 0), UP}));
+    EXPECT_EQ(tips, (std::vector<std::string>{"20, 0, 0", "5, 0, 0", "30, 0, 0"})) << "ten times the force";
+    graphics::expireDebugVectors();
+    EXPECT_EQ(graphics::debugVectorCount(), 0) << "shown for one frame";
 }
 
 TEST(HeadingTest, HeadingsLieInAFullTurn)

@@ -4,9 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <fstream>
 #include <limits>
+#include <sstream>
 
 #include "collide/CollisionData.h"
+#include "util/console/FlagVariables.h"
+#include "util/console/GLUTFileOutputter.h"
 #include "world/Moving.h"
 #include "world/WorldRunSupport.h"
 
@@ -180,6 +185,70 @@ TEST_F(MovingTest, TwoMoversShareTheImpulseAndKeepTheirCounters)
     a.afterFinalize();
     EXPECT_TRUE(a.isColliding()); // still the count of the earlier wall contact
     EXPECT_FALSE(b.isColliding());
+}
+
+// "kind colour" for each line of the collision file: the colour is a vector's last triple
+// and an outline's triple before its number.
+std::vector<std::string> writtenGeometry()
+{
+    std::fflush(nullptr);
+    std::ifstream file("collisions.glut");
+    std::vector<std::string> out;
+    for (std::string line; std::getline(file, line);) {
+        const std::size_t last = line.rfind('(');
+        const std::string kind = line.substr(0, line.find(' '));
+        out.push_back(kind + " " + line.substr(last, line.find(')', last) - last + 1));
+    }
+    return out;
+}
+
+TEST_F(MovingTest, WhileObjectOutputIsOnTheResponsesWriteTheirGeometry)
+{
+    GLUTFileOutputter& file = *GLUTFileOutputter::getInstance();
+    file.restart();
+    setFlag("outputObjects", true);
+    Moving box;
+    Visible wall;
+    box.setVelocity(math::Vector(2, 0, 0));
+    box.getKinematics().commit();
+    CollisionData hit = contact(1.2f, 0.5f, math::Vector(1, 0, 0));
+    ASSERT_TRUE(box.collideWithVisible(wall, hit));
+    // The normal; no force pushed at the contact; the velocity before and after the
+    // correction; the object's bounds.
+    const std::string white = "(1.000000 1.000000 1.000000)", blue = "(0.000000 0.000000 1.000000)",
+                      red = "(1.000000 0.000000 0.000000)", yellow = "(1.000000 1.000000 0.000000)";
+    EXPECT_EQ(writtenGeometry(), (std::vector<std::string>{"vector " + white, "vector " + blue, "vector " + red,
+                                                           "vector " + yellow, "bbox " + red}));
+    // A force pushing into the wall: shown before (cyan) and after its removal (azure).
+    file.restart();
+    Moving pushed;
+    pushed.setVelocity(math::Vector(2, 0, 0));
+    pushed.getKinematics().commit();
+    pushed.getKinematics().addWorldForce(math::Vector(1, 0, 0), 3.0f);
+    ASSERT_TRUE(pushed.collideWithVisible(wall, hit));
+    EXPECT_EQ(writtenGeometry(), (std::vector<std::string>{"vector " + white, "vector (0.000000 1.000000 1.000000)",
+                                                           "vector (0.000000 0.500000 1.000000)", "vector " + red,
+                                                           "vector " + yellow, "bbox " + red}));
+
+    // Two movers that already separate after the impulse: the normal, their contact
+    // velocity, then A's bounds in magenta and B's in blue.
+    file.restart();
+    Moving a;
+    Moving b;
+    b.setCoordFrame(at(2, 0));
+    a.setVelocity(math::Vector(1, 0, 0));
+    a.getKinematics().commit();
+    CollisionData touch = contact(1, 0, math::Vector(1, 0, 0));
+    ASSERT_TRUE(a.collideWithMoving(b, touch));
+    EXPECT_EQ(writtenGeometry(),
+              (std::vector<std::string>{"vector " + white, "vector (0.000000 1.000000 0.000000)",
+                                        "bbox (1.000000 0.000000 1.000000)", "bbox " + blue}));
+
+    // Switched off: nothing.
+    file.restart();
+    setFlag("outputObjects", false);
+    ASSERT_TRUE(box.collideWithVisible(wall, hit));
+    EXPECT_TRUE(writtenGeometry().empty());
 }
 
 TEST_F(MovingTest, NonSolidObjectsChangeNothing)

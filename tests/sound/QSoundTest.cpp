@@ -97,6 +97,19 @@ TEST(QSoundInit, WithoutASessionEverythingFails)
     Positions none;
     EXPECT_FALSE(sound.update(none));
     EXPECT_EQ(sound.getSoundProperties(5).getFrequency(), 22050); // still a default record
+    // Setters answer false and keep nothing, also for an id that has a record.
+    SoundProperties quiet;
+    quiet.setVolume(0.25f);
+    EXPECT_FALSE(sound.setSoundProperties(5, quiet));
+    EXPECT_FALSE(sound.attachSoundToPoint(5, math::Point(1, 2, 3)));
+    EXPECT_FALSE(sound.setSoundMapping(5, 1.0f, 10.0f, 1.0f));
+    EXPECT_FALSE(sound.attachSoundToObject(5, 7));
+    EXPECT_FALSE(sound.detachSound(5));
+    EXPECT_FALSE(sound.freeSound(5));
+    const SoundProperties kept = sound.getSoundProperties(5);
+    EXPECT_FLOAT_EQ(kept.getVolume(), 1.0f);
+    EXPECT_FALSE(kept.getPosition().has_value());
+    EXPECT_FALSE(kept.hasDistanceMapping());
     EXPECT_TRUE(device.calls.empty());
 }
 

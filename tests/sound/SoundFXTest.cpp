@@ -131,6 +131,11 @@ TEST_F(SoundFXTest, EventsPlayAndStopTheirSoundsWithoutBeingConsumed)
     EXPECT_FALSE(fx.handleEvent(event::Event(eventTypeFromName("MouseClickLeft"))));
     dispatch("MouseMove"); // bound to silence
     EXPECT_EQ(plays(), 3);
+    // An event without a line in the map is named too.
+    EXPECT_EQ(fx.actions().count(eventTypeFromName("MouseUpRight")), 0u);
+    dispatch("MouseUpRight");
+    EXPECT_TRUE(log.contains("Event:MouseUpRight"));
+    EXPECT_EQ(plays(), 3);
 }
 
 TEST_F(SoundFXTest, PlayOnceActionsShareOneLatchResetByMouseDownNotifies)

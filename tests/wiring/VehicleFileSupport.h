@@ -18,6 +18,14 @@ inline std::filesystem::path dataDirectory()
     return std::filesystem::weakly_canonical(std::filesystem::path(__FILE__).parent_path() / ".." / ".." / "data");
 }
 
+// The category of the selected scenario that state files name as their group; empty unless a
+// test sets it.
+inline std::string& scenarioCategory()
+{
+    static std::string category;
+    return category;
+}
+
 // The process's program directory (shared with the script machine's tests), with "Ann" as
 // the current user.
 inline const std::string& programDirectory()
@@ -26,7 +34,8 @@ inline const std::string& programDirectory()
     const std::string& program = vmtest::programDirectory();
     if (!made) {
         made = true;
-        WiringState::setFileContext({[] { return std::string("Ann"); }, [] { return vmtest::programDirectory(); }});
+        WiringState::setFileContext({[] { return std::string("Ann"); }, [] { return vmtest::programDirectory(); },
+                                     [] { return scenarioCategory(); }});
     }
     return program;
 }

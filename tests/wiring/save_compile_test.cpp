@@ -26,6 +26,7 @@ protected:
     {
         DesignTest::SetUp();
         programDirectory();
+        vehicletest::scenarioCategory() = "Race";
         std::filesystem::remove_all(programDirectory() + "/Vehicles/Ann");
         std::string errors;
         ASSERT_TRUE(vehicletest::compileFixtureBases(errors)) << errors;
@@ -53,6 +54,7 @@ protected:
         for (const char* name : {"Ann_HoverL", "Component", "VehicleSystemObject", "BaseVehicle", "ShadowVehicleSystemObject"})
             if (manager.hasEntry(name))
                 manager.erase(name);
+        vehicletest::scenarioCategory().clear();
         DesignTest::TearDown();
     }
 
@@ -95,6 +97,8 @@ TEST_F(SaveCompileTest, FirstSaveAnnouncesTheNewVehicleThenTheClass)
     if (std::getenv("OMBRIX_UPDATE_GOLDEN") != nullptr)
         vehicletest::writeFile(golden, maskIds(readFile(base() + ".wst")));
     EXPECT_EQ(maskIds(readFile(base() + ".wst")), readFile(golden));
+    // The selected scenario's category is the vehicle's group.
+    EXPECT_NE(readFile(base() + ".qel").find("getGroup = \"Race\""), std::string::npos);
 
     // Not dirty: nothing happens; changed: only the class is announced.
     EXPECT_TRUE(state->saveIfDirty(errors));

@@ -198,6 +198,14 @@ protected:
         return out;
     }
 
+    // Ticks (at most 20) until the object is gone; true when it went.
+    bool tickUntilGone(int32_t id)
+    {
+        for (int i = 0; i < 20 && ObjectPool::find(id) != nullptr; ++i)
+            tick();
+        return ObjectPool::find(id) == nullptr;
+    }
+
     // One tick as the main loop runs it, with the projectile deletions after the collisions.
     void tick()
     {

@@ -6,7 +6,9 @@
 #include "ArenaFixture.h"
 #include "RecordClassFiles.h"
 #include "vm/Opcode.h"
+#include "collide/CollisionData.h"
 #include "world/ComponentHolder.h"
+#include "world/Moving.h"
 #include "world/ObjectPool.h"
 #include "world/ParentedVisible.h"
 #include "world/StructureBank.h"
@@ -16,6 +18,7 @@ using namespace arenatest;
 namespace {
 
 class HeldVisible : public Visible, public ComponentHolder {};
+class HeldMover : public Moving, public ComponentHolder {};
 
 // A scripted object whose own script object is a physical component.
 class EngineThinking : public Thinking {
@@ -197,6 +200,41 @@ TEST_F(HolderTest, ComponentsCountOnceAndPlacedPartsRideOnTheHolder)
     EXPECT_FALSE(part.isDead());
     ObjectPool::DeleteObject(holder->getObjectID());
     EXPECT_TRUE(part.isDead());
+}
+
+TEST_F(HolderTest, AHolderThatCollidesPlacesItsPartsAgain)
+{
+    EngineThinking engine;
+    const VmData component = engine.getVM()->getThis();
+    auto* holder = new HeldMover;
+    ObjectPool::Register(static_cast<Visible&>(*holder));
+    ObjectPool::Register(static_cast<Moving&>(*holder));
+    holder->setPhysicsData(*StructureBank::getInstance()->getPhysicsData("models/chassis.cob"));
+    ASSERT_TRUE(holder->addComponent(component));
+    ASSERT_TRUE(holder->placePhysicalComponent(component, -0.175f, -0.075f, 'n'));
+    auto& part = dynamic_cast<ParentedVisible&>(ObjectPool::getVisible(holder->getPlacedID(component)));
+    part.genMatrices(); // placed with the holder at the origin
+    const VisiblePrimitive& shown = *part.getPrimitiveList().primitives().at(0);
+
+    // The holder is put elsewhere and runs into a wall there: after the response its part
+    // is shown on it, not where the last tick placed it.
+    holder->setCoordFrame(CoordFrame(math::Point(5, 0, 0), math::Vector(1, 0, 0), math::Vector(0, 0, 1)));
+    holder->setVelocity(math::Vector(1, 0, 0));
+    holder->getKinematics().commit();
+    Visible wall;
+    CollisionData data;
+    data.setPoint(math::Point(6, 0, 0));
+    data.setNormal(math::Vector(1, 0, 0));
+    ASSERT_TRUE(holder->collideWithVisible(wall, data));
+    EXPECT_NEAR(shown.getPlacement().position.x,
+                holder->getPosition().position.x + part.getLocalFrame().position.x, 1e-4);
+    EXPECT_NEAR(shown.getPlacement().position.y, part.getLocalFrame().position.y, 1e-4);
+
+    // A part deleted meanwhile ends the refresh quietly.
+    ObjectPool::DeleteObject(part.getObjectID());
+    LogCapture log;
+    ASSERT_TRUE(holder->collideWithVisible(wall, data));
+    EXPECT_EQ(log.text(), "");
 }
 
 TEST_F(HolderTest, APointCostAtTheTopOfTheRangeStaysThere)

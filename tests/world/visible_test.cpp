@@ -1,9 +1,12 @@
 // Visible world objects: damage, lifetime, copies, primitives and the lights they draw with.
 
+#include <cmath>
 #include <vector>
 
 #include "WorldTestSupport.h"
 #include "collide/CollisionArea.h"
+#include "graphics/Group.h"
+#include "system/ScriptRecords.h"
 #include "world/Visible.h"
 #include "world/WorldLinks.h"
 
@@ -160,6 +163,39 @@ TEST_F(VisibleTest, BoundsFollowTheFrame)
     EXPECT_FLOAT_EQ(box.centre.x, 3.0f);
     EXPECT_FLOAT_EQ(box.centre.y, 4.0f);
     EXPECT_FLOAT_EQ(box.halfExtent1, 1.0f);
+}
+
+TEST_F(VisibleTest, BoundsPlaceEachPrimitiveAtItsOwnPlacement)
+{
+    // Two models (unit boxes) placed 10 apart along x: the bounds span both.
+    Visible pair;
+    pair.setCoordFrame(CoordFrame(0.0f, 5.0f, 0.0f, math::Vector(1, 0, 0), math::Vector(0, 0, 1)));
+    const graphics::Group model("block");
+    const CoordFrame near(0.0f, 0.0f, 0.0f, math::Vector(1, 0, 0), math::Vector(0, 0, 1));
+    const CoordFrame far(10.0f, 0.0f, 0.0f, math::Vector(1, 0, 0), math::Vector(0, 0, 1));
+    pair.addModel(model, &near);
+    pair.addModel(model, &far);
+    const OrientedBox both = pair.getBounds();
+    EXPECT_FLOAT_EQ(both.centre.x, 5.0f);
+    EXPECT_FLOAT_EQ(both.centre.y, 5.0f);
+    EXPECT_FLOAT_EQ(both.halfExtent0, 6.0f);
+    EXPECT_FLOAT_EQ(both.halfExtent1, 1.0f);
+
+    // A cone of range 2 straight ahead, offset 3 to the left of an object facing +y: its
+    // box (x 0..1.85, y -0.77..0.77 of its own) turns with the object and moves with the
+    // offset.
+    Visible sensor;
+    sensor.setCoordFrame(CoordFrame(10.0f, 0.0f, 0.0f, math::Vector(0, 1, 0), math::Vector(0, 0, 1)));
+    Cone2D cone;
+    cone.range = 2.0f;
+    const CoordFrame offset(0.0f, 3.0f, 0.0f, math::Vector(1, 0, 0), math::Vector(0, 0, 1));
+    sensor.addVisCone(cone, &offset);
+    const OrientedBox seen = sensor.getBounds();
+    const float edge = 22.5f / 57.29578f; // half the spread
+    const float halfX = std::cos(edge), halfY = 2.0f * std::sin(edge);
+    EXPECT_NEAR(seen.centre.x, 7.0f, 1e-4);
+    EXPECT_NEAR(seen.centre.y, halfX, 1e-4);
+    EXPECT_NEAR(seen.radius, std::sqrt(halfX * halfX + halfY * halfY), 1e-4);
 }
 
 namespace {

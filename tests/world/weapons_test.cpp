@@ -7,6 +7,7 @@
 #include "WeaponTestSupport.h"
 #include "collide/CollisionData.h"
 #include "collide/CollisionManager.h"
+#include "world/Door.h"
 
 using weapontest::Description;
 using weapontest::WeaponTest;
@@ -296,11 +297,8 @@ TEST_F(WeaponTest, WallsSetProjectilesOffAndLeavingTheArenaToo)
     // A solid one explodes on the wall at x = 10, where the wall test met it.
     manager().fireSlowProjectile(blaster, launcher, 1.0f);
     SlowProjectile* shot = projectiles().at(0);
-    const int32_t shotID = shot->getObjectID();
     shot->setRoomIndex(0);
-    for (int i = 0; i < 20 && ObjectPool::find(shotID) != nullptr; ++i)
-        tick();
-    EXPECT_EQ(ObjectPool::find(shotID), nullptr);
+    EXPECT_TRUE(tickUntilGone(shot->getObjectID()));
     EXPECT_EQ(explosions(), 1);
     ASSERT_EQ(mWeaponLinks.started.size(), 1u);
     EXPECT_NEAR(mWeaponLinks.started[0].second.x, 10.0f, 0.15f);
@@ -330,6 +328,41 @@ TEST_F(WeaponTest, WallsSetProjectilesOffAndLeavingTheArenaToo)
     EXPECT_FALSE(manager().isNotPendingDeletion(outsideID));
     manager().flushDeletions();
     EXPECT_TRUE(projectiles().empty());
+}
+
+TEST_F(WeaponTest, ADoorStopsMoversAndShots)
+{
+    // Rooms CA (x 0..10) and HY (x 10..20); the door between them stands at x = 10 over
+    // y 0..10.
+    arenatest::writeArenaModels();
+    startRun();
+    Arena& arena = *world().getArena();
+    arena.loadRoom("models/ca.cob", "CA");
+    arena.loadRoom("models/hy.cob", "HY");
+    arena.addAdjacentDoors("models/doors.cob");
+    ASSERT_NE(arena.findDoor("P_CA_HY_1"), nullptr);
+    Visible& door = ObjectPool::getVisible(arena.findDoor("P_CA_HY_1")->getObjectID());
+    ASSERT_TRUE(door.getCollisionArea().anyEnabled());
+    const OrientedBox leaf = door.getCollisionArea().getUnionBounds();
+    EXPECT_NEAR(leaf.centre.x, 10.0f, 1e-4);
+    EXPECT_NEAR(leaf.centre.y, 5.0f, 1e-4);
+    EXPECT_NEAR(leaf.halfExtent1, 5.0f, 1e-4);
+
+    // A mover reaching into the door collides with it.
+    Moving& car = mover(math::Point(9.8f, 1.0f, 0.0f), 0.4f);
+    car.genMatrices();
+    CollisionData contact;
+    EXPECT_TRUE(testCollisionPair(car, door, contact));
+
+    // A shot fired at the door explodes there; no room is assigned to it, so only the door
+    // can stop it.
+    const VmData blaster = this->blaster(math::Vector(0.6f, 0.0f, 0.0f));
+    manager().addExplosionParticles(blaster, 9);
+    manager().fireSlowProjectile(blaster, host(facing(math::Point(8, 8, 0), math::Vector(1, 0, 0))), 1.0f);
+    EXPECT_TRUE(tickUntilGone(projectiles().at(0)->getObjectID()));
+    EXPECT_EQ(explosions(), 1);
+    ASSERT_EQ(mWeaponLinks.started.size(), 1u);
+    EXPECT_NEAR(mWeaponLinks.started[0].second.x, 10.0f, 0.15f);
 }
 
 } // namespace

@@ -307,6 +307,7 @@ TEST_F(WorkshopTest, AVehicleIsBuiltPlacedSavedRenamedAndDescribedByMouseAndKeys
     EXPECT_NE(state.find("name => \"TestEngine1\""), std::string::npos) << state;
     EXPECT_NE(state.find("facing => \"w\""), std::string::npos) << state;
     EXPECT_NE(state.find("position => (x => \"-0.125\", y => \"-0.025\")"), std::string::npos) << state;
+    EXPECT_NE(state.find("group => \"Battle\""), std::string::npos) << "the scenario's category";
 
     // 4. The placed engine dragged off the chassis stays removed; the placement help shows.
     const std::vector<event::Event> released = dragAndDrop(inside, {790, 590});

@@ -283,4 +283,47 @@ TEST_F(WiringScreenTest, LeavingTheWiringModeClearsTheSelectionAndSeveralCompone
     EXPECT_FALSE(b->isSelected());
 }
 
+TEST_F(WiringScreenTest, LookingAtTheDesignLeavesItUnchanged)
+{
+    build({1});
+    const Ref timer = dropLogical("Timer", 0, 0);
+    const Ref loop = dropLogical("LoopTimer", 500, 0);
+    const Ref engine = placePhysical("MediumEngine", 1000, 0);
+    wire(timer, engine, "tick", "throttle", 's');
+    wire(loop, timer, "tick", "interval", 's');
+    design->setDirty(1); // as just saved
+
+    // The wiring screen opens; the mouse moves over tiles, a wire tag and the empty panel;
+    // the panel zooms to fit. (Drawing reads the design through its const interface; the
+    // game's console test draws the panel and the component screen's view of it.)
+    inject(event::Event(event::SetConsoleMode, {}, {}, 0, 0, 0, 0, 0.0f, "WiringMode"));
+    for (const auto& [x, y] : std::vector<std::pair<float, float>>{
+             {10, 10}, {510, 10}, {1010, 10}, {625, 125}, {600, 800}, {-2000, 1200}})
+        aimed(event::MouseMove, "", x, y);
+    inject(event::Event(event::WiringZoomToFit));
+    // Back to the vehicle screen.
+    inject(event::Event(event::SetConsoleMode, {}, {}, 0, 0, 0, 0, 0.0f, "ComponentMode"));
+    inject(event::Event(event::SetConsoleMode, {}, {}, 0, 0, 0, 0, 0.0f, "VehicleMode"));
+
+    // Nothing was edited: the next return to the vehicle screen, pick or Go saves nothing
+    // and compiles nothing.
+    EXPECT_EQ(design->getDirty(), 1);
+    EXPECT_EQ(panel->getSelectionType(), 0);
+
+    // Selecting is looking too (the selection is never saved); moving a tile is an edit.
+    // (The design is read here through its const interface, as the panel reads it.)
+    panel->setZoom(1.0f);
+    panel->setPan(0.0f, 0.0f);
+    aimed(event::MouseDownLeft, "", 10, 10);
+    aimed(event::MouseClickLeft, "", 10, 10);
+    EXPECT_EQ(panel->getSelectionType(), 1);
+    EXPECT_EQ(design->getDirty(), 1);
+    drag(tile(timer), 10, 10, tile(timer), 10, 10); // released where it started
+    EXPECT_EQ(design->getDirty(), 1);
+    drag(tile(timer), 10, 10, "WiringPanel", 110, 1010);
+    EXPECT_EQ(design->getDirty(), 2);
+    const WiringState& moved = *design;
+    EXPECT_FLOAT_EQ(moved.getProxyByID(timer.id)->getPanelY(), 1000.0f);
+}
+
 } // namespace

@@ -4,7 +4,8 @@
 // generic topic has a page, and the tutorial loads quietly, starts at Start and follows a
 // new user. Then a player's mouse builds a vehicle: the chassis brick dropped on the slot,
 // the MediumEngine brick dropped on the vehicle preview occupying its cells, and a Timer
-// dropped on the wiring panel and dragged onto the engine making "Wire1".
+// dropped on the wiring panel and dragged onto the engine making "Wire1"; looking at the
+// design afterwards saves and compiles nothing.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -144,7 +145,9 @@ TEST_F(ConsoleEvents, TheScreensFindTheirWidgetsAndHelpAndTheTutorialWork)
 
 // A new player, the testing ground, the WheelM chassis brick of the vehicle holo box
 // dropped on the slot, the MediumEngine brick dropped on the vehicle preview, a Timer
-// dropped on the wiring panel and dragged onto the engine: all with the mouse.
+// dropped on the wiring panel and dragged onto the engine: all with the mouse. Back on the
+// vehicle screen the design is saved; looking at it on the wiring and component screens
+// then saves nothing more.
 TEST_F(ConsoleEvents, APlayerPlacesAnEngineAndWiresATimerToItWithTheMouse)
 {
     // The player's record and vehicles go from the game folder, also when a step fails.
@@ -273,6 +276,33 @@ TEST_F(ConsoleEvents, APlayerPlacesAnEngineAndWiresATimerToItWithTheMouse)
     EXPECT_EQ(wire->getSourceCompID(), timer->getId());
     EXPECT_EQ(wire->getDestCompID(), placed->getId());
     EXPECT_EQ(panel->getSelectionType(), 3); // the new wire is selected
+
+    // Back on the vehicle screen the edited design is saved and compiled.
+    auto* state = dynamic_cast<WiringState*>(wiring);
+    ASSERT_NE(state, nullptr);
+    ASSERT_TRUE(mouse.click("VehicleButton"));
+    ASSERT_EQ(state->getDirty(), 1);
+    const std::filesystem::path stateFile = state->myFilePath() + ".wst";
+    const std::filesystem::path classFile = state->myClassPath();
+    ASSERT_TRUE(std::filesystem::exists(classFile)) << classFile;
+    const auto savedAt = std::filesystem::last_write_time(stateFile);
+    const auto compiledAt = std::filesystem::last_write_time(classFile);
+
+    // Looking is not editing: the wiring screen with the mouse over the tiles, the wire's
+    // tag and the bare panel, then the component screen with its view of the panel, then
+    // back: nothing is saved or compiled.
+    ASSERT_TRUE(mouse.click("WiringButton"));
+    for (const std::string& tile : {engineTile, "WiringPanelComponentID#" + std::to_string(timer->getId()),
+                                    "WiringPanelComponentID#" + std::to_string(wire->getId()), std::string("WiringPanel")})
+        if (const Pixel at = mouse.where(tile); at.found())
+            mouse.moveTo(at);
+    ASSERT_TRUE(mouse.click("ComponentButton"));
+    for (int n = 0; n < 5; ++n)
+        frame();
+    ASSERT_TRUE(mouse.click("VehicleButton"));
+    EXPECT_EQ(state->getDirty(), 1);
+    EXPECT_EQ(std::filesystem::last_write_time(stateFile), savedAt);
+    EXPECT_EQ(std::filesystem::last_write_time(classFile), compiledAt);
 
     expectNoFaultLines();
 }
