@@ -58,7 +58,7 @@ public:
         std::filesystem::copy_file(std::filesystem::weakly_canonical(OMBRIX_BENCH_DATA) / "text" / "codegen.zmb",
                                    mDir + "/text/codegen.zmb");
         const std::string dir = mDir;
-        WiringState::setFileContext({[] { return std::string("Bench"); }, [dir] { return dir; }});
+        WiringState::setFileContext({[] { return std::string("Bench"); }, [dir] { return dir; }, [] { return std::string("Race"); }});
         ProxyFinder::setInstance(&mCatalogue);
         for (const auto& base : kBases) {
             const std::string path = mDir + "/Vehicles/" + base[0] + ".qel";

@@ -1,5 +1,6 @@
 #include "graphics/GraphicsDebug.h"
 
+#include <string>
 #include <vector>
 
 #include "graphics/GLErrors.h"
@@ -7,6 +8,7 @@
 #include "platforms/GLEntryPoints.h"
 #include "util/math/CoordFrame.h"
 #include "util/math/Matrix.h"
+#include "util/ErrorLog.h"
 
 namespace graphics {
 
@@ -51,6 +53,9 @@ void drawVector(GLFunctionTable& gl, const DebugVector& v)
     gl.glPopMatrix();
 }
 
+constexpr std::size_t MAX_DEBUG_VECTORS = 4096;
+bool debugVectorsWarnedFull = false;
+
 void line(GLFunctionTable& gl, float x0, float y0, float x1, float y1)
 {
     gl.glVertex3f(x0, y0, 0.0f);
@@ -67,7 +72,17 @@ void addDebugVector(const math::Point& base, const math::Vector& vector, const C
     v.frame.up = math::Vector(0.0f, 0.0f, 1.0f);
     v.colour = colour;
     v.framesLeft = frames;
-    debugVectors().push_back(v);
+    auto& vectors = debugVectors();
+    // Only the game frame expires arrows; where none is drawn (the console, a headless run)
+    // the physics would queue them for ever, so the list stops at a size no frame reaches.
+    if (vectors.size() >= MAX_DEBUG_VECTORS) {
+        if (!debugVectorsWarnedFull && ErrorLog::isEnabled('w'))
+            ErrorLog::writeLine("Warn: more than " + std::to_string(MAX_DEBUG_VECTORS) +
+                                " debug vectors waiting to be drawn; further ones are dropped.\n");
+        debugVectorsWarnedFull = true;
+        return;
+    }
+    vectors.push_back(v);
 }
 
 void drawDebugVectors()

@@ -56,6 +56,12 @@ TEST_F(DebugDrawTest, VectorLifetimes)
     for (int i = 0; i < 10; ++i)
         graphics::expireDebugVectors();
     EXPECT_EQ(graphics::debugVectorCount(), 1) << "a negative count never expires";
+
+    // Without game frames to expire them (the console, a headless run) arrows stop at a bound.
+    for (int i = 0; i < 5000; ++i)
+        graphics::addDebugVector(math::Point(0, 0, 0), math::Vector(1, 0, 0), Color(6), 1);
+    EXPECT_EQ(graphics::debugVectorCount(), 4096);
+    graphics::clearDebugVectors();
 }
 
 TEST_F(DebugDrawTest, BoxOutlineAndTicks)
