@@ -28,6 +28,8 @@ report() {
   echo "=== phase times"
   printf '%s\n' "${times[@]}"
   [ -f scripts/test-cases.sh ] && bash scripts/test-cases.sh "$build/test-reports" || true
+  [ -f scripts/test-times.sh ] && echo "test time by kind (side by side in the tests phase):" &&
+    bash scripts/test-times.sh "$build" || true
   exit "$status"
 }
 trap report EXIT
