@@ -44,8 +44,19 @@ struct FluidMusicCommands::Impl {
     fluid_audio_driver_t* driver = nullptr;
     bool synthFailed = false;
     bool driverFailed = false;
+    bool presetsSet = false;
     std::map<int32_t, Sequence> sequences;
     int32_t nextId = 1;
+
+    // Renders into the buffers, the General MIDI defaults set on every channel first time.
+    int process(int len, int nfx, float* fx[], int nout, float* out[])
+    {
+        if (!presetsSet) {
+            fluid_synth_program_reset(synth);
+            presetsSet = true;
+        }
+        return fluid_synth_process(synth, len, nfx, fx, nout, out);
+    }
 
     Sequence* find(int32_t id)
     {
@@ -105,7 +116,9 @@ bool FluidMusicCommands::ensureSynth()
     // The players advance with the rendered samples, on whichever thread renders.
     fluid_settings_setstr(s.settings, "player.timing-source", "sample");
     s.synth = new_fluid_synth(s.settings);
-    if (s.synth == nullptr || fluid_synth_sfload(s.synth, soundFont, 1) == FLUID_FAILED) {
+    // The channels' presets are set by the first rendering (presetsSet), not now: that loads
+    // the samples of the default instruments, which would hold up the game's start.
+    if (s.synth == nullptr || fluid_synth_sfload(s.synth, soundFont, 0) == FLUID_FAILED) {
         ErrorLog::error("FluidMusicCommands: couldn't set up the synthesizer with %s.\n", soundFont);
         if (s.synth != nullptr)
             delete_fluid_synth(s.synth);
@@ -261,7 +274,7 @@ bool FluidMusicCommands::render(int32_t frames)
     const std::lock_guard<std::mutex> guard(mLock);
     if (mImpl->synth == nullptr)
         return false;
-    fluid_synth_process(mImpl->synth, frames, 0, nullptr, 2, out);
+    mImpl->process(frames, 0, nullptr, 2, out);
     noticeEnds();
     return true;
 }
@@ -276,7 +289,7 @@ int FluidMusicCommands::renderInto(int len, int nfx, float* fx[], int nout, floa
     const std::lock_guard<std::mutex> guard(mLock);
     if (mImpl->synth == nullptr)
         return FLUID_OK;
-    const int result = fluid_synth_process(mImpl->synth, len, nfx, fx, nout, out);
+    const int result = mImpl->process(len, nfx, fx, nout, out);
     noticeEnds();
     return result;
 }
