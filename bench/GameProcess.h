@@ -63,10 +63,11 @@ inline double loadAverage()
     return load;
 }
 
-// A copy of the game folder with its own settings; removed again at the end.
+// A copy of the game folder with its own settings; removed again at the end. The log keeps
+// the classes given: "ek" marks the frames and ticks, "e" is the player's default.
 class GameFolder {
 public:
-    GameFolder()
+    explicit GameFolder(const std::string& errorLevel = "ek")
     {
         const char* source = std::getenv("OMBRIX_BENCH_GAME_DIR");
         std::string pattern = (fs::temp_directory_path() / "ombrix_bench_XXXXXX").string();
@@ -78,7 +79,7 @@ public:
         fs::create_directories(mRoot / "settings", error);
         std::ofstream(mRoot / "settings" / "user") << "daruzeviv/world/resolution=800x600,32\n"
                                                      "daruzeviv/world/fullscreen=0\n"
-                                                     "daruzeviv/world/errorLevel=ek\n";
+                                                     "daruzeviv/world/errorLevel=" << errorLevel << "\n";
         mReady = fs::is_regular_file(mRoot / "game" / "ombrix");
     }
     ~GameFolder()
