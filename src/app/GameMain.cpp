@@ -237,10 +237,14 @@ void MainLoop::processEventsAndCommands()
         events.post(event::DoDisplayConsoleString, reply);
 }
 
+// The world advances by physics ticks no faster than the clock's throttle allows. A pass that
+// comes well before the throttle opens leaves the world as it is and goes on to draw, rather
+// than waiting in the tick: drawing is not held to the physics rate, and the simulation keeps
+// its pace however fast frames are drawn.
 void MainLoop::updateGameFrame()
 {
     app::WorldPort& world = *ports().world;
-    if (!world.isClockPaused()) {
+    if (!world.isClockPaused() && world.isPhysicsTickNear()) {
         GLUTFileOutputter::getInstance()->newFrame();
         ErrorLog::warning("Updating game frame...\n");
         world.advanceCollisionFrame();
@@ -263,8 +267,14 @@ void MainLoop::updateGameFrame()
 void MainLoop::updateConsoleFrame()
 {
     app::WorldPort& world = *ports().world;
-    world.projectMotion();
-    world.tickClock();
+    const bool tick = world.isPhysicsTickNear();
+    // While the clock is paused (the console) the motion pass plays the models' animations
+    // by the time of the last frame, so it runs every frame; a running clock (the viewer)
+    // moves objects by physics steps.
+    if (tick || world.isClockPaused())
+        world.projectMotion();
+    if (tick)
+        world.tickClock();
     updateSoundListener();
 }
 

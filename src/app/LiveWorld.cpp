@@ -49,6 +49,7 @@ void LiveWorld::resetClock() { world().resetClock(); }
 void LiveWorld::resumeClock() { world().resumeClock(); }
 void LiveWorld::pauseClock() { world().pauseClock(); }
 bool LiveWorld::isClockPaused() { return world().clock().isPaused(); }
+bool LiveWorld::isPhysicsTickNear() { return world().clock().isPhysicsTickNear(); }
 void LiveWorld::advanceCollisionFrame() { worldLinks().advanceCollisionFrame(); }
 void LiveWorld::updateVMs() { world().updateVMs(); }
 void LiveWorld::projectMotion() { world().projectMotion(); }

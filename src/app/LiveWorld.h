@@ -18,6 +18,7 @@ public:
     void resumeClock() override;
     void pauseClock() override;
     bool isClockPaused() override;
+    bool isPhysicsTickNear() override;
     void advanceCollisionFrame() override;
     void updateVMs() override;
     void projectMotion() override;

@@ -119,6 +119,8 @@ public:
     virtual void resumeClock() = 0;
     virtual void pauseClock() = 0;
     virtual bool isClockPaused() = 0;
+    // Whether this pass runs the physics tick (SlowableClock::isPhysicsTickNear).
+    virtual bool isPhysicsTickNear() = 0;
     virtual void advanceCollisionFrame() = 0;
     virtual void updateVMs() = 0;
     virtual void projectMotion() = 0;

@@ -1,5 +1,7 @@
 #include "graphics/Splash.h"
 
+#include <iterator>
+
 #include "graphics/GLStateCache.h"
 #include "graphics/TextureManager.h"
 #include "platforms/GLDisplayManagerWin.h"
@@ -36,14 +38,14 @@ bool findGlyph(char c, int& row, int& column)
     return false;
 }
 
-} // namespace
-
-void drawTexturedRect(float x0, float y0, float x1, float y1, const std::string& imageName, float u, float v,
-                      float du, float dv)
+// Draws the image on the rectangle and leaves its texture in GL: deleting a texture that the
+// frame still draws from makes a software renderer finish the frame so far first.
+Texture* drawImageRect(float x0, float y0, float x1, float y1, const std::string& imageName, float u, float v,
+                       float du, float dv)
 {
     Texture* texture = TextureManager::getTexture(TextureManager::loadTexture(imageName));
     if (texture == nullptr)
-        return;
+        return nullptr;
     if (texture->needsCaching())
         texture->cache();
     texture->bind();
@@ -63,20 +65,42 @@ void drawTexturedRect(float x0, float y0, float x1, float y1, const std::string&
     gl.glTexCoord2f(u, v + dv);
     gl.glVertex3f(x0, y1, 0.0f);
     gl.glEnd();
-    texture->uncache();
+    return texture;
 }
 
-void drawSplashText(float x, float y, const std::string& text)
+// The glyphs of the text from (x, y) rightward; the glyph sheet's texture stays in GL.
+Texture* drawGlyphs(float x, float y, const std::string& text)
 {
+    Texture* sheet = nullptr;
     for (const char c : text) {
         int row = 0;
         int column = 0;
         if (!findGlyph(c, row, column))
             continue;
-        drawTexturedRect(x, y, x + GLYPH_WIDTH, y + GLYPH_HEIGHT, "Numbers.tga", column * 0.25f, row * 0.25f, 0.25f,
-                         0.25f);
+        sheet = drawImageRect(x, y, x + GLYPH_WIDTH, y + GLYPH_HEIGHT, "Numbers.tga", column * 0.25f, row * 0.25f,
+                              0.25f, 0.25f);
         x += GLYPH_WIDTH;
     }
+    return sheet;
+}
+
+void uncacheIfAny(Texture* texture)
+{
+    if (texture != nullptr)
+        texture->uncache();
+}
+
+} // namespace
+
+void drawTexturedRect(float x0, float y0, float x1, float y1, const std::string& imageName, float u, float v,
+                      float du, float dv)
+{
+    uncacheIfAny(drawImageRect(x0, y0, x1, y1, imageName, u, v, du, dv));
+}
+
+void drawSplashText(float x, float y, const std::string& text)
+{
+    uncacheIfAny(drawGlyphs(x, y, text));
 }
 
 void drawSplashScreen(const std::string& text, float progress)
@@ -85,8 +109,12 @@ void drawSplashScreen(const std::string& text, float progress)
     gl.glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     gl.glMatrixMode(GL_MODELVIEW);
     gl.glLoadIdentity();
-    for (const SplashImage& image : SPLASH_IMAGES)
-        drawTexturedRect(image.x0, image.y0, image.x1, image.y1, image.name, 0.0f, 0.0f, 1.0f, 1.0f);
+    // Each image is uploaded once for the frame and deleted once it has been shown.
+    Texture* drawn[std::size(SPLASH_IMAGES) + 1] = {};
+    for (std::size_t i = 0; i < std::size(SPLASH_IMAGES); ++i) {
+        const SplashImage& image = SPLASH_IMAGES[i];
+        drawn[i] = drawImageRect(image.x0, image.y0, image.x1, image.y1, image.name, 0.0f, 0.0f, 1.0f, 1.0f);
+    }
 
     const float x0 = -0.5f;
     const float y0 = -0.1f;
@@ -107,8 +135,10 @@ void drawSplashScreen(const std::string& text, float progress)
     gl.glEnd();
     GLStateCache::enable(GL_TEXTURE_2D);
 
-    drawSplashText(-0.988f, 0.9f, text);
+    drawn[std::size(SPLASH_IMAGES)] = drawGlyphs(-0.988f, 0.9f, text);
     GLDisplayManager_WIN::getInstance()->swapBuffers();
+    for (Texture* texture : drawn)
+        uncacheIfAny(texture);
 }
 
 } // namespace graphics

@@ -3,7 +3,9 @@
 #include <fluidsynth.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <cstring>
+#include <future>
 #include <vector>
 
 #include "platforms/MusicNotices.h"
@@ -16,7 +18,10 @@ namespace {
 // FluidSynth's own default gain; the music line scales it.
 constexpr float BaseGain = 0.2f;
 
-const char* const SoundFonts[] = {"/usr/share/sounds/sf2/default-GM.sf2", "/usr/share/sounds/sf2/FluidR3_GM.sf2"};
+std::vector<std::string> systemSoundFonts()
+{
+    return {"/usr/share/sounds/sf2/default-GM.sf2", "/usr/share/sounds/sf2/FluidR3_GM.sf2"};
+}
 
 bool isFile(const std::string& path)
 {
@@ -44,8 +49,25 @@ struct FluidMusicCommands::Impl {
     fluid_audio_driver_t* driver = nullptr;
     bool synthFailed = false;
     bool driverFailed = false;
+    bool presetsSet = false;
+    std::vector<std::string> soundFonts;
+    // The SoundFont loads on a thread of its own while the game goes on starting: rendering
+    // waits for it, and the main thread reports a failure once (reportSoundFont).
+    std::shared_future<bool> soundFontLoad;
+    std::string soundFont;
+    bool soundFontReported = false;
     std::map<int32_t, Sequence> sequences;
     int32_t nextId = 1;
+
+    // Renders into the buffers, the General MIDI defaults set on every channel first time.
+    int process(int len, int nfx, float* fx[], int nout, float* out[])
+    {
+        if (!presetsSet) {
+            fluid_synth_program_reset(synth);
+            presetsSet = true;
+        }
+        return fluid_synth_process(synth, len, nfx, fx, nout, out);
+    }
 
     Sequence* find(int32_t id)
     {
@@ -54,9 +76,13 @@ struct FluidMusicCommands::Impl {
     }
 };
 
-FluidMusicCommands::FluidMusicCommands(bool useAudioDriver) : mImpl(std::make_unique<Impl>())
+FluidMusicCommands::FluidMusicCommands(bool useAudioDriver) : FluidMusicCommands(useAudioDriver, systemSoundFonts()) {}
+
+FluidMusicCommands::FluidMusicCommands(bool useAudioDriver, std::vector<std::string> soundFonts)
+    : mImpl(std::make_unique<Impl>())
 {
     mImpl->useDriver = useAudioDriver;
+    mImpl->soundFonts = std::move(soundFonts);
 }
 
 FluidMusicCommands::~FluidMusicCommands()
@@ -64,6 +90,7 @@ FluidMusicCommands::~FluidMusicCommands()
     Impl& s = *mImpl;
     if (s.driver != nullptr)
         delete_fluid_audio_driver(s.driver); // the output thread ends before anything else goes
+    reportSoundFont(true);
     const std::lock_guard<std::mutex> guard(mLock);
     if (s.synth != nullptr)
         setOutputGainApplier(OutputLine::Music, nullptr, nullptr);
@@ -86,10 +113,10 @@ bool FluidMusicCommands::ensureSynth()
     if (s.synthFailed)
         return false;
     s.synthFailed = true; // set up once: a failure is not retried on every track
-    const char* soundFont = nullptr;
-    for (const char* candidate : SoundFonts)
+    const std::string* soundFont = nullptr;
+    for (const std::string& candidate : s.soundFonts)
         if (isFile(candidate)) {
-            soundFont = candidate;
+            soundFont = &candidate;
             break;
         }
     if (soundFont == nullptr) {
@@ -105,19 +132,43 @@ bool FluidMusicCommands::ensureSynth()
     // The players advance with the rendered samples, on whichever thread renders.
     fluid_settings_setstr(s.settings, "player.timing-source", "sample");
     s.synth = new_fluid_synth(s.settings);
-    if (s.synth == nullptr || fluid_synth_sfload(s.synth, soundFont, 1) == FLUID_FAILED) {
-        ErrorLog::error("FluidMusicCommands: couldn't set up the synthesizer with %s.\n", soundFont);
-        if (s.synth != nullptr)
-            delete_fluid_synth(s.synth);
-        s.synth = nullptr;
+    if (s.synth == nullptr) {
+        ErrorLog::error("FluidMusicCommands: couldn't set up the synthesizer with %s.\n", soundFont->c_str());
         return false;
     }
+    // Reading the SoundFont would hold up the game's start, so a thread of its own does it.
+    // The channels' presets are set by the first rendering (presetsSet), not now: that loads
+    // the samples of the default instruments.
+    s.soundFont = *soundFont;
+    s.soundFontLoad = std::async(std::launch::async, [synth = s.synth, path = s.soundFont] {
+                          return fluid_synth_sfload(synth, path.c_str(), 0) != FLUID_FAILED;
+                      }).share();
     setOutputGainApplier(
         OutputLine::Music,
         [](void* synth, float gain) { fluid_synth_set_gain(static_cast<fluid_synth_t*>(synth), BaseGain * gain); },
         s.synth);
     s.synthFailed = false;
     return true;
+}
+
+void FluidMusicCommands::awaitSoundFont()
+{
+    // Set before the first rendering can start (the driver's thread starts after it) and
+    // never again; waiting on a shared future from several threads is safe.
+    if (mImpl->soundFontLoad.valid())
+        mImpl->soundFontLoad.wait();
+}
+
+void FluidMusicCommands::reportSoundFont(bool wait)
+{
+    Impl& s = *mImpl;
+    if (s.soundFontReported || !s.soundFontLoad.valid())
+        return;
+    if (!wait && s.soundFontLoad.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+        return;
+    s.soundFontReported = true;
+    if (!s.soundFontLoad.get())
+        ErrorLog::error("FluidMusicCommands: couldn't set up the synthesizer with %s.\n", s.soundFont.c_str());
 }
 
 uint32_t FluidMusicCommands::openCdAudio(int32_t, int32_t&) { return MCIERR_INVALID_DEVICE_NAME; }
@@ -130,6 +181,7 @@ uint32_t FluidMusicCommands::setTimeFormatTmsf(int32_t deviceId)
 
 uint32_t FluidMusicCommands::openSequencer(const std::string& file, int32_t& deviceId)
 {
+    reportSoundFont(false);
     const std::string path = assets::resolveNoCase(file);
     if (!isFile(path))
         return MCIERR_FILE_NOT_FOUND;
@@ -162,6 +214,7 @@ uint32_t FluidMusicCommands::openSequencer(const std::string& file, int32_t& dev
 
 uint32_t FluidMusicCommands::play(int32_t deviceId, bool notify, int32_t, int32_t)
 {
+    reportSoundFont(false);
     const std::lock_guard<std::mutex> guard(mLock);
     Impl::Sequence* sequence = mImpl->find(deviceId);
     if (sequence == nullptr)
@@ -256,12 +309,14 @@ bool FluidMusicCommands::render(int32_t frames)
 {
     if (frames <= 0)
         return false;
+    awaitSoundFont();
+    reportSoundFont(true);
     std::vector<float> left(static_cast<std::size_t>(frames)), right(static_cast<std::size_t>(frames));
     float* out[2] = {left.data(), right.data()};
     const std::lock_guard<std::mutex> guard(mLock);
     if (mImpl->synth == nullptr)
         return false;
-    fluid_synth_process(mImpl->synth, frames, 0, nullptr, 2, out);
+    mImpl->process(frames, 0, nullptr, 2, out);
     noticeEnds();
     return true;
 }
@@ -273,10 +328,11 @@ int FluidMusicCommands::renderInto(int len, int nfx, float* fx[], int nout, floa
         std::memset(fx[i], 0, sizeof(float) * static_cast<std::size_t>(len));
     for (int i = 0; i < nout; ++i)
         std::memset(out[i], 0, sizeof(float) * static_cast<std::size_t>(len));
+    awaitSoundFont();
     const std::lock_guard<std::mutex> guard(mLock);
     if (mImpl->synth == nullptr)
         return FLUID_OK;
-    const int result = fluid_synth_process(mImpl->synth, len, nfx, fx, nout, out);
+    const int result = mImpl->process(len, nfx, fx, nout, out);
     noticeEnds();
     return result;
 }

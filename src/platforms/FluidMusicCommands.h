@@ -1,6 +1,7 @@
 #pragma once
 // The music command layer over FluidSynth. One synthesizer, made at the first sequencer
-// open (loading the SoundFont), plays every sequencer's MIDI player. With an audio driver
+// open, plays every sequencer's MIDI player; its SoundFont loads on a thread of its own,
+// which the first rendering waits for, so that reading it does not hold up the caller. With an audio driver
 // FluidSynth's own output thread renders; without one (tests, headless) the caller renders
 // with `render`. Either way the rendering thread notices a player that reached its end and
 // posts the notice; a mutex guards the players against the main thread's commands.
@@ -8,12 +9,16 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <string>
+#include <vector>
 
 #include "platforms/MusicCommands.h"
 
 class FluidMusicCommands : public MusicCommands {
 public:
     explicit FluidMusicCommands(bool useAudioDriver);
+    // With the SoundFonts to try in order in place of the system's General MIDI ones.
+    FluidMusicCommands(bool useAudioDriver, std::vector<std::string> soundFonts);
     ~FluidMusicCommands() override;
     FluidMusicCommands(const FluidMusicCommands&) = delete;
     FluidMusicCommands& operator=(const FluidMusicCommands&) = delete;
@@ -42,6 +47,10 @@ public:
 private:
     struct Impl;
     bool ensureSynth();
+    // Waits until the SoundFont has loaded (any thread, the lock not held).
+    void awaitSoundFont();
+    // Main thread: logs a failed SoundFont load once, when it has ended (or waits for it).
+    void reportSoundFont(bool wait);
     void noticeEnds(); // the lock held
     // Runs action(player, notify, paused) on the sequence of the id (or every one for
     // MCI_ALL_DEVICE_ID) under the lock; silences the synthesizer after when asked.

@@ -178,6 +178,7 @@ public:
     void resumeClock() override { record("resumeClock"); }
     void pauseClock() override { record("pauseClock"); }
     bool isClockPaused() override { return clockPaused; }
+    bool isPhysicsTickNear() override { return physicsTickNear; }
     void advanceCollisionFrame() override { record("advanceCollisionFrame"); }
     void updateVMs() override { record("updateVMs"); }
     void projectMotion() override { record("projectMotion"); }
@@ -313,6 +314,7 @@ public:
     bool button1 = false;
     bool button2 = false;
     bool clockPaused = false;
+    bool physicsTickNear = true;
     int32_t viewerObjectId = 7;
     bool soundStarts = true;
     bool nextTrack = false;

@@ -66,6 +66,32 @@ TEST_F(MainLoopTest, GamePassRunsTheWorldTick)
     EXPECT_NE(std::find(paused.begin(), paused.end(), "updateListener"), paused.end());
 }
 
+TEST_F(MainLoopTest, APassWellBeforeThePhysicsTickDrawsWithoutAdvancingTheWorld)
+{
+    ports.physicsTickNear = false;
+    GameState::setGameMode(GameState::InGame);
+    const CallLog game = pass();
+    EXPECT_EQ(std::find(game.begin(), game.end(), "updateVMs"), game.end());
+    EXPECT_EQ(std::find(game.begin(), game.end(), "tickClock"), game.end());
+    EXPECT_NE(std::find(game.begin(), game.end(), "drawFrame"), game.end());
+
+    // The console's models animate by the frame's time, so their motion runs every frame.
+    GameState::setGameMode(GameState::InConsole);
+    ports.clockPaused = true;
+    pass();
+    EXPECT_EQ(ports.callsStartingWith({"projectMotion", "tickClock", "updateListener", "drawFrame"}),
+              (CallLog{"projectMotion", "updateListener", "drawFrame"}));
+
+    // A running clock outside game mode (the viewer) moves objects only with its ticks.
+    ports.clockPaused = false;
+    pass();
+    EXPECT_EQ(ports.callsStartingWith({"projectMotion", "tickClock", "drawFrame"}), CallLog{"drawFrame"});
+    ports.physicsTickNear = true;
+    pass();
+    EXPECT_EQ(ports.callsStartingWith({"projectMotion", "tickClock", "drawFrame"}),
+              (CallLog{"projectMotion", "tickClock", "drawFrame"}));
+}
+
 TEST_F(MainLoopTest, CommandLinesRunOnlyInPassesThatStartWithAnEmptyQueue)
 {
     CommandProcessor* processor = CommandProcessor::getInstance();

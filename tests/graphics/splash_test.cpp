@@ -81,11 +81,24 @@ TEST_F(SplashTest, FrameDrawsTheImagesTheBarAndShows)
     EXPECT_NE(std::find(lines.begin(), lines.end(), "glDisable(3553)"), lines.end());
 }
 
-TEST_F(SplashTest, NoSplashTextureSurvivesItsRectangle)
+TEST_F(SplashTest, AFrameUploadsEachImageOnceAndDeletesThemAllOnceShown)
 {
+    // Four images and the glyph sheet, drawn for three glyphs.
     graphics::drawSplashScreen("1.0", 0.4f);
-    EXPECT_EQ(gl.count("glGenTextures"), 7);
-    EXPECT_EQ(gl.count("glDeleteTextures"), 7);
+    EXPECT_EQ(gl.count("glGenTextures"), 5);
+    EXPECT_EQ(gl.count("glDeleteTextures"), 5);
+    const std::vector<std::string> names = gl.names();
+    const auto lastQuad = std::find(names.rbegin(), names.rend(), "glEnd").base();
+    EXPECT_EQ(std::find(names.begin(), lastQuad, "glDeleteTextures"), lastQuad) << "a texture was deleted mid-frame";
+    for (int i = 0; i < TextureManager::getNumTextures(); ++i)
+        EXPECT_TRUE(TextureManager::getTexture(i)->needsCaching()) << TextureManager::getTexture(i)->getName();
+
+    // Drawn alone, a rectangle and a text delete their texture right away.
+    gl.clear();
+    graphics::drawSplashText(0.0f, 0.0f, "12");
+    graphics::drawTexturedRect(0.0f, 0.0f, 1.0f, 1.0f, "Ombrix.tga", 0.0f, 0.0f, 1.0f, 1.0f);
+    EXPECT_EQ(gl.count("glGenTextures"), 2);
+    EXPECT_EQ(gl.count("glDeleteTextures"), 2);
     for (int i = 0; i < TextureManager::getNumTextures(); ++i)
         EXPECT_TRUE(TextureManager::getTexture(i)->needsCaching()) << TextureManager::getTexture(i)->getName();
 }

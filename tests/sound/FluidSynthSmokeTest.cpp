@@ -3,9 +3,12 @@
 // notice of that device reaches the main loop's message pump.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "FakeMixer.h"
+#include "LogCapture.h"
 #include "SoundTestSupport.h"
 #include "platforms/FluidMusicCommands.h"
 #include "platforms/MessagePump.h"
@@ -68,6 +71,39 @@ TEST(FluidSynthSmoke, AMidiFilePlaysToItsEndAndTheNoticeReachesThePump)
     EXPECT_TRUE(midi.stop());
 }
 
+// A file that names no programs plays on the General MIDI defaults: the piano on channel 1 and
+// the drum kit on channel 10, which the player sets when the song starts.
+TEST(FluidSynthSmoke, ChannelsWithoutAProgramChangePlayTheDefaults)
+{
+    const struct {
+        const char* name;
+        char channel;
+    } cases[] = {{"piano", '\x00'}, {"drums", '\x09'}};
+    for (const auto& c : cases) {
+        soundtest::TempFolder folder;
+        const std::string track = std::string("\x00", 1) + static_cast<char>('\x90' | c.channel) + "\x3C\x64" +
+                                  std::string("\x60", 1) + static_cast<char>('\x80' | c.channel) + std::string("\x3C\x00", 2) +
+                                  std::string("\x00\xFF\x2F\x00", 4);
+        std::string file = std::string("MThd\x00\x00\x00\x06\x00\x00\x00\x01\x00\x60", 14) + "MTrk";
+        file += std::string("\x00\x00\x00", 3) + static_cast<char>(track.size()) + track;
+        soundtest::writeFile(folder.path() + "/default.mid", file);
+
+        FluidMusicCommands commands(false);
+        int32_t id = 0;
+        ASSERT_EQ(commands.openSequencer(folder.path() + "/default.mid", id), 0u) << c.name;
+        ASSERT_EQ(commands.play(id, false, 0, 0), 0u);
+        std::vector<float> left(4410), right(4410);
+        float* out[2] = {left.data(), right.data()};
+        float peak = 0.0f;
+        for (int block = 0; block < 5; ++block) {
+            commands.renderInto(4410, 0, nullptr, 2, out);
+            for (const float sample : left)
+                peak = std::max(peak, std::abs(sample));
+        }
+        EXPECT_GT(peak, 0.001f) << c.name;
+    }
+}
+
 TEST(FluidSynthSmoke, MissingAndBrokenFilesAreRefused)
 {
     soundtest::TempFolder folder;
@@ -92,6 +128,42 @@ TEST(FluidSynthSmoke, MissingAndBrokenFilesAreRefused)
         EXPECT_EQ(junk, MCIERR_INVALID_FILE);
     }
     EXPECT_EQ(commands.pause(MCI_ALL_DEVICE_ID), 0u);
+}
+
+// The SoundFont loads while the caller goes on: one that is no SoundFont leaves the music
+// silent, its players still reach their ends, and the log says why once.
+TEST(FluidSynthSmoke, ABrokenSoundFontIsLoggedAndTheMusicPlaysSilentlyToItsEnd)
+{
+    soundtest::TempFolder folder;
+    soundtest::writeFile(folder.path() + "/broken.sf2", "RIFF junk, no SoundFont");
+    soundtest::writeFile(folder.path() + "/note.mid", oneNoteMidi());
+    LogCapture log;
+    {
+        FluidMusicCommands commands(false, {folder.path() + "/missing.sf2", folder.path() + "/broken.sf2"});
+        int32_t id = 0;
+        ASSERT_EQ(commands.openSequencer(folder.path() + "/note.mid", id), 0u);
+        ASSERT_EQ(commands.play(id, false, 0, 0), 0u);
+        std::vector<float> left(4410), right(4410);
+        float* out[2] = {left.data(), right.data()};
+        float peak = 0.0f;
+        for (int block = 0; block < 20 && !commands.isDone(id); ++block) {
+            commands.render(4410);
+            commands.renderInto(4410, 0, nullptr, 2, out);
+            for (const float sample : left)
+                peak = std::max(peak, std::abs(sample));
+        }
+        EXPECT_TRUE(commands.isDone(id));
+        EXPECT_EQ(peak, 0.0f);
+    }
+    const std::string line = "FluidMusicCommands: couldn't set up the synthesizer with " + folder.path() + "/broken.sf2.";
+    const std::string text = log.text();
+    EXPECT_NE(text.find(line), std::string::npos) << text;
+    EXPECT_EQ(text.find(line), text.rfind(line)) << "reported once";
+
+    // No SoundFont at all refuses the sequencer, as before.
+    FluidMusicCommands none(false, {folder.path() + "/missing.sf2"});
+    int32_t id = 0;
+    EXPECT_EQ(none.openSequencer(folder.path() + "/note.mid", id), MCIERR_CANNOT_LOAD_DRIVER);
 }
 
 } // namespace

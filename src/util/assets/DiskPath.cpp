@@ -82,17 +82,28 @@ bool hasParentComponent(const std::string& path)
 
 std::string resolveNoCase(const std::string& path)
 {
-    std::string resolved;
-    std::size_t pos = 0;
-    while (pos < path.size() && (path[pos] == '/' || path[pos] == '\\')) {
-        resolved += '/';
-        ++pos;
+    std::string written = path;
+    std::replace(written.begin(), written.end(), '\\', '/');
+    // Most paths are spelled as on the disk: one look-up answers them. Otherwise every
+    // component up to the longest leading part that exists as written stays as it is, and
+    // the search by case starts after it.
+    if (pathExists(written))
+        return written;
+    std::size_t pos = written.find_first_not_of('/');
+    if (pos == std::string::npos)
+        return written;
+    for (std::size_t end = written.rfind('/'); end != std::string::npos && end > pos; end = written.rfind('/', end - 1)) {
+        if (pathExists(written.substr(0, end))) {
+            pos = end + 1;
+            break;
+        }
     }
-    while (pos < path.size()) {
-        std::size_t end = path.find_first_of("/\\", pos);
+    std::string resolved = written.substr(0, pos);
+    while (pos < written.size()) {
+        std::size_t end = written.find('/', pos);
         if (end == std::string::npos)
-            end = path.size();
-        std::string part = path.substr(pos, end - pos);
+            end = written.size();
+        std::string part = written.substr(pos, end - pos);
         if (!part.empty() && part != "." && part != "..") {
             const std::string candidate = resolved + part;
             if (!pathExists(candidate)) {
@@ -102,7 +113,7 @@ std::string resolveNoCase(const std::string& path)
             }
         }
         resolved += part;
-        if (end < path.size())
+        if (end < written.size())
             resolved += '/';
         pos = end + 1;
     }

@@ -99,13 +99,14 @@ public:
     }
 };
 
+// The heads-up display shows the lines given to it and the slow-motion notice, never a frame
+// rate, so the help promises none.
 class DrawExtendedHUDCommand : public FlagCommand {
 public:
     DrawExtendedHUDCommand()
         : FlagCommand("drawextendedhud", "drawExtendedHUD",
                       "DrawExtendedHUD [0,1]: Disable or enable drawing of the extended "
-                      "heads-up display (only the FPS is displayed in the non-extended "
-                      "version).\n",
+                      "heads-up display.\n",
                       false)
     {
     }

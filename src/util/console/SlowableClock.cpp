@@ -60,7 +60,7 @@ SlowableClock::SlowableClock(MillisecondSource milliseconds, const ClockSettings
     const float interval = 1000.0f / throttle;
     mThrottleInterval = interval >= static_cast<float>(INT32_MAX) ? INT32_MAX
                                                                    : static_cast<int32_t>(interval);
-    mLastPhysicsTickTime = mStartTime = now();
+    mLastGraphicsTickTime = mLastPhysicsTickTime = mStartTime = now();
     resetClocks();
 }
 
@@ -113,6 +113,12 @@ int32_t SlowableClock::getThrottleWait()
     return wait > 0 ? wait : 0;
 }
 
+bool SlowableClock::isPhysicsTickNear()
+{
+    const float wait = static_cast<float>(getThrottleWait() - THROTTLE_SLACK - mTickLead);
+    return wait <= mGraphicsDeltaT * 500.0f;
+}
+
 void SlowableClock::spin()
 {
     // Polling the timer keeps the wait a real wait that no optimiser removes.
@@ -147,6 +153,8 @@ void SlowableClock::sleepForExtraRealTime()
 
 void SlowableClock::physicsTick()
 {
+    const auto lead = static_cast<int32_t>(now() - mLastGraphicsTickTime);
+    mTickLead = lead < 0 ? 0 : (lead > mThrottleInterval ? mThrottleInterval : lead);
     sleepForExtraRealTime();
     mLastPhysicsTickTime = now();
     ++mPhysicsFrames;
@@ -187,7 +195,8 @@ bool SlowableClock::isPaused()
 void SlowableClock::graphicsTick()
 {
     ++mGraphicsFrames;
-    const float nowSeconds = getSecondsSinceReset();
+    mLastGraphicsTickTime = now();
+    const auto nowSeconds = static_cast<float>((mLastGraphicsTickTime - mResetTime) * 0.001);
     const float newSlip = nowSeconds - mFrameTime - mSlip - mPhysicsDeltaT;
     if (ErrorLog::isEnabled('k')) {
         std::ostringstream line = classicStream();

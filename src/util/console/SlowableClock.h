@@ -54,6 +54,12 @@ public:
     float getSecondsSinceReset();
     void resetClocks();
     int32_t getThrottleWait();
+    // Whether the main loop had better start its physics tick in this pass than draw another
+    // frame first: by the time the pass reaches the tick (as long as the last tick's pass
+    // took from its frame to its tick), the throttle wait left is at most half a frame (the
+    // last one's time). The ticks then come about as close together as when every pass
+    // waits for its tick, while the passes between them only draw.
+    bool isPhysicsTickNear();
     void sleepForExtraRealTime();
 
     int32_t getThrottleInterval() const { return mThrottleInterval; }
@@ -80,6 +86,10 @@ private:
     int32_t mPhysicsFrames = 0;
     uint32_t mLastPhysicsTickTime = 0;
     int32_t mThrottleInterval = 0;
+    // When the last graphics tick came, and how long after the frame before it the last
+    // physics tick was reached (at most the throttle interval).
+    uint32_t mLastGraphicsTickTime = 0;
+    int32_t mTickLead = 0;
     // Running physics steps since the reset; realTime is derived from it so that the
     // snapping to 1/16384 s never accumulates.
     int64_t mRunningSteps = 0;

@@ -144,8 +144,7 @@ TEST(ConsoleCommand, FlagCommandsSwitchTheirVariables)
         {"drawdebughud", "drawDebugHUD",
          "DrawDebugHUD [0,1]: Disable or enable drawing of the heads-up display.\n"},
         {"drawextendedhud", "drawExtendedHUD",
-         "DrawExtendedHUD [0,1]: Disable or enable drawing of the extended heads-up display "
-         "(only the FPS is displayed in the non-extended version).\n"},
+         "DrawExtendedHUD [0,1]: Disable or enable drawing of the extended heads-up display.\n"},
         {"drawbuttonborders", "drawButtonBorders",
          "DrawButtonBorders [0,1]: Disable or enable drawing of the boxes around buttons.\n"},
         {"logevents", "logEvents",

@@ -97,6 +97,35 @@ TEST_F(SlowableClockTest, ThrottleWaitsOutTheIntervalLessTheSlack)
     EXPECT_LE(mTimer.peek() - 1000, 1u);
 }
 
+TEST_F(SlowableClockTest, PhysicsTickIsNearWhenItsWaitWouldBeAtMostHalfAFrame)
+{
+    mTimer.set(1000);
+    auto clock = makeClock();
+    mTimer.set(1010);
+    clock->graphicsTick(); // a frame of 10 ms
+    ASSERT_FLOAT_EQ(clock->getGraphicsDeltaT(), 0.01f);
+    mTimer.set(1016);
+    clock->physicsTick(); // reached 6 ms after the frame; waits until 5 ms before 1033
+    const uint32_t last = mTimer.peek();
+    ASSERT_GE(last, 1028u);
+    // The throttle opens 28 ms after the tick (its 33 ms interval less the 5 ms not waited);
+    // a pass that reaches its tick 6 ms after its start may start up to 5 ms (half a frame)
+    // before that.
+    const struct {
+        uint32_t after;
+        bool near;
+    } cases[] = {{0, false}, {16, false}, {17, true}, {28, true}, {500, true}};
+    for (const auto& c : cases) {
+        mTimer.set(last + c.after);
+        EXPECT_EQ(clock->isPhysicsTickNear(), c.near) << c.after << " ms after the tick";
+    }
+    mTimer.set(last + 22); // the tick itself waits out what is left, as every tick does
+    const uint32_t before = mTimer.peek();
+    clock->physicsTick();
+    EXPECT_GE(mTimer.peek() - before, 5u);
+    EXPECT_LE(mTimer.peek() - before, 7u);
+}
+
 TEST_F(SlowableClockTest, ThrottleWaitIsCappedAtFiftyMilliseconds)
 {
     mTimer.set(0);
