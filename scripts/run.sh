@@ -6,5 +6,5 @@ cd "$(dirname "$0")/.."
 export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
 bash scripts/install-deps.sh
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOMBRIX_TESTS=OFF
-cmake --build build/release --target ombrix game_data qel-bootstrap
+cmake --build build/release --target game_folder
 exec build/release/game/ombrix "$@"
