@@ -102,13 +102,17 @@ TEST_F(GameFlowTest, FromLoginToAStartedScenario)
     Button* go = find<Button>("GoButton");
     ASSERT_NE(go, nullptr);
     EXPECT_FALSE(go->isEnabled()) << "an empty slot";
+    // The grey button says why on its quick help, and a refused start says so too.
+    EXPECT_EQ(go->getHelpText(), "A vehicle slot is empty:|fill every slot on the Vehicle screen.");
     EXPECT_EQ(command("startscenario"), "Attempt to start scenario failed.\n");
     drain();
     EXPECT_TRUE(consoleShows("Match is not ready to be started.\n"));
+    EXPECT_TRUE(consoleShows("A vehicle slot is empty: fill every slot on the Vehicle screen.\n"));
 
     EXPECT_EQ(command("loadvehicle 1 1 Vehicles/HoverL.vmf"), "Vehicle Vehicles/HoverL.vmf loaded into team 1, slot 1");
     drain();
     EXPECT_TRUE(go->isEnabled());
+    EXPECT_EQ(go->getHelpText(), "") << "the layout's own help is back";
     EXPECT_EQ(command("startscenario 1 2"),
               "StartScenario [seed]: Starts the current scenario with the given (optional) random seed.\n");
 
@@ -145,6 +149,25 @@ TEST_F(GameFlowTest, TheGoButtonStartsAndALockIsNotCheckedByTheCommand)
         closing = closing || e.type == event::CloseConsole;
     EXPECT_TRUE(closing);
     EXPECT_TRUE(World::getInstance()->getNewSeedFlag()) << "the button starts with a random seed";
+}
+
+TEST_F(GameFlowTest, AStartAfterAFailedLoadIsRefusedAndCommandsGoOn)
+{
+    // The failed load leaves no scenario behind: the start is refused with a reply and the
+    // reason on the console, and queued command lines still run.
+    login("Ann");
+    pick("BattleRadioMenu", "Scenarios/s_TestingGround.vmf");
+    EXPECT_EQ(command("loadvehicle 1 1 Vehicles/HoverL.vmf"), "Vehicle Vehicles/HoverL.vmf loaded into team 1, slot 1");
+    EXPECT_EQ(command("loadscenario Scenarios/s_Nothing.vmf"), "Couldn't load scenario Scenarios/s_Nothing.vmf\n");
+    recorder.seen.clear();
+    EXPECT_EQ(command("startscenario"), "Attempt to start scenario failed.\n");
+    drain();
+    EXPECT_TRUE(consoleShows("No scenario is loaded: pick one on the Scenario screen.\n"));
+    CommandProcessor* processor = CommandProcessor::getInstance();
+    processor->resumeProcessing("");
+    EXPECT_FALSE(processor->isPaused());
+    for (const event::Event& e : recorder.seen)
+        EXPECT_NE(e.type, event::CloseConsole) << "the console stays open";
 }
 
 TEST_F(GameFlowTest, LoginRefusesNamesThatAreNoLegalUserNames)
