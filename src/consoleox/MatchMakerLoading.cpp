@@ -182,6 +182,7 @@ bool MatchMaker::loadAIVehicle(const std::string& name, int32_t type)
             path = std::string(kDefaultVehicleFolder) + name;
             if (!file.open(path)) {
                 logError("Can't open VMF file for AI vehicle " + name);
+                displayConsoleText("The opponent " + name + " is missing: this scenario cannot start without it.\n");
                 return false;
             }
         }
@@ -189,6 +190,7 @@ bool MatchMaker::loadAIVehicle(const std::string& name, int32_t type)
     RCPtr<VMProxy> proxy(new VMProxyFor<VehicleVM>(path, "VehicleSystemObject"));
     if (!proxy->ensureLoaded()) {
         logError("Can't load VMF file for AI vehicle " + name);
+        displayConsoleText("The opponent " + name + " could not be loaded: this scenario cannot start without it.\n");
         return false;
     }
     if (currentSlotRecord() == nullptr) {
