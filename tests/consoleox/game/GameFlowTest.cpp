@@ -186,6 +186,33 @@ TEST_F(GameFlowTest, LoginRefusesNamesThatAreNoLegalUserNames)
     EXPECT_EQ(recorder.texts(event::LoginUserChanged), std::vector<std::string>{"Ann"});
 }
 
+TEST_F(GameFlowTest, ANewPlayersNameIsLimitedWithAMessage)
+{
+    // A name that would not fit the player's files and labels is refused where it is
+    // entered, with the reason on the console; the player stays on the login panel.
+    auto* field = find<EditField>("NewUserEditField");
+    auto* users = find<DropdownList>("UserList");
+    ASSERT_NE(field, nullptr);
+    const int32_t count = users->size();
+    const std::string tooLong(280, 'a');
+    const std::string told = "A player's name has at most 12 letters and digits: please type a shorter one.\n";
+    for (const std::string& name : {tooLong, std::string("Abcdefghijklm")}) {
+        field->setText(name);
+        recorder.seen.clear();
+        EventQueue::processEvent(event::Event(event::LoginNewUserCreated));
+        drain();
+        EXPECT_FALSE(UserRecord::getInstance()->hasCurrentUser()) << name.size();
+        EXPECT_EQ(users->size(), count);
+        EXPECT_TRUE(consoleShows(told)) << name.size();
+        EXPECT_TRUE(recorder.texts(event::SetConsoleMode).empty()) << "no tutorial for nobody";
+    }
+    EXPECT_FALSE(std::filesystem::exists(worldtest::programDirectory() + "/Vehicles/Abcdefghijklm"));
+    EXPECT_EQ(command("login " + tooLong), "Can't log in as user " + tooLong + ".\n");
+    field->setText("Abcdefghijkl");
+    EventQueue::processEvent(event::Event(event::LoginNewUserCreated));
+    EXPECT_EQ(UserRecord::getInstance()->getCurrentUserName(), "Abcdefghijkl") << "twelve is enough";
+}
+
 TEST_F(GameFlowTest, TheGoButtonFollowsLimitsAndSeedsFollowTheArgument)
 {
     login("Ann");
