@@ -127,7 +127,7 @@ bool GoManager::startScenario(int32_t seed)
     }
     if (maker->matchDefinitelyReady() != 0) {
         showMessage("MatchMaker::matchDefinitelyReady() failed.\n");
-        showMessage("Your vehicle could not be saved and compiled: the messages above say why.\n");
+        showMessage("Your vehicle could not be saved and compiled: see the messages above.\n");
         return false;
     }
     CommandProcessor::getInstance()->pauseProcessing("");

@@ -125,8 +125,7 @@ std::string LoginScreenManager::newUserNameProblem(const std::string& name)
     if (name.empty())
         return "Type a name for the new player first.\n";
     if (name.size() > kMaxNewUserName)
-        return "A player's name has at most " + std::to_string(kMaxNewUserName) +
-               " letters and digits: please type a shorter one.\n";
+        return "Names have at most " + std::to_string(kMaxNewUserName) + " characters: please type a shorter one.\n";
     return {};
 }
 

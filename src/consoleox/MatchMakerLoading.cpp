@@ -182,7 +182,7 @@ bool MatchMaker::loadAIVehicle(const std::string& name, int32_t type)
             path = std::string(kDefaultVehicleFolder) + name;
             if (!file.open(path)) {
                 logError("Can't open VMF file for AI vehicle " + name);
-                displayConsoleText("The opponent " + name + " is missing: this scenario cannot start without it.\n");
+                displayConsoleText("Opponent " + name + " is missing: this scenario cannot start.\n");
                 return false;
             }
         }
@@ -190,7 +190,7 @@ bool MatchMaker::loadAIVehicle(const std::string& name, int32_t type)
     RCPtr<VMProxy> proxy(new VMProxyFor<VehicleVM>(path, "VehicleSystemObject"));
     if (!proxy->ensureLoaded()) {
         logError("Can't load VMF file for AI vehicle " + name);
-        displayConsoleText("The opponent " + name + " could not be loaded: this scenario cannot start without it.\n");
+        displayConsoleText("Opponent " + name + " does not load: this scenario cannot start.\n");
         return false;
     }
     if (currentSlotRecord() == nullptr) {

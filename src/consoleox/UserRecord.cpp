@@ -253,7 +253,7 @@ void UserRecord::loadCurrentUser()
         ErrorLog::error("UserRecord::loadCurrentUser(): Couldn't open file %s for reading.\n", path.c_str());
         // Nothing was read: the record starts as a new user's, so the next save writes a whole one.
         completeRecord();
-        tellPlayer("Your player record " + path + " was missing or empty; it starts anew.\n");
+        tellPlayer("Player record " + path + " was missing or empty: it starts anew.\n");
         return;
     }
     std::string text;
@@ -268,9 +268,8 @@ void UserRecord::loadCurrentUser()
     // reading left gaps, and the player hears of it once.
     const std::string backup = keepBackup(path);
     completeRecord();
-    tellPlayer("Your player record " + path + " could not be read completely" +
-               (backup.empty() ? std::string("; the file could not be copied aside (see ombrix.log).\n")
-                               : "; the old file is kept as " + backup + ".\n"));
+    tellPlayer(backup.empty() ? "Player record damaged: " + path + " could not be copied aside (see ombrix.log).\n"
+                              : "Player record damaged: the old file is kept as " + backup + ".\n");
 }
 
 void UserRecord::tellPlayer(const std::string& text)

@@ -68,8 +68,7 @@ bool World::loadScenario(const std::string& name)
     mArenaID = createArena(name);
     if (mArenaID == 0) {
         post(event::DoDisplayConsoleString, {},
-             "The scenario " + name + " could not be loaded: its class or one of its models is missing or broken "
-             "(see ombrix.log).");
+             "Scenario not loaded: its class or a model is missing (" + name + ", see ombrix.log).");
         return false;
     }
     if (VirtualMachine* vm = getArenaVM())

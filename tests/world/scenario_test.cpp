@@ -72,8 +72,8 @@ TEST_F(ScenarioTest, ScenariosWithoutCategoryOrTitleAreRefused)
         const char* name;
         const char* line;
     };
-    const std::string missing = "DoDisplayConsoleString:The scenario Scenarios/NoSuchScenario.vmf could not be "
-                                "loaded: its class or one of its models is missing or broken (see ombrix.log).";
+    const std::string missing = "DoDisplayConsoleString:Scenario not loaded: its class or a model is missing "
+                                "(Scenarios/NoSuchScenario.vmf, see ombrix.log).";
     const Case cases[] = {
         {"Scenarios/WorldBlankScenario.vmf", "Couldn't get category from scenario Scenarios/WorldBlankScenario.vmf"},
         {"Scenarios/WorldUntitled.vmf", "Couldn't get title from scenario Scenarios/WorldUntitled.vmf"},

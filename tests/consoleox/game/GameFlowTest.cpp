@@ -195,7 +195,7 @@ TEST_F(GameFlowTest, ANewPlayersNameIsLimitedWithAMessage)
     ASSERT_NE(field, nullptr);
     const int32_t count = users->size();
     const std::string tooLong(280, 'a');
-    const std::string told = "A player's name has at most 12 letters and digits: please type a shorter one.\n";
+    const std::string told = "Names have at most 12 characters: please type a shorter one.\n";
     for (const std::string& name : {tooLong, std::string("Abcdefghijklm")}) {
         field->setText(name);
         recorder.seen.clear();

@@ -131,7 +131,7 @@ TEST_F(LoadingTest, AMissingOpponentIsToldAndKeepsGoGrey)
     EXPECT_TRUE(MatchMaker::getInstance()->isSlotEmpty(1, 1));
     const std::vector<std::string> told = recorder.texts(event::DoDisplayConsoleString);
     EXPECT_NE(std::find(told.begin(), told.end(),
-                        "The opponent DefCar.vmf is missing: this scenario cannot start without it.\n"),
+                        "Opponent DefCar.vmf is missing: this scenario cannot start.\n"),
               told.end());
     Button* go = find<Button>("GoButton");
     ASSERT_NE(go, nullptr);
