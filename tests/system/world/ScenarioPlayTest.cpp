@@ -40,6 +40,7 @@
 #include "util/console/CommandProcessor.h"
 #include "vm/TempVm.h"
 #include "vm/VirtualMachine.h"
+#include "world/Cone2DPrimitive.h"
 #include "world/ObjectPool.h"
 #include "world/World.h"
 
@@ -228,6 +229,31 @@ TEST_F(ScenarioPlayTest, EveryScenarioLoadsItsRoomWithTheMarkersItUses)
         }
         EXPECT_EQ(log.text(), "");
     }
+}
+
+TEST_F(ScenarioPlayTest, TheFirstTutorialMarksItsGoal)
+{
+    // Its description promises a goal marker: a disc of the winning reach lies on the
+    // floor around the goal, the only cone of the run.
+    LogCapture log;
+    ASSERT_TRUE(start("t_GetStarted", "Scenarios/Vehicles/TutorBot.vmf", 1)) << log.text();
+    const Cone2DPrimitive* disc = nullptr;
+    Visible* holder = nullptr;
+    for (int32_t id : ObjectPool::visibleIDs())
+        for (const auto& primitive : ObjectPool::getVisible(id).getPrimitiveList().primitives())
+            if (const auto* cone = dynamic_cast<const Cone2DPrimitive*>(primitive.get())) {
+                EXPECT_EQ(disc, nullptr) << "one cone";
+                disc = cone;
+                holder = &ObjectPool::getVisible(id);
+            }
+    ASSERT_NE(disc, nullptr);
+    EXPECT_NEAR(holder->getPosition().position.x, -6.0f, 0.01f);
+    EXPECT_NEAR(holder->getPosition().position.y, 0.0f, 0.01f);
+    EXPECT_FLOAT_EQ(disc->getConeData().range, 2.0f);
+    EXPECT_GT(disc->getConeData().spreadAngle, 350.0f);
+    EXPECT_TRUE(disc->isDrawn());
+    EXPECT_EQ(disc->getColorFade().mode, 4) << "filled, pulsing";
+    EXPECT_EQ(log.text(), "Random seed is: 1.\n");
 }
 
 TEST_F(ScenarioPlayTest, TracksLieWhereTheSensorsLookForThem)
