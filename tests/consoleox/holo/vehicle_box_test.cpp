@@ -78,6 +78,9 @@ TEST_F(VehicleBoxTest, AUsersVehiclesLandInTheirCategoryRows)
     auto* rover = dynamic_cast<VehicleBrick*>(box->findBrickInAllRows("Brick: Vehicles/holouser/Rover.vmf").get());
     ASSERT_NE(rover, nullptr);
     EXPECT_EQ(rover->getCategory(), "holouser");
+    // Designs on one chassis share its tile: the quick help tells them apart by name.
+    EXPECT_EQ(rover->getHelpText(), "Rover");
+    EXPECT_EQ(box->findBrickInAllRows("Brick: Vehicles/holouser/Skimmer.vmf")->getHelpText(), "Skimmer");
     watcher.seen.clear();
     rover->select();
     ASSERT_EQ(watcher.seen.size(), 1u); // at once
