@@ -120,10 +120,12 @@ bool MatchMaker::loadAndUpdateCost(VMProxy& proxy)
         return false;
     }
     auto* vehicle = dynamic_cast<VehicleVM*>(proxy.getVM());
-    if (vehicle != nullptr && record->getWiringState().loadFromVehicle(*vehicle)) {
+    std::ostringstream problems;
+    if (vehicle != nullptr && record->getWiringState().loadFromVehicle(*vehicle, &problems)) {
         recomputeCost();
         return true;
     }
+    displayConsoleText(problems.str());
     if (vehicle == nullptr)
         return false;
     // A vehicle without a state file (a default vehicle) names its components itself.
