@@ -341,6 +341,30 @@ TEST_F(ScenarioPlayTest, DestroyingDemoBotWinsTheBattleAndTheUserRecordKeepsIt)
     EXPECT_EQ(mOutcome.outcomes.size(), 1u);
 }
 
+TEST_F(ScenarioPlayTest, DemoBotFindsAndFightsItsFoeInTheShippedBattle)
+{
+    // The player's vehicle stays where it starts; DemoBot, on the other side of the arena
+    // and turned towards it, must find it and damage it. Nobody collides across the arena on
+    // the way: the vehicles stay on their own sides until they meet.
+    LogCapture log;
+    ASSERT_TRUE(start("s_DemoBattle", "Scenarios/Vehicles/TutorBot.vmf", 1)) << log.text();
+    const int32_t user = vehicleOfTeam(1);
+    ASSERT_NE(user, 0);
+    const float full = ObjectPool::getVisible(user).getHitPoints();
+    run(gameworld::kTick);
+    EXPECT_NEAR(ObjectPool::getMoving(user).getPosition().position.x, -9.0f, 0.5f) << "still on its start";
+    EXPECT_NEAR(ObjectPool::getMoving(vehicleOfTeam(2)).getPosition().position.x, 9.0f, 0.5f);
+    for (int n = gameworld::ticksIn(120.0f); n > 0 && mOutcome.results.empty(); --n) {
+        if (ObjectPool::getVisible(user).getHitPoints() < full)
+            break;
+        run(gameworld::kTick);
+        EventQueue::processDueEvents();
+    }
+    EXPECT_TRUE(!mOutcome.results.empty() || ObjectPool::getVisible(user).getHitPoints() < full)
+        << "DemoBot never hit its foe";
+    EXPECT_FALSE(log.contains("Too many collisions")) << log.text();
+}
+
 TEST_F(ScenarioPlayTest, TheResultsScreenOpensWithItsButtonsOnAndTheyLeadOn)
 {
     // The game's own overlay layouts, as the console loads them.
