@@ -19,6 +19,7 @@
 #include "app/LiveWorld.h"
 #include "platforms/FixedSizeDisplay.h"
 #include "platforms/RecordingGL.h"
+#include "sound/QueuedSoundList.h"
 #include "consoleox/MatchMaker.h"
 #include "consoleox/MatchSlot.h"
 #include "consoleox/ScenarioScreenManager.h"
@@ -363,6 +364,38 @@ TEST_F(ScenarioPlayTest, DemoBotFindsAndFightsItsFoeInTheShippedBattle)
     EXPECT_TRUE(!mOutcome.results.empty() || ObjectPool::getVisible(user).getHitPoints() < full)
         << "DemoBot never hit its foe";
     EXPECT_FALSE(log.contains("Too many collisions")) << log.text();
+}
+
+bool scenarioPlaySoundOn() { return true; }
+
+TEST_F(ScenarioPlayTest, TheBattleIsHeardEnginesBumpsRocketsAndExplosions)
+{
+    // TutorBot drives on into DemoBot or a wall; DemoBot fires at it. Each of these plays
+    // its sound (the game data tests load the files).
+    QueuedSoundList::setSoundEnabledSource(scenarioPlaySoundOn);
+    LogCapture log;
+    ASSERT_TRUE(start("s_DemoBattle", "Scenarios/Vehicles/TutorBot.vmf", 1)) << log.text();
+    const int32_t user = vehicleOfTeam(1);
+    ASSERT_NE(user, 0);
+    const float full = ObjectPool::getVisible(user).getHitPoints();
+    const std::vector<std::string> sounds = {"sounds/engine.wav", "sounds/launch.wav", "sounds/explosion.wav",
+                                             "sounds/bump.wav"};
+    const auto allHeard = [&] {
+        for (const std::string& name : sounds)
+            if (QueuedSoundList::getInstance()->find(name) == nullptr)
+                return false;
+        return true;
+    };
+    run(0.5f); // the vehicles rest on the floor, far apart: no bump yet
+    EXPECT_EQ(QueuedSoundList::getInstance()->find("sounds/bump.wav"), nullptr);
+    for (int n = gameworld::ticksIn(120.0f); n > 0 && mOutcome.results.empty() && !allHeard(); --n) {
+        run(gameworld::kTick);
+        EventQueue::processDueEvents();
+    }
+    QueuedSoundList::setSoundEnabledSource(nullptr);
+    EXPECT_LT(ObjectPool::getVisible(user).getHitPoints(), full) << "no rocket hit";
+    for (const std::string& name : sounds)
+        EXPECT_NE(QueuedSoundList::getInstance()->find(name), nullptr) << name << " never played";
 }
 
 TEST_F(ScenarioPlayTest, TheResultsScreenOpensWithItsButtonsOnAndTheyLeadOn)
