@@ -247,7 +247,9 @@ void MainLoop::updateGameFrame()
     app::WorldPort& world = *ports().world;
     if (!world.isClockPaused()) {
         GLUTFileOutputter::getInstance()->newFrame();
-        ErrorLog::warning("Updating game frame...\n");
+        // Every frame: only with its developer's message class, 'F'.
+        if (ErrorLog::isEnabled('F'))
+            ErrorLog::writeLine("Updating game frame...");
         world.advanceCollisionFrame();
         world.updateVMs();
         world.projectMotion();

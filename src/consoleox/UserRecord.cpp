@@ -149,7 +149,8 @@ void UserRecord::setCurrentUser(const std::string& name)
             return;
         }
     }
-    ErrorLog::error("UserRecord::setCurrentUser: Found new user %s!\n", name.c_str());
+    // A new player is no fault: an informational line, not an error.
+    ErrorLog::info("UserRecord::setCurrentUser: Found new user %s!\n", name.c_str());
     mCurrentUser = name;
     clearRecords();
     upgrade(0, 2);

@@ -68,9 +68,14 @@ TEST_F(UserRecordTest, NewUserIsUpgradedInMemoryAndWrittenAtTheFirstSave)
     int32_t value = 0;
     EXPECT_FALSE(users.setInt("x", 1)); // no current user
     EXPECT_FALSE(users.save());
-    LogCapture log;
-    users.setCurrentUser("Ann");
-    EXPECT_TRUE(log.contains("UserRecord::setCurrentUser: Found new user Ann!"));
+    {
+        // A new player is told in an informational line, which the default level leaves out.
+        ErrorLog::setFilter("ewi");
+        LogCapture log;
+        users.setCurrentUser("Ann");
+        ErrorLog::setFilter("e");
+        EXPECT_EQ(log.text(), "Info: UserRecord::setCurrentUser: Found new user Ann!\n");
+    }
     EXPECT_EQ(users.getCurrentUserName(), "Ann");
     std::string text;
     ASSERT_TRUE(users.getString("scen1", text));
