@@ -33,9 +33,14 @@ namespace {
 
 class GameFlowTest : public GameScreensTest {
 protected:
+    void SetUp() override
+    {
+        GameScreensTest::SetUp();
+        resumeCommands(); // an earlier test's started scenario may have paused them
+    }
     void TearDown() override
     {
-        CommandProcessor::getInstance()->resumeProcessing("");
+        resumeCommands();
         worldLinks().setGameMode(WorldLinks::InConsole);
         setConsoleDisplay(nullptr);
         if (mWindowOpen) {
@@ -44,6 +49,12 @@ protected:
             TextureManager::clear();
         }
         GameScreensTest::TearDown();
+    }
+    // Lifts every pause a start, a scenario run or the console's move leaves.
+    static void resumeCommands()
+    {
+        for (const char* reason : {"", "worldScenario", "consoleMoving"})
+            CommandProcessor::getInstance()->resumeProcessing(reason);
     }
     // The game's display in a window of SDL's offscreen driver (Mesa), in this process's
     // settings (the managers the fixture made stay).
