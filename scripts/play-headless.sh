@@ -54,6 +54,51 @@ elapsed=$(( $(date +%s) - started ))
 transcript="$game/play.txt"
 [ -f "$transcript" ] && grep -E "^results: |Scenario terminated early" "$transcript"
 echo "play-headless: ombrix exited with $rc after ${elapsed}s"
+
+# Every scenario that the command file loads and then starts must have started and reached
+# its result: its part of the transcript (from its "LoadScenario: " line to the next one)
+# holds "Start scenario: " and a "results: " line. A game that exits 0 without them failed.
+started=""
+pending=""
+while IFS= read -r line || [ -n "$line" ]; do
+  read -r word argument _ <<<"${line//$'\r'/}"
+  case "${word,,}" in
+    loadscenario) pending="$argument" ;;
+    startscenario) [ -n "$pending" ] && started+="$pending"$'\n'; pending="" ;;
+  esac
+done < "$script"
+missed=0
+if [ -n "$started" ]; then
+  [ -f "$transcript" ] || : > "$transcript"
+  awk -v list="$started" '
+    BEGIN { count = split(list, names, "\n") - 1; at = 1 }
+    function close_section() {
+      if (!on) return
+      if (!began) print "play-headless: " names[at] " did not start"
+      else if (!ended) print "play-headless: " names[at] " did not reach its result"
+      if (!began || !ended) failed = 1
+      on = 0; at++
+    }
+    index($0, "LoadScenario: ") == 1 {
+      name = substr($0, 15)
+      if (on && !began && name == names[at]) next  # loaded again before its start
+      close_section()
+      # A started scenario further on: the ones before it never loaded.
+      for (next_at = at; next_at <= count && names[next_at] != name; next_at++) {}
+      if (next_at > count) next
+      for (; at < next_at; at++) { print "play-headless: " names[at] " did not load"; failed = 1 }
+      on = 1; began = 0; ended = 0
+      next
+    }
+    on && index($0, "Start scenario: ") == 1 { began = 1 }
+    on && index($0, "results: ") == 1 { ended = 1 }
+    END {
+      close_section()
+      for (; at <= count; at++) { print "play-headless: " names[at] " did not load"; failed = 1 }
+      exit failed
+    }' "$transcript" || missed=1
+fi
+[ "$rc" -eq 0 ] && [ "$missed" -ne 0 ] && rc=1
 if [ "$rc" -ne 0 ]; then
   [ "$rc" -eq 124 ] && echo "play-headless: the run outlasted ${limit}s and was ended"
   echo "--- the end of ombrix.log"

@@ -8,5 +8,5 @@ bash scripts/install-deps.sh
 # A unity build: the first build of a fresh clone takes a fraction of the time.
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOMBRIX_TESTS=OFF -DCMAKE_UNITY_BUILD=ON \
   -DCMAKE_UNITY_BUILD_BATCH_SIZE=16
-cmake --build build/release --target ombrix game_data qel-bootstrap
+cmake --build build/release --target game_folder
 exec build/release/game/ombrix "$@"

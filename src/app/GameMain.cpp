@@ -141,8 +141,13 @@ std::optional<int> startGame(const std::vector<std::string>& arguments)
     splash(0.4f);
     if (GameState::getViewerMode())
         BuildViewer();
-    else
-        p.screens->createConsole();
+    else if (!p.screens->createConsole()) {
+        // A blank console has no way out but killing the program: it ends here instead.
+        ErrorLog::error("startGame(): no layout built the console's own root; ending.\n");
+        std::fprintf(stderr, "Ombrix: the console's layout could not be loaded: no layout in layouts/ builds the "
+                             "console (see ombrix.log).\n");
+        return 1;
+    }
     splash(0.6f);
     p.world->resetClock();
     if (!GameState::getViewerMode())
@@ -246,7 +251,9 @@ void MainLoop::updateGameFrame()
     app::WorldPort& world = *ports().world;
     if (!world.isClockPaused() && world.isPhysicsTickNear()) {
         GLUTFileOutputter::getInstance()->newFrame();
-        ErrorLog::warning("Updating game frame...\n");
+        // Every frame: only with its developer's message class, 'F'.
+        if (ErrorLog::isEnabled('F'))
+            ErrorLog::writeLine("Updating game frame...");
         world.advanceCollisionFrame();
         world.updateVMs();
         world.projectMotion();

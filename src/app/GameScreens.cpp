@@ -11,7 +11,11 @@
 
 namespace app {
 
-void GameScreens::createConsole() { Console::getInstance(); }
+bool GameScreens::createConsole()
+{
+    Console::getInstance();
+    return ComponentTree::getInstance().hasRoot(Console::kLayoutRoot);
+}
 void GameScreens::destroyConsole()
 {
     Console::destroyInstance();

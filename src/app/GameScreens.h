@@ -11,7 +11,7 @@ namespace app {
 
 class GameScreens : public ScreensPort {
 public:
-    void createConsole() override;
+    bool createConsole() override;
     void destroyConsole() override;
     void freeCurrentUser() override;
     void startCountdown() override;

@@ -200,7 +200,8 @@ public:
 class ScreensPort {
 public:
     virtual ~ScreensPort() = default;
-    virtual void createConsole() = 0;
+    // False when no layout built the console's own root: the console would be blank.
+    virtual bool createConsole() = 0;
     virtual void destroyConsole() = 0;
     virtual void freeCurrentUser() = 0;
     virtual void startCountdown() = 0;

@@ -28,11 +28,16 @@ bool LineSegment::intersect(const LineSegment& other, CollisionData& out) const
 
 bool LineSegment::crossesRayFrom(const math::Point& p) const
 {
-    if (mDy == 0.0f)
-        return false;
-    const float tr = -(((p.x - mX0) * mDy - (p.y - mY0) * mDx) / (mDy * 1000.0f));
-    if (tr < 0.0f || tr > 1.0f)
-        return false;
-    const float u = (p.y - mY0) / mDy;
-    return u >= 0.0f && u <= 1.0f;
+    // The edge counts when its ends lie on either side of the ray's height, one end taken
+    // as above when it is higher than the ray and as below otherwise: a corner the ray
+    // passes through is counted once for the two edges that meet there, and an edge that
+    // is all but level (a box turned by a rounded angle) is counted like its neighbours.
+    // Counting both edges at a shared corner, or dividing by a height near zero, made boxes
+    // far apart contain each other's corners.
+    const float y1 = mY0 + mDy;
+    if ((mY0 > p.y) == (y1 > p.y))
+        return false; // level edges too
+    const float crossingX = mX0 + (p.y - mY0) / mDy * mDx;
+    const float along = crossingX - p.x;
+    return along >= 0.0f && along <= 1000.0f;
 }

@@ -57,7 +57,7 @@ public:
         return ConsoleModel::getInstance().isAnimationFinished(name);
     }
     void stopAnimation() override { ConsoleModel::getInstance().stopAnimation(); }
-    void setLayoutActive(bool active) override { ComponentTree::getInstance().setRootActive("ConsoleLayout", active); }
+    void setLayoutActive(bool active) override { ComponentTree::getInstance().setRootActive(Console::kLayoutRoot, active); }
     void startScenario() override { World::getInstance()->startScenario(); }
     void pauseCommands() override { CommandProcessor::getInstance()->pauseProcessing("consoleMoving"); }
     void resumeCommands() override { CommandProcessor::getInstance()->resumeProcessing("consoleMoving"); }

@@ -21,6 +21,9 @@ public:
     // Created on first use: registers itself with the queue (priority class 2), loads the
     // layouts (a failure is logged and reported; the console is still made) and registers
     // the screen managers behind it.
+    // The root that the console's own layout builds and the toggler shows and hides.
+    static constexpr const char* kLayoutRoot = "ConsoleLayout";
+
     static Console& getInstance();
     // Created like getInstance, but loads no layout and registers no screen: for code that
     // loads layout classes itself (layout tests).

@@ -1,5 +1,6 @@
 #include "consoleox/GoManager.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <stdexcept>
@@ -77,10 +78,35 @@ void GoManager::updateButton()
         mReportedMissing = true;
         return;
     }
-    const bool ready = !ScenarioScreenManager::getInstance()->isCurrentScenarioLocked() &&
-                       MatchMaker::getInstance()->getMatchReadiness() == 0 &&
-                       PointWeightManager::getInstance()->limitsOk();
-    button->setEnabled(ready);
+    const std::string reason = notReadyReason();
+    button->setEnabled(reason.empty());
+    // A grey button says why on its quick help; the layout's own text comes back with it.
+    // A text this manager did not set is the layout's.
+    if (button->getHelpText() != mHelpSet)
+        mReadyHelp = button->getHelpText();
+    mHelpSet = reason.empty() ? mReadyHelp : reason;
+    button->setHelpText(mHelpSet);
+}
+
+std::string GoManager::notReadyReason()
+{
+    if (ScenarioScreenManager::getInstance()->isCurrentScenarioLocked())
+        return "This scenario is locked:|win the scenarios before it first.";
+    const std::string match = readinessReason(MatchMaker::getInstance()->getMatchReadiness());
+    if (!match.empty())
+        return match;
+    if (!PointWeightManager::getInstance()->limitsOk())
+        return "A team is over the scenario's|point or weight limit.";
+    return {};
+}
+
+std::string GoManager::readinessReason(int32_t readiness)
+{
+    if ((readiness & 1) != 0)
+        return "No scenario is loaded:|pick one on the Scenario screen.";
+    if ((readiness & 2) != 0)
+        return "A vehicle slot is empty:|fill every slot on the Vehicle screen.";
+    return {};
 }
 
 bool GoManager::startScenario(int32_t seed)
@@ -95,12 +121,16 @@ bool GoManager::startScenario(int32_t seed)
     if (world->isScenarioRunning())
         return false;
     MatchMaker* maker = MatchMaker::getInstance();
-    if (maker->getMatchReadiness() != 0) {
+    if (const int32_t readiness = maker->getMatchReadiness(); readiness != 0) {
+        std::string reason = readinessReason(readiness);
+        std::replace(reason.begin(), reason.end(), '|', ' ');
         showMessage("Match is not ready to be started.\n");
+        showMessage(reason + "\n");
         return false;
     }
     if (maker->matchDefinitelyReady() != 0) {
         showMessage("MatchMaker::matchDefinitelyReady() failed.\n");
+        showMessage("Your vehicle could not be saved and compiled: see the messages above.\n");
         return false;
     }
     CommandProcessor::getInstance()->pauseProcessing("");

@@ -23,9 +23,18 @@ public:
     // Posts the text for the console (DoDisplayConsoleString from "GoManager").
     static void showMessage(const std::string& text);
 
+    // Why the match cannot start now ("|" between lines, for the quick help); empty when it can.
+    static std::string notReadyReason();
+    // The reason for a match readiness code (MatchMaker::getMatchReadiness); empty for 0.
+    static std::string readinessReason(int32_t readiness);
+
 private:
     void updateButton();
     bool mReportedMissing = false;
+    // The Go button's quick help from the layout, shown while the match can start, and the
+    // text last given to the button.
+    std::string mReadyHelp;
+    std::string mHelpSet;
 };
 
 // Registers "startscenario".

@@ -1,5 +1,6 @@
 #include "consoleox/LogCompBrick.h"
 
+#include "consoleox/MatchMaker.h"
 #include "consoleox/WiringPanel.h"
 #include "consoleui/ComponentTree.h"
 #include "consoleui/DragHelper.h"
@@ -64,8 +65,12 @@ bool LogCompBrick::handleComponentEvent(const event::Event& event)
     switch (event.type) {
     case event::MouseClickLeft: select(); return true;
     case event::MouseDragLeftStart: startLogicalDrag(mProxy, getName(), getName()); return true;
-    case event::MouseDragLeftComplete:
-    case event::MouseDragLeftCancel: endLogicalDrag(); return true;
+    case event::MouseDragLeftComplete: endLogicalDrag(); return true;
+    case event::MouseDragLeftCancel:
+        // Nothing took the part: the player hears where it goes instead of seeing it vanish.
+        endLogicalDrag();
+        displayConsoleText("Drop logical parts inside the framed wiring panel.\n");
+        return true;
     default: return HoloBoxBrick::handleComponentEvent(event);
     }
 }

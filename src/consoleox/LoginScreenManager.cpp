@@ -117,10 +117,27 @@ void LoginScreenManager::refreshUserList()
     postText(event::DoSelectItem, getLastLogin(), "LoginScreenManager", "UserList");
 }
 
+std::string LoginScreenManager::newUserNameProblem(const std::string& name)
+{
+    if (name.empty())
+        return "Type a name for the new player first.\n";
+    if (name.size() > kMaxNewUserName)
+        return "Names have at most " + std::to_string(kMaxNewUserName) + " characters: please type a shorter one.\n";
+    return {};
+}
+
 bool LoginScreenManager::loginUser(const std::string& name)
 {
     if (!isLegalUserName(name)) {
         ErrorLog::error("LoginScreenManager::loginUser(): '%s' is not a legal user name\n", name.c_str());
+        return false;
+    }
+    const std::vector<std::string>& users = UserRecord::getInstance()->getUsers();
+    const bool known = std::any_of(users.begin(), users.end(),
+                                   [&](const std::string& user) { return compareNoCase(user, name) == 0; });
+    if (const std::string problem = newUserNameProblem(name); !known && !problem.empty()) {
+        ErrorLog::error("LoginScreenManager::loginUser(): '%s' is too long for a new user name\n", name.c_str());
+        post(event::DoDisplayConsoleString, problem, "LoginScreenManager");
         return false;
     }
     makeUserCurrent(name);
@@ -152,8 +169,10 @@ void LoginScreenManager::newUserCreated()
         return;
     std::string name = mNewUserField->getText();
     makeLegalName(name);
-    if (name.empty()) {
-        ErrorLog::error("LoginScreenManager: an empty user name is not created\n");
+    if (const std::string problem = newUserNameProblem(name); !problem.empty()) {
+        // The player stays on the login panel, told why.
+        ErrorLog::error("LoginScreenManager: the user name '%s' is not created\n", name.substr(0, 64).c_str());
+        post(event::DoDisplayConsoleString, problem, "LoginScreenManager");
         return;
     }
     if (mUserList->selectItemWithText(name))
@@ -166,6 +185,8 @@ void LoginScreenManager::newUserCreated()
     makeUserCurrent(name);
     EventQueue::post(event::Event(event::LoginNewUserCreatedUI));
     ComponentTree::getInstance().setMode("TutorialScenarioMode");
+    // As a click on a mode button: the screens that follow console modes hear of it.
+    post(event::SetConsoleMode, "TutorialScenarioMode");
 }
 
 bool LoginScreenManager::handleEvent(const event::Event& e)

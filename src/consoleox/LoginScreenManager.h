@@ -20,6 +20,9 @@ class VehicleHoloBox;
 class LoginScreenManager : public event::EventHandler {
 public:
     static constexpr const char* kLastLoginSetting = "user/daruzeviv/world/lastLogin";
+    // The longest name a new player gets: it names the player's folder and files, and the
+    // vehicles' names and the labels that show them begin with it.
+    static constexpr size_t kMaxNewUserName = 12;
 
     // Created on first use; destroyInstance deletes it (the console's destructor).
     static LoginScreenManager* getInstance();
@@ -34,6 +37,8 @@ public:
     static void setLastLogin(const std::string& name);
     // Not empty and unchanged by the class-name sanitiser.
     static bool isLegalUserName(const std::string& name);
+    // Empty when `name` may be a new player's name; otherwise what to tell the player.
+    static std::string newUserNameProblem(const std::string& name);
 
 private:
     void findLayout();

@@ -120,10 +120,12 @@ bool MatchMaker::loadAndUpdateCost(VMProxy& proxy)
         return false;
     }
     auto* vehicle = dynamic_cast<VehicleVM*>(proxy.getVM());
-    if (vehicle != nullptr && record->getWiringState().loadFromVehicle(*vehicle)) {
+    std::ostringstream problems;
+    if (vehicle != nullptr && record->getWiringState().loadFromVehicle(*vehicle, &problems)) {
         recomputeCost();
         return true;
     }
+    displayConsoleText(problems.str());
     if (vehicle == nullptr)
         return false;
     // A vehicle without a state file (a default vehicle) names its components itself.
@@ -183,6 +185,7 @@ bool MatchMaker::loadAIVehicle(const std::string& name, int32_t type)
             path = std::string(kDefaultVehicleFolder) + name;
             if (!file.open(path)) {
                 logError("Can't open VMF file for AI vehicle " + name);
+                displayConsoleText("Opponent " + name + " is missing: this scenario cannot start.\n");
                 return false;
             }
         }
@@ -190,6 +193,7 @@ bool MatchMaker::loadAIVehicle(const std::string& name, int32_t type)
     RCPtr<VMProxy> proxy(new VMProxyFor<VehicleVM>(path, "VehicleSystemObject"));
     if (!proxy->ensureLoaded()) {
         logError("Can't load VMF file for AI vehicle " + name);
+        displayConsoleText("Opponent " + name + " does not load: this scenario cannot start.\n");
         return false;
     }
     if (currentSlotRecord() == nullptr) {

@@ -62,6 +62,18 @@ void OptionsScreenManager::findSliders()
         if (tree.crucialComponentPtrWithName(name, found))
             *held = RCPtr<vcSlider>(found);
     }
+    // From the start the sliders show what plays, not the layout's starting values.
+    showValues(mFxMixer ? mFxMixer->getVolumePercentage() : 0.0f, mMusic.getVolume());
+}
+
+void OptionsScreenManager::showValues(float fx, float cd)
+{
+    if (mFxSlider)
+        mFxSlider->setValue(fx);
+    if (mCdSlider)
+        mCdSlider->setValue(cd);
+    if (mGammaSlider)
+        mGammaSlider->setValue(display().getGamma());
 }
 
 bool OptionsScreenManager::handleEvent(const event::Event& event)
@@ -102,10 +114,5 @@ void OptionsScreenManager::userChanged()
     if (mFxMixer)
         mFxMixer->setVolumePercentage(fx);
     mMusic.setVolume(cd);
-    if (mFxSlider)
-        mFxSlider->setValue(fx);
-    if (mCdSlider)
-        mCdSlider->setValue(cd);
-    if (mGammaSlider)
-        mGammaSlider->setValue(display().getGamma());
+    showValues(fx, cd);
 }

@@ -32,6 +32,8 @@ private:
     void findSliders();
     void valueChanged(const event::Event& event);
     void userChanged();
+    // The sliders show these volumes and the display's gamma.
+    void showValues(float fx, float cd);
     GLDisplayManager& display();
 
     CDAudio& mMusic;

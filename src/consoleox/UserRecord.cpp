@@ -8,6 +8,8 @@
 
 #include "consoleox/ScenarioScreenManager.h"
 #include "consoleox/VehicleScreenManager.h"
+#include "event/EventQueue.h"
+#include "event/EventTypes.h"
 #include "language/LegalName.h"
 #include "util/ErrorLog.h"
 #include "util/FileReplace.h"
@@ -126,7 +128,6 @@ void UserRecord::clearRecords()
     mFloats.clear();
     mBools.clear();
     mStrings.clear();
-    mKeepBackup = false;
 }
 
 void UserRecord::setCurrentUser(const std::string& name)
@@ -148,7 +149,8 @@ void UserRecord::setCurrentUser(const std::string& name)
             return;
         }
     }
-    ErrorLog::error("UserRecord::setCurrentUser: Found new user %s!\n", name.c_str());
+    // A new player is no fault: an informational line, not an error.
+    ErrorLog::info("UserRecord::setCurrentUser: Found new user %s!\n", name.c_str());
     mCurrentUser = name;
     clearRecords();
     upgrade(0, 2);
@@ -250,6 +252,9 @@ void UserRecord::loadCurrentUser()
     file.open(path, true);
     if (file.eof()) {
         ErrorLog::error("UserRecord::loadCurrentUser(): Couldn't open file %s for reading.\n", path.c_str());
+        // Nothing was read: the record starts as a new user's, so the next save writes a whole one.
+        completeRecord();
+        tellPlayer("Player record " + path + " was missing or empty: it starts anew.\n");
         return;
     }
     std::string text;
@@ -257,10 +262,70 @@ void UserRecord::loadCurrentUser()
     for (size_t n; (n = file.read(buffer, 1, sizeof buffer)) > 0;)
         text.append(buffer, n);
     file.close();
-    if (!loadCurrent(text)) {
-        mKeepBackup = true;
+    if (loadCurrent(text))
         return;
+    // What could not be read would be lost with the next save: the file stays as it was
+    // under a backup name of its own, the record is completed as for a new user where the
+    // reading left gaps, and the player hears of it once.
+    const std::string backup = keepBackup(path);
+    completeRecord();
+    tellPlayer(backup.empty() ? "Player record damaged: " + path + " could not be copied aside (see ombrix.log).\n"
+                              : "Player record damaged: the old file is kept as " + backup + ".\n");
+}
+
+void UserRecord::tellPlayer(const std::string& text)
+{
+    EventQueue::post(event::Event(event::DoDisplayConsoleString, "UserRecord", {}, 0, 0, 0, 0, 0.0f, text));
+}
+
+std::string UserRecord::keepBackup(const std::string& path) const
+{
+    // Earlier backups stay: the copy takes the first free number.
+    const std::string filePath = programDirectory() + "/" + path;
+    for (int32_t n = 1; n < 1000; ++n) {
+        const std::string name = path + "." + std::to_string(n) + ".bak";
+        std::error_code error;
+        if (std::filesystem::copy_file(filePath, programDirectory() + "/" + name, std::filesystem::copy_options::none,
+                                       error)) {
+            ErrorLog::error("UserRecord::loadCurrentUser(%s): kept the unreadable file as %s\n", path.c_str(),
+                            name.c_str());
+            return name;
+        }
+        if (error != std::errc::file_exists) {
+            ErrorLog::error("UserRecord::loadCurrentUser(%s): couldn't keep the unreadable file as %s: %s\n",
+                            path.c_str(), name.c_str(), error.message().c_str());
+            return {};
+        }
     }
+    ErrorLog::error("UserRecord::loadCurrentUser(%s): too many backups of the file\n", path.c_str());
+    return {};
+}
+
+void UserRecord::completeRecord()
+{
+    // The records a new user gets, under those that were read: a list that was read stays
+    // as it was, without new numbers mixed into it.
+    RecordMap<int32_t> ints;
+    RecordMap<float> floats;
+    RecordMap<bool> bools;
+    RecordMap<std::string> strings;
+    mInts.swap(ints);
+    mFloats.swap(floats);
+    mBools.swap(bools);
+    mStrings.swap(strings);
+    upgrade(0, 2);
+    for (const char* list : {"scen", "chas"})
+        if (strings.count(std::string(list) + "1") != 0)
+            std::erase_if(mStrings,
+                          [list](const auto& record) { return ::strncasecmp(record.first.c_str(), list, 4) == 0; });
+    auto over = [](auto& into, const auto& from) {
+        for (const auto& [key, value] : from)
+            into[key] = value;
+    };
+    over(mInts, ints);
+    over(mFloats, floats);
+    over(mBools, bools);
+    over(mStrings, strings);
 }
 
 bool UserRecord::loadCurrent(const std::string& text)
@@ -359,17 +424,6 @@ std::string UserRecord::toText() const
 bool UserRecord::saveCurrent(const std::string& path)
 {
     const std::string filePath = programDirectory() + "/" + path;
-    if (mKeepBackup) {
-        // What could not be read would be lost with this save: keep the file as it was.
-        std::error_code error;
-        std::filesystem::copy_file(filePath, filePath + ".bak", std::filesystem::copy_options::overwrite_existing,
-                                   error);
-        if (!error) {
-            ErrorLog::error("UserRecord::saveCurrent(%s): kept the unreadable file as %s.bak\n", path.c_str(),
-                            path.c_str());
-            mKeepBackup = false;
-        }
-    }
     if (util::replaceFileContents(filePath, toText(), nullptr, 0600) != util::ReplaceResult::Replaced) {
         ErrorLog::error("UserRecord::saveCurrent(%s): Couldn't open file for writing.\n", path.c_str());
         return false;

@@ -58,6 +58,12 @@ private:
     void scanUsers();
     void clearRecords();
     void loadCurrentUser();
+    // Copies the user file to the first free "<path>.<n>.bak"; its name, empty on failure.
+    std::string keepBackup(const std::string& path) const;
+    // Adds what a new user's record holds where a damaged file left it out.
+    void completeRecord();
+    // Shows the text on the console.
+    static void tellPlayer(const std::string& text);
     bool saveCurrent(const std::string& path);
     void upgrade(int32_t from, int32_t to);
 
@@ -67,7 +73,4 @@ private:
     RecordMap<float> mFloats;
     RecordMap<bool> mBools;
     RecordMap<std::string> mStrings;
-    // The current user's file did not read completely: it is kept as a backup before the
-    // next save replaces it.
-    bool mKeepBackup = false;
 };

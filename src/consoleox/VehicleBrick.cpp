@@ -76,6 +76,8 @@ bool VehicleBrick::initFromScript()
     }
     mChassisModelName = vm->getChassisModelName();
     getVehicleCategory(mPath, mCategory);
+    // The tile shows the chassis, which designs share: the quick help names the vehicle.
+    setHelpText(mClassName);
     return true;
 }
 

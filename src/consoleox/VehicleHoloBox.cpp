@@ -4,12 +4,33 @@
 #include <vector>
 
 #include "consoleox/Loading.h"
+#include "event/EventQueue.h"
 #include "event/EventTypes.h"
 #include "util/ErrorLog.h"
 #include "util/StringUtil.h"
 #include "util/TraceBack.h"
 #include "util/assets/AssetTree.h"
 #include "vm/Qelfunc.h"
+
+namespace {
+
+// The player's own vehicles: one whose class file does not load is left out of the box,
+// and the log and the player hear which it is.
+class UserVehicleBrickFactory : public VehicleBrickFactory {
+public:
+    RCPtr<HoloBoxBrick> makeBrickFromFile(const std::string& path) override
+    {
+        RCPtr<HoloBoxBrick> brick = VehicleBrickFactory::makeBrickFromFile(path);
+        if (!brick->hasVMProxy()) {
+            ErrorLog::error("VehicleHoloBox: the vehicle %s could not be loaded and is left out.\n", path.c_str());
+            EventQueue::post(event::Event(event::DoDisplayConsoleString, {}, {}, 0, 0, 0, 0, 0.0f,
+                                          "Vehicle " + path + " is damaged and left out (see ombrix.log).\n"));
+        }
+        return brick;
+    }
+};
+
+} // namespace
 
 bool VehicleHoloBox::populate(const std::string& text) { return sendContentChange(text); }
 
@@ -32,7 +53,7 @@ bool VehicleHoloBox::populateForUser(const std::string& user)
     std::set<std::string> files;
     AssetTree::getInstance().findMatchingFiles("Vehicles/" + user, "vmf", files);
     drawFrameIfLoading();
-    VehicleBrickFactory factory;
+    UserVehicleBrickFactory factory;
     populateComponents("", files, factory);
     return true;
 }

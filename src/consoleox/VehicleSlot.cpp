@@ -88,6 +88,10 @@ void VehicleSlot::updateButtons()
 void VehicleSlot::drawSelf()
 {
     updateButtons();
+    // The child under the mouse may have changed its text since the flyover (a vehicle
+    // dropped into the slot): the quick help shows it as it is now.
+    if (mFlyover != nullptr)
+        setHelpText(mFlyover->getHelpText());
     CompositeComponent::drawSelf();
 }
 
@@ -100,6 +104,7 @@ bool VehicleSlot::handleComponentEvent(const event::Event& e)
                                         static_cast<ConsoleComponent*>(mSlot.get())})
             if (componentNamesMatch(e.target, child->getName()))
                 over = child;
+        mFlyover = over;
         setHelpText(over != nullptr ? over->getHelpText() : std::string());
     } else if (e.type == event::MajorChange) {
         if (componentNamesMatch(e.sender, mPrev->getName())) {

@@ -42,4 +42,6 @@ private:
     RCPtr<Button> mPrev;
     RCPtr<Button> mNext;
     RCPtr<ContainedVehicleSlot> mSlot;
+    // The child the last flyover named (one of the three above), or null.
+    ConsoleComponent* mFlyover = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "graphics/GLSetup.h"
 
+#include <algorithm>
 #include <string>
 
 #include "graphics/GLStateCache.h"
@@ -21,6 +22,28 @@ const char* glString(GLFunctionTable& gl, GLenum name)
 {
     const GLubyte* text = gl.glGetString(name);
     return text != nullptr ? reinterpret_cast<const char*>(text) : "(none)";
+}
+
+// A driver names some 300 extensions: they are logged a few to a line, each line with the
+// same label, so that the log stays readable and a filter on the label drops them all.
+void logGLExtensionLines(const std::string& names)
+{
+    constexpr std::size_t kLineWidth = 100;
+    std::string line;
+    std::size_t at = 0;
+    while (at < names.size()) {
+        const std::size_t end = std::min(names.find(' ', at), names.size());
+        const std::string name = names.substr(at, end - at);
+        at = end + 1;
+        if (name.empty())
+            continue;
+        if (!line.empty() && line.size() + 1 + name.size() > kLineWidth) {
+            ErrorLog::writeLine("GL extensions: " + line);
+            line.clear();
+        }
+        line += (line.empty() ? "" : " ") + name;
+    }
+    ErrorLog::writeLine("GL extensions: " + line); // the last line, or the empty list
 }
 
 } // namespace
@@ -53,7 +76,7 @@ void initGLState()
     ErrorLog::writeLine(std::string("GL vendor: ") + glString(gl, GL_VENDOR));
     ErrorLog::writeLine(std::string("GL renderer: ") + glString(gl, GL_RENDERER));
     ErrorLog::writeLine(std::string("GL version: ") + glString(gl, GL_VERSION));
-    ErrorLog::writeLine(std::string("GL extensions: ") + glString(gl, GL_EXTENSIONS));
+    logGLExtensionLines(glString(gl, GL_EXTENSIONS));
     ErrorLog::writeLine(rule);
 }
 

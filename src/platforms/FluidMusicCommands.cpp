@@ -15,8 +15,10 @@
 
 namespace {
 
-// FluidSynth's own default gain; the music line scales it.
-constexpr float BaseGain = 0.2f;
+// The synthesizer's gain at full music volume; the music line scales it. FluidSynth's own
+// default (0.2) left the General MIDI SoundFont's tunes some 20 dB under the effects; at
+// this gain the loudest peaks about 5 dB below full scale at the starting volume of 80.
+constexpr float BaseGain = 1.1f;
 
 std::vector<std::string> systemSoundFonts()
 {

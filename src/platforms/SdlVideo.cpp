@@ -4,6 +4,27 @@
 
 #include "util/ErrorLog.h"
 
+namespace {
+
+// Without a display SDL falls back to a driver that shows nothing, and the game would run
+// unseen for ever. Such a driver is taken only when SDL_VIDEODRIVER asks for it.
+bool onlyHeadlessDriver()
+{
+    const char* current = SDL_GetCurrentVideoDriver();
+    if (current == nullptr || SDL_getenv("SDL_VIDEODRIVER") != nullptr)
+        return false;
+    const std::string driver = current;
+    if (driver != "offscreen" && driver != "dummy")
+        return false;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    SDL_SetError("no display found (SDL offers only its '%s' driver; SDL_VIDEODRIVER=offscreen runs the game "
+                 "without a display)",
+                 driver.c_str());
+    return true;
+}
+
+} // namespace
+
 bool openPlatformVideo()
 {
     static int state = 0; // 0 not tried, 1 open, -1 failed
@@ -12,7 +33,7 @@ bool openPlatformVideo()
         SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
         // The window procedure decides what closing the window means.
         SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0 && !onlyHeadlessDriver()) {
             state = 1;
             // Loaded once for the whole run: SDL would otherwise unload the GL driver
             // with every window, and the window is re-created on mode changes.

@@ -86,6 +86,14 @@ bool QueuedSoundList::playSoundAtPosition(const std::string& fileName, const mat
     return findOrCreate(fileName).playNextAt(point);
 }
 
+const QueuedSound* QueuedSoundList::find(const std::string& fileName) const
+{
+    for (const QueuedSound& queued : mSounds)
+        if (queued.name == fileName)
+            return &queued;
+    return nullptr;
+}
+
 QueuedSound& QueuedSoundList::findOrCreate(const std::string& fileName)
 {
     for (QueuedSound& queued : mSounds)

@@ -69,6 +69,8 @@ public:
     bool playSoundAtPosition(const std::string& fileName, const math::Point& point);
     // The record of the name (matched byte for byte), made and loaded when there is none.
     QueuedSound& findOrCreate(const std::string& fileName);
+    // The record of the name, or null when it was never played.
+    const QueuedSound* find(const std::string& fileName) const;
 
     std::size_t size() const { return mSounds.size(); }
 

@@ -213,7 +213,7 @@ bool WiringState::load(const std::string& basePath, std::ostream& errors)
     return true;
 }
 
-bool WiringState::loadFromVehicle(VehicleVM& vm)
+bool WiringState::loadFromVehicle(VehicleVM& vm, std::ostream* problems)
 {
     mName = vm.getName();
     mExtends = vm.getChassisClassName();
@@ -230,9 +230,24 @@ bool WiringState::loadFromVehicle(VehicleVM& vm)
     base.replace_extension();
     const std::string basePath =
         base.is_absolute() ? base.string() : rootDirectory() + "/" + base.generic_string();
-    std::ostringstream discarded;
-    const bool loaded = load(basePath, discarded);
+    std::ostringstream reasons;
+    const bool loaded = load(basePath, reasons);
     mDirty = loaded ? 1 : 0;
+    // A class without a state file (a default vehicle) has nothing more to say; a state
+    // file that does not read is a damaged design, and it is said which and why.
+    std::error_code ignored;
+    if (!loaded && std::filesystem::exists(basePath + ".wst", ignored)) {
+        std::string reason = reasons.str();
+        while (!reason.empty() && (reason.back() == '\n' || reason.back() == '\r'))
+            reason.pop_back();
+        if (reason.empty())
+            reason = "it is not a vehicle design";
+        ErrorLog::error("WiringState::loadFromVehicle(%s): the design %s.wst could not be read: %s\n", mName.c_str(),
+                        base.generic_string().c_str(), reason.c_str());
+        if (problems != nullptr)
+            *problems << "The design " << base.generic_string() << ".wst is damaged (" << reason
+                      << "): the vehicle runs, but its parts and wiring cannot be edited.\n";
+    }
     return loaded;
 }
 

@@ -133,8 +133,10 @@ public:
     bool anyWire(const WirePredicate& predicate) const override;
 
     // The design's own operations.
-    // Fills the state from a loaded vehicle class (its machine) and its state file.
-    virtual bool loadFromVehicle(VehicleVM& vm);
+    // Fills the state from a loaded vehicle class (its machine) and its state file. A state
+    // file that is there but cannot be read is logged with the reason, which also goes to
+    // `problems` when given.
+    virtual bool loadFromVehicle(VehicleVM& vm, std::ostream* problems = nullptr);
     virtual bool newVehicle(const std::string& extends, const std::string& name, const std::string& description);
     virtual std::string makeUniqueVehicleName(const std::set<std::string>& takenNames, const std::string& base) const;
     virtual bool renameVehicle(const std::string& newName);

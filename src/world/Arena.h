@@ -51,8 +51,9 @@ public:
     // Loads the scenario class into the arena's machine and reads its title, description
     // and limits; false (nothing changed) when the class could not be loaded.
     virtual bool loadScenario(const std::string& file);
-    // Sky box, rooms, tracks, portals, doors and preview rail from the scenario script.
-    virtual void setUpArena();
+    // Sky box, rooms, tracks, portals, doors and preview rail from the scenario script;
+    // false (logged) when a room or track model could not be loaded.
+    virtual bool setUpArena();
     // The scenario's vehicles and components; true when all could be loaded.
     virtual bool loadComponents();
     // Creates, registers and sets up a vehicle from its class file for a team and slot,
@@ -85,12 +86,14 @@ public:
     void highlight() override;
 
     // Rooms, tracks, portals and doors.
-    void loadRoom(const std::string& modelFile, const std::string& code);
+    // Adds the room; false (an empty room added) when its model could not be loaded.
+    bool loadRoom(const std::string& modelFile, const std::string& code);
     // Appends a room with the boundary lines of its "boundary" part; its index.
     int addRoom(const graphics::Room& room);
     // Appends an enabled portal and files its handle under both its rooms; the handle.
     int addPortal(const graphics::Portal& portal);
-    void addTrack(const std::string& modelFile);
+    // False when the track's model could not be loaded.
+    bool addTrack(const std::string& modelFile);
     bool enablePortal(const std::string& name);
     bool addEnabledPortals(const std::string& modelFile);
     bool parsePortalsFromGroup(const graphics::Group& group);

@@ -26,34 +26,49 @@ std::vector<std::string> selectorTokens(const std::string& text)
     return tokens;
 }
 
-// Loads a model file into a structure placed at `frame`.
-graphics::Structure loadPlaced(const std::string& modelFile, const CoordFrame& frame)
+// Loads a model file into a structure placed at `frame`; `loaded` says whether it read.
+graphics::Structure loadPlaced(const std::string& modelFile, const CoordFrame& frame, bool& loaded)
 {
     graphics::Structure structure;
-    Parser::load(modelFile, structure, nullptr);
+    loaded = Parser::load(modelFile, structure, nullptr);
     math::Point min, max;
     structure.calculateBoundingBox(true, min, max);
     structure.setCoordFrame(frame);
     return structure;
 }
 
+void logMissingModel(const char* kind, const std::string& modelFile)
+{
+    ErrorLog::error("Arena::setUpArena(): the %s model %s could not be loaded.\n", kind, modelFile.c_str());
+}
+
 } // namespace
 
-void Arena::setUpArena()
+bool Arena::setUpArena()
 {
+    bool complete = true;
     VirtualMachine* vm = getVM();
     std::string rooms;
     arenacall::callString(vm, "getRoomSelectorString", rooms);
     std::string skyBox;
     if (arenacall::callString(vm, "getSkyBoxName", skyBox))
         loadSkyBox(skyBox);
-    for (const std::string& code : selectorTokens(rooms))
-        loadRoom(roomModelName(code), code);
+    for (const std::string& code : selectorTokens(rooms)) {
+        const std::string model = roomModelName(code);
+        if (!loadRoom(model, code)) {
+            logMissingModel("room", model);
+            complete = false;
+        }
+    }
 
     std::string tracks;
     arenacall::callString(vm, "getTrackSelectorString", tracks);
-    for (const std::string& track : selectorTokens(tracks))
-        addTrack(track);
+    for (const std::string& track : selectorTokens(tracks)) {
+        if (!addTrack(track)) {
+            logMissingModel("track", track);
+            complete = false;
+        }
+    }
 
     std::string portals;
     arenacall::callString(vm, "getPortalSelectorString", portals);
@@ -67,17 +82,20 @@ void Arena::setUpArena()
     if (!arenacall::callString(vm, "getPreviewRail", rail))
         rail.clear();
     EventQueue::post(Event(event::SetCurrentPreviewRail, "", "", 0, 0, 0, 0, 0.0f, rail, 0, -1));
+    return complete;
 }
 
-void Arena::loadRoom(const std::string& modelFile, const std::string& code)
+bool Arena::loadRoom(const std::string& modelFile, const std::string& code)
 {
     // A model that fails to load leaves an empty room (its missing parts are logged).
-    graphics::Structure structure = loadPlaced(modelFile, getPosition());
+    bool loaded = false;
+    graphics::Structure structure = loadPlaced(modelFile, getPosition(), loaded);
     structure.updateCollisionBox(true);
     structure.updateHasRelief();
     graphics::Room room(structure);
     room.setCode(code);
     addRoom(room);
+    return loaded;
 }
 
 int Arena::addRoom(const graphics::Room& room)
@@ -98,10 +116,11 @@ int Arena::addPortal(const graphics::Portal& portal)
     return handle;
 }
 
-void Arena::addTrack(const std::string& modelFile)
+bool Arena::addTrack(const std::string& modelFile)
 {
     graphics::Structure structure;
-    Parser::load(modelFile, structure, nullptr);
+    if (!Parser::load(modelFile, structure, nullptr))
+        return false;
     structure.setCoordFrame(getPosition());
     structure.updateCollisionBox(false);
     structure.updateHasRelief();
@@ -112,9 +131,10 @@ void Arena::addTrack(const std::string& modelFile)
             if (mRooms[static_cast<std::size_t>(i)].getCode() == "HY")
                 room = i;
     if (room == -1)
-        return;
+        return true; // outside every room of this scenario: not used
     mTrackRooms.push_back(room);
     mTracks.push_back(std::move(structure));
+    return true;
 }
 
 bool Arena::enablePortal(const std::string& name)

@@ -71,14 +71,23 @@ int32_t World::createArena(const std::string& name)
         ErrorLog::error("World::createArena(%s): no arena could be made.\n", name.c_str());
         return 0;
     }
-    made->loadScenario(name);
+    // A scenario whose class, room or track is missing is no scenario: a run on an empty
+    // arena would end with a result that means nothing.
+    if (!made->loadScenario(name)) {
+        ErrorLog::error("World::createArena(%s): the scenario's class could not be loaded.\n", name.c_str());
+        return 0;
+    }
     Arena& arena = *made;
     const int32_t id = ObjectPool::Register(static_cast<Visible&>(arena));
     made.release(); // the pool owns it now
     ObjectPool::RegisterThinking(id);
     if (VirtualMachine* vm = arena.getVM())
         vm->setOwnerID(id);
-    arena.setUpArena();
+    if (!arena.setUpArena()) {
+        ErrorLog::error("World::createArena(%s): the scenario's models could not be loaded.\n", name.c_str());
+        ObjectPool::DeleteObject(id);
+        return 0;
+    }
     return id;
 }
 

@@ -66,8 +66,11 @@ bool World::loadScenario(const std::string& name)
     mScenarioRunning = false;
     MatchMaker::getInstance()->setScenarioPath(name);
     mArenaID = createArena(name);
-    if (mArenaID == 0)
+    if (mArenaID == 0) {
+        post(event::DoDisplayConsoleString, {},
+             "Scenario not loaded: its class or a model is missing (" + name + ", see ombrix.log).");
         return false;
+    }
     if (VirtualMachine* vm = getArenaVM())
         vm->callMethod("makeCurrent", 0, nullptr);
     return true;
@@ -103,7 +106,11 @@ bool World::selectScenario(const std::string& name, std::string& category)
 bool World::startScenario()
 {
     CommandProcessor::getInstance()->pauseProcessing(PAUSE_REASON);
-    return internalStartScenario();
+    if (internalStartScenario())
+        return true;
+    // No run will end and resume the queued command lines: they go on now.
+    CommandProcessor::getInstance()->resumeProcessing(PAUSE_REASON);
+    return false;
 }
 
 bool World::restartScenario()
@@ -124,6 +131,7 @@ bool World::internalStartScenario()
 {
     if (getArena() == nullptr) {
         ErrorLog::error("World::internalStartScenario(): no scenario loaded; not starting.\n");
+        post(event::OpenConsole);
         return false;
     }
     reset();

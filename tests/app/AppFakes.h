@@ -246,7 +246,7 @@ public:
     void createSoundEffects(const std::string& map) override { record("createSoundEffects(" + map + ")"); }
 
     // Screens.
-    void createConsole() override { record("createConsole"); }
+    bool createConsole() override { record("createConsole"); return consoleLoads; }
     void destroyConsole() override { record("destroyConsole"); }
     void freeCurrentUser() override { record("freeCurrentUser"); }
     void startCountdown() override { record("startCountdown"); }
@@ -300,6 +300,7 @@ public:
     app::CameraSpec camera;
     bool rendererLoads = true;
     bool windowOpens = true;
+    bool consoleLoads = true;
     bool fullscreenMode = true;
     bool windowPending = false;
     int32_t stencilBits = 8;

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
+
 #include "AppFakes.h"
+#include "LogCapture.h"
 #include "app/FrameDrawer.h"
 #include "app/GameMain.h"
 #include "app/LiveWorld.h"
@@ -14,6 +18,9 @@
 #include "effects/ParticleKillers.h"
 #include "effects/ParticleMovers.h"
 #include "effects/ParticleSystemManager.h"
+#include "util/ErrorLog.h"
+#include "util/GameVariables.h"
+#include "util/console/GLUTFileOutputter.h"
 #include "util/console/SlowableClock.h"
 #include "world/ObjectPool.h"
 #include "world/ProjectileManager.h"
@@ -21,6 +28,13 @@
 #include "world/World.h"
 
 namespace {
+
+// The log filter for one scope; the default "e" afterwards.
+class ScopedLiveWorldFilter {
+public:
+    explicit ScopedLiveWorldFilter(const std::string& filter) { ErrorLog::setFilter(filter); }
+    ~ScopedLiveWorldFilter() { ErrorLog::setFilter("e"); }
+};
 
 class LiveWorldTest : public testing::Test {
 protected:
@@ -68,6 +82,33 @@ TEST_F(LiveWorldTest, GameFramesTickTheWorld)
     loop.updateGameFrame();
     EXPECT_EQ(ObjectPool::find(id), nullptr);
     EXPECT_FLOAT_EQ(clock.getRealTime(), 0.75f);
+}
+
+TEST_F(LiveWorldTest, GameFramesLeaveNoTraceWithoutTheDeveloperSwitches)
+{
+    // At "ew" a frame writes no log line and no geometry file; the trace class 'F' logs
+    // each frame, the "outputObjects" switch makes the file.
+    std::filesystem::remove("collisions.glut");
+    live.resetClock();
+    live.resumeClock();
+    {
+        ScopedLiveWorldFilter filter("ew");
+        LogCapture log;
+        loop.updateGameFrame();
+        EXPECT_EQ(log.text(), "");
+        EXPECT_FALSE(std::filesystem::exists("collisions.glut"));
+    }
+    {
+        ScopedLiveWorldFilter filter("ewF");
+        LogCapture log;
+        GameVariables::setBool(HashedName("outputObjects"), true);
+        loop.updateGameFrame();
+        GameVariables::setBool(HashedName("outputObjects"), false);
+        EXPECT_EQ(log.text(), "Updating game frame...\n");
+        EXPECT_TRUE(std::filesystem::exists("collisions.glut"));
+    }
+    GLUTFileOutputter::getInstance()->restart(); // closed again, with the switch off
+    std::filesystem::remove("collisions.glut");
 }
 
 TEST_F(LiveWorldTest, CameraAndGameModeGoThroughTheWorld)

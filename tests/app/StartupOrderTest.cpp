@@ -94,6 +94,20 @@ TEST(StartupOrder, NoWindowEndsWithoutSplashAndAFailureCode)
     queuedLines();
 }
 
+TEST(StartupOrder, AConsoleWithoutItsLayoutEndsWithAFailureCode)
+{
+    FakePorts ports;
+    ports.consoleLoads = false;
+    ErrorCapture errors;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(startGame({}), 1);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "Ombrix: the console's layout could not be loaded: no layout in layouts/ builds the console "
+              "(see ombrix.log).\n");
+    EXPECT_EQ(ports.calls.back(), "createConsole");
+    queuedLines();
+}
+
 TEST(StartupOrder, ProgramDirectoryOfTheModulePath)
 {
     EXPECT_EQ(programDirectoryOf("/opt/ombrix/ombrix"), "/opt/ombrix/");

@@ -38,4 +38,12 @@ shot="$work/game/screenshot00.tga"
 colours=$(od -An -tu1 -v -j18 "$shot" | tr -s ' ' '\n' | sort -u | wc -l)
 [ "$colours" -gt 8 ] || fail "the screenshot is of one colour"
 keep_log
+
+# Without the console's own layout the console would be blank and the game could not be
+# left: it ends at start-up, saying so on standard error.
+rm "$work/game/layouts/b_MainConsole.vmf"
+timeout 120 "$work/game/ombrix" /EXEC text/quit.cfg > /dev/null 2> "$work/stderr"
+code=$?
+[ "$code" -eq 1 ] || fail "without b_MainConsole: exit code $code"
+grep -q "the console's layout could not be loaded" "$work/stderr" || fail "without b_MainConsole: '$(cat "$work/stderr")'"
 echo "PASS"

@@ -25,6 +25,15 @@ code=$?
 [ "$code" -eq 255 ] || fail "/ASSERT exit code $code"
 case "$report" in *"Ombrix ASSERT failed"*"File: init"*"Line: 170"*) ;; *) fail "/ASSERT report '$report'" ;; esac
 
+# Without a display, and without SDL_VIDEODRIVER asking for a headless one, the game says
+# so on standard error and ends with 1 instead of running unseen.
+env -u SDL_VIDEODRIVER -u DISPLAY -u WAYLAND_DISPLAY timeout 60 "$game_dir/ombrix" /EXEC text/quit.cfg \
+  > /dev/null 2> "$settings/stderr"
+code=$?
+[ "$code" -eq 1 ] || fail "no display: exit code $code"
+grep -q "no display" "$settings/stderr" || fail "no display: standard error '$(cat "$settings/stderr")'"
+grep -q "no display found" "$game_dir/ombrix.log" || fail "no display: no log line"
+
 printf 'daruzeviv/world/errorLevel=ewiX\n' > "$settings/user"
 timeout 120 "$game_dir/ombrix" /EXEC text/quit.cfg || fail "game exit code $?"
 expected=("Ombrix Version 1.0.0" "GL renderer:" "Splash screen: 1.0.0 0.2" "Splash screen: 1.0.0 0.4"

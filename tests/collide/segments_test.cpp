@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "collide/CollisionData.h"
 #include "collide/LineSegmentList.h"
 #include "util/math/Box.h"
@@ -146,10 +148,29 @@ TEST(LineSegmentListTest, ContainsCountsRayCrossings)
         {{-995, 2, 0}, false},    // the ray reaches both edges
         {{-997, 2, 0}, true},     // the ray of length 1000 reaches only the nearer edge
         {{-1000.5f, 2, 0}, false},
-        {{2, 4, 0}, true},        // level with the top edge: it is ignored
+        {{2, 4, 0}, false},       // level with the top edge: it is ignored, and the top is outside
+        {{2, 0, 0}, true},        // level with the bottom edge: the bottom is inside
+        {{-2, 4, 0}, false},      // level with two corners: each side's edge counts once
+        {{-2, 0, 0}, false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(square.contains(c.p), c.inside) << c.p.x << "," << c.p.y;
+    // A point level with a corner where the outline turns back counts neither edge.
+    const LineSegmentList diamond = polygon({{0, 0, 0}, {2, 2, 0}, {4, 0, 0}, {2, -2, 0}});
+    EXPECT_FALSE(diamond.contains(math::Point(-1, 2, 0)));
+    EXPECT_TRUE(diamond.contains(math::Point(1, 0, 0)));
+
+    // Two vehicles' boxes level with each other, 18 apart, the far one turned round: the
+    // rounded turn leaves its corners a hair above and below the near box's corner height,
+    // and neither box may contain the other's corner.
+    OrientedBox near = box(-9, 0, 0.4f, 0.25f);
+    OrientedBox turned = box(9, 0, 0.4f, 0.25f);
+    const float c = std::cos(3.14159265f), sn = std::sin(3.14159265f);
+    turned.axis0 = math::Vector(c, sn, 0);
+    turned.axis1 = math::Vector(-sn, c, 0);
+    CollisionData apart;
+    EXPECT_FALSE(LineSegmentList(near).collide(LineSegmentList(turned), apart));
+    EXPECT_FALSE(LineSegmentList(turned).collide(LineSegmentList(near), apart));
     // More than 1000 units to the left of the polygon: the ray stops short.
     const LineSegmentList far = polygon({{1000, 0, 0}, {1000, 4, 0}, {1004, 4, 0}, {1004, 0, 0}});
     EXPECT_TRUE(far.contains(math::Point(1, 2, 0)));

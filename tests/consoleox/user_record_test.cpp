@@ -7,6 +7,9 @@
 
 #include "LogCapture.h"
 #include "consoleox/UserRecord.h"
+#include "event/EventHandler.h"
+#include "event/EventQueue.h"
+#include "event/EventTypes.h"
 #include "vm/loading/LoadingTestSupport.h"
 
 namespace {
@@ -33,7 +36,11 @@ protected:
         std::filesystem::remove_all(dir + "/Users");
         std::filesystem::remove_all(dir + "/Scenarios");
     }
-    void TearDown() override { UserRecord::destroyInstance(); }
+    void TearDown() override
+    {
+        UserRecord::destroyInstance();
+        event::EventQueue::clear(); // a test's own handler leaves the chain with it
+    }
 
     std::string dir;
 };
@@ -61,9 +68,14 @@ TEST_F(UserRecordTest, NewUserIsUpgradedInMemoryAndWrittenAtTheFirstSave)
     int32_t value = 0;
     EXPECT_FALSE(users.setInt("x", 1)); // no current user
     EXPECT_FALSE(users.save());
-    LogCapture log;
-    users.setCurrentUser("Ann");
-    EXPECT_TRUE(log.contains("UserRecord::setCurrentUser: Found new user Ann!"));
+    {
+        // A new player is told in an informational line, which the default level leaves out.
+        ErrorLog::setFilter("ewi");
+        LogCapture log;
+        users.setCurrentUser("Ann");
+        ErrorLog::setFilter("e");
+        EXPECT_EQ(log.text(), "Info: UserRecord::setCurrentUser: Found new user Ann!\n");
+    }
     EXPECT_EQ(users.getCurrentUserName(), "Ann");
     std::string text;
     ASSERT_TRUE(users.getString("scen1", text));
@@ -126,27 +138,58 @@ TEST_F(UserRecordTest, LinesAreReadLikeTheGameWroteThem)
     EXPECT_TRUE(log.contains("UserRecord::loadStringRecords: Error reading line lonely, skipping it."));
     users.save();
     EXPECT_NE(readFile(dir + "/Users/Ann.usr").find("\nVer 3\n"), std::string::npos);
-    EXPECT_FALSE(std::filesystem::exists(dir + "/Users/Ann.usr.bak"));
+    EXPECT_FALSE(std::filesystem::exists(dir + "/Users/Ann.usr.1.bak"));
 }
 
-TEST_F(UserRecordTest, FileThatStoppedEarlyIsKeptBeforeTheNextSave)
+TEST_F(UserRecordTest, DamagedFileIsKeptAsANumberedBackupAndTheRecordCompleted)
 {
+    // Reading stops at the float count: the int read before stays, the file is copied
+    // aside under the first free number (an earlier backup stays), the record gets what a
+    // new user's holds where the file left gaps, and the player is told once.
+    writeFile(dir + "/Scenarios/s_a.vmf", "x");
     const std::string damaged = "UserRecord\n1\nver 2\nnot-a-count\nx 1.0\n";
     writeFile(dir + "/Users/Ann.usr", damaged);
+    writeFile(dir + "/Users/Ann.usr.1.bak", "earlier");
+    event::EventQueue::clear();
+    struct Told : event::EventHandler {
+        bool handleEvent(const event::Event& e) override
+        {
+            if (e.type == event::DoDisplayConsoleString)
+                texts.push_back(e.s);
+            return false;
+        }
+        std::vector<std::string> texts;
+    } told;
+    event::EventQueue::registerHandler(&told, 2);
     UserRecord& users = *UserRecord::getInstance();
     LogCapture log;
     users.setCurrentUser("Ann");
     EXPECT_TRUE(log.contains("UserRecord::loadFloatRecords: Error reading line: not-a-count"));
     EXPECT_TRUE(log.contains("UserRecord::loadCurrent: Error loading float records."));
-    int32_t version = 0;
-    EXPECT_TRUE(users.getInt("ver", version)); // read before the fault: kept
+    EXPECT_TRUE(log.contains("kept the unreadable file as Users/Ann.usr.2.bak"));
+    EXPECT_EQ(readFile(dir + "/Users/Ann.usr.1.bak"), "earlier");
+    EXPECT_EQ(readFile(dir + "/Users/Ann.usr.2.bak"), damaged);
+    int32_t value = -1;
+    EXPECT_TRUE(users.getInt("ID", value));
+    std::string text;
+    EXPECT_TRUE(users.getString("scen1", text) && text == "Scenarios/s_a.vmf");
+    EXPECT_TRUE(users.getString("chas1", text));
+    users.setString("lastScenario", "Scenarios/s_a.vmf");
     ASSERT_TRUE(users.save());
-    EXPECT_EQ(readFile(dir + "/Users/Ann.usr.bak"), damaged);
-    EXPECT_TRUE(log.contains("kept the unreadable file as Users/Ann.usr.bak"));
+    ASSERT_TRUE(users.save());
+    EXPECT_FALSE(std::filesystem::exists(dir + "/Users/Ann.usr.3.bak"));
+    const std::string written = readFile(dir + "/Users/Ann.usr");
+    for (const char* line : {"\nver 2\n", "\nID ", "\nscen1 Scenarios/s_a.vmf\n", "\nlastScenario Scenarios/s_a.vmf\n"})
+        EXPECT_NE(written.find(line), std::string::npos) << line << " in\n" << written;
+    event::EventQueue::processDueEvents();
+    ASSERT_EQ(told.texts.size(), 1u);
+    EXPECT_NE(told.texts[0].find("Users/Ann.usr.2.bak"), std::string::npos) << told.texts[0];
 
-    const std::string header = "UserRecord \n0\n0\n0\n0\n";
-    writeFile(dir + "/Users/Bob.usr", header);
+    // A header that is no header keeps nothing but the file: the record is a new user's.
+    writeFile(dir + "/Users/Bob.usr", "UserRecord \n0\n0\n0\n0\n");
     UserRecord::destroyInstance();
     UserRecord::getInstance()->setCurrentUser("Bob");
     EXPECT_TRUE(log.contains("UserRecord::loadCurrent: Error loading header."));
+    EXPECT_TRUE(std::filesystem::exists(dir + "/Users/Bob.usr.1.bak"));
+    EXPECT_TRUE(UserRecord::getInstance()->getInt("ver", value) && value == 2);
 }

@@ -115,6 +115,19 @@ TEST_F(VehicleSlotTest, DraggingOutToNowhereEmptiesTheSlot)
     EXPECT_EQ(s.getVehicles()[0].path, "");
     EXPECT_NE(s.getCurrentFlyover().find("(empty)"), std::string::npos) << s.getCurrentFlyover();
     EXPECT_TRUE(maker.isSlotEmpty(1, 1));
+
+    // The mouse rests over the empty slot while a vehicle comes into it: the quick help
+    // follows at the next frame instead of keeping "(empty)".
+    RecordingGL gl;
+    VehicleSlot& widget = slot("M_Slot_1_1");
+    EventQueue::processEvent(event::Event(event::MouseMoveFlyover, {}, s.getName()));
+    draw(widget);
+    EXPECT_NE(widget.getHelpText().find("(empty)"), std::string::npos) << widget.getHelpText();
+    s.clearVehicles();
+    s.addVehicle(UserVehicle, "Vehicles/Ann/Car.vmf", true);
+    draw(widget);
+    EXPECT_EQ(widget.getHelpText().find("(empty)"), std::string::npos) << widget.getHelpText();
+    EXPECT_EQ(widget.getHelpText(), s.getCurrentFlyover());
 }
 
 TEST_F(VehicleSlotTest, DroppingBackOnItsOwnSlotKeepsTheVehicle)

@@ -2,7 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <sstream>
+#include <string>
 
+#include "LogCapture.h"
 #include "graphics/AlphaQueue.h"
 #include "graphics/GLSetup.h"
 #include "graphics/GLStateCache.h"
@@ -117,6 +120,39 @@ TEST_F(StateCacheTest, ExtensionProbe)
     EXPECT_TRUE(hasCompiledVertexArray());
     // The entry points are looked up, never called.
     EXPECT_EQ(gl.count("wglGetProcAddress"), 2);
+}
+
+TEST_F(StateCacheTest, TheExtensionListIsLoggedAFewNamesToALine)
+{
+    // A driver's 300 names: lines of at most 100 characters after the label, the names
+    // whole and in their order; an empty list still gets its line.
+    std::string names;
+    for (int i = 0; i < 300; ++i)
+        names += "GL_EXT_extension_number_" + std::to_string(i) + (i % 7 == 0 ? "  " : " ");
+    gl.extensions = names;
+    LogCapture log;
+    graphics::initGLState();
+    std::istringstream lines(log.text());
+    std::string joined;
+    int count = 0;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("GL extensions: ", 0) != 0)
+            continue;
+        ++count;
+        const std::string list = line.substr(15);
+        EXPECT_LE(list.size(), 100u) << line;
+        joined += (joined.empty() ? "" : " ") + list;
+    }
+    EXPECT_GT(count, 50);
+    std::string expected;
+    for (int i = 0; i < 300; ++i)
+        expected += (i == 0 ? "" : " ") + std::string("GL_EXT_extension_number_") + std::to_string(i);
+    EXPECT_EQ(joined, expected);
+
+    gl.extensions.clear();
+    LogCapture none;
+    graphics::initGLState();
+    EXPECT_TRUE(none.containsLine("GL extensions: ")) << none.text();
 }
 
 struct FakeModel : graphics::QueuedAlphaModel {

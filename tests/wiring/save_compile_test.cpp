@@ -206,6 +206,21 @@ TEST_F(SaveCompileTest, LoadFromVehicleReadsTheClassAndItsStateFile)
     EXPECT_EQ(loaded->getNumProxies(), 2);
     EXPECT_EQ(loaded->getNumWires(), 1);
 
+    // The same class beside a damaged state file: the design cannot be edited, and the log
+    // and the caller's stream say which file and why.
+    const std::string statePath = programDirectory() + "/Vehicles/Ann/Ann_HoverL.wst";
+    const std::string state = readFile(statePath);
+    vehicletest::writeFile(statePath, state.substr(0, state.size() / 2));
+    RCPtr<WiringState> damaged(new WiringState);
+    std::ostringstream problems;
+    EXPECT_FALSE(damaged->loadFromVehicle(vm, &problems));
+    EXPECT_EQ(damaged->getDirty(), 0);
+    EXPECT_TRUE(log.contains("WiringState::loadFromVehicle(Ann_HoverL): the design Vehicles/Ann/Ann_HoverL.wst could "
+                             "not be read: "))
+        << log.text();
+    EXPECT_NE(problems.str().find("Vehicles/Ann/Ann_HoverL.wst is damaged"), std::string::npos) << problems.str();
+    vehicletest::writeFile(statePath, state);
+
     // A class without a state file beside it: nothing stands behind the design.
     VehicleVM plain;
     ASSERT_TRUE(plain.loadClass("PlainCar", "VehicleSystemObject")) << log.text();

@@ -18,6 +18,7 @@
 #include "world/ModelPrimitive.h"
 #include "world/ObjectPool.h"
 #include "world/World.h"
+#include "util/console/FlagVariables.h"
 #include "util/console/GLUTFileOutputter.h"
 #include "world/WorldLinks.h"
 
@@ -150,9 +151,11 @@ TEST_F(ArenaDrawingTest, RoomOutlinesGoToTheCollisionFile)
 {
     TestArena& arena = rooms({"CA", "HY"});
     GLUTFileOutputter* out = GLUTFileOutputter::getInstance();
-    ASSERT_TRUE(out->isOpen());
+    setFlag("outputObjects", true); // the developer's switch
     arena.outputRoomOutlines();
     arena.outputRoomOutlines(); // starts the file again
+    setFlag("outputObjects", false);
+    ASSERT_TRUE(out->isOpen());
     std::fflush(nullptr);
     std::ifstream file("collisions.glut");
     std::stringstream text;

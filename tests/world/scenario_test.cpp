@@ -72,18 +72,47 @@ TEST_F(ScenarioTest, ScenariosWithoutCategoryOrTitleAreRefused)
         const char* name;
         const char* line;
     };
+    const std::string missing = "DoDisplayConsoleString:Scenario not loaded: its class or a model is missing "
+                                "(Scenarios/NoSuchScenario.vmf, see ombrix.log).";
     const Case cases[] = {
         {"Scenarios/WorldBlankScenario.vmf", "Couldn't get category from scenario Scenarios/WorldBlankScenario.vmf"},
         {"Scenarios/WorldUntitled.vmf", "Couldn't get title from scenario Scenarios/WorldUntitled.vmf"},
-        {"Scenarios/NoSuchScenario.vmf", "Couldn't get category from scenario Scenarios/NoSuchScenario.vmf"},
+        {"Scenarios/NoSuchScenario.vmf",
+         "World::createArena(Scenarios/NoSuchScenario.vmf): the scenario's class could not be loaded."},
     };
     for (const Case& c : cases) {
         LogCapture log;
         EXPECT_EQ(command({"loadscenario", c.name}), std::string("Couldn't load scenario ") + c.name + "\n");
         EXPECT_TRUE(log.contains(c.line)) << c.name;
-        // Only the set-up of the arena that replaces the refused one is heard of.
-        EXPECT_EQ(mEvents.drain(), std::vector<std::string>{"SetCurrentPreviewRail"}) << c.name;
+        // A scenario whose class loads sets up its arena; one without a class is no arena
+        // at all, and the player is told.
+        const bool hasClass = std::string(c.name) != "Scenarios/NoSuchScenario.vmf";
+        EXPECT_EQ(mEvents.drain(), std::vector<std::string>{hasClass ? "SetCurrentPreviewRail" : missing}) << c.name;
     }
+    EXPECT_EQ(world().getArenaVM(), nullptr) << "no scenario is left selected";
+}
+
+TEST_F(ScenarioTest, ScenarioWithAMissingRoomModelIsNotLoaded)
+{
+    // Its room's model is not there: the scenario is refused instead of running in an
+    // empty arena, where its result would mean nothing.
+    using namespace op;
+    const vmtest::TypePair kString{VMSTRING, 0};
+    vmtest::ClassFileBuilder roomless;
+    roomless.defineClass(1, "WorldRoomless", 0, {0, 0}, {0, 3})
+        .method(0, "getScenarioDescriptorString", 0, kString)
+        .method(1, "getTitle", 4, kString)
+        .method(2, "getRoomSelectorString", 8, kString)
+        .strings({{0, "Race: a race"}, {1, "Roomless"}, {2, "QQ"}})
+        .code({SETFRAME, LDSC1, 0, RETURN, SETFRAME, LDSC1, 1, RETURN, SETFRAME, LDSC1, 2, RETURN});
+    worldtest::writeClassFile("Scenarios/WorldRoomless.vmf", roomless);
+    LogCapture log;
+    EXPECT_EQ(command({"loadscenario", "Scenarios/WorldRoomless.vmf"}),
+              "Couldn't load scenario Scenarios/WorldRoomless.vmf\n");
+    EXPECT_TRUE(log.contains("Arena::setUpArena(): the room model QQ could not be loaded."))
+        << log.text();
+    EXPECT_EQ(world().getArena(), nullptr);
+    EXPECT_FALSE(world().startScenario());
 }
 
 TEST_F(ScenarioTest, GettersWithoutAnArenaAnswerEmpty)
@@ -97,7 +126,9 @@ TEST_F(ScenarioTest, GettersWithoutAnArenaAnswerEmpty)
     EXPECT_EQ(world().getArena(), nullptr);
     EXPECT_TRUE(log.contains("World::getScenarioName(): no scenario is loaded."));
     EXPECT_TRUE(log.contains("World::getScenarioStatus(): no scenario is loaded."));
+    CommandProcessor::getInstance()->resumeProcessing("");
     EXPECT_FALSE(world().startScenario()) << "nothing loaded, nothing started";
+    EXPECT_FALSE(CommandProcessor::getInstance()->isPaused()) << "queued command lines go on";
 }
 
 TEST_F(ScenarioTest, SeedsRepeatOnReplayAndChangeOnRestart)
@@ -160,7 +191,9 @@ TEST_F(ScenarioTest, FailedVehicleLoadingAbortsTheStart)
     mEvents.drain();
     FakeArena::sComponentsLoad = false;
     LogCapture log;
+    CommandProcessor::getInstance()->resumeProcessing("");
     EXPECT_FALSE(world().startScenario());
+    EXPECT_FALSE(CommandProcessor::getInstance()->isPaused()) << "no run will end: queued command lines go on";
     EXPECT_TRUE(log.contains("World::internalStartScenario(Scenarios/WorldScenario.vmf): loadComponents() failed, "
                              "aborting scenario run"));
     EXPECT_FALSE(world().isScenarioRunning());

@@ -133,6 +133,49 @@ Samples draw()
     return s;
 }
 
+// The world's sounds. A running engine: a rough motor tone of whole cycles with a little
+// rumble, played again and again while its throttle is on.
+Samples engine()
+{
+    Samples s(static_cast<size_t>(kRate / 2), 0.0); // half a second: 50 and 100 Hz fit whole
+    for (size_t i = 0; i < s.size(); ++i) {
+        const double t = static_cast<double>(i) / kRate;
+        const double pulse = 0.6 + 0.4 * std::sin(2.0 * kPi * 20.0 * t);
+        s[i] = pulse * (0.3 * std::sin(2.0 * kPi * 50.0 * t) + 0.18 * std::sin(2.0 * kPi * 100.0 * t) +
+                        0.08 * std::sin(2.0 * kPi * 150.0 * t));
+    }
+    addNoise(s, 0.0, 0.5, 0.12, 0.0, 0.08, 0x51a7e11u);
+    return s;
+}
+
+// A vehicle bumping into a wall or another vehicle: a dull knock.
+Samples bump()
+{
+    Samples s;
+    addTone(s, 0.0, 0.25, 140.0, 70.0, 0.6, 18.0);
+    addNoise(s, 0.0, 0.2, 0.5, 25.0, 0.15, 0x0b0a0b0u);
+    return s;
+}
+
+// A rocket leaving its launcher: a rising hiss.
+Samples launch()
+{
+    Samples s;
+    addNoise(s, 0.0, 0.6, 0.55, 3.0, 0.45, 0x1a0c4e7u);
+    addTone(s, 0.0, 0.5, 300.0, 900.0, 0.25, 4.0);
+    return s;
+}
+
+// A rocket's explosion: a deep boom with a long rumbling tail.
+Samples explosion()
+{
+    Samples s;
+    addNoise(s, 0.0, 1.4, 0.8, 3.0, 0.06, 0xb00b5u);
+    addNoise(s, 0.0, 0.15, 0.5, 25.0, 0.6, 0xc4a5e1u);
+    addTone(s, 0.0, 0.8, 90.0, 40.0, 0.5, 4.5);
+    return s;
+}
+
 void put16(std::string& out, uint16_t value)
 {
     out += static_cast<char>(value & 0xFF);
@@ -183,7 +226,9 @@ int main(int argc, char** argv)
         const char* name;
         Samples (*recipe)();
     } sounds[] = {{"click.wav", click}, {"connect.wav", connect}, {"hum.wav", hum},
-                  {"win.wav", win},     {"lose.wav", lose},       {"draw.wav", draw}};
+                  {"win.wav", win},     {"lose.wav", lose},       {"draw.wav", draw},
+                  {"engine.wav", engine}, {"bump.wav", bump},     {"launch.wav", launch},
+                  {"explosion.wav", explosion}};
     for (const auto& sound : sounds) {
         if (!writeWave(folder / sound.name, sound.recipe())) {
             std::fprintf(stderr, "wavgen: cannot write %s\n", (folder / sound.name).c_str());

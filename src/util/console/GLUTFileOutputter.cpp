@@ -11,6 +11,13 @@ bool outputObjects()
     return getFlag("outputObjects");
 }
 
+// The arena's polygons are written at set-up, also in programs without game variables.
+bool outputObjectsIfSet()
+{
+    bool on = false;
+    return findFlag("outputObjects", on) && on;
+}
+
 } // namespace
 
 GLUTFileOutputter* GLUTFileOutputter::getInstance()
@@ -20,10 +27,7 @@ GLUTFileOutputter* GLUTFileOutputter::getInstance()
     return writer.get();
 }
 
-GLUTFileOutputter::GLUTFileOutputter(std::string path) : mPath(std::move(path))
-{
-    open();
-}
+GLUTFileOutputter::GLUTFileOutputter(std::string path) : mPath(std::move(path)) {}
 
 GLUTFileOutputter::~GLUTFileOutputter()
 {
@@ -33,6 +37,14 @@ GLUTFileOutputter::~GLUTFileOutputter()
 void GLUTFileOutputter::open()
 {
     mFile = std::fopen(mPath.c_str(), "w");
+    mOpened = true;
+}
+
+bool GLUTFileOutputter::writing(bool switchedOn)
+{
+    if (switchedOn && !mOpened)
+        open();
+    return switchedOn && mFile != nullptr;
 }
 
 void GLUTFileOutputter::close()
@@ -41,24 +53,25 @@ void GLUTFileOutputter::close()
         std::fclose(mFile);
         mFile = nullptr;
     }
+    mOpened = false;
 }
 
 void GLUTFileOutputter::restart()
 {
     close();
-    open();
+    writing(outputObjectsIfSet());
 }
 
 void GLUTFileOutputter::newFrame()
 {
-    if (outputObjects() && mFile != nullptr)
+    if (writing(outputObjects()))
         std::fputs("New Frame\n", mFile);
 }
 
 void GLUTFileOutputter::outputBBox(const BoxOutline& outline, const math::Vector& vector,
                                    float number)
 {
-    if (!outputObjects() || mFile == nullptr)
+    if (!writing(outputObjects()))
         return;
     const math::Point& p0 = outline.getPoint(0);
     const math::Point& p1 = outline.getPoint(1);
@@ -72,7 +85,7 @@ void GLUTFileOutputter::outputBBox(const BoxOutline& outline, const math::Vector
 void GLUTFileOutputter::outputVector(const math::Vector& a, const math::Vector& b,
                                      const math::Vector& c)
 {
-    if (!outputObjects() || mFile == nullptr)
+    if (!writing(outputObjects()))
         return;
     std::fprintf(mFile, "vector (%f %f %f) (%f %f %f) (%f %f %f)\n", a.x, a.y, a.z, b.x, b.y,
                  b.z, c.x, c.y, c.z);
@@ -81,7 +94,7 @@ void GLUTFileOutputter::outputVector(const math::Vector& a, const math::Vector& 
 void GLUTFileOutputter::outputCollisionPoly(std::span<const int32_t> vertexIndices,
                                             std::span<const math::Point> vertices)
 {
-    if (mFile == nullptr)
+    if (!writing(outputObjectsIfSet()))
         return;
     for (const int32_t index : vertexIndices) {
         if (index < 0 || static_cast<std::size_t>(index) >= vertices.size()) {
@@ -100,6 +113,6 @@ void GLUTFileOutputter::outputCollisionPoly(std::span<const int32_t> vertexIndic
 
 void GLUTFileOutputter::endCollisionPolys()
 {
-    if (mFile != nullptr)
+    if (writing(outputObjectsIfSet()))
         std::fputs("End Collision Polys\n", mFile);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Writes the geometry the collision code works with to "collisions.glut", so that a
-// separate viewer can replay it frame by frame.
+// separate viewer can replay it frame by frame. A developer's tool: the file is made and
+// written only while the bool game variable "outputObjects" is on, so play leaves none.
 
 #include <cstdint>
 #include <cstdio>
@@ -16,14 +17,16 @@ public:
     // The process-wide writer on "collisions.glut" in the working directory.
     static GLUTFileOutputter* getInstance();
 
-    // Opens (truncates) `path`; without a file every write does nothing.
+    // Opens (truncates) `path` at the first write while the switch is on; a file that
+    // cannot be opened makes every write do nothing.
     explicit GLUTFileOutputter(std::string path);
     ~GLUTFileOutputter() override;
     GLUTFileOutputter(const GLUTFileOutputter&) = delete;
     GLUTFileOutputter& operator=(const GLUTFileOutputter&) = delete;
     RCOBJECT_DELETE_SELF()
 
-    // These three write only while the bool game variable "outputObjects" is true.
+    // These three write only while "outputObjects" is true (a missing variable raises
+    // std::domain_error); the polygons below also only while it is true (missing: off).
     void newFrame();
     void outputBBox(const BoxOutline& outline, const math::Vector& vector, float number);
     void outputVector(const math::Vector& a, const math::Vector& b, const math::Vector& c);
@@ -33,7 +36,7 @@ public:
     void outputCollisionPoly(std::span<const int32_t> vertexIndices,
                              std::span<const math::Point> vertices);
     void endCollisionPolys();
-    // Starts the file again, empty.
+    // Starts the file again, empty (when the switch is off: at its next write).
     void restart();
 
     bool isOpen() const { return mFile != nullptr; }
@@ -41,7 +44,10 @@ public:
 private:
     void open();
     void close();
+    // Opens the file at the first write while switched on; true when the write may go on.
+    bool writing(bool switchedOn);
 
     std::string mPath;
     std::FILE* mFile = nullptr;
+    bool mOpened = false; // opening was tried since the last restart
 };

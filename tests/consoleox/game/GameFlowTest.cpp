@@ -34,9 +34,14 @@ namespace {
 
 class GameFlowTest : public GameScreensTest {
 protected:
+    void SetUp() override
+    {
+        GameScreensTest::SetUp();
+        resumeCommands(); // an earlier test's started scenario may have paused them
+    }
     void TearDown() override
     {
-        CommandProcessor::getInstance()->resumeProcessing("");
+        resumeCommands();
         worldLinks().setGameMode(WorldLinks::InConsole);
         setConsoleDisplay(nullptr);
         if (mWindowOpen) {
@@ -45,6 +50,12 @@ protected:
             clearTextures();
         }
         GameScreensTest::TearDown();
+    }
+    // Lifts every pause a start, a scenario run or the console's move leaves.
+    static void resumeCommands()
+    {
+        for (const char* reason : {"", "worldScenario", "consoleMoving"})
+            CommandProcessor::getInstance()->resumeProcessing(reason);
     }
     // The game's display in a window of SDL's offscreen driver (Mesa), in this process's
     // settings (the managers the fixture made stay).
@@ -110,13 +121,17 @@ TEST_F(GameFlowTest, FromLoginToAStartedScenario)
     Button* go = find<Button>("GoButton");
     ASSERT_NE(go, nullptr);
     EXPECT_FALSE(go->isEnabled()) << "an empty slot";
+    // The grey button says why on its quick help, and a refused start says so too.
+    EXPECT_EQ(go->getHelpText(), "A vehicle slot is empty:|fill every slot on the Vehicle screen.");
     EXPECT_EQ(command("startscenario"), "Attempt to start scenario failed.\n");
     drain();
     EXPECT_TRUE(consoleShows("Match is not ready to be started.\n"));
+    EXPECT_TRUE(consoleShows("A vehicle slot is empty: fill every slot on the Vehicle screen.\n"));
 
     EXPECT_EQ(command("loadvehicle 1 1 Vehicles/HoverL.vmf"), "Vehicle Vehicles/HoverL.vmf loaded into team 1, slot 1");
     drain();
     EXPECT_TRUE(go->isEnabled());
+    EXPECT_EQ(go->getHelpText(), "") << "the layout's own help is back";
     EXPECT_EQ(command("startscenario 1 2"),
               "StartScenario [seed]: Starts the current scenario with the given (optional) random seed.\n");
 
@@ -155,6 +170,25 @@ TEST_F(GameFlowTest, TheGoButtonStartsAndALockIsNotCheckedByTheCommand)
     EXPECT_TRUE(World::getInstance()->getNewSeedFlag()) << "the button starts with a random seed";
 }
 
+TEST_F(GameFlowTest, AStartAfterAFailedLoadIsRefusedAndCommandsGoOn)
+{
+    // The failed load leaves no scenario behind: the start is refused with a reply and the
+    // reason on the console, and queued command lines still run.
+    login("Ann");
+    pick("BattleRadioMenu", "Scenarios/s_TestingGround.vmf");
+    EXPECT_EQ(command("loadvehicle 1 1 Vehicles/HoverL.vmf"), "Vehicle Vehicles/HoverL.vmf loaded into team 1, slot 1");
+    EXPECT_EQ(command("loadscenario Scenarios/s_Nothing.vmf"), "Couldn't load scenario Scenarios/s_Nothing.vmf\n");
+    recorder.seen.clear();
+    EXPECT_EQ(command("startscenario"), "Attempt to start scenario failed.\n");
+    drain();
+    EXPECT_TRUE(consoleShows("No scenario is loaded: pick one on the Scenario screen.\n"));
+    CommandProcessor* processor = CommandProcessor::getInstance();
+    processor->resumeProcessing("");
+    EXPECT_FALSE(processor->isPaused());
+    for (const event::Event& e : recorder.seen)
+        EXPECT_NE(e.type, event::CloseConsole) << "the console stays open";
+}
+
 TEST_F(GameFlowTest, LoginRefusesNamesThatAreNoLegalUserNames)
 {
     for (const char* name : {"../../x", "a/b", "x-y"}) {
@@ -169,6 +203,33 @@ TEST_F(GameFlowTest, LoginRefusesNamesThatAreNoLegalUserNames)
     EXPECT_EQ(LoginScreenManager::getLastLogin(), "Ann");
     EXPECT_TRUE(std::filesystem::is_directory(worldtest::programDirectory() + "/Vehicles/Ann"));
     EXPECT_EQ(recorder.texts(event::LoginUserChanged), std::vector<std::string>{"Ann"});
+}
+
+TEST_F(GameFlowTest, ANewPlayersNameIsLimitedWithAMessage)
+{
+    // A name that would not fit the player's files and labels is refused where it is
+    // entered, with the reason on the console; the player stays on the login panel.
+    auto* field = find<EditField>("NewUserEditField");
+    auto* users = find<DropdownList>("UserList");
+    ASSERT_NE(field, nullptr);
+    const int32_t count = users->size();
+    const std::string tooLong(280, 'a');
+    const std::string told = "Names have at most 12 characters: please type a shorter one.\n";
+    for (const std::string& name : {tooLong, std::string("Abcdefghijklm")}) {
+        field->setText(name);
+        recorder.seen.clear();
+        EventQueue::processEvent(event::Event(event::LoginNewUserCreated));
+        drain();
+        EXPECT_FALSE(UserRecord::getInstance()->hasCurrentUser()) << name.size();
+        EXPECT_EQ(users->size(), count);
+        EXPECT_TRUE(consoleShows(told)) << name.size();
+        EXPECT_TRUE(recorder.texts(event::SetConsoleMode).empty()) << "no tutorial for nobody";
+    }
+    EXPECT_FALSE(std::filesystem::exists(worldtest::programDirectory() + "/Vehicles/Abcdefghijklm"));
+    EXPECT_EQ(command("login " + tooLong), "Can't log in as user " + tooLong + ".\n");
+    field->setText("Abcdefghijkl");
+    EventQueue::processEvent(event::Event(event::LoginNewUserCreated));
+    EXPECT_EQ(UserRecord::getInstance()->getCurrentUserName(), "Abcdefghijkl") << "twelve is enough";
 }
 
 TEST_F(GameFlowTest, TheGoButtonFollowsLimitsAndSeedsFollowTheArgument)

@@ -2,8 +2,12 @@
 // a tutorial vehicle needs its state file, a scenario's default vehicle is found in its
 // folder first; and the commands "loadvehicle" and "clearslots".
 
+#include <algorithm>
+#include <filesystem>
+
 #include "GameScreens.h"
 #include "LogCapture.h"
+#include "consoleui/Button.h"
 #include "consoleox/UserRecord.h"
 #include "consoleox/VehicleBrick.h"
 
@@ -108,6 +112,31 @@ TEST_F(LoadingTest, TheScenarioFolderHoldsItsDefaultVehiclesFirst)
     EXPECT_EQ(record.owner, "CPU");
     EXPECT_FALSE(record.editable);
 
+}
+
+TEST_F(LoadingTest, AMissingOpponentIsToldAndKeepsGoGrey)
+{
+    // The scenario's default vehicle is nowhere: the player hears of it on the console and
+    // the grey Go button's quick help says why it stays grey.
+    namespace fs = std::filesystem;
+    const fs::path program = worldtest::programDirectory();
+    const fs::path own = program / "Scenarios/Sub/DefCar.vmf";
+    const fs::path aside = program / "DefCar.vmf.aside";
+    fs::remove(program / "Scenarios/Vehicles/DefCar.vmf");
+    fs::rename(own, aside);
+    login("Ann");
+    pick("MiscRadioMenu", "Scenarios/Sub/s_Folder.vmf");
+    drain();
+    fs::rename(aside, own);
+    EXPECT_TRUE(MatchMaker::getInstance()->isSlotEmpty(1, 1));
+    const std::vector<std::string> told = recorder.texts(event::DoDisplayConsoleString);
+    EXPECT_NE(std::find(told.begin(), told.end(),
+                        "Opponent DefCar.vmf is missing: this scenario cannot start.\n"),
+              told.end());
+    Button* go = find<Button>("GoButton");
+    ASSERT_NE(go, nullptr);
+    EXPECT_FALSE(go->isEnabled());
+    EXPECT_EQ(go->getHelpText(), "A vehicle slot is empty:|fill every slot on the Vehicle screen.");
 }
 
 TEST_F(LoadingTest, LoadVehicleAndClearSlotsCommands)

@@ -78,12 +78,30 @@ TEST_F(VehicleBoxTest, AUsersVehiclesLandInTheirCategoryRows)
     auto* rover = dynamic_cast<VehicleBrick*>(box->findBrickInAllRows("Brick: Vehicles/holouser/Rover.vmf").get());
     ASSERT_NE(rover, nullptr);
     EXPECT_EQ(rover->getCategory(), "holouser");
+    // Designs on one chassis share its tile: the quick help tells them apart by name.
+    EXPECT_EQ(rover->getHelpText(), "Rover");
+    EXPECT_EQ(box->findBrickInAllRows("Brick: Vehicles/holouser/Skimmer.vmf")->getHelpText(), "Skimmer");
     watcher.seen.clear();
     rover->select();
     ASSERT_EQ(watcher.seen.size(), 1u); // at once
     EXPECT_EQ(watcher.seen[0].type, event::MajorChange);
     EXPECT_EQ(watcher.seen[0].s, "Rover\nRover ride.");
     EXPECT_EQ(watcher.seen[0].sender, "Brick: Vehicles/holouser/Rover.vmf");
+}
+
+TEST_F(VehicleBoxTest, ADamagedVehicleIsLeftOutAndNamed)
+{
+    // A class file that does not load makes no brick; the log and the player hear which.
+    writeText(fs::path(vmtest::programDirectory()) / "Vehicles/wreckuser/Wreck.vmf", "CHUFF/VMF:V1.2,S5");
+    LogCapture log;
+    fill("wreckuser");
+    EXPECT_EQ(rowsOf(box->getDisplayedRows()), (std::vector<std::string>{chassisRow}));
+    EXPECT_TRUE(log.contains("VehicleHoloBox: the vehicle Vehicles/wreckuser/Wreck.vmf could not be loaded"))
+        << log.text();
+    int told = 0;
+    for (const event::Event& e : watcher.seen)
+        told += e.type == event::DoDisplayConsoleString && e.s.find("Vehicles/wreckuser/Wreck.vmf") != std::string::npos;
+    EXPECT_EQ(told, 1);
 }
 
 TEST_F(VehicleBoxTest, TheScenarioRulesJudgeComponentsAndChassis)

@@ -125,6 +125,20 @@ TEST_F(OptionsTest, ALoginRestoresTheUsersVolumesOrKeepsTheDevices)
     EXPECT_NEAR(fx->getValue(), 50.0f, 0.1f);
 }
 
+TEST_F(OptionsTest, TheSlidersShowWhatPlaysFromTheStart)
+{
+    // The layout starts the sliders at its own values; before anyone logs in they show
+    // the devices' volumes, as a login without volume records later does.
+    cd->setValue(80.0f);
+    fx->setValue(80.0f);
+    setOutputGain(OutputLine::Music, 1.0f);
+    setOutputGain(OutputLine::Sound, 1.0f);
+    change(event::MouseMove, "", 0.0f);
+    EXPECT_NEAR(cd->getValue(), 100.0f, 0.1f);
+    EXPECT_NEAR(fx->getValue(), 100.0f, 0.1f);
+    EXPECT_NEAR(outputGain(OutputLine::Music), 1.0f, 0.001f);
+}
+
 TEST_F(OptionsTest, OnlyAnAcceptedGammaIsStored)
 {
     change(event::MajorChange, "GammaSlider", 1.25f);

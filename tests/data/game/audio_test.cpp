@@ -3,12 +3,17 @@
 // FluidSynth with the General MIDI SoundFont and no audio driver.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 #include "GameFolder.h"
 #include "LogCapture.h"
 #include "event/EventQueue.h"
 #include "platforms/FluidMusicCommands.h"
+#include "platforms/OutputGains.h"
 #include "sound/QSound.h"
 #include "sound/SoundFX.h"
 #include "util/commands/CommandTestSupport.h"
@@ -16,7 +21,7 @@
 
 namespace {
 
-TEST(GameAudio, SoundMapLoadsEverySoundOverOpenAL)
+TEST(GameAudio, SoundMapAndWorldSoundsLoadOverOpenAL)
 {
     gamefolder::useAsProgramDirectory();
     ::setenv("ALSOFT_DRIVERS", "null", 0);
@@ -45,13 +50,19 @@ TEST(GameAudio, SoundMapLoadsEverySoundOverOpenAL)
         EXPECT_EQ(sounds, playLines);
     }
     EXPECT_GT(playLines, 0);
+    // The sounds the game's classes play in the arena: engines, bumps, rockets.
+    for (const char* name : {"sounds/engine.wav", "sounds/bump.wav", "sounds/launch.wav", "sounds/explosion.wav"})
+        EXPECT_GT(sound.loadSound(name), 0) << name;
     EXPECT_EQ(log.text(), "");
     EventQueue::clear();
 }
 
-TEST(GameAudio, EveryMusicFilePlaysToItsEndInFluidSynth)
+// Every tune plays to its end, and at the options screen's starting music volume (80) it
+// peaks where a player hears it beside the effects: between -12 and -1 dBFS.
+TEST(GameAudio, EveryMusicFilePlaysToItsEndInFluidSynthAtALevelThatIsHeard)
 {
     gamefolder::useAsProgramDirectory();
+    setOutputGain(OutputLine::Music, 0.8f);
     for (const char* name : {"sounds/OxQel2.mid", "sounds/OXDemo.mid", "sounds/race2b.mid"}) {
         SCOPED_TRACE(name);
         FluidMusicCommands commands(false);
@@ -60,14 +71,24 @@ TEST(GameAudio, EveryMusicFilePlaysToItsEndInFluidSynth)
         ASSERT_EQ(commands.play(id, false, 0, 0), 0u);
         int32_t rendered = 0;
         const int32_t limit = 44100 * 600; // ten minutes of sound
+        std::vector<float> left(4410), right(4410);
+        float peak = 0.0f;
         while (!commands.isDone(id) && rendered < limit) {
-            ASSERT_TRUE(commands.render(44100));
-            rendered += 44100;
+            float* out[2] = {left.data(), right.data()};
+            ASSERT_EQ(commands.renderInto(4410, 0, nullptr, 2, out), 0);
+            for (std::size_t i = 0; i < left.size(); ++i)
+                peak = std::max({peak, std::fabs(left[i]), std::fabs(right[i])});
+            rendered += 4410;
         }
         EXPECT_TRUE(commands.isDone(id));
         EXPECT_GT(rendered, 44100 * 10); // our tunes last longer than ten seconds
+        const float dbfs = 20.0f * std::log10(std::max(peak, 1e-6f));
+        std::printf("[ music    ] %s peaks at %.1f dBFS at volume 80\n", name, dbfs);
+        EXPECT_GT(dbfs, -12.0f);
+        EXPECT_LT(dbfs, -1.0f);
         EXPECT_EQ(commands.close(id), 0u);
     }
+    setOutputGain(OutputLine::Music, 1.0f);
 }
 
 } // namespace

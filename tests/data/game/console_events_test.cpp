@@ -143,6 +143,40 @@ TEST_F(ConsoleEvents, TheScreensFindTheirWidgetsAndHelpAndTheTutorialWork)
     expectNoFaultLines();
 }
 
+// The tutorial's guide follows the slot: a vehicle loaded into it moves on from the
+// chassis, emptying it goes back to the chassis also from "Ready! Press GO!"; and the
+// login and options panel shows none of the workshop's balloons.
+TEST_F(ConsoleEvents, TheTutorialFollowsTheSlotAndLeavesTheOptionsPanelAlone)
+{
+    TutorialStateMachine& tutorial = TutorialStateMachine::getInstance();
+    struct Step {
+        const char* from;
+        int32_t event;
+        const char* text;
+        const char* to;
+    };
+    const Step steps[] = {
+        {"Chassis", event::VehicleLoadedUI, "", "Parts"},
+        {"Chassis", event::VehicleCreatedUI, "WheelM", "Parts"},
+        {"Engine", event::CurrentVehicleSlotCleared, "", "Chassis"},
+        {"Wire", event::CurrentVehicleSlotCleared, "", "Chassis"},
+        {"Go", event::CurrentVehicleSlotCleared, "", "Chassis"},
+        {"Chassis", event::SetConsoleMode, "OptionsQuit", "Options"},
+        {"Go", event::SetConsoleMode, "OptionsQuit", "Options"},
+        {"Options", event::LoginNewUserCreatedUI, "", "NewUser"},
+    };
+    for (const Step& step : steps) {
+        ASSERT_TRUE(tutorial.setState(step.from));
+        post(step.event, {}, step.text);
+        EXPECT_EQ(tutorial.getCurrentStateName(), step.to) << step.from << " " << event::eventName(step.event);
+    }
+    // A login leaves the panel for the scenario screen, and the guide with it.
+    ASSERT_TRUE(tutorial.setState("Options"));
+    post(event::LoginUserChanged, {}, "Ann");
+    EXPECT_NE(tutorial.getCurrentStateName(), "Options");
+    expectNoFaultLines();
+}
+
 // A new player, the testing ground, the WheelM chassis brick of the vehicle holo box
 // dropped on the slot, the MediumEngine brick dropped on the vehicle preview, a Timer
 // dropped on the wiring panel and dragged onto the engine: all with the mouse. Back on the

@@ -9,6 +9,7 @@
 #include <cctype>
 #include <cstdio>
 #include <set>
+#include <tuple>
 #include <vector>
 
 #include "ConsoleHarness.h"
@@ -16,7 +17,10 @@
 #include "LayoutManifest.h"
 #include "LogCapture.h"
 #include "consoleox/Console.h"
+#include "consoleui/CommandConsole.h"
 #include "consoleui/Console2D.h"
+#include "consoleui/DropdownList.h"
+#include "consoleui/EditField.h"
 #include "event/EventQueue.h"
 #include "event/EventTypes.h"
 #include "graphics/OffscreenWindow.h"
@@ -133,6 +137,81 @@ TEST_F(ConsoleLayouts, TheConsoleLoaderBuildsEveryNameTheScreensLookUp)
             continue;
         for (int state = static_cast<int>(button->getMin()); state <= static_cast<int>(button->getMax()); ++state)
             EXPECT_NE(button->stateTexture(state), nullptr) << e.name << " state " << state;
+    }
+}
+
+// What the workshop shows fits where it is shown, at the smallest window (640 x 480): the
+// panel and the pictures have frames of their own boxes, the wire inspector's fields hold
+// the longest part, event and property names in their font, the property dials fill their
+// slot's height, every editor slider leaves room above it for the value written over its
+// notch, and both message lines get the game's messages.
+TEST_F(ConsoleLayouts, TheWorkshopShowsWhereThingsGoAndTheirTextsFit)
+{
+    ScopedLogFilter filter("ew");
+    Console::getInstanceWithoutLayouts();
+    ASSERT_TRUE(loadFromBSLQel());
+    auto box = [](ConsoleComponent* c, bool centred = false) {
+        const math::Point& p = c->getPosition().position;
+        const float x = centred ? p.x - c->getWidth() / 2 : p.x, z = centred ? p.z - c->getHeight() / 2 : p.z;
+        return std::vector<float>{x, z, c->getWidth(), c->getHeight()};
+    };
+    for (auto [frame, shown, centred] : {std::tuple{"WiringPanelFrame", "WiringPanel", false},
+                                         std::tuple{"ComponentPIPFrame", "ComponentPIP", false},
+                                         std::tuple{"WiringPIPFrame", "WiringPIP", true}}) {
+        ASSERT_NE(find(frame), nullptr) << frame;
+        ASSERT_NE(find(shown), nullptr) << shown;
+        EXPECT_EQ(box(find(frame)), box(find(shown), centred)) << frame;
+    }
+
+    // Part names are class names with a number; events and properties are words like
+    // "throttle", which was cut to "throttl".
+    std::string part;
+    for (const char* folder : {"Components/Physical", "Components/Logical"})
+        for (const std::string& path : gamefolder::filesIn(folder, ".vmf")) {
+            const std::string name = path.substr(path.rfind('/') + 1, path.size() - path.rfind('/') - 5) + "1";
+            if (name.size() > part.size())
+                part = name;
+        }
+    const std::pair<const char*, std::string> shown[] = {
+        {"InspectorWireSourceName", part}, {"InspectorWireDestName", part},
+        {"InspectorWireEventName", "offTrack"}, {"InspectorWireDestPropertyName", "throttle"},
+        {"InspectorWireSourcePropertyName", "throttle"}};
+    for (const auto& [name, longest] : shown) {
+        ConsoleComponent* c = find(name);
+        auto* field = dynamic_cast<EditField*>(c);
+        if (auto* list = dynamic_cast<DropdownList*>(c))
+            field = list->getEditField().get();
+        ASSERT_NE(field, nullptr) << name;
+        EXPECT_LE(Alphabet::textWidthConsole(static_cast<int>(longest.size()), field->getFontSize()),
+                  field->getWidth())
+            << name << " cuts " << longest;
+    }
+
+    const float valueHeight = Alphabet::charHeightConsole(Alphabet::Medium);
+    auto below = [&](const char* above, const char* slider) {
+        ConsoleComponent* a = find(above);
+        ConsoleComponent* s = find(slider);
+        ASSERT_TRUE(a != nullptr && s != nullptr) << slider;
+        EXPECT_GE(s->getPosition().position.z - valueHeight, a->getPosition().position.z + a->getHeight()) << slider;
+    };
+    for (int n = 1; n <= 4; ++n) {
+        const std::string base = "InspectorPropertySlot" + std::to_string(n);
+        below((base + "NameField").c_str(), (base + "VCSlider").c_str());
+        for (const char* dial : {"VCAngle", "VCRange"}) {
+            ConsoleComponent* c = find(base + dial);
+            ASSERT_NE(c, nullptr);
+            EXPECT_EQ(c->getWidth(), c->getHeight());
+            EXPECT_GE(c->getHeight(), 600.0f) << base << dial << ": a dial a player can grab";
+        }
+    }
+    below("InspectorWireSourceValueLabel", "InspectorWireSourceValueVCSlider");
+
+    event::EventQueue::post(event::Event(event::DoDisplayConsoleString, {}, {}, 0, 0, 0, 0, 0.0f, "Told.\n"));
+    consoleharness::drain();
+    for (const char* name : {"MainMessages", "LoginMessages"}) {
+        auto* line = dynamic_cast<CommandConsole*>(find(name));
+        ASSERT_NE(line, nullptr) << name;
+        EXPECT_EQ(line->getLastLine(), "Told.") << name;
     }
 }
 

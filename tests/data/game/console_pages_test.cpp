@@ -113,8 +113,13 @@ TEST(ConsolePages, TheTutorialScriptIsWellFormedAndConnected)
         for (const std::string& balloon : shown)
             EXPECT_TRUE(balloons.count(balloon)) << balloon;
     }
+    // Transitions from "-" leave every state.
     std::set<std::string> reached = {"Start"};
-    for (std::vector<std::string> open = {"Start"}; !open.empty();) {
+    std::vector<std::string> start = {"Start"};
+    for (auto [it, end] = transitions.equal_range("-"); it != end; ++it)
+        if (reached.insert(it->second).second)
+            start.push_back(it->second);
+    for (std::vector<std::string> open = start; !open.empty();) {
         const std::string from = open.back();
         open.pop_back();
         for (auto [it, end] = transitions.equal_range(from); it != end; ++it) {

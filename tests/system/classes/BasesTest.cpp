@@ -216,12 +216,13 @@ TEST_F(BasesTest, ProjectileDescriptionsAnswerEveryGetterTheWeaponsRead)
         math::Point offset;
         float arming;
         const char* model;
+        const char* explosion;
     };
     const Case cases[] = {
         // A description the script never filled answers zeros, never a missing object.
-        {"SlowProjectile", math::Vector(0.0f, 0.0f, 0.0f), 0, 0.0f, math::Point(0.0f, 0.0f, 0.0f), 0.0f, ""},
+        {"SlowProjectile", math::Vector(0.0f, 0.0f, 0.0f), 0, 0.0f, math::Point(0.0f, 0.0f, 0.0f), 0.0f, "", ""},
         {"RocketProjectile", math::Vector(4.0f, 0.0f, 0.0f), 50, 25.0f, math::Point(0.0f, 0.0f, 0.1f), 0.3f,
-         "models/rocket.cob"},
+         "models/rocket.cob", "sounds/explosion.wav"},
     };
     VirtualMachine vm;
     ASSERT_TRUE(vm.loadClass("QelProbe", ""));
@@ -231,7 +232,7 @@ TEST_F(BasesTest, ProjectileDescriptionsAnswerEveryGetterTheWeaponsRead)
         VmData description;
         vm.getStackOps().popData(description);
         EXPECT_EQ(Qelfunc<std::string>(&vm, &description, "getModelName", std::string("?")).result(), c.model);
-        EXPECT_EQ(Qelfunc<std::string>(&vm, &description, "getExplosionSound", std::string("?")).result(), "");
+        EXPECT_EQ(Qelfunc<std::string>(&vm, &description, "getExplosionSound", std::string("?")).result(), c.explosion);
         Qelfunc<math::Vector> startVel(&vm, &description, "getStartVel", math::Vector(9.0f, 9.0f, 9.0f));
         EXPECT_TRUE(startVel.succeeded());
         EXPECT_EQ(startVel.result(), c.startVel);

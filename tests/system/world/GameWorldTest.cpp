@@ -71,6 +71,34 @@ TEST_F(GameWorldTest, GeneratedHovercraftMovesOnItsThruster)
     EXPECT_EQ(log.text(), "");
 }
 
+TEST_F(GameWorldTest, AVehiclePressedAgainstAWallStopsThereWithoutACollisionStorm)
+{
+    // Full throttle straight at the room's wall for long after reaching it: the vehicle stops
+    // at the wall and the collider neither gives up nor resets it.
+    const wstgen::DefaultVehicle wheel{"WorldRammer", "WheelM", "Drives into the wall.",
+                                       {{"MediumEngine", "engine", true, -0.2f, -0.1f, 'n', {{"throttle", "100"}}}},
+                                       {}};
+    const wstgen::DefaultVehicle hover{"WorldHoverRammer", "HoverL", "Thrusts into the wall.",
+                                       {{"Thruster", "thruster", true, -0.45f, 0.025f, 'n', {{"thrust", "100"}}}},
+                                       {}};
+    std::string error;
+    for (const wstgen::DefaultVehicle* design : {&wheel, &hover}) {
+        SCOPED_TRACE(design->name);
+        ASSERT_TRUE(generate(*design, error)) << error;
+        ASSERT_NE(loadArena(), nullptr);
+        LogCapture log;
+        const int32_t id = place("Scenarios/Vehicles/" + std::string(design->name) + ".vmf", 1, 0.0f, 0.0f);
+        ASSERT_NE(id, 0) << log.text();
+        run(20.0f);
+        const math::Point atWall = ObjectPool::getMoving(id).getPosition().position;
+        EXPECT_GT(atWall.x, 1.0f) << "it drove off";
+        run(5.0f);
+        EXPECT_LT(distanceFrom(id, atWall.x, atWall.y), 0.5f) << "held by the wall";
+        EXPECT_FALSE(log.contains("Too many collisions")) << log.text();
+        EXPECT_FALSE(log.contains("Bad collision")) << log.text();
+    }
+}
+
 TEST_F(GameWorldTest, ColouredWireActsOnlyAfterTheModeSwitchApplies)
 {
     // The loop timer's wire has colour 2; a one-shot timer applies mode 2 after 2 s.

@@ -19,6 +19,7 @@
 #include "app/LiveWorld.h"
 #include "platforms/FixedSizeDisplay.h"
 #include "platforms/RecordingGL.h"
+#include "sound/QueuedSoundList.h"
 #include "consoleox/MatchMaker.h"
 #include "consoleox/MatchSlot.h"
 #include "consoleox/ScenarioScreenManager.h"
@@ -40,6 +41,7 @@
 #include "util/console/CommandProcessor.h"
 #include "vm/TempVm.h"
 #include "vm/VirtualMachine.h"
+#include "world/Cone2DPrimitive.h"
 #include "world/ObjectPool.h"
 #include "world/World.h"
 
@@ -230,6 +232,31 @@ TEST_F(ScenarioPlayTest, EveryScenarioLoadsItsRoomWithTheMarkersItUses)
     }
 }
 
+TEST_F(ScenarioPlayTest, TheFirstTutorialMarksItsGoal)
+{
+    // Its description promises a goal marker: a disc of the winning reach lies on the
+    // floor around the goal, the only cone of the run.
+    LogCapture log;
+    ASSERT_TRUE(start("t_GetStarted", "Scenarios/Vehicles/TutorBot.vmf", 1)) << log.text();
+    const Cone2DPrimitive* disc = nullptr;
+    Visible* holder = nullptr;
+    for (int32_t id : ObjectPool::visibleIDs())
+        for (const auto& primitive : ObjectPool::getVisible(id).getPrimitiveList().primitives())
+            if (const auto* cone = dynamic_cast<const Cone2DPrimitive*>(primitive.get())) {
+                EXPECT_EQ(disc, nullptr) << "one cone";
+                disc = cone;
+                holder = &ObjectPool::getVisible(id);
+            }
+    ASSERT_NE(disc, nullptr);
+    EXPECT_NEAR(holder->getPosition().position.x, -6.0f, 0.01f);
+    EXPECT_NEAR(holder->getPosition().position.y, 0.0f, 0.01f);
+    EXPECT_FLOAT_EQ(disc->getConeData().range, 2.0f);
+    EXPECT_GT(disc->getConeData().spreadAngle, 350.0f);
+    EXPECT_TRUE(disc->isDrawn());
+    EXPECT_EQ(disc->getColorFade().mode, 4) << "filled, pulsing";
+    EXPECT_EQ(log.text(), "Random seed is: 1.\n");
+}
+
 TEST_F(ScenarioPlayTest, TracksLieWhereTheSensorsLookForThem)
 {
     struct Spot {
@@ -313,6 +340,62 @@ TEST_F(ScenarioPlayTest, DestroyingDemoBotWinsTheBattleAndTheUserRecordKeepsIt)
     run(1.0f);
     EventQueue::processDueEvents();
     EXPECT_EQ(mOutcome.outcomes.size(), 1u);
+}
+
+TEST_F(ScenarioPlayTest, DemoBotFindsAndFightsItsFoeInTheShippedBattle)
+{
+    // The player's vehicle stays where it starts; DemoBot, on the other side of the arena
+    // and turned towards it, must find it and damage it. Nobody collides across the arena on
+    // the way: the vehicles stay on their own sides until they meet.
+    LogCapture log;
+    ASSERT_TRUE(start("s_DemoBattle", "Scenarios/Vehicles/TutorBot.vmf", 1)) << log.text();
+    const int32_t user = vehicleOfTeam(1);
+    ASSERT_NE(user, 0);
+    const float full = ObjectPool::getVisible(user).getHitPoints();
+    run(gameworld::kTick);
+    EXPECT_NEAR(ObjectPool::getMoving(user).getPosition().position.x, -9.0f, 0.5f) << "still on its start";
+    EXPECT_NEAR(ObjectPool::getMoving(vehicleOfTeam(2)).getPosition().position.x, 9.0f, 0.5f);
+    for (int n = gameworld::ticksIn(120.0f); n > 0 && mOutcome.results.empty(); --n) {
+        if (ObjectPool::getVisible(user).getHitPoints() < full)
+            break;
+        run(gameworld::kTick);
+        EventQueue::processDueEvents();
+    }
+    EXPECT_TRUE(!mOutcome.results.empty() || ObjectPool::getVisible(user).getHitPoints() < full)
+        << "DemoBot never hit its foe";
+    EXPECT_FALSE(log.contains("Too many collisions")) << log.text();
+}
+
+bool scenarioPlaySoundOn() { return true; }
+
+TEST_F(ScenarioPlayTest, TheBattleIsHeardEnginesBumpsRocketsAndExplosions)
+{
+    // TutorBot drives on into DemoBot or a wall; DemoBot fires at it. Each of these plays
+    // its sound (the game data tests load the files).
+    QueuedSoundList::setSoundEnabledSource(scenarioPlaySoundOn);
+    LogCapture log;
+    ASSERT_TRUE(start("s_DemoBattle", "Scenarios/Vehicles/TutorBot.vmf", 1)) << log.text();
+    const int32_t user = vehicleOfTeam(1);
+    ASSERT_NE(user, 0);
+    const float full = ObjectPool::getVisible(user).getHitPoints();
+    const std::vector<std::string> sounds = {"sounds/engine.wav", "sounds/launch.wav", "sounds/explosion.wav",
+                                             "sounds/bump.wav"};
+    const auto allHeard = [&] {
+        for (const std::string& name : sounds)
+            if (QueuedSoundList::getInstance()->find(name) == nullptr)
+                return false;
+        return true;
+    };
+    run(0.5f); // the vehicles rest on the floor, far apart: no bump yet
+    EXPECT_EQ(QueuedSoundList::getInstance()->find("sounds/bump.wav"), nullptr);
+    for (int n = gameworld::ticksIn(120.0f); n > 0 && mOutcome.results.empty() && !allHeard(); --n) {
+        run(gameworld::kTick);
+        EventQueue::processDueEvents();
+    }
+    QueuedSoundList::setSoundEnabledSource(nullptr);
+    EXPECT_LT(ObjectPool::getVisible(user).getHitPoints(), full) << "no rocket hit";
+    for (const std::string& name : sounds)
+        EXPECT_NE(QueuedSoundList::getInstance()->find(name), nullptr) << name << " never played";
 }
 
 TEST_F(ScenarioPlayTest, TheResultsScreenOpensWithItsButtonsOnAndTheyLeadOn)

@@ -2,6 +2,7 @@
 // geometry debug log.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <vector>
 
 #include "CommandTestSupport.h"
@@ -97,9 +98,10 @@ TEST(GLUTFileOutputter, LineFormats)
     const int32_t triangle[] = {3, 1, 2};
     const int32_t broken[] = {0, 4, 1};
 
+    GameVariables::setBool(HashedName("outputObjects"), true);
     RCPtr<GLUTFileOutputter> out(new GLUTFileOutputter(path));
-    ASSERT_TRUE(out->isOpen());
     out->outputCollisionPoly(triangle, vertices);
+    ASSERT_TRUE(out->isOpen());
     {
         ErrorCapture errors;
         out->outputCollisionPoly(broken, vertices); // index 4 is outside: nothing written
@@ -140,22 +142,47 @@ TEST(GLUTFileOutputter, LineFormats)
                   bbox);
 
     // restart empties the file.
+    GameVariables::setBool(HashedName("outputObjects"), true);
     out = RCPtr<GLUTFileOutputter>(new GLUTFileOutputter(path));
     out->endCollisionPolys();
     out->restart();
-    out->newFrame(); // outputObjects is off again
+    out->endCollisionPolys();
+    GameVariables::setBool(HashedName("outputObjects"), false);
+    out->newFrame();
     out->endCollisionPolys();
     out = RCPtr<GLUTFileOutputter>();
     EXPECT_EQ(readFile(path), "End Collision Polys\n");
+}
+
+TEST(GLUTFileOutputter, NoFileUntilTheSwitchIsOn)
+{
+    // Play with the switch off leaves no debug file; turned on, the next write makes it.
+    TempDir dir;
+    const std::string path = dir.file("collisions.glut");
+    const std::vector<math::Point> vertices = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+    const int32_t triangle[] = {0, 1, 2};
+    GameVariables::setBool(HashedName("outputObjects"), false);
+    RCPtr<GLUTFileOutputter> out(new GLUTFileOutputter(path));
+    out->restart();
+    out->outputCollisionPoly(triangle, vertices);
+    out->endCollisionPolys();
+    out->newFrame();
+    EXPECT_FALSE(out->isOpen());
+    EXPECT_FALSE(std::filesystem::exists(path));
+    GameVariables::setBool(HashedName("outputObjects"), true);
+    out->newFrame();
+    GameVariables::setBool(HashedName("outputObjects"), false);
+    out = RCPtr<GLUTFileOutputter>();
+    EXPECT_EQ(readFile(path), "New Frame\n");
 }
 
 TEST(GLUTFileOutputter, UnopenableFileWritesNothing)
 {
     TempDir dir;
     RCPtr<GLUTFileOutputter> out(new GLUTFileOutputter(dir.file("missing/collisions.glut")));
-    EXPECT_FALSE(out->isOpen());
     GameVariables::setBool(HashedName("outputObjects"), true);
     out->newFrame();
     out->endCollisionPolys();
+    EXPECT_FALSE(out->isOpen());
     GameVariables::setBool(HashedName("outputObjects"), false);
 }
