@@ -137,7 +137,7 @@ bool LoginScreenManager::loginUser(const std::string& name)
                                    [&](const std::string& user) { return compareNoCase(user, name) == 0; });
     if (const std::string problem = newUserNameProblem(name); !known && !problem.empty()) {
         ErrorLog::error("LoginScreenManager::loginUser(): '%s' is too long for a new user name\n", name.c_str());
-        post(event::DoDisplayConsoleString, problem, "LoginScreenManager");
+        postText(event::DoDisplayConsoleString, problem, "LoginScreenManager");
         return false;
     }
     makeUserCurrent(name);
@@ -172,7 +172,7 @@ void LoginScreenManager::newUserCreated()
     if (const std::string problem = newUserNameProblem(name); !problem.empty()) {
         // The player stays on the login panel, told why.
         ErrorLog::error("LoginScreenManager: the user name '%s' is not created\n", name.substr(0, 64).c_str());
-        post(event::DoDisplayConsoleString, problem, "LoginScreenManager");
+        postText(event::DoDisplayConsoleString, problem, "LoginScreenManager");
         return;
     }
     if (mUserList->selectItemWithText(name))
@@ -186,7 +186,7 @@ void LoginScreenManager::newUserCreated()
     EventQueue::post(event::Event(event::LoginNewUserCreatedUI));
     ComponentTree::getInstance().setMode("TutorialScenarioMode");
     // As a click on a mode button: the screens that follow console modes hear of it.
-    post(event::SetConsoleMode, "TutorialScenarioMode");
+    postText(event::SetConsoleMode, "TutorialScenarioMode");
 }
 
 bool LoginScreenManager::handleEvent(const event::Event& e)

@@ -1,5 +1,9 @@
 #include "sound/QueuedSoundList.h"
 
+#include <memory>
+
+#include "util/ManagerSlot.h"
+
 #include "sound/SoundInterface.h"
 #include "util/ErrorLog.h"
 
@@ -63,6 +67,14 @@ bool QueuedSound::playNextAt(const math::Point& point)
 }
 
 void QueuedSoundList::setSoundEnabledSource(bool (*source)()) { soundEnabledSource() = source; }
+
+QueuedSoundList* QueuedSoundList::getInstance()
+{
+    std::unique_ptr<QueuedSoundList>& instance = util::managerSlot<QueuedSoundList, ShutdownStage::SoundQueue>();
+    if (!instance)
+        instance = std::make_unique<QueuedSoundList>();
+    return instance.get();
+}
 
 SoundInterface& QueuedSoundList::sound() { return mSound != nullptr ? *mSound : *SoundInterface::getInstance(); }
 

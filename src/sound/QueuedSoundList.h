@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "util/RCObject.h"
-#include "util/Singleton.h"
 #include "util/math/Vector.h"
 
 class SoundInterface;
@@ -50,9 +49,10 @@ struct QueuedSound {
     std::vector<RCPtr<SoundEntry>> miniSoundList;
 };
 
-class QueuedSoundList : public Singleton<QueuedSoundList> {
+class QueuedSoundList {
 public:
-    static QueuedSoundList* getInstance() { return instance(); }
+    // Freed before the sound interface it plays through.
+    static QueuedSoundList* getInstance();
     // Where "sound is enabled" comes from (the game state installs it at start-up);
     // without one no sound is enabled and nothing is loaded.
     static void setSoundEnabledSource(bool (*source)());

@@ -20,6 +20,7 @@ enum class ShutdownStage {
     ComponentTree,  // the component tree
     ConsoleInput,   // drag and drop, the mouse cursor, the fonts
     World,          // the world, the camera rails
+    SoundQueue,     // the queued sounds (their entries release the sound interface's sounds)
     Sound,          // the sound effects and the sound interface
     Compiler,       // the Qel parser and its symbol table
     Count

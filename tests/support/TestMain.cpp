@@ -35,6 +35,10 @@ int main(int argc, char** argv)
     static const testsupport::TempFolder settings("ombrix-settings");
     ::setenv("OMBRIX_SETTINGS_DIR", settings.path().c_str(), 1);
     testsupport::keepFolder(settings.path());
+    // Windows the tests open are drawn by Mesa without a display (a developer's desktop
+    // too); the game refuses SDL's headless drivers unless this asks for one. A test that
+    // wants a real X window sets the driver for the process it starts.
+    ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
     ::testing::UnitTest::GetInstance()->listeners().Append(new RestoreKeptFolders);
     ErrorLog::setLogName(testLogName().c_str());
     const std::string path = ErrorLog::logPath();
