@@ -449,6 +449,14 @@ void sys_reparentEntity(VirtualMachine& machine)
     if (visible == nullptr) {
         ErrorLog::error("SystemGameSystem::sys_reparentEntity(): ObjectID isn't a visible object.\n");
     } else if (auto* parented = dynamic_cast<ParentedVisible*>(visible)) {
+        // A parent chain that comes back to the entity would never end: refused.
+        Visible* parent = findAs<Visible>(parentID);
+        if (parentID == id || (parent != nullptr && parent->isChildOf(id))) {
+            ErrorLog::error("SystemGameSystem::sys_reparentEntity(): %d is the entity %d itself or one of its "
+                            "children; not re-parented.\n",
+                            parentID, id);
+            return;
+        }
         parented->setParentID(parentID);
         result = true;
     } else {
