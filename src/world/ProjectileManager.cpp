@@ -171,6 +171,9 @@ void ProjectileManager::flushDeletions()
 
 void ProjectileManager::reset()
 {
+    // Deletions are by ID: one left from the last run would take the object that gets
+    // the ID next.
+    mPendingDeletions.clear();
     mProjectileParticles.clear();
     mExplosionParticles.clear();
     mProjectileTypes.clear();
