@@ -135,6 +135,8 @@ int32_t World::createArena(const std::string& name)
     made->loadScenario(name);
     Arena& arena = *made;
     const int32_t id = ObjectPool::Register(static_cast<Visible&>(arena));
+    if (id == 0)
+        return 0; // the pool is full (logged there)
     made.release(); // the pool owns it now
     ObjectPool::RegisterThinking(id);
     if (VirtualMachine* vm = arena.getVM())
