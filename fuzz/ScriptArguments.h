@@ -117,7 +117,10 @@ private:
         switch (pick % 4) {
         case 0: return pick / 4 % 2 == 0 ? std::string() : std::string(10000, 'x');
         case 1:
-        case 2: return mPools.words.empty() ? std::string() : mPools.words[mIn.byte() % mPools.words.size()];
+        case 2: {
+            const uint32_t index = mIn.byte() | static_cast<uint32_t>(mIn.byte()) << 8;
+            return mPools.words.empty() ? std::string() : mPools.words[index % mPools.words.size()];
+        }
         default: return std::string(mIn.take(mIn.byte() % 48));
         }
     }

@@ -77,19 +77,10 @@ struct Game {
     Pools pools;
 };
 
-// The words of string arguments: every game path of the folder, every class name, and the
-// names scripts pass to the natives.
+// The words of string arguments: the names scripts pass to the natives, then every game
+// path of the folder and every class name.
 void collectWords(std::vector<std::string>& words)
 {
-    const fs::path root = fuzz::programDirectory();
-    for (const auto& entry : fs::recursive_directory_iterator(root)) {
-        if (!entry.is_regular_file())
-            continue;
-        const std::string path = fs::relative(entry.path(), root).generic_string();
-        words.push_back(path);
-        if (entry.path().extension() == ".vmf")
-            words.push_back(entry.path().stem().string());
-    }
     for (const char* word :
          {"start1", "start2", "goal", "ring", "cp1", "AR", "TG", "death", "damage", "radar", "bump", "collision",
           "update", "NamedData", "TeamData", "Component", "B 1U- 2R-DemoBot.vmf", "M 1U-", "MediumEngine Radar",
@@ -101,6 +92,18 @@ void collectWords(std::vector<std::string>& words)
           "SetRootActiveState", "GotRootActiveState", "KeyPress", "ExitGame", "TogglePause", "InGameLayout",
           "EndGameLayout", "Effects/ExplosionEffect", "Effects/DamageEffect", "x.qel"})
         words.emplace_back(word);
+    // Sorted: an input picks the same word wherever the folder was copied.
+    std::vector<std::string> found;
+    const fs::path root = fuzz::programDirectory();
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+        if (!entry.is_regular_file())
+            continue;
+        found.push_back(fs::relative(entry.path(), root).generic_string());
+        if (entry.path().extension() == ".vmf")
+            found.push_back(entry.path().stem().string());
+    }
+    std::sort(found.begin(), found.end());
+    words.insert(words.end(), found.begin(), found.end());
 }
 
 // The built game's folders (classes, models, textures, texts, sounds) into the program
@@ -145,6 +148,8 @@ Game& setUp()
     fuzz::initialise();
     ::setenv("ALSOFT_DRIVERS", "null", 1);
     copyGame();
+    // Debug outputs that natives switch on are written to the working folder.
+    fs::current_path(fuzz::workDirectory());
     fuzz::confineWrites();
     installGLTable(&nullGLTable());
     made = new Game;
