@@ -82,8 +82,10 @@ int32_t QelParser::parseFile(const char* sourcePath)
 {
     mSourcePath = sourcePath != nullptr ? sourcePath : "";
     std::ifstream in(mSourcePath, std::ios::binary);
+    // The game compiles players' vehicles: a failure is logged, never an assertion report
+    // (which would end the game), and the compilation reports it as a missing class.
     if (!in) {
-        showError("parser error '%s'\n", ("cannot open " + mSourcePath).c_str());
+        ErrorLog::error("parser error '%s'\n", ("cannot open " + mSourcePath).c_str());
         return -2;
     }
     std::ostringstream text;
@@ -91,7 +93,7 @@ int32_t QelParser::parseFile(const char* sourcePath)
     QelYaccClass parser(text.str());
     try {
         if (!parser.parse()) {
-            showError("parser error '%s'\n", parser.failure().c_str());
+            ErrorLog::error("parser error '%s'\n", parser.failure().c_str());
             return -2;
         }
     } catch (const CompilerError&) {

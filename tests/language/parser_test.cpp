@@ -4,6 +4,7 @@
 #include <string>
 
 #include "LogCapture.h"
+#include "app/SuspendRecorder.h"
 #include "ProbeSource.h"
 #include "language/CompilerError.h"
 #include "language/QelParser.h"
@@ -171,14 +172,17 @@ TEST_F(ParserTest, OneValidTokenGivesParserErrorOne)
 TEST_F(ParserTest, AnUnreadableSourceIsAParserError)
 {
     LogCapture log;
+    SuspendRecorder reports; // logged only: the game compiles vehicles and goes on
     EXPECT_EQ(QelParser::getInstance().parseFile((mDir / "missing.qel").c_str()), -2);
     EXPECT_EQ(errors(), 0);
     EXPECT_TRUE(log.contains("parser error '"));
+    EXPECT_TRUE(SuspendRecorder::reports().empty());
 }
 
 TEST_F(ParserTest, NestingBeyondTheParsersStackFailsTheParse)
 {
     LogCapture log;
+    SuspendRecorder reports;
     const std::string source = "class C\n  a(" + std::string(20000, '(') + "1" + std::string(20000, ')') +
                                ") as integer\nend class\n";
     const std::string path = mDir / "Deep.qel";
@@ -186,6 +190,7 @@ TEST_F(ParserTest, NestingBeyondTheParsersStackFailsTheParse)
     EXPECT_EQ(QelParser::getInstance().parseFile(path.c_str()), -2);
     EXPECT_GE(errors(), 1) << "a failed parse never passes for a clean one";
     EXPECT_TRUE(log.contains("parser error '"));
+    EXPECT_TRUE(SuspendRecorder::reports().empty());
 }
 
 TEST_F(ParserTest, TheCurrentClassOutsideADeclarationIsReported)
