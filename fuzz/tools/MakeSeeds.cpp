@@ -2,6 +2,7 @@
 // of the tests and the engine's own list printer. Run by hand after a format changes:
 //     build/test/fuzz/fuzz_make_seeds fuzz/seeds
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -9,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "system/NativeRegistrations.h"
 #include "vm/Opcode.h"
 #include "vm/VmType.h"
 #include "support/ClassFileBuilder.h"
@@ -92,6 +94,34 @@ std::string method(const std::vector<uint8_t>& code)
     return std::string(1, static_cast<char>(code.size() - 1)) + std::string(code.begin(), code.end());
 }
 
+// The script harness: steps of 32 bytes, each calling one native (its index among the
+// natives a scenario or vehicle may call) with argument choices from a fixed pseudo-random
+// run, sixteen natives a seed, a tick after every fourth call, so that together the seeds
+// call every native once.
+void scriptSeeds()
+{
+    constexpr size_t kStep = 32;
+    size_t eligible = 0;
+    for (size_t i = 0; i < kNativeRegistrationCount; ++i)
+        eligible += kNativeRegistrations[i].access != 0x002 ? 1 : 0;
+    uint32_t state = 12345;
+    const auto next = [&state] { return static_cast<char>((state = state * 1103515245u + 12345u) >> 24); };
+    for (size_t first = 0; first < eligible; first += 16) {
+        std::string bytes;
+        for (size_t index = first; index < std::min(first + 16, eligible); ++index) {
+            bytes += static_cast<char>(index / 256);
+            bytes += static_cast<char>(index % 256);
+            for (size_t n = 2; n < kStep; ++n)
+                bytes += next();
+            if (index % 4 == 3)
+                bytes += std::string(1, '\xE1') + std::string(kStep - 1, '\0');
+        }
+        char name[32];
+        std::snprintf(name, sizeof name, "natives_%03zu", first);
+        seed("script", name, bytes);
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -127,6 +157,7 @@ int main(int argc, char** argv)
     seed("listtext", "compact.wst", "(a => 1, b => (c => \"x y\"), \"plain\", x'1F', -7, nil)");
 
     seed("settings", "user", "daruzeviv/world/errorLevel=ew\n# a comment\nvideo\\width=800\r\nbroken line\n\nx=1=2\n");
+    scriptSeeds();
     seed("xmsg", "english.txt", "EXPECT=Expected %expected% but found %found%.\nPERCENT=100%\n\"QUOTED=KEY\"=text\n"
                                 "DUP=first\nDUP=second\n   \nno value\n");
     return 0;

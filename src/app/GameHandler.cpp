@@ -14,12 +14,12 @@ const char* const endGameLayout = "EndGameLayout";
 
 bool inGame() { return GameState::getGameMode() == GameState::InGame && !GameState::getViewerMode(); }
 
-// A missing root is a fault of the layout data: reported, and taken as inactive.
+// A missing root is a fault of the layout data: logged, and taken as inactive.
 bool isLayoutActive(const char* name)
 {
     bool active = false;
     if (!app::services().layouts->isRootActive(name, active)) {
-        ErrorLog::suspend("GameHandler.cpp", __LINE__, "foundLayout");
+        ErrorLog::error("GameHandler: no root %s in the layouts (foundLayout); it is taken as inactive.\n", name);
         return false;
     }
     return active;

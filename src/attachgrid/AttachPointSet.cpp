@@ -1,5 +1,6 @@
 #include "attachgrid/AttachPointSet.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -47,6 +48,18 @@ AttachPointSet::AttachPointSet(const Zumbrelo::List& record)
     record.getInt("xUnits", mXUnits);
     record.getInt("yUnits", mYUnits);
     getRecordPoint(record, "center", mCenter);
+    // The grid and the placement view visit every cell of a set, and its widths size the
+    // grid's cell array: a state file's counts and widths stop at MAX_UNITS cells a side.
+    const float maxWidth = static_cast<float>(MAX_UNITS) * CellSize;
+    if (mXUnits > MAX_UNITS || mYUnits > MAX_UNITS || !(std::fabs(mXWidth) <= maxWidth)
+        || !(std::fabs(mYWidth) <= maxWidth)) {
+        ErrorLog::error("AttachPointSet: a set of %d x %d cells (%g x %g) is cut to at most %d cells a side\n",
+                        mXUnits, mYUnits, static_cast<double>(mXWidth), static_cast<double>(mYWidth), MAX_UNITS);
+        mXUnits = std::min(mXUnits, MAX_UNITS);
+        mYUnits = std::min(mYUnits, MAX_UNITS);
+        mXWidth = std::isnan(mXWidth) ? 0.0f : std::clamp(mXWidth, -maxWidth, maxWidth);
+        mYWidth = std::isnan(mYWidth) ? 0.0f : std::clamp(mYWidth, -maxWidth, maxWidth);
+    }
 }
 
 void AttachPointSet::setXWidth(float width)

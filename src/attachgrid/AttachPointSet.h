@@ -12,9 +12,14 @@ float getAttachGridCellSize();
 
 class AttachPointSet {
 public:
+    // The most cells a side of a set read from a record (the model reader refuses patches
+    // of more than a million cells); the game's chassis span a few dozen.
+    static constexpr int32_t MAX_UNITS = 1000;
+
     AttachPointSet() = default;
     AttachPointSet(float xWidth, float yWidth, const math::Point& center);
-    // Widths, units and centre as stored: the units are not recomputed.
+    // Widths, units and centre as stored: the units are not recomputed. Counts above
+    // MAX_UNITS and widths beyond MAX_UNITS cells are cut to them (logged).
     explicit AttachPointSet(const Zumbrelo::List& record);
     virtual ~AttachPointSet() = default;
     AttachPointSet(const AttachPointSet&) = default;

@@ -1,6 +1,7 @@
 #include "camera/CameraRailer.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "util/ErrorLog.h"
 #include "util/ManagerSlot.h"
@@ -11,6 +12,17 @@
 #include "util/math/Quaternion.h"
 
 namespace {
+
+// A key the camera can take: every number finite, and the two directions neither zero nor
+// parallel (they span the frame the orientation is made from).
+bool isUsableKey(float time, const math::Point& position, const math::Vector& forward, const math::Vector& up)
+{
+    for (float v : {time, position.x, position.y, position.z, forward.x, forward.y, forward.z, up.x, up.y, up.z})
+        if (!std::isfinite(v))
+            return false;
+    const math::Vector side = math::cross(forward, up);
+    return std::isfinite(side.length()) && side.length() > 1e-6f * forward.length() * up.length();
+}
 
 std::unique_ptr<CameraRailer>& railerSlot() { return util::managerSlot<CameraRailer, ShutdownStage::World>(); }
 
@@ -131,7 +143,7 @@ bool CameraRailer::readRail(const std::string& n)
         const int read = std::sscanf(line, "[time %f] [pos %f %f %f] [ori %f %f %f] [up %f %f %f]", &time,
                                      &position.x, &position.y, &position.z, &forward.x, &forward.y, &forward.z,
                                      &up.x, &up.y, &up.z);
-        if (read != 10) {
+        if (read != 10 || !isUsableKey(time, position, forward, up)) {
             ErrorLog::error("ERROR reading rail file, got invalid line: \"%s\"\n", line);
             continue;
         }

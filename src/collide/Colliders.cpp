@@ -83,21 +83,7 @@ void MoverAndVisiblesCollisionTester::apply(int32_t, Visible& object)
         mFound = true;
 }
 
-VisibleArenaCollider::VisibleArenaCollider(int32_t arenaID) : mArenaID(arenaID)
-{
-    // The World hands in its own arena's ID: a wrong one is a fault of the program.
-    Visible* visible = nullptr;
-    try {
-        visible = &ObjectPool::getVisible(arenaID);
-    } catch (const ObjectIDException&) {
-        fatalError("VisibleArenaCollider::VisibleArenaCollider(): Tried to collide with an arena that wasn't even a "
-                   "Visible object!\n");
-    }
-    mArena = dynamic_cast<Arena*>(visible);
-    if (mArena == nullptr)
-        fatalError("VisibleArenaCollider::VisibleArenaCollider(): Tried to collide with an arena that didn't "
-                   "exist!\n");
-}
+VisibleArenaCollider::VisibleArenaCollider(int32_t arenaID, Arena& arena) : mArenaID(arenaID), mArena(&arena) {}
 
 void VisibleArenaCollider::apply(int32_t id, Visible& object)
 {
@@ -114,8 +100,14 @@ void VisibleArenaCollider::apply(int32_t id, Visible& object)
 void collideWorldObjects(int32_t arenaID)
 {
     if (arenaID != 0) {
-        VisibleArenaCollider walls(arenaID);
-        ObjectPool::forEachVisible(walls);
+        // The World's arena ID names its arena; should that ever fail, the walls are left
+        // out of this tick rather than the program ended.
+        if (auto* arena = dynamic_cast<Arena*>(ObjectPool::find(arenaID))) {
+            VisibleArenaCollider walls(arenaID, *arena);
+            ObjectPool::forEachVisible(walls);
+        } else {
+            ErrorLog::error("collideWorldObjects(): object %d is not the arena; no wall collisions.\n", arenaID);
+        }
     }
     MovingVisibleCollider movers;
     ObjectPool::forEachMoving(movers);

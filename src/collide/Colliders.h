@@ -55,8 +55,7 @@ class Arena;
 // Every collidable visible against the walls of the room it is in; a mover responds.
 class VisibleArenaCollider : public UnaryObjectFunctor<Visible> {
 public:
-    // The program ends when the ID names no arena.
-    explicit VisibleArenaCollider(int32_t arenaID);
+    VisibleArenaCollider(int32_t arenaID, Arena& arena);
     void apply(int32_t id, Visible& object) override;
 
 private:

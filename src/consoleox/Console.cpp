@@ -152,8 +152,9 @@ bool loadFromBSLQel()
         TempVm vm;
         auto* machine = dynamic_cast<VirtualMachine*>(VmMachine::lookup(vm.getID()));
         loaded = machine != nullptr && machine->loadVMF(name, false, "LayoutSystemObject");
+        // A broken layout file is logged; the other layouts still load and the game goes on.
         if (!loaded)
-            showError("Console::loadFromBSLQel(): Couldn't load layout from %s.\n", name.c_str());
+            ErrorLog::error("Console::loadFromBSLQel(): Couldn't load layout from %s.\n", name.c_str());
     }
     ComponentTree::getInstance().prepareForDisplay();
     return loaded;

@@ -117,9 +117,15 @@ void PointWeightManager::applyComponentEvent(const event::Event& e)
             ErrorLog::error("PointWeightManager::LogicalComponentAdded/Removed: Unable to decode event.\n");
         return;
     }
-    // Truncated toward zero; a weight beyond the int range is clamped rather than undefined.
+    // Truncated toward zero; a weight beyond the int range is clamped rather than undefined,
+    // and one that is not a number counts as 0.
     const float w = std::trunc(e.f);
-    const int32_t weight = w >= 2147483647.0f ? INT32_MAX : (w <= -2147483648.0f ? INT32_MIN : static_cast<int32_t>(w));
+    if (std::isnan(w))
+        ErrorLog::error("PointWeightManager: the component's weight is not a number; it counts as 0.\n");
+    const int32_t weight = std::isnan(w) ? 0
+                           : w >= 2147483647.0f
+                               ? INT32_MAX
+                               : (w <= -2147483648.0f ? INT32_MIN : static_cast<int32_t>(w));
     const bool adds = e.type == event::PhysicalComponentAdded || e.type == event::LogicalComponentAdded;
     const int64_t sign = adds ? 1 : -1;
     MatchMaker* maker = MatchMaker::getInstance();

@@ -78,6 +78,7 @@ math::Point VisibleGrid::getUpperLeft(int32_t row, int32_t column, const math::P
 void VisibleGrid::drawSelf()
 {
     mSquares.clear();
+    mDrawnCells = 0;
     CSSWiringState* state = PlacementLinks::get().currentState();
     if (state == nullptr)
         return;
@@ -105,6 +106,13 @@ void VisibleGrid::drawCells(const math::Point& centre, const AttachPointSet& set
     const float half = mCellSize / 2.0f;
     for (int32_t i = 0; i < set.getXUnits(); ++i) {
         for (int32_t j = 0; j < set.getYUnits(); ++j) {
+            if (mDrawnCells++ >= MAX_DRAWN_CELLS) {
+                if (!mDrawBoundLogged)
+                    ErrorLog::error("VisibleGrid: the grids hold more than %d cells; the rest are not drawn.\n",
+                                    MAX_DRAWN_CELLS);
+                mDrawBoundLogged = true;
+                return;
+            }
             const math::Point corner = getUpperLeft(i, j, centre, set, 'n');
             const math::Point cell(corner.x + half, 0.0f, corner.z - half);
             const GridPoint p = consoleToGrid(cell.x, cell.z);

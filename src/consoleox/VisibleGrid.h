@@ -36,6 +36,10 @@ public:
         float width = 0.0f; // the line's half width in console units
     };
 
+    // The most cells a frame draws: the sets' cell counts come from state and model files,
+    // and a chassis of the game has a few dozen.
+    static constexpr int32_t MAX_DRAWN_CELLS = 65536;
+
     // scale = 4 x the size argument console units per model unit.
     explicit VisibleGrid(float size);
     RCOBJECT_DELETE_SELF()
@@ -91,6 +95,8 @@ private:
     float mCellSize;
     bool mDraggingComponent = false;
     int32_t mHoverGrid = -1;
+    int32_t mDrawnCells = 0;         // this frame's
+    bool mDrawBoundLogged = false;   // MAX_DRAWN_CELLS was reached once
     // Kept between frames, so a frame allocates nothing.
     std::vector<Square> mSquares;
     std::vector<math::Point> mOutline;

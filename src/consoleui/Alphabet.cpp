@@ -1,6 +1,7 @@
 #include "consoleui/Alphabet.h"
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <memory>
 #include <stdexcept>
@@ -314,7 +315,11 @@ void Alphabet::flush()
 int Alphabet::textWidth(int count, int size)
 {
     const FontInfo& font = fontInfo(size);
-    return count <= 0 ? 0 : font.glyphWidth + font.advance * (count - 1);
+    if (count <= 0)
+        return 0;
+    // A layout script's column count can be any int: the width saturates at the int range.
+    const int64_t width = font.glyphWidth + int64_t{font.advance} * (count - 1);
+    return width < std::numeric_limits<int>::max() ? static_cast<int>(width) : std::numeric_limits<int>::max();
 }
 
 namespace {
@@ -371,14 +376,16 @@ Alphabet::FONTSIZE Alphabet::getFontToFitConsole(int boxWidth, int boxHeight, in
     for (FONTSIZE size : {Small, Medium, Large}) {
         // The most n with textWidth(n) within the width, without counting up to it.
         const FontInfo& font = kFonts[size];
+        // The box and the counts come from scripts: the figures saturate at the int range.
         const int fitColumns = pixelWidth < static_cast<float>(font.glyphWidth)
                                    ? 0
-                                   : static_cast<int>((pixelWidth - static_cast<float>(font.glyphWidth)) /
-                                                      static_cast<float>(font.advance)) + 1;
-        const int fitRows = static_cast<int>(pixelHeight / static_cast<float>(charHeight(size)));
+                                   : wholeConsoleUnits((pixelWidth - static_cast<float>(font.glyphWidth)) /
+                                                           static_cast<float>(font.advance) +
+                                                       1.0f);
+        const int fitRows = wholeConsoleUnits(pixelHeight / static_cast<float>(charHeight(size)));
         ErrorLog::error("For %s font, try %dx%d chars, or %dx%d box\n", kFonts[size].name, fitColumns, fitRows,
-                        static_cast<int>(textWidthConsole(columns, size)),
-                        static_cast<int>(static_cast<float>(rows) * charHeightConsole(size)));
+                        wholeConsoleUnits(textWidthConsole(columns, size)),
+                        wholeConsoleUnits(static_cast<float>(rows) * charHeightConsole(size)));
     }
     ErrorLog::dumpTraceBack();
     return Small;

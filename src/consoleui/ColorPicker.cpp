@@ -1,15 +1,20 @@
 #include "consoleui/ColorPicker.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "consoleui/Console2D.h"
 #include "consoleui/GuiDrawer.h"
+#include "util/ErrorLog.h"
 
-// The range's end is computed in float: a script's n of any size cannot overflow.
+// The range's end is computed in float: a script's n of any size cannot overflow. Every
+// draw and release visits each cell, so the cells stop at MAX_CELLS (the palette has 16).
 vcColor::vcColor(int n)
     : ValueControl(nullptr, nullptr, false, 0.0f, static_cast<float>(n) - 1.0f, 0.0f, 1.0f, 1.0f),
-      mCount(n < 1 ? 1 : n)
+      mCount(n < 1 ? 1 : std::min(n, MAX_CELLS))
 {
+    if (n > MAX_CELLS)
+        ErrorLog::error("vcColor: %d cells asked for; the picker shows the first %d.\n", n, MAX_CELLS);
 }
 
 void vcColor::setSize(float width, float height)

@@ -7,6 +7,8 @@
 
 class vcColor : public ValueControl {
 public:
+    static constexpr int MAX_CELLS = 256;
+
     explicit vcColor(int n);
     RCOBJECT_DELETE_SELF()
 
@@ -37,6 +39,7 @@ private:
     float mCellHeight = 0.0f;
     float mStepX = 0.0f;
     float mStepZ = 0.0f;
-    // n, at least 1: a picker of no cells still shows one (the range 0..0 it has then).
+    // n, at least 1 (a picker of no cells still shows one: the range 0..0 it has then) and
+    // at most MAX_CELLS.
     int mCount;
 };

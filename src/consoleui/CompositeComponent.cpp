@@ -13,15 +13,20 @@ EmbeddedComponent::EmbeddedComponent(ConsoleComponent* child, const ConsoleCompo
 {
 }
 
+// Every walk that calls into the children walks a copy of the entry list: a child's handler
+// may run scripts that add or remove entries of this composite, or drop the child itself.
+
 void CompositeComponent::drawSelf()
 {
-    for (const RCPtr<EmbeddedComponent>& entry : mEntries)
+    const std::vector<RCPtr<EmbeddedComponent>> entries = mEntries;
+    for (const RCPtr<EmbeddedComponent>& entry : entries)
         entry->draw();
 }
 
 ConsoleComponent* CompositeComponent::findComponentWithName(const std::string& name)
 {
-    for (const RCPtr<EmbeddedComponent>& entry : mEntries) {
+    const std::vector<RCPtr<EmbeddedComponent>> entries = mEntries;
+    for (const RCPtr<EmbeddedComponent>& entry : entries) {
         if (entry->getComponent()->findComponentWithName(name) != nullptr)
             return this;
     }
@@ -38,7 +43,8 @@ void CompositeComponent::setName(const std::string& name)
 {
     const std::string oldName = getName();
     const std::size_t oldLength = oldName.size();
-    for (const RCPtr<EmbeddedComponent>& entry : mEntries) {
+    const std::vector<RCPtr<EmbeddedComponent>> entries = mEntries;
+    for (const RCPtr<EmbeddedComponent>& entry : entries) {
         ConsoleComponent* child = entry->getComponent();
         const std::string childName = child->getName();
         if (childName.size() > oldLength && childName[oldLength] == '.') {
@@ -68,14 +74,15 @@ bool CompositeComponent::handleComponentEvent(const event::Event& e)
     copy.x -= static_cast<int32_t>(px);
     copy.y -= static_cast<int32_t>(py);
 
+    const std::vector<RCPtr<EmbeddedComponent>> entries = mEntries;
     if (e.target.empty()) {
-        for (const RCPtr<EmbeddedComponent>& entry : mEntries) {
+        for (const RCPtr<EmbeddedComponent>& entry : entries) {
             if (entry->getComponent()->handleComponentEvent(copy))
                 return true;
         }
         return false;
     }
-    for (const RCPtr<EmbeddedComponent>& entry : mEntries) {
+    for (const RCPtr<EmbeddedComponent>& entry : entries) {
         ConsoleComponent* child = entry->getComponent();
         if (child->findComponentWithName(e.target) != nullptr) {
             child->handleComponentEvent(copy);
@@ -100,7 +107,8 @@ void CompositeComponent::setSize(float width, float height)
 void CompositeComponent::setAlpha(float alpha)
 {
     ConsoleComponent::setAlpha(alpha);
-    for (const RCPtr<EmbeddedComponent>& entry : mEntries)
+    const std::vector<RCPtr<EmbeddedComponent>> entries = mEntries;
+    for (const RCPtr<EmbeddedComponent>& entry : entries)
         entry->getComponent()->setAlpha(alpha);
 }
 
@@ -108,7 +116,8 @@ std::string CompositeComponent::componentNameAt(float x, float y)
 {
     const float localX = x - getPosition().position.x;
     const float localY = y - getPosition().position.z;
-    for (const RCPtr<EmbeddedComponent>& entry : mEntries) {
+    const std::vector<RCPtr<EmbeddedComponent>> entries = mEntries;
+    for (const RCPtr<EmbeddedComponent>& entry : entries) {
         std::string hit = entry->getComponent()->componentNamesAt(localX, localY);
         if (!hit.empty())
             return hit;
@@ -156,6 +165,7 @@ EmbeddedComponent* CompositeComponent::entryWithName(const std::string& shortNam
 
 void CompositeComponent::layoutComponents()
 {
-    for (const RCPtr<EmbeddedComponent>& entry : mEntries)
+    const std::vector<RCPtr<EmbeddedComponent>> entries = mEntries;
+    for (const RCPtr<EmbeddedComponent>& entry : entries)
         entry->layout(*this);
 }

@@ -1,7 +1,6 @@
 #include "effects/ParticleSystem.h"
 
 #include <algorithm>
-#include <limits>
 #include <new>
 
 #include "util/ErrorLog.h"
@@ -64,13 +63,20 @@ void ParticleSystem::update()
 Particle* ParticleSystem::getNewParticle()
 {
     if (mNumParticles == mCapacity) {
-        // Computed wide: the pool's size stays within the int range.
-        int64_t grown = std::min<int64_t>(int64_t{mCapacity} * 2, std::numeric_limits<int>::max());
+        int grown = std::min(mCapacity * 2, MAX_POOL_SIZE);
         if (mMaxParticles != -1)
-            grown = std::min<int64_t>(grown, mMaxParticles);
+            grown = std::min(grown, mMaxParticles);
         if (mNumParticles >= grown) {
-            ErrorLog::error("ParticleSystem::getNewParticle(): Couldn't get new particle, size limit of %d was reached!\n",
-                            mMaxParticles);
+            if (mMaxParticles == -1 || mMaxParticles > MAX_POOL_SIZE) {
+                if (!mBoundLogged)
+                    ErrorLog::error("ParticleSystem::getNewParticle(): the bound of %d particles was reached.\n",
+                                    MAX_POOL_SIZE);
+                mBoundLogged = true;
+            } else {
+                ErrorLog::error(
+                    "ParticleSystem::getNewParticle(): Couldn't get new particle, size limit of %d was reached!\n",
+                    mMaxParticles);
+            }
             return nullptr;
         }
         std::unique_ptr<Particle[]> pool(new (std::nothrow) Particle[static_cast<std::size_t>(grown)]);

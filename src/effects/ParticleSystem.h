@@ -1,7 +1,7 @@
 #pragma once
 // One particle effect: a pool of particles and the five components that emit, move, kill,
 // recolour and draw them. The pool is one contiguous array that only grows, by doubling
-// from 16, cut at the size limit; live particles are its first numParticles elements and
+// from 16, cut at the size limit and at MAX_POOL_SIZE; live particles are its first numParticles elements and
 // their order carries no meaning (removal moves the last one into the freed place).
 
 #include <cstdint>
@@ -14,6 +14,9 @@
 class ParticleSystem {
 public:
     static constexpr int INITIAL_CAPACITY = 16;
+    // The most particles a system holds, whatever its size limit: emission rates and sizes
+    // come from scripts and descriptions, and the game's effects stay far below it.
+    static constexpr int MAX_POOL_SIZE = 10000;
 
     // The physics time of the world's clock, in seconds.
     static float physicsTime();
@@ -91,5 +94,6 @@ private:
     bool mOn = true;
     float mLifetime = 0.0f;
     bool mHasLifetime = false;
+    bool mBoundLogged = false; // MAX_POOL_SIZE was reached (logged once)
     float mLastUpdateTime;
 };

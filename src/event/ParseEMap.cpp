@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cstdint>
+#include <cstdio>
 #include <optional>
 
 #include "event/Event.h"
@@ -119,8 +120,10 @@ void ParseEMap::load(const std::string& fileName, EventMap* map)
             text.append(buffer, got);
     }
     if (text.empty()) {
-        showError("ParseEMap::load failure: %s Not a valid file name.  Do you have the right path?\n",
-                  fileName.c_str());
+        // Logged and shown on standard error; the game goes on without these bindings.
+        const std::string line = ErrorLog::formatError(
+            "ParseEMap::load failure: %s Not a valid file name.  Do you have the right path?\n", fileName.c_str());
+        std::fputs(line.c_str(), stderr);
         return;
     }
     loadText(text, map, fileName);

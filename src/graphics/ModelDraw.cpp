@@ -41,7 +41,7 @@ void Model::drawNow()
     if (faceted)
         lights.lightFaces(mPositions.data(), mTriangles.data(), mQuads.data(), mPolygons.data(), getNumTriangles(),
                           getNumQuads(), getNumPolygons());
-    else
+    else if (vertexCount > 0) // a model file may hold a mesh without vertices: nothing to light
         lights.lightVertices(&mPositions.data()->x, &mNormals.data()->x, mColors.data(), vertexCount);
 
     if (faceted)

@@ -83,6 +83,9 @@ public:
     static constexpr std::size_t HEADER_SIZE = cob::HEADER_SIZE;
     static constexpr const char* STANDARD_HEADER = cob::STANDARD_HEADER;
     static constexpr const char* VARIANT_HEADER = cob::VARIANT_HEADER;
+    // Groups nested deeper are left out (logged): each level is a call and a copy of the
+    // finished subtree, and no model of the game nests more than a few.
+    static constexpr std::size_t MAX_GROUP_DEPTH = 64;
 
     ParseCob() = default;
 
@@ -164,4 +167,5 @@ private:
     std::vector<graphics::Model> mBuiltModels;
     std::vector<LightHandle> mBuiltLights;
     std::vector<int32_t> mAttaching; // IDs whose children are being attached
+    bool mTooDeep = false;           // a group lay deeper than MAX_GROUP_DEPTH (logged once)
 };

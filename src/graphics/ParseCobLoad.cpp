@@ -223,6 +223,14 @@ void ParseCob::attachChildren(int32_t id, graphics::Structure& structure)
     mAttaching.push_back(id);
     for (std::size_t j = mGroups.size(); j-- > 0;)
         if (mGroups[j].parent == id) {
+            if (mAttaching.size() >= MAX_GROUP_DEPTH) {
+                if (!mTooDeep)
+                    ErrorLog::error("CORRUPTED ASSET?: ParseCob::attachChildren(): groups nested deeper than %zu "
+                                    "levels are left out\n",
+                                    MAX_GROUP_DEPTH);
+                mTooDeep = true;
+                continue;
+            }
             attachChildren(mGroups[j].id, structure);
             graphics::Group copy = mBuiltGroups[j];
             addToID(copy, id, structure);

@@ -240,32 +240,45 @@ math::Vector& Kinematics::worldToLocal(math::Vector& v) const
     return v;
 }
 
-void Kinematics::checkFinite(const char* failure) const
+bool Kinematics::checkFinite(const char* failure)
 {
     if (std::isfinite(mPrevious.VLinear.x) && std::isfinite(mCurrent.VRotational))
-        return;
+        return true;
+    // Forces, torques, masses and rates come from scripts and data, and their sums can
+    // overflow: the step is logged with the dump and the object stops where it was.
     dump();
-    fatalError("%s", failure);
+    ErrorLog::error("Kinematics::integrate: %s: the motion is not a finite number; the object stops.\n", failure);
+    clearForces();
+    mPrevious.zeroVelocity();
+    mPrevious.zeroRotation();
+    mCurrent.zeroVelocity();
+    mCurrent.zeroRotation();
+    mCurrent.frame = mPrevious.frame;
+    return false;
 }
 
 void Kinematics::integrate(double time)
 {
-    checkFinite("kinematics 1\n");
+    if (!checkFinite("kinematics 1"))
+        return;
     const double dt = time - mPrevious.TickTime;
     mCurrent.TickTime = time;
     mStepForce = computeWorldForce();
     const math::Vector a = mStepForce / getTotalMass();
     const float dtf = static_cast<float>(dt);
     setVelocity(mPrevious.VLinear + a * dtf);
-    checkFinite("kinematics 2\n");
+    if (!checkFinite("kinematics 2"))
+        return;
     mCurrent.frame = mPrevious.frame;
     mCurrent.frame.move(mCurrent.VLinear * dtf);
-    checkFinite("kinematics 3\n");
+    if (!checkFinite("kinematics 3"))
+        return;
     const float alpha = mTorque.lengthSquared() < 0.000001f ? 0.0f : dot(mTorque, UP) / mMomentOfInertia;
     mCurrent.VRotational = static_cast<float>(alpha * dt + mPrevious.VRotational);
-    checkFinite("kinematics 5\n");
+    if (!checkFinite("kinematics 5"))
+        return;
     mCurrent.frame.rotateAngles(static_cast<float>(mCurrent.VRotational * dt), 0.0f);
-    checkFinite("kinematics 6\n");
+    checkFinite("kinematics 6");
 }
 
 void Kinematics::settle()

@@ -73,7 +73,9 @@ public:
     void dump() const;
 
 private:
-    void checkFinite(const char* failure) const;
+    // False (logged, the object stopped at its previous frame) when the previous linear or
+    // the current rotational velocity is not a finite number.
+    bool checkFinite(const char* failure);
 
     KinematicsData mCurrent;
     KinematicsData mPrevious;

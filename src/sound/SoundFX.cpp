@@ -1,5 +1,6 @@
 #include "sound/SoundFX.h"
 
+#include <cstdio>
 #include <vector>
 
 #include "event/EventQueue.h"
@@ -31,7 +32,10 @@ void SoundFX::reloadEventMap(const std::string& fileName)
     mActions.clear();
     PackedFile file;
     if (!file.open(fileName)) {
-        showError("SoundFX::reloadEventMap failure: %s Not a valid file name.\n", fileName.c_str());
+        // Logged and shown on standard error; the game goes on without these sounds.
+        const std::string line =
+            ErrorLog::formatError("SoundFX::reloadEventMap failure: %s Not a valid file name.\n", fileName.c_str());
+        std::fputs(line.c_str(), stderr);
         return;
     }
     // Lines longer than the buffer are read as pieces of 127 characters, each a line.

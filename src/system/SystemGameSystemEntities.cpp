@@ -30,11 +30,14 @@ namespace SystemGameSystem {
 
 namespace {
 
-// Registers a new entity in the Visible pool (and the Moving pool for a Moving); its ID.
+// Registers a new entity in the Visible pool (and the Moving pool for a Moving); its ID, or
+// 0 (logged by the pool, the entity freed) when the pool is full.
 int32_t registerEntity(std::unique_ptr<Visible> entity)
 {
+    const int32_t id = ObjectPool::Register(*entity);
+    if (id == 0)
+        return 0;
     Visible& visible = *entity.release(); // the pool owns world objects
-    const int32_t id = ObjectPool::Register(visible);
     if (auto* moving = dynamic_cast<Moving*>(&visible))
         ObjectPool::Register(*moving);
     return id;
@@ -395,8 +398,9 @@ void sys_cloneTempVisible(VirtualMachine& machine)
         return;
     std::unique_ptr<Visible> clone = visible->clone();
     clone->setLifetime(lifetime);
-    Visible& registered = *clone.release(); // the pool owns world objects
-    ObjectPool::Register(registered);
+    if (ObjectPool::Register(*clone) == 0)
+        return; // the pool is full (logged there)
+    clone.release(); // the pool owns world objects
     result = true;
 }
 
@@ -449,6 +453,14 @@ void sys_reparentEntity(VirtualMachine& machine)
     if (visible == nullptr) {
         ErrorLog::error("SystemGameSystem::sys_reparentEntity(): ObjectID isn't a visible object.\n");
     } else if (auto* parented = dynamic_cast<ParentedVisible*>(visible)) {
+        // A parent chain that comes back to the entity would never end: refused.
+        Visible* parent = findAs<Visible>(parentID);
+        if (parentID == id || (parent != nullptr && parent->isChildOf(id))) {
+            ErrorLog::error("SystemGameSystem::sys_reparentEntity(): %d is the entity %d itself or one of its "
+                            "children; not re-parented.\n",
+                            parentID, id);
+            return;
+        }
         parented->setParentID(parentID);
         result = true;
     } else {

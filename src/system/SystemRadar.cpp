@@ -1,6 +1,6 @@
 // Radar natives: a flat circular sector swept around a point finds the moving objects in it,
-// runs their radar handlers and keeps them nearest first for radarGetNextID. One finder and
-// one cursor serve every radar component; each scan replaces the last one's results.
+// runs their radar handlers and keeps them nearest first for radarGetNextID. One result list
+// and one cursor serve every radar component; each scan replaces the last one's results.
 
 #include <algorithm>
 #include <cmath>
@@ -79,10 +79,14 @@ private:
     std::vector<Found> mResults;
 };
 
-RadarFinderFunctor& finder()
+// The last finished scan's results and radarGetNextID's place in them. Each scan sweeps
+// with a finder of its own: a radar handler that scans again (from inside the sweep)
+// neither changes the outer scan's cone nor adds to its results; the scan that finishes
+// last leaves its results here.
+std::vector<RadarFinderFunctor::Found>& lastResults()
 {
-    static RadarFinderFunctor instance;
-    return instance;
+    static std::vector<RadarFinderFunctor::Found> results;
+    return results;
 }
 
 std::size_t gCursor = 0;
@@ -105,25 +109,24 @@ int32_t scan(const math::Point& worldPos, float coneAngle, float scanRadius, flo
         scanWidth = 180.0f;
     else if (!(scanWidth >= 1.0f))
         scanWidth = 1.0f;
-    gCursor = 0;
     // fmod instead of stepping by a turn: a huge or endless angle must not loop for ever.
     float centre = std::isfinite(coneAngle) ? std::fmod(degToRad(coneAngle), kRangeTurn) : 0.0f;
     if (centre < 0.0f)
         centre += kRangeTurn;
-    RadarFinderFunctor& f = finder();
+    RadarFinderFunctor f;
     f.start(worldPos, centre, scanRadius, degToRad(scanWidth), me);
     ObjectPool::forEachMoving(f);
-    if (f.results().empty())
-        return 0;
     std::stable_sort(f.results().begin(), f.results().end(),
                      [](const auto& a, const auto& b) { return a.distanceSquared < b.distanceSquared; });
-    return 1;
+    lastResults().swap(f.results());
+    gCursor = 0;
+    return lastResults().empty() ? 0 : 1;
 }
 
 int32_t nextID()
 {
     const std::size_t n = gCursor++;
-    const auto& results = finder().results();
+    const auto& results = lastResults();
     return n < results.size() ? results[n].id : 0;
 }
 

@@ -119,6 +119,12 @@ void sys_deleteObject(VirtualMachine& machine)
     SysReturnValue<bool> result(ops, false);
     if (id == 0)
         return;
+    // The World holds its arena by ID and collides every object with it each tick: the
+    // arena stays for as long as the World keeps it.
+    if (id == World::getInstance()->getArenaID()) {
+        ErrorLog::error("SystemScenario::sys_deleteObject(): object %d is the arena; it is not deleted.\n", id);
+        return;
+    }
     if (Visible* visible = findAs<Visible>(id))
         visible->markDead();
     else

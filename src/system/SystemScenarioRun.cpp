@@ -233,6 +233,8 @@ void sys_sendEvent(VirtualMachine& machine)
     static const std::string kEmpty;
     event::Event e(0, kEmpty, kEmpty, 0, 0, 0, 0, 0.0f, kEmpty, 0, -1);
     SystemLayout::bindEvent(machine, binding, e);
+    // Dispatched while this script runs: an end or restart of the run it sets off waits.
+    World::InUse inUse(*World::getInstance());
     event::EventQueue::processEvent(e);
 }
 

@@ -77,7 +77,8 @@ public:
 
     void setHoldBack(HoldBack holdBack) { mHoldBack = holdBack; }
 
-    ID create(T* value)
+    // A free ID for the value, or minimum - 1 (nothing registered) when every ID is in use.
+    ID tryCreate(T* value)
     {
         // Every ID of the range is tried once; counting the tries (rather than waiting for
         // the start ID to come round) also ends the search when the start lies outside it.
@@ -97,6 +98,15 @@ public:
                 return mLast;
             }
         }
+        return static_cast<ID>(mMinimum - 1);
+    }
+
+    // As tryCreate, for IDs that nothing outside the program can use up: a full space is fatal.
+    ID create(T* value)
+    {
+        const ID id = tryCreate(value);
+        if (id >= mMinimum)
+            return id;
         fatalError("%s", ("IDManager(" + mName + ")::create: ID space (" +
                           std::to_string(mMinimum) + " to " + std::to_string(mMaximum) +
                           ") entirely consumed!!")

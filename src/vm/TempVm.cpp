@@ -11,6 +11,9 @@ VmID createVM()
 
 VmID adoptVM(std::unique_ptr<VirtualMachine> vm)
 {
+    // A machine that got no ID (all in use) goes at once: 0, which no machine has.
+    if (!vm->isRegistered())
+        return 0;
     // The ID registry owns the machine from here on; destroyVM deletes it.
     return vm.release()->getID();
 }
@@ -37,5 +40,7 @@ VmID TempVmManager::acquire()
 
 void TempVmManager::release(VmID id)
 {
+    if (id == 0)
+        return; // no machine was made
     mIdle.push_back(id);
 }

@@ -9,9 +9,10 @@
 
 class VirtualMachine;
 
-// A new machine, registered under the returned ID.
+// A new machine, registered under the returned ID (0, and no machine, when all are in use).
 VmID createVM();
-// Hands a machine of any kind to the ID registry; destroyVM deletes it.
+// Hands a machine of any kind to the ID registry; destroyVM deletes it. A machine that got
+// no ID is deleted at once and gives 0.
 VmID adoptVM(std::unique_ptr<VirtualMachine> vm);
 // Deletes the machine of an ID; an unregistered ID does nothing.
 void destroyVM(VmID id);

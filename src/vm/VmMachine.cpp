@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "util/ErrorLog.h"
 #include "vm/IDManager.h"
 #include "vm/VmHeap.h"
 
@@ -58,7 +59,15 @@ void VmMachine::registerMachine()
 {
     if (mRegistered)
         return;
-    mID = machineIDs().create(this);
+    // Scripts make machines at will (a vehicle each, a brick each): a full ID space leaves
+    // this one unregistered, and adoptVM refuses it, instead of ending the program.
+    const VmID id = machineIDs().tryCreate(this);
+    if (id < MIN_ID) {
+        ErrorLog::error("VmMachine: every machine ID (%d to %d) is in use; the new machine is not registered.\n",
+                        MIN_ID, MAX_ID);
+        return;
+    }
+    mID = id;
     mRegistered = true;
     mHeap->ownerRegistered(mID);
 }

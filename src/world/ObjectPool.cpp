@@ -63,6 +63,14 @@ int32_t registerIn(ClassPool& pool, AbstractWorldObject& object)
     if (known != s.byAddress.end()) {
         id = known->second;
     } else {
+        // Scripts make objects at will: a full pool refuses the object instead of ending
+        // the program, and the caller keeps (and frees) it.
+        if (s.master.count() > ObjectPool::MAX_ID - ObjectPool::MIN_ID) {
+            ErrorLog::error("ObjectPool::Register%s: every object ID (%d to %d) is in use; the object is not "
+                            "registered.\n",
+                            pool.name, ObjectPool::MIN_ID, ObjectPool::MAX_ID);
+            return 0;
+        }
         id = s.master.create(&object);
         s.byAddress[&object] = id;
     }
@@ -110,7 +118,8 @@ void forEach(const ClassPool& pool, UnaryObjectFunctorBase& functor)
 int32_t ObjectPool::Register(Visible& object)
 {
     const int32_t id = registerIn(state().visible, object);
-    object.setObjectID(id);
+    if (id != 0)
+        object.setObjectID(id);
     return id;
 }
 

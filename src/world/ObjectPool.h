@@ -22,7 +22,7 @@ public:
     static constexpr int32_t MAX_ID = 32000;
 
     // The object's master ID (its existing one, else a new one) added to the Visible pool
-    // and stored into the object.
+    // and stored into the object; 0 (logged, nothing changed) when every ID is in use.
     static int32_t Register(Visible& object);
     // The same for the Moving pool; the ID is not stored into the object.
     static int32_t Register(Moving& object);

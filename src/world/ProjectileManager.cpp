@@ -128,8 +128,10 @@ void ProjectileManager::fireSlowProjectile(const VmData& weapon, int32_t startin
         ErrorLog::error("SystemWeapon::sys_fireSlowProjectile(): Invalid objectID passed...has host component been "
                         "built?\n");
     }
-    copy.release(); // the pool owns world objects
     const int32_t id = ObjectPool::Register(static_cast<Visible&>(*projectile));
+    if (id == 0)
+        return; // the pool is full (logged there)
+    copy.release(); // the pool owns world objects
     ObjectPool::Register(static_cast<Moving&>(*projectile));
     if (placed) {
         // Committed once registered, with its launch point as its last place inside the
@@ -171,6 +173,9 @@ void ProjectileManager::flushDeletions()
 
 void ProjectileManager::reset()
 {
+    // Deletions are by ID: one left from the last run would take the object that gets
+    // the ID next.
+    mPendingDeletions.clear();
     mProjectileParticles.clear();
     mExplosionParticles.clear();
     mProjectileTypes.clear();

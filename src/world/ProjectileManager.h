@@ -44,7 +44,7 @@ public:
     bool spawnExplosionEffects(const std::string& weaponClassName, const math::Point& point);
     // Deletes the projectiles that exploded in this tick.
     void flushDeletions();
-    // Forgets every registration (a new scenario run); pending deletions stay.
+    // Forgets every registration and pending deletion (a new scenario run).
     void reset();
 
     // The weapon class's prototype, or null.

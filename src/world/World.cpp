@@ -2,6 +2,7 @@
 
 #include "util/ErrorLog.h"
 #include "util/ManagerSlot.h"
+#include "util/console/HandlerRegistry.h"
 #include "util/console/SlowableClock.h"
 #include "vm/VirtualMachine.h"
 #include "world/Arena.h"
@@ -40,8 +41,65 @@ void World::Free()
     worldSlot().reset();
 }
 
+// Runs the waiting change from the graphics tick, once the frame is drawn: no script of
+// the world and no tick pass is under way then.
+class World::SafePoint : public HandlerClass {
+public:
+    explicit SafePoint(World& world) : mWorld(world) {}
+    void handle() override { mWorld.runPendingChange(); }
+
+private:
+    World& mWorld;
+};
+
 World::World() = default;
-World::~World() = default;
+
+World::~World()
+{
+    if (mPendingChange != RunChange::None)
+        GraphicsTick::instance()->removeHandler(mSafePoint.get());
+}
+
+bool World::deferWhileInUse(RunChange change)
+{
+    if (mInUse == 0)
+        return false;
+    // The normal way for a script's end of the run: informational only.
+    static const char* const names[] = {"", "end", "restart", "replay"};
+    if (ErrorLog::isEnabled('i'))
+        ErrorLog::info("World: the %s of the run waits for the next safe point (the world is in use).\n",
+                       names[static_cast<int>(change)]);
+    if (!mSafePoint)
+        mSafePoint = std::make_unique<SafePoint>(*this);
+    if (mPendingChange == RunChange::None)
+        GraphicsTick::instance()->addHandler(mSafePoint.get());
+    mPendingChange = change;
+    return true;
+}
+
+bool World::refuseWhileInUse(const char* operation, const std::string& name)
+{
+    if (mInUse == 0)
+        return false;
+    ErrorLog::error("World::%s(%s): the world is in use (a script or a tick pass runs); not done.\n", operation,
+                    name.c_str());
+    return true;
+}
+
+void World::runPendingChange()
+{
+    if (mPendingChange == RunChange::None || mInUse > 0)
+        return;
+    const RunChange change = mPendingChange;
+    mPendingChange = RunChange::None;
+    GraphicsTick::instance()->removeHandler(mSafePoint.get());
+    switch (change) {
+    case RunChange::End: endScenario(); break;
+    case RunChange::Restart: restartScenario(); break;
+    case RunChange::Replay: replayScenario(); break;
+    case RunChange::None: break;
+    }
+}
 
 World::ArenaFactory World::setArenaFactory(ArenaFactory factory)
 {
@@ -79,6 +137,8 @@ int32_t World::createArena(const std::string& name)
     }
     Arena& arena = *made;
     const int32_t id = ObjectPool::Register(static_cast<Visible&>(arena));
+    if (id == 0)
+        return 0; // the pool is full (logged there)
     made.release(); // the pool owns it now
     ObjectPool::RegisterThinking(id);
     if (VirtualMachine* vm = arena.getVM())

@@ -24,6 +24,22 @@ class World {
 public:
     using ArenaFactory = std::function<std::unique_ptr<Arena>()>;
 
+    // Marks the world in use while it lives: a tick pass over the world objects, or a
+    // script's native that reaches the rest of the game. Ending, restarting or replaying
+    // the run deletes the arena and every world object (their machines with them), so
+    // these wait for a safe point while any such scope lives, and loading or starting a
+    // scenario is refused then.
+    class InUse {
+    public:
+        explicit InUse(World& world) : mWorld(world) { ++mWorld.mInUse; }
+        ~InUse() { --mWorld.mInUse; }
+        InUse(const InUse&) = delete;
+        InUse& operator=(const InUse&) = delete;
+
+    private:
+        World& mWorld;
+    };
+
     static World* getInstance();
     // Logs, deletes every world object and the World.
     static void Free();
@@ -45,6 +61,7 @@ public:
     bool loadScenario(const std::string& name);
     bool selectScenario(const std::string& name, std::string& category);
     bool startScenario();
+    // These three wait (and restart and replay answer true) while the world is in use.
     bool restartScenario();
     bool replayScenario();
     void endScenario();
@@ -52,6 +69,10 @@ public:
     void reset();
     bool isScenarioRunning() const { return mScenarioRunning; }
     void checkTimeout();
+    bool isInUse() const { return mInUse > 0; }
+    // Runs the end, restart or replay that waited for a safe point (the last one asked
+    // for); the main loop's graphics tick calls it after the frame.
+    void runPendingChange();
 
     void setSeed(int32_t seed) { mSeed = seed; }
     int32_t getSeed() const { return mSeed; }
@@ -105,7 +126,14 @@ public:
     static void toggleAlphaDrawing();
 
 private:
+    enum class RunChange { None, End, Restart, Replay };
+    class SafePoint;
+
     int32_t createArena(const std::string& name);
+    // True when the change must wait: it is recorded (replacing one that waits already).
+    bool deferWhileInUse(RunChange change);
+    // False (logged) while the world is in use.
+    bool refuseWhileInUse(const char* operation, const std::string& name);
     bool internalStartScenario();
     // Logs the error line of a scenario getter called without an arena.
     Arena* arenaFor(const char* getter);
@@ -124,6 +152,10 @@ private:
     std::map<std::string, std::string> mGlobalProperties;
     float mTimeoutSeconds = 0.0f;
     SlowableClock* mClock = nullptr;
+    int32_t mInUse = 0;
+    RunChange mPendingChange = RunChange::None;
+    // Registered with the graphics tick while a change waits.
+    std::unique_ptr<SafePoint> mSafePoint;
 };
 
 // Registers "loadscenario", "togglealphadrawing" and "setscenariotimeout". Idempotent;

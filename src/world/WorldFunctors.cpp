@@ -13,11 +13,14 @@ UpdateVMsFunctor::UpdateVMsFunctor(float newTimePassed) : mTimePassed(newTimePas
 
 void MarkAllChildrenDeadFunctor::apply(int32_t id, Visible& object)
 {
-    if (dynamic_cast<ParentedVisible*>(&object) == nullptr || !object.isChildOf(mParentID))
+    // Objects already dead are passed over, and each is marked before its descendants are
+    // looked for: the cascade visits every object once (linear in a chain) and ends on a
+    // parent cycle. The objects marked are the same.
+    if (object.isDead() || dynamic_cast<ParentedVisible*>(&object) == nullptr || !object.isChildOf(mParentID))
         return;
+    object.markDead();
     MarkAllChildrenDeadFunctor descendants(id);
     ObjectPool::forEachVisible(descendants);
-    object.markDead();
 }
 
 void DeleteDeadObjectsFunctor::apply(int32_t id, Visible& object)

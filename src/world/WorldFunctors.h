@@ -64,8 +64,8 @@ private:
     std::vector<int32_t> mDead;
 };
 
-// Marks every parented object whose parent chain holds the ID dead, its own descendants
-// before itself.
+// Marks every parented object whose parent chain holds the ID dead, then its descendants;
+// objects already dead are passed over.
 class MarkAllChildrenDeadFunctor : public UnaryObjectFunctor<Visible> {
 public:
     explicit MarkAllChildrenDeadFunctor(int32_t parentID) : mParentID(parentID) {}

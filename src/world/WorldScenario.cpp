@@ -57,6 +57,8 @@ std::string formatSeconds(float seconds)
 
 bool World::loadScenario(const std::string& name)
 {
+    if (refuseWhileInUse("loadScenario", name))
+        return false;
     // The console and the game screens reach this: a run on screen refuses it (logged).
     if (worldLinks().getGameMode() == WorldLinks::InGame) {
         ErrorLog::error("World::loadScenario(%s): a scenario is running; not loading.\n", name.c_str());
@@ -105,6 +107,8 @@ bool World::selectScenario(const std::string& name, std::string& category)
 
 bool World::startScenario()
 {
+    if (refuseWhileInUse("startScenario", mScenarioName))
+        return false;
     CommandProcessor::getInstance()->pauseProcessing(PAUSE_REASON);
     if (internalStartScenario())
         return true;
@@ -115,6 +119,8 @@ bool World::startScenario()
 
 bool World::restartScenario()
 {
+    if (deferWhileInUse(RunChange::Restart))
+        return true;
     mCleanupHandlers.callHandlers();
     mNewSeedOnStart = true;
     return internalStartScenario();
@@ -122,6 +128,8 @@ bool World::restartScenario()
 
 bool World::replayScenario()
 {
+    if (deferWhileInUse(RunChange::Replay))
+        return true;
     mCleanupHandlers.callHandlers();
     mNewSeedOnStart = false;
     return internalStartScenario();
@@ -187,6 +195,8 @@ void World::reset()
 
 void World::endScenario()
 {
+    if (deferWhileInUse(RunChange::End))
+        return;
     mCleanupHandlers.callHandlers();
     reset();
     mArenaID = createArena(mScenarioName);

@@ -27,6 +27,7 @@ void World::toggleAlphaDrawing() { alphaDrawing() = !alphaDrawing(); }
 
 void World::updateVMs()
 {
+    InUse pass(*this);
     SlowableClock& c = clock();
     if (c.isPaused())
         return;
@@ -40,6 +41,7 @@ void World::updateVMs()
 
 void World::projectMotion()
 {
+    InUse pass(*this);
     SlowableClock& c = clock();
     if (!c.isPaused()) {
         ProjectMotionFunctor project(static_cast<double>(c.getRealTime()));
@@ -57,20 +59,27 @@ void World::projectMotion()
 
 void World::genVisibleMatrices()
 {
+    InUse pass(*this);
     GenVisibleMatricesFunctor matrices;
     ObjectPool::forEachVisible(matrices);
 }
 
 void World::genVisibleBoxes()
 {
+    InUse pass(*this);
     GenVisibleBoxesFunctor boxes;
     ObjectPool::forEachVisible(boxes);
 }
 
-void World::collideObjects() { worldLinks().collideObjects(mArenaID); }
+void World::collideObjects()
+{
+    InUse pass(*this);
+    worldLinks().collideObjects(mArenaID);
+}
 
 void World::expireObjects()
 {
+    InUse pass(*this);
     SlowableClock& c = clock();
     if (c.isPaused())
         return;
@@ -93,6 +102,7 @@ void World::expireObjects()
 
 void World::finalizeKinematics()
 {
+    InUse pass(*this);
     FinalizeKinematicsFunctor finalize;
     ObjectPool::forEachMoving(finalize);
 }

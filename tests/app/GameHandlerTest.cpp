@@ -115,14 +115,18 @@ TEST_F(GameHandlerTest, EscapeOutsideTheGamePostsStartLoginMode)
     EXPECT_TRUE(ports.callsStartingWith({"activate", "deactivate", "pauseClock"}).empty());
 }
 
-TEST_F(GameHandlerTest, AMissingMenuRootIsReportedAndTakenAsInactive)
+TEST_F(GameHandlerTest, AMissingMenuRootIsLoggedAndTakenAsInactive)
 {
     enterGame();
     ports.roots.clear();
     SuspendRecorder reports;
+    LogCapture log;
     escape();
-    EXPECT_EQ(SuspendRecorder::reports().size(), 2u);
-    EXPECT_NE(SuspendRecorder::reports().front().find("foundLayout"), std::string::npos);
+    EXPECT_TRUE(SuspendRecorder::reports().empty()) << "no assertion report: the game goes on";
+    for (const char* root : {"InGameLayout", "EndGameLayout"})
+        EXPECT_TRUE(log.contains(std::string("GameHandler: no root ") + root +
+                                 " in the layouts (foundLayout); it is taken as inactive.\n"))
+            << log.text();
     EXPECT_EQ(ports.callsStartingWith({"activate"}), (CallLog{"activate(InGameLayout)"}));
 }
 

@@ -1,5 +1,7 @@
 // Attach-point grids and the grid list: building, placement and snapping, selection,
 // records and damaged records.
+#include <cmath>
+
 #include "DesignTestSupport.h"
 #include "LogCapture.h"
 #include "attachgrid/APGridList.h"
@@ -225,6 +227,38 @@ Zumbrelo::List gridRecord(int32_t arrayWidth, int32_t arrayHeight, float gridWid
 }
 
 } // namespace
+
+TEST_F(GridTest, SetRecordsBeyondTheBoundAreCutWithALine)
+{
+    struct Case {
+        int32_t xUnits, yUnits;
+        float xWidth, yWidth;
+        int32_t keptX, keptY;
+        float keptXWidth;
+    };
+    const Case cases[] = {
+        {4, 2, 0.2f, 0.1f, 4, 2, 0.2f},
+        {2000000000, 2, 0.2f, 0.1f, 1000, 2, 0.2f},
+        {4, 1001, 0.2f, 0.1f, 4, 1000, 0.2f},
+        {4, 2, 1e30f, 0.1f, 4, 2, 50.0f},
+        {4, 2, std::nanf(""), 0.1f, 4, 2, 0.0f},
+    };
+    for (const Case& c : cases) {
+        Zumbrelo::List record;
+        record.addFloat("xWidth", c.xWidth);
+        record.addFloat("yWidth", c.yWidth);
+        record.addInt("xUnits", c.xUnits);
+        record.addInt("yUnits", c.yUnits);
+        LogCapture capture;
+        const AttachPointSet read(record);
+        EXPECT_EQ(read.getXUnits(), c.keptX) << c.xUnits;
+        EXPECT_EQ(read.getYUnits(), c.keptY) << c.yUnits;
+        EXPECT_FLOAT_EQ(read.getXWidth(), c.keptXWidth) << c.xWidth;
+        EXPECT_EQ(capture.contains("is cut to at most 1000 cells a side"), c.keptX != c.xUnits || c.keptY != c.yUnits ||
+                                                                              c.keptXWidth != c.xWidth)
+            << c.xUnits << " x " << c.yUnits;
+    }
+}
 
 TEST_F(GridTest, DamagedGridRecordsAreDroppedWithALine)
 {

@@ -3,6 +3,7 @@
 // program directory, so files written during a test are found by the next load.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -105,6 +106,31 @@ TEST_F(RailTest, LinesAreCheckedOneByOne)
     EXPECT_EQ(curve.getTime(1), 0.0f);
     EXPECT_EQ(curve.getTime(2), 2.0f);
     EXPECT_EQ(curve.getTime(3), 3.0f);
+}
+
+TEST_F(RailTest, KeysTheCameraCannotTakeAreSkipped)
+{
+    // Numbers that are not finite, and directions that are zero or parallel, would give the
+    // camera a frame of NaNs.
+    const std::vector<std::string> bad = {
+        line(1, std::nanf(""), 0, 0),          line(1, 1, 0, 0, "nan 0 0"),      line(1, 1, 0, 0, "0 0 0"),
+        line(1, 1, 0, 0, "1 0 0", "0 0 0"),    line(1, 1, 0, 0, "0 0 1"),        line(1, 1, 0, 0, "inf 0 0"),
+        line(std::nanf(""), 1, 0, 0),
+    };
+    std::string text = line(0, 0, 0, 0);
+    for (const std::string& key : bad)
+        text += key;
+    text += line(2, 2, 0, 0);
+    writeRail("rails/nan.rail", text);
+    LogCapture log;
+    ASSERT_TRUE(railer().loadRail("rails/nan.rail"));
+    EXPECT_EQ(railer().getPositionCurve().getCount(), 2);
+    for (const std::string& key : bad)
+        EXPECT_TRUE(log.contains("ERROR reading rail file, got invalid line: \"" + key + "\"\n")) << key;
+    const math::Point eye = eyeAt(1.0f);
+    const CoordFrame& frame = world.camera.frame;
+    for (float v : {eye.x, eye.y, eye.z, frame.forward.x, frame.forward.y, frame.forward.z, frame.up.z})
+        EXPECT_TRUE(std::isfinite(v));
 }
 
 TEST_F(RailTest, DecreasingTimesFailAndEmptyTheRail)

@@ -7,6 +7,7 @@
 
 #include "LogCapture.h"
 #include "consoleox/ComponentScreenManager.h"
+#include "app/SuspendRecorder.h"
 #include "consoleox/Console.h"
 #include "consoleox/ConsoleHierarchy.h"
 #include "consoleui/ComponentTree.h"
@@ -128,7 +129,9 @@ TEST_F(ConsoleTest, ABrokenLayoutIsReportedAndTheNextStillLoads)
     std::ofstream(folder + "/ABroken.vmf") << "not a class file";
     std::ofstream(folder + "/BBroken.vmf") << "nor this";
     LogCapture log;
+    SuspendRecorder reports; // an assertion report would end the game
     EXPECT_FALSE(loadFromBSLQel());
+    EXPECT_TRUE(SuspendRecorder::reports().empty());
     EXPECT_TRUE(log.contains("Console::loadFromBSLQel(): Couldn't load layout from layouts/ABroken.vmf.\n"));
     EXPECT_TRUE(log.contains("Console::loadFromBSLQel(): Couldn't load layout from layouts/BBroken.vmf.\n"));
     std::filesystem::remove_all(folder);

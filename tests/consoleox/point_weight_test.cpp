@@ -2,6 +2,8 @@
 // colours, the limits and "nolimits".
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "LogCapture.h"
 #include "SlotScreenFixture.h"
 #include "attachgrid/PhysicalProxy.h"
@@ -49,6 +51,12 @@ TEST_F(PointWeightTest, AddedAndRemovedComponentsKeepTheTotals)
     EXPECT_TRUE(log.contains("PointWeightManager::PhysicalComponentAdded/Removed: Unable to decode event."));
     EXPECT_TRUE(log.contains("PointWeightManager::LogicalComponentAdded/Removed: Unable to decode event."));
     EXPECT_EQ(maker.getCurrentPoints(), 0);
+
+    // A weight that is not a number counts as 0, with a line.
+    component(event::PhysicalComponentAdded, "E MediumEngine", 30, std::nanf(""));
+    EXPECT_EQ(maker.getCurrentWeight(), 0);
+    EXPECT_EQ(maker.getCurrentPoints(), 30);
+    EXPECT_TRUE(log.contains("PointWeightManager: the component's weight is not a number; it counts as 0.\n"));
 
     // A slot cleared: its totals are 0.
     component(event::PhysicalComponentAdded, "E MediumEngine", 30, 2.0f);

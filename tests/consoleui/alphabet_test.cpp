@@ -190,6 +190,16 @@ TEST_F(ConsoleTest, TheLargestFittingFontIsChosenAndAMissLogsSuggestions)
     EXPECT_TRUE(wide.contains("For Large font, try 113x0 chars"));
 }
 
+TEST_F(ConsoleTest, HugeCountsAndBoxesFromScriptsSaturate)
+{
+    EXPECT_EQ(Alphabet::textWidth(std::numeric_limits<int>::max(), Alphabet::Large), std::numeric_limits<int>::max());
+    EXPECT_EQ(Alphabet::textWidth(400000000, Alphabet::Small), std::numeric_limits<int>::max());
+    LogCapture log;
+    const int most = std::numeric_limits<int>::max();
+    EXPECT_EQ(Alphabet::getFontToFitConsole(most, 1, most, most), Alphabet::Small);
+    EXPECT_TRUE(log.contains("chars, or " + std::to_string(most) + "x" + std::to_string(most) + " box\n")) << log.text();
+}
+
 TEST_F(ConsoleTest, TheCursorSitsBeforeItsColumn)
 {
     Alphabet& alphabet = Alphabet::getInstance();

@@ -2,6 +2,7 @@
 // strict bounds, the events of a selection, and the cells' palette colours.
 
 #include "ControlsTestSupport.h"
+#include "LogCapture.h"
 #include "consoleui/ColorPicker.h"
 
 using consoletest::ControlsTest;
@@ -114,4 +115,15 @@ TEST_F(ColorPickerTest, FillsCellIInPaletteColourIPlusOne)
     // The first cell: offset by 2 units, inset by two pixels (20 units).
     const std::string firstCell = "22, 0, 22";
     EXPECT_NE(std::find(quads.begin(), quads.end(), firstCell), quads.end());
+}
+
+TEST_F(ColorPickerTest, AHugeCellCountFromALayoutStopsAtTheBound)
+{
+    LogCapture log;
+    RCPtr<vcColor> c = picker(2000000000, 4000.0f, 1000.0f);
+    EXPECT_EQ(c->getCellCount(), vcColor::MAX_CELLS);
+    EXPECT_TRUE(log.contains("vcColor: 2000000000 cells asked for; the picker shows the first 256.\n")) << log.text();
+    gl.clear();
+    c->drawSelf();
+    EXPECT_EQ(argsOf("glColor4ub").size(), static_cast<size_t>(vcColor::MAX_CELLS + 2)) << "the cells, frame, mark";
 }

@@ -1,5 +1,7 @@
 // Console components and composites: bindings, focus, hit tests, naming and routing.
 
+#include <functional>
+
 #include "FrameAt.h"
 #include "ConsoleTestSupport.h"
 #include "LogCapture.h"
@@ -16,12 +18,16 @@ public:
     void drawSelf() override { ++draws; }
     bool handleComponentEvent(const event::Event& e) override
     {
+        if (onEvent)
+            onEvent();
         handled.push_back(e);
         return answer;
     }
     bool acceptsFocus() override { return focusable; }
 
     std::vector<event::Event> handled;
+    // Runs inside the handler, as a script binding may (before the event is recorded).
+    std::function<void()> onEvent;
     bool answer = false;
     bool focusable = false;
     int draws = 0;
@@ -201,6 +207,24 @@ TEST_F(ConsoleTest, CompositesRouteEventsRelativeToThemselves)
     // Addressed to the composite itself: no child sees it.
     EXPECT_FALSE(menu->handleComponentEvent(event::Event(event::MouseMove, "", "Menu")));
     EXPECT_EQ(cancel->handled.size(), 2u);
+}
+
+TEST_F(ConsoleTest, ACompositeSurvivesChildrenThatChangeItsEntriesWhileTheyRun)
+{
+    RCPtr<Panel> menu(new Panel);
+    menu->setName("Menu");
+    Probe* first = menu->add("first", 0, 0, 100, 100);
+    Probe* second = menu->add("second", 0, 0, 100, 100);
+    // The first child's handler drops itself and adds enough entries to move the list.
+    first->onEvent = [&menu] {
+        menu->removeComponent("first");
+        for (int n = 0; n < 32; ++n)
+            menu->add("more" + std::to_string(n), 0, 0, 1, 1);
+    };
+    EXPECT_FALSE(menu->handleComponentEvent(event::Event(event::MouseMove, "", "", 1, 1)));
+    EXPECT_EQ(second->handled.size(), 1u) << "the walk goes on over the entries it started with";
+    EXPECT_EQ(menu->getEntryCount(), 33u);
+    EXPECT_EQ(menu->entryWithName("first"), nullptr);
 }
 
 TEST(EventBindings, PostInOrderAndTheClipboardIsShared)

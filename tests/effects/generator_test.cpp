@@ -241,3 +241,24 @@ TEST_F(GeneratorTest, FullPoolEndsTheTicksEmission)
     EXPECT_EQ(system.getNumParticles(), 16);
     EXPECT_TRUE(log.contains("FountainGenerator::generate: Max particles reached, generate terminated early.\n"));
 }
+
+TEST_F(GeneratorTest, ABillionParticlesASecondStopAtThePoolBound)
+{
+    // Without a size limit, and with one above the bound, the pool stops at the bound.
+    for (const int limit : {-1, 2000000000}) {
+        SCOPED_TRACE(limit);
+        LogCapture bound;
+        FountainGenerator fountain;
+        fountain.buildFromString("FountainGenerator 1000000000 0 0 0 1 1");
+        ParticleSystem& system = makeSystem(fountain);
+        system.setMaxParticles(limit);
+        step(system, 1.0f);
+        step(system, 1.0f);
+        EXPECT_EQ(system.getNumParticles(), ParticleSystem::MAX_POOL_SIZE);
+        EXPECT_EQ(system.getCapacity(), ParticleSystem::MAX_POOL_SIZE);
+        const std::string line = "ParticleSystem::getNewParticle(): the bound of 10000 particles was reached.\n";
+        const std::string text = bound.text();
+        EXPECT_NE(text.find(line), std::string::npos) << text;
+        EXPECT_EQ(text.find(line), text.rfind(line)) << "logged once";
+    }
+}

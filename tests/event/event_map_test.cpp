@@ -1,5 +1,6 @@
 // Event maps and the event-map file reader.
 #include "EventTestSupport.h"
+#include "LogCapture.h"
 #include "event/EventMap.h"
 #include "event/ParseEMap.h"
 
@@ -168,17 +169,25 @@ TEST_F(EventMapTest, LoadsTheGameFile)
     EXPECT_EQ(map.bindings().size(), 4u);
 }
 
-TEST_F(EventMapTest, MissingOrEmptyFileIsReportedAndKeepsTheBindings)
+TEST_F(EventMapTest, MissingOrEmptyFileIsLoggedAndKeepsTheBindings)
 {
+    // Logged and shown on standard error, never an assertion report (which ends the game).
     static std::vector<std::string> reports;
     reports.clear();
     ErrorLog::setSuspendHook([](const char*, int, const char* text) { reports.emplace_back(text); });
     EventMap map = mapOf(block(F1, {Toggle}));
+    LogCapture log;
+    testing::internal::CaptureStderr();
     ParseEMap().load("text/missing.map", &map);
     ParseEMap().load("text/empty.map", &map);
+    const std::string shown = testing::internal::GetCapturedStderr();
     ErrorLog::setSuspendHook(defaultSuspendHook);
-    ASSERT_EQ(reports.size(), 2u);
-    EXPECT_EQ(reports[0],
-              "ParseEMap::load failure: text/missing.map Not a valid file name.  Do you have the right path?\n");
+    EXPECT_TRUE(reports.empty());
+    for (const char* name : {"text/missing.map", "text/empty.map"}) {
+        const std::string line =
+            std::string("ParseEMap::load failure: ") + name + " Not a valid file name.  Do you have the right path?\n";
+        EXPECT_TRUE(log.contains(line)) << log.text();
+        EXPECT_NE(shown.find(line), std::string::npos) << shown;
+    }
     EXPECT_EQ(map.bindings().size(), 1u);
 }

@@ -131,6 +131,21 @@ TEST_F(DrawTest, FlatModelDrawsWithoutDepthWrites)
     EXPECT_FALSE(quadModel(0.006f, "foo.tga").isFlat());
 }
 
+TEST_F(DrawTest, AVertexlessTexturedMeshDrawsNothingToLight)
+{
+    // A model file may hold a mesh without vertices; smooth shading lights per vertex.
+    Model empty("empty");
+    Material mat;
+    mat.facetType = 'p';
+    mat.hasTexture = true;
+    mat.textureIndex = TextureManager::loadTexture("foo.tga");
+    empty.setMaterial(MaterialTable::findOrAdd(mat));
+    empty.prepareGeometry();
+    gl.clear();
+    empty.draw();
+    EXPECT_EQ(gl.count("glDrawElements"), 0);
+}
+
 TEST_F(DrawTest, StructureLoadsOneMatrixAndHiddenGroupsHideTheirSubtree)
 {
     Structure s;

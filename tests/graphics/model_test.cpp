@@ -277,6 +277,27 @@ TEST_F(LoaderTest, AnimatedNodesGetHelpersAndReadTheAnimFile)
 
 namespace {
 
+TEST_F(LoaderTest, GroupsNestedBeyondTheBoundAreLeftOut)
+{
+    // 100 groups, each inside the one before: the first 64 levels load.
+    CobWriter w;
+    for (int32_t id = 1; id <= 100; ++id)
+        w.group(id, id - 1, "G" + std::to_string(id));
+    mesh(w, 101, 1, "Body");
+    w.end();
+    Structure s;
+    LogCapture log;
+    ASSERT_TRUE(load("deep.cob", w, s));
+    EXPECT_TRUE(log.containsLine(
+        "CORRUPTED ASSET?: ParseCob::attachChildren(): groups nested deeper than 64 levels are left out"))
+        << log.text();
+    std::size_t depth = 1; // the root group became the structure
+    for (const Group* g = &s; !g->getSubGroups().empty(); g = &g->getSubGroups().front())
+        ++depth;
+    EXPECT_EQ(depth, ParseCob::MAX_GROUP_DEPTH);
+    EXPECT_EQ(modelNames(s), std::vector<std::string>{"Body"});
+}
+
 TEST_F(LoaderTest, GroupsThatAreTheirOwnAncestorsAreCut)
 {
     CobWriter w;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "LogCapture.h"
+#include "app/SuspendRecorder.h"
 #include "ProbeSource.h"
 #include "language/CompilerError.h"
 #include "language/QelParser.h"
@@ -180,10 +181,12 @@ TEST_F(ParserTest, OneValidTokenGivesParserErrorOne)
 TEST_F(ParserTest, AnUnreadableSourceIsAParserError)
 {
     LogCapture log;
+    SuspendRecorder reports; // logged only: the game compiles vehicles and goes on
     EXPECT_EQ(QelParser::getInstance().parseFile((mDir / "missing.qel").c_str()), -2);
     EXPECT_EQ(errors(), 0);
     EXPECT_TRUE(log.contains("parser error '"));
     EXPECT_FALSE(log.contains("Assert failed")) << "a source never ends the program";
+    EXPECT_TRUE(SuspendRecorder::reports().empty());
 }
 
 // A syntax error the recovery cannot get past (the source ends inside a class) ends the
@@ -214,6 +217,7 @@ TEST_F(ParserTest, AParseThatGivesUpAfterASyntaxErrorSaysSo)
 TEST_F(ParserTest, NestingBeyondTheParsersStackFailsTheParse)
 {
     LogCapture log;
+    SuspendRecorder reports;
     const std::string source = "class C\n  a(" + std::string(20000, '(') + "1" + std::string(20000, ')') +
                                ") as integer\nend class\n";
     const std::string path = mDir / "Deep.qel";
@@ -222,6 +226,7 @@ TEST_F(ParserTest, NestingBeyondTheParsersStackFailsTheParse)
     EXPECT_GE(errors(), 1) << "a failed parse never passes for a clean one";
     EXPECT_TRUE(log.contains("parser error '"));
     EXPECT_FALSE(log.contains("Assert failed")) << "a source never ends the program";
+    EXPECT_TRUE(SuspendRecorder::reports().empty());
 }
 
 TEST_F(ParserTest, TheCurrentClassOutsideADeclarationIsReported)

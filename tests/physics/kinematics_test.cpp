@@ -61,6 +61,30 @@ TEST_F(KinematicsTest, NonFiniteInputsAreRefusedAndTheStateStaysFinite)
     EXPECT_TRUE(isFiniteVector(k.current().frame.position));
 }
 
+TEST_F(KinematicsTest, TorquesThatOverflowStopTheBodyInsteadOfEndingTheGame)
+{
+    // Two finite torques (a component's script may add any) sum to an endless one.
+    const float most = std::numeric_limits<float>::max();
+    k.current().frame.position = math::Point(1.0f, 2.0f, 0.0f);
+    k.setVelocity(math::Vector(1.0f, 0.0f, 0.0f));
+    k.commit();
+    k.addTorque(UP, most);
+    k.addTorque(UP, most);
+    LogCapture log;
+    k.integrate(0.1);
+    EXPECT_TRUE(log.contains("Kinematics::integrate: kinematics 5: the motion is not a finite number; the object "
+                             "stops.\n"))
+        << log.text();
+    EXPECT_TRUE(log.contains("Kinematics data:\n")) << "with the dump";
+    EXPECT_EQ(k.current().VLinear, math::ZERO_VECTOR);
+    EXPECT_EQ(k.current().VRotational, 0.0f);
+    EXPECT_EQ(k.current().frame.position, math::Point(1.0f, 2.0f, 0.0f));
+    EXPECT_EQ(k.getTorque(), math::ZERO_VECTOR);
+    k.commit();
+    k.integrate(0.2);
+    EXPECT_EQ(k.current().frame.position, math::Point(1.0f, 2.0f, 0.0f));
+}
+
 TEST_F(KinematicsTest, IntegrateStepsFromThePreviousRecordAndKeepsTheForces)
 {
     // Local force along the body's forward, which the previous frame turns to +y.

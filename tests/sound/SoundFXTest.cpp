@@ -154,15 +154,21 @@ TEST_F(SoundFXTest, PlayOnceActionsShareOneLatchResetByMouseDownNotifies)
     EXPECT_EQ(plays(), 3);
 }
 
-TEST_F(SoundFXTest, AMissingMapIsReportedAndLeavesTheMapEmpty)
+TEST_F(SoundFXTest, AMissingMapIsLoggedAndLeavesTheMapEmpty)
 {
+    // Logged and shown on standard error, never an assertion report (which ends the game).
     reports().clear();
     ErrorLog::setSuspendHook(recordReport);
+    LogCapture log;
+    testing::internal::CaptureStderr();
     SoundFX fx("sounds/nothere.map", &sound);
+    const std::string shown = testing::internal::GetCapturedStderr();
     ErrorLog::setSuspendHook(defaultSuspendHook);
     EXPECT_TRUE(fx.actions().empty());
-    ASSERT_EQ(reports().size(), 1u);
-    EXPECT_EQ(reports()[0], "SoundFX::reloadEventMap failure: sounds/nothere.map Not a valid file name.\n");
+    EXPECT_TRUE(reports().empty());
+    const std::string line = "SoundFX::reloadEventMap failure: sounds/nothere.map Not a valid file name.\n";
+    EXPECT_TRUE(log.contains(line)) << log.text();
+    EXPECT_NE(shown.find(line), std::string::npos) << shown;
 }
 
 } // namespace

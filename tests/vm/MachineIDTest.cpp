@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
 #include "LogCapture.h"
 #include "TestMachine.h"
 #include "vm/IDManager.h"
+#include "vm/TempVm.h"
+#include "vm/VirtualMachine.h"
 
 namespace {
 
@@ -85,6 +88,32 @@ TEST_F(MachineIDs, AllInUseIsFatal)
     fill(2000);
     EXPECT_EXIT(mIDs.create(&mObject), testing::ExitedWithCode(255),
                 "IDManager\\(VMID\\)::create: ID space \\(1 to 2000\\) entirely consumed!!");
+}
+
+TEST(VmMachineRegistry, AFullIDSpaceRefusesNewMachinesWithALogLine)
+{
+    // Scripts make machines at will (vehicles, bricks): every free ID held back fills the space.
+    for (VmID id = VmMachine::MIN_ID; id <= VmMachine::MAX_ID; ++id)
+        VmMachine::noteInertCopy(id);
+    LogCapture log;
+    auto refused = std::make_unique<TestMachine>();
+    EXPECT_FALSE(refused->isRegistered());
+    EXPECT_EQ(refused->getID(), 0);
+    EXPECT_EQ(adoptVM(std::make_unique<VirtualMachine>()), 0);
+    EXPECT_EQ(createVM(), 0);
+    {
+        TempVm temp;
+        EXPECT_EQ(temp.getID(), 0);
+        EXPECT_EQ(VmMachine::lookup(temp.getID()), nullptr);
+    }
+    EXPECT_EQ(std::count(TempVmManager::getInstance()->idle().begin(), TempVmManager::getInstance()->idle().end(), 0),
+              0) << "no machine, nothing to reuse";
+    EXPECT_TRUE(
+        log.contains("VmMachine: every machine ID (1 to 2000) is in use; the new machine is not registered.\n"));
+    refused.reset();
+    for (VmID id = VmMachine::MIN_ID; id <= VmMachine::MAX_ID; ++id)
+        VmMachine::noteInertRelease(id);
+    EXPECT_TRUE(std::make_unique<TestMachine>()->isRegistered()) << "a freed ID is given out again";
 }
 
 TEST(VmMachineRegistry, MachinesAreFoundByIDUntilDestroyed)

@@ -8,9 +8,6 @@
 
 using worldtest::WorldTest;
 
-// Present in sanitizer builds: the dying child's objects are not leaks.
-extern "C" void __lsan_disable() __attribute__((weak));
-
 namespace {
 
 class PoolTest : public WorldTest {};
@@ -97,18 +94,23 @@ TEST_F(PoolTest, WrapSkipsIdsInUse)
     EXPECT_EQ(registerNew(), 4);
 }
 
-TEST_F(PoolTest, ExhaustedIdSpaceIsFatal)
+TEST_F(PoolTest, AFullPoolRefusesNewObjectsWithALine)
 {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(
-        {
-            if (__lsan_disable != nullptr)
-                __lsan_disable();
-            ErrorLog::setFilter("");
-            for (int32_t k = 0; k <= ObjectPool::MAX_ID; ++k)
-                registerNew();
-        },
-        ::testing::ExitedWithCode(255), "ID space \\(1 to 32000\\) entirely consumed");
+    // A script's loop of createEntity reaches this: the object is refused, the game goes on.
+    ErrorLog::setFilter("e");
+    for (int32_t k = 0; k < ObjectPool::MAX_ID; ++k)
+        ASSERT_NE(registerNew(), 0);
+    LogCapture log;
+    Visible extra;
+    EXPECT_EQ(ObjectPool::Register(extra), 0);
+    EXPECT_EQ(extra.getObjectID(), 0);
+    EXPECT_EQ(ObjectPool::count(), ObjectPool::MAX_ID);
+    EXPECT_TRUE(log.contains(
+        "ObjectPool::RegisterVisible: every object ID (1 to 32000) is in use; the object is not registered.\n"))
+        << log.text();
+    // A freed ID is given out again.
+    ASSERT_TRUE(ObjectPool::DeleteObject(5));
+    EXPECT_EQ(ObjectPool::Register(*new Visible), 5);
 }
 
 TEST_F(PoolTest, GettersThrowForStaleAndWrongClassIds)

@@ -366,3 +366,24 @@ TEST_F(WeaponTest, ADoorStopsMoversAndShots)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(WeaponTest, AResetDropsTheDeletionsStillPendingFromTheRun)
+{
+    // A shot that exploded in the run's last tick waits for the next deletions; the run
+    // ends first.
+    manager().fireSlowProjectile(blaster(math::Vector(0.6f, 0.0f, 0.0f)), host(), 1.0f);
+    const int32_t shotID = projectiles().at(0)->getObjectID();
+    manager().scheduleDeletion(shotID);
+    world().reset();
+    EXPECT_TRUE(manager().isNotPendingDeletion(shotID));
+    // The next run gives the ID to another object, which the deletions leave alone.
+    int32_t id = 0;
+    while (id < shotID)
+        id = host();
+    manager().flushDeletions();
+    EXPECT_NE(ObjectPool::find(shotID), nullptr);
+}
+
+} // namespace

@@ -8,6 +8,8 @@
 #include <map>
 
 #include "LogCapture.h"
+#include "attachgrid/APGridList.h"
+#include "attachgrid/AttachPointSet.h"
 #include "platforms/RecordingGL.h"
 
 using namespace previewtest;
@@ -202,6 +204,28 @@ TEST_F(PreviewDrawTest, HitsAndNamesGoToTheGridThroughThePreview)
     { RCPtr<ConsoleComponent> held(&preview->getGrid()); }
     EXPECT_EQ(preview->getGrid().getName(), "VisibleGrid");
     EXPECT_EQ(tree->componentWithName("VehiclePreview"), preview.get());
+}
+
+TEST_F(PreviewDrawTest, AFrameDrawsNoMoreCellsThanTheBound)
+{
+    // A state file's set of 1000 x 1000 cells.
+    Zumbrelo::List record;
+    record.addFloat("xWidth", 50.0f);
+    record.addFloat("yWidth", 50.0f);
+    record.addInt("xUnits", 1000);
+    record.addInt("yUnits", 1000);
+    APGridList grids;
+    grids.addAttachPointSet(AttachPointSet(record));
+    state->setGridList(grids);
+    LogCapture log;
+    for (int frame = 0; frame < 2; ++frame) {
+        gl.clear();
+        preview->draw();
+        EXPECT_EQ(preview->getGrid().getLastSquares().size(), static_cast<size_t>(VisibleGrid::MAX_DRAWN_CELLS));
+    }
+    const std::string line = "VisibleGrid: the grids hold more than 65536 cells; the rest are not drawn.\n";
+    EXPECT_NE(log.text().find(line), std::string::npos) << log.text();
+    EXPECT_EQ(log.text().find(line), log.text().rfind(line)) << "logged once";
 }
 
 TEST_F(PreviewDrawTest, OddSetsAreDrawnOverTheirOwnCells)

@@ -10,6 +10,24 @@ using namespace scenariotest;
 
 namespace {
 
+// Counts how often the death cascade marks it.
+class MarkCounter : public ParentedVisible {
+public:
+    explicit MarkCounter(int32_t parent) : ParentedVisible(parent, CoordFrame()) {}
+    ~MarkCounter() override
+    {
+        if (onDeath)
+            onDeath();
+    }
+    void markDead() override
+    {
+        ++marks;
+        ParentedVisible::markDead();
+    }
+    int marks = 0;
+    std::function<void()> onDeath;
+};
+
 class EntitiesTest : public ScenarioTest {
 protected:
     int32_t create(SystemFunction::Handler native)
@@ -68,6 +86,64 @@ TEST_F(EntitiesTest, CreatedEntitiesAndTheirPools)
     EXPECT_TRUE(log.contains("SystemGameSystem::sys_setParentedEntityLocalOffset(): ObjectID isn't a visible object.\n"));
     EXPECT_TRUE(log.contains("SystemGameSystem::sys_getTopParent(): ObjectID isn't a visible object.\n"));
     EXPECT_EQ(stack().size(), 0u);
+}
+
+TEST_F(EntitiesTest, ReparentingThatWouldCloseAParentCycleIsRefused)
+{
+    const int32_t root = create(SystemGameSystem::sys_createEntity);
+    ASSERT_TRUE(call(SystemGameSystem::sys_createParentedEntity, {i(root), position(frameAt(0, 0, 0))}));
+    const int32_t child = popInt();
+    ASSERT_TRUE(call(SystemGameSystem::sys_createParentedEntity, {i(child), position(frameAt(0, 0, 0))}));
+    const int32_t grandchild = popInt();
+    // Itself, its child and its grandchild would each close a cycle.
+    for (const auto& [entity, parent] : std::vector<std::pair<int32_t, int32_t>>{
+             {child, child}, {child, grandchild}, {grandchild, grandchild}}) {
+        LogCapture log;
+        ASSERT_TRUE(call(SystemGameSystem::sys_reparentEntity, {i(entity), i(parent)}));
+        EXPECT_FALSE(popBool());
+        EXPECT_TRUE(log.contains("SystemGameSystem::sys_reparentEntity(): " + std::to_string(parent) + " is the entity " +
+                                 std::to_string(entity) + " itself or one of its children; not re-parented.\n"))
+            << log.text();
+    }
+    auto& parented = dynamic_cast<ParentedVisible&>(ObjectPool::getVisible(grandchild));
+    EXPECT_EQ(parented.getParentID(), child);
+    // Deleting the root takes the whole chain at the tick.
+    ASSERT_TRUE(call(SystemScenario::sys_deleteObject, {i(root)}));
+    EXPECT_FALSE(popBool());
+    tick();
+    for (int32_t id : {root, child, grandchild})
+        EXPECT_EQ(ObjectPool::find(id), nullptr) << id;
+    EXPECT_EQ(stack().size(), 0u);
+}
+
+TEST_F(EntitiesTest, TheDeathCascadeEndsOnACycleAndStaysLinearInADeepChain)
+{
+    // A cycle made behind the natives' back: one of its objects dies.
+    const int32_t root = create(SystemGameSystem::sys_createEntity);
+    std::vector<int32_t> chain;
+    for (int32_t parent = root, n = 0; n < 2; ++n) {
+        ASSERT_TRUE(call(SystemGameSystem::sys_createParentedEntity, {i(parent), position(frameAt(0, 0, 0))}));
+        chain.push_back(parent = popInt());
+    }
+    dynamic_cast<ParentedVisible&>(ObjectPool::getVisible(chain[0])).setParentID(chain[1]);
+    ObjectPool::getVisible(chain[0]).markDead();
+    tick();
+    for (int32_t id : chain)
+        EXPECT_EQ(ObjectPool::find(id), nullptr) << id;
+    EXPECT_NE(ObjectPool::find(root), nullptr);
+
+    // A chain of 16: each object is marked once, not once per path through its ancestors.
+    std::vector<MarkCounter*> counters;
+    for (int32_t parent = root, n = 0; n < 16; ++n) {
+        counters.push_back(new MarkCounter(parent));
+        parent = ObjectPool::Register(*counters.back());
+    }
+    ObjectPool::getVisible(root).markDead();
+    std::vector<int> marks;
+    for (MarkCounter* counter : counters)
+        counter->onDeath = [&marks, counter] { marks.push_back(counter->marks); };
+    tick();
+    EXPECT_EQ(marks, std::vector<int>(16, 1));
 }
 
 TEST_F(EntitiesTest, PrimitivesAreAddedChangedAndRemovedByID)

@@ -90,3 +90,24 @@ TEST_F(RadarTest, WidthClampTiesAndEmptyScans)
     ASSERT_TRUE(call(SystemRadar::sys_radarGetNextID, {}));
     EXPECT_EQ(popInt(), 0);
 }
+
+namespace {
+
+// A mover whose radar handler scans again, as a script handler can.
+class ScanningMover : public Moving {
+public:
+    void invokeRadarHandlers() override { SystemRadar::scan(math::Point(0, 0, 0), 180.0f, 50.0f, 10.0f, 0); }
+};
+
+} // namespace
+
+TEST_F(RadarTest, AScanFromARadarHandlerLeavesTheOuterScanAsItWas)
+{
+    const int32_t far = moverAt(0, 9);
+    const int32_t behind = moverAt(180, 4); // only the inner scan's cone holds it
+    auto* scanning = new ScanningMover;
+    scanning->setCoordFrame(frameAt(3, 0, 0));
+    const int32_t near = ObjectPool::Register(static_cast<Visible&>(*scanning));
+    ObjectPool::Register(*scanning);
+    EXPECT_EQ(scan(0, 20, 30, 0), (std::vector<int32_t>{near, far})) << "not " << behind;
+}

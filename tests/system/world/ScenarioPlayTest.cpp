@@ -38,7 +38,9 @@
 #include "event/EventHandler.h"
 #include "event/EventQueue.h"
 #include "util/ErrorLog.h"
+#include "util/console/HandlerRegistry.h"
 #include "util/console/CommandProcessor.h"
+#include "vm/Qelsub.h"
 #include "vm/TempVm.h"
 #include "vm/VirtualMachine.h"
 #include "world/Cone2DPrimitive.h"
@@ -555,6 +557,64 @@ TEST_F(ScenarioPlayTest, TwoRacesWithOneSeedEndAlike)
     }
     EXPECT_EQ(ends[0].first, ends[1].first);
     EXPECT_EQ(ends[0].second, ends[1].second);
+}
+
+TEST_F(ScenarioPlayTest, AScriptCannotDeleteTheArena)
+{
+    LogCapture log;
+    ASSERT_TRUE(start("s_DemoBattle", "Scenarios/Vehicles/TutorBot.vmf", 1)) << log.text();
+    World& world = *World::getInstance();
+    const int32_t arenaID = world.getArenaID();
+    // Every wall hit hands a script the arena's ID; the scenario's script deletes it.
+    VirtualMachine& vm = *world.getArenaVM();
+    vm.getStackOps().pushInt(arenaID);
+    vm.getStackOps().pushData(vm.getThis());
+    SystemScenario::sys_deleteObject(vm);
+    EXPECT_FALSE(vm.getStackOps().popBool());
+    run(0.5f);
+    ASSERT_NE(world.getArena(), nullptr);
+    EXPECT_EQ(world.getArena(), ObjectPool::find(arenaID));
+    EXPECT_TRUE(log.contains("SystemScenario::sys_deleteObject(): object " + std::to_string(arenaID) +
+                             " is the arena; it is not deleted.\n"))
+        << log.text();
+}
+
+TEST_F(ScenarioPlayTest, ARunEndedOrRestartedUnderARunningScriptWaitsForTheSafePoint)
+{
+    EventQueue::registerHandler(ScenarioScreenManager::getInstance(), 2);
+    World& world = *World::getInstance();
+    for (const char* change : {"ScenarioRestartScenario", "ScenarioReplayScenario", "end"}) {
+        SCOPED_TRACE(change);
+        LogCapture log;
+        ASSERT_TRUE(start("s_DemoBattle", "Scenarios/Vehicles/TutorBot.vmf", 1)) << log.text();
+        run(0.5f);
+        const int32_t arenaID = world.getArenaID();
+        if (std::string(change) == "end") {
+            World::InUse pass(world); // as a tick pass that ends the run
+            world.endScenario();
+        } else {
+            // The scenario's own script sends the event, which is dispatched at once.
+            Qelsub post(world.getArenaVM(), nullptr);
+            post.pushFloat(0.0f);
+            post.pushInt(0);
+            post.pushString("");
+            post.pushString("");
+            post.pushString(change);
+            EXPECT_TRUE(post.call("post"));
+        }
+        EXPECT_EQ(world.getArenaID(), arenaID) << "nothing deleted under the script";
+        EXPECT_TRUE(world.isScenarioRunning());
+        EXPECT_GE(world.clock().getRealTime(), 0.5f);
+        GraphicsTick::instance()->callHandlers(); // the main loop's safe point
+        if (std::string(change) == "end") {
+            EXPECT_FALSE(world.isScenarioRunning());
+        } else {
+            EXPECT_TRUE(world.isScenarioRunning()) << log.text();
+            EXPECT_LT(world.clock().getRealTime(), 0.5f) << "a new run";
+            EXPECT_NE(vehicleOfTeam(2), 0);
+        }
+        world.endScenario();
+    }
 }
 
 } // namespace
