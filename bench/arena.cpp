@@ -99,7 +99,7 @@ void BM_ArenaCollisionPass(benchmark::State& state)
     Arena& arena = scene(static_cast<int>(state.range(0)));
     arena.computeVisibility(); // files every object under its room
     for (auto _ : state) {
-        VisibleArenaCollider walls(arena.getObjectID());
+        VisibleArenaCollider walls(arena.getObjectID(), arena);
         ObjectPool::forEachVisible(walls);
     }
     state.SetLabel("us per tick, 1000 visibles");
