@@ -6,12 +6,12 @@
 #include <cstdint>
 #include <string>
 
-#include "system/ScriptRecords.h"
 #include "util/Color.h"
 #include "util/math/CoordFrame.h"
 #include "util/math/Vector.h"
 #include "vm/StackOps.h"
 #include "vm/VmData.h"
+#include "world/ScriptRecords.h"
 
 class StackOpsX {
 public:

@@ -16,7 +16,7 @@
 #include "attachgrid/LogicalProxy.h"
 #include "event/EventTypes.h"
 #include "language/LegalName.h"
-#include "system/ScriptRecords.h"
+#include "world/ScriptRecords.h"
 #include "system/StackOpsX.h"
 #include "system/SystemLayout.h"
 #include "util/math/CoordFrame.h"
