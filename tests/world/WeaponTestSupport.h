@@ -9,12 +9,12 @@
 #include <utility>
 #include <vector>
 
-#include "KeptFolders.h"
 #include "ArenaFixture.h"
+#include "KeptFolders.h"
 #include "WorldRunSupport.h"
-#include "collide/Colliders.h"
 #include "system/StackOpsX.h"
 #include "vm/run/RunFixture.h"
+#include "world/Colliders.h"
 #include "world/Moving.h"
 #include "world/ParentedVisible.h"
 #include "world/ProjectileManager.h"

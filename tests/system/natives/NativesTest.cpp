@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "app/GameState.h"
-#include "collide/CollisionMaps.h"
+#include "graphics/GLStateCache.h"
+#include "graphics/GraphicsDebug.h"
+#include "platforms/RecordingGL.h"
 #include "platforms/RecordingGL.h"
 #include "system/NativeRegistrations.h"
 #include "system/Natives.h"
@@ -19,13 +21,11 @@
 #include "util/console/SlowableClock.h"
 #include "vm/VmCodeManager.h"
 #include "vm/VmException.h"
+#include "world/CollisionMaps.h"
 #include "world/FourWheel.h"
 #include "world/Moving.h"
 #include "world/Treads.h"
 #include "world/Vehicle.h"
-#include "graphics/GLStateCache.h"
-#include "graphics/GraphicsDebug.h"
-#include "platforms/RecordingGL.h"
 #include "world/Visible.h"
 #include "world/WorldTestSupport.h"
 

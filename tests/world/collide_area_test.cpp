@@ -4,10 +4,10 @@
 
 #include "collide/CollisionArea.h"
 #include "collide/CollisionData.h"
-#include "collide/LineProbe.h"
 #include "collide/LineSegmentList.h"
 #include "util/math/Matrix.h"
 #include "world/Arena.h"
+#include "world/LineProbe.h"
 #include "world/WorldTestSupport.h"
 
 namespace {
