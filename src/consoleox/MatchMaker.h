@@ -18,19 +18,22 @@
 
 #include "consoleox/MatchSlot.h"
 #include "util/Singleton.h"
+#include "world/ScenarioRules.h"
 
 class VMProxy;
 
-class MatchMaker : public Singleton<MatchMaker> {
+// The world hands it the path of each scenario it loads (ScenarioPathKeeper) while it exists.
+class MatchMaker : public Singleton<MatchMaker>, public ScenarioPathKeeper {
 public:
     static MatchMaker* getInstance() { return instance(); }
     // Where default vehicles are found when the scenario's own folder lacks them.
     static constexpr const char* kDefaultVehicleFolder = "Scenarios/Vehicles/";
 
-    MatchMaker() = default;
+    MatchMaker();
+    ~MatchMaker() override;
 
     // Set-up.
-    void setScenarioPath(const std::string& path);
+    void setScenarioPath(const std::string& path) override;
     const std::string& getScenarioPath() const { return mScenarioPath; }
     const std::string& getScenarioDirectory() const { return mScenarioDirectory; }
     bool initSlotsFromString(const std::string& text);

@@ -27,6 +27,10 @@ int32_t teamOf(char c)
 
 } // namespace
 
+MatchMaker::MatchMaker() { installScenarioPathKeeper(this); }
+
+MatchMaker::~MatchMaker() { removeScenarioPathKeeper(this); }
+
 void MatchMaker::setScenarioPath(const std::string& path)
 {
     mScenarioPath = path;

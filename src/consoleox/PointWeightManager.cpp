@@ -72,6 +72,10 @@ public:
 
 } // namespace
 
+PointWeightManager::PointWeightManager() { installVehicleLimits(this); }
+
+PointWeightManager::~PointWeightManager() { removeVehicleLimits(this); }
+
 void fillComponentAddedEvent(const ComponentProxy& proxy, event::Event& e)
 {
     fillComponentEvent(proxy, proxy.getAddedEventType(), e);

@@ -113,9 +113,10 @@ ScenarioScreenManager::ScenarioScreenManager()
 {
     mCurrentEntry.required = true;
     ScenarioMenu::setFinder(&findLayoutMenu);
+    installComponentRules(this);
 }
 
-ScenarioScreenManager::~ScenarioScreenManager() = default;
+ScenarioScreenManager::~ScenarioScreenManager() { removeComponentRules(this); }
 
 namespace {
 
