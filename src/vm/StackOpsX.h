@@ -9,9 +9,9 @@
 #include "util/Color.h"
 #include "util/math/CoordFrame.h"
 #include "util/math/Vector.h"
+#include "vm/ScriptRecords.h"
 #include "vm/StackOps.h"
 #include "vm/VmData.h"
-#include "world/ScriptRecords.h"
 
 class StackOpsX {
 public:

@@ -6,8 +6,8 @@
 
 #include <vector>
 
+#include "vm/ScriptRecords.h"
 #include "world/GroundPrimitive.h"
-#include "world/ScriptRecords.h"
 
 class Cone2DPrimitive : public GroundPrimitive {
 public:

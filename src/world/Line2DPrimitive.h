@@ -2,8 +2,8 @@
 // A line of a given pixel width between two points of its object, drawn in the fade colour
 // with blending on and texturing off, only while switched on.
 
+#include "vm/ScriptRecords.h"
 #include "world/GroundPrimitive.h"
-#include "world/ScriptRecords.h"
 
 class Line2DPrimitive : public GroundPrimitive {
 public:
