@@ -22,10 +22,11 @@
 
 class VMProxy;
 
-// The world hands it the path of each scenario it loads (ScenarioPathKeeper) while it exists.
+// The world hands the process-wide match maker the path of each scenario it loads.
 class MatchMaker : public Singleton<MatchMaker>, public ScenarioPathKeeper {
 public:
-    static MatchMaker* getInstance() { return instance(); }
+    // The process-wide match maker, which keeps the path of each scenario the world loads.
+    static MatchMaker* getInstance();
     // Where default vehicles are found when the scenario's own folder lacks them.
     static constexpr const char* kDefaultVehicleFolder = "Scenarios/Vehicles/";
 

@@ -27,7 +27,14 @@ int32_t teamOf(char c)
 
 } // namespace
 
-MatchMaker::MatchMaker() { installScenarioPathKeeper(this); }
+MatchMaker* MatchMaker::getInstance()
+{
+    MatchMaker* maker = instance();
+    installScenarioPathKeeper(maker);
+    return maker;
+}
+
+MatchMaker::MatchMaker() = default;
 
 MatchMaker::~MatchMaker() { removeScenarioPathKeeper(this); }
 

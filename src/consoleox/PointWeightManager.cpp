@@ -72,7 +72,14 @@ public:
 
 } // namespace
 
-PointWeightManager::PointWeightManager() { installVehicleLimits(this); }
+PointWeightManager* PointWeightManager::getInstance()
+{
+    PointWeightManager* manager = instance();
+    installVehicleLimits(manager);
+    return manager;
+}
+
+PointWeightManager::PointWeightManager() = default;
 
 PointWeightManager::~PointWeightManager() { removeVehicleLimits(this); }
 

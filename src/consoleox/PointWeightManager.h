@@ -17,10 +17,12 @@
 class ComponentProxy;
 class Label;
 
-// The world reads the limits through VehicleLimits while the manager exists.
+// The world reads the process-wide manager's limits through VehicleLimits.
 class PointWeightManager : public event::EventHandler, public Singleton<PointWeightManager>, public VehicleLimits {
 public:
-    static PointWeightManager* getInstance() { return instance(); }
+    // The process-wide manager, which the world reads the limits of (a manager made apart
+    // from it is not installed).
+    static PointWeightManager* getInstance();
 
     PointWeightManager();
     ~PointWeightManager() override;

@@ -113,7 +113,6 @@ ScenarioScreenManager::ScenarioScreenManager()
 {
     mCurrentEntry.required = true;
     ScenarioMenu::setFinder(&findLayoutMenu);
-    installComponentRules(this);
 }
 
 ScenarioScreenManager::~ScenarioScreenManager() { removeComponentRules(this); }
@@ -126,8 +125,11 @@ std::unique_ptr<ScenarioScreenManager>& scenarioScreenSlot() { return util::mana
 
 ScenarioScreenManager* ScenarioScreenManager::getInstance()
 {
-    if (!scenarioScreenSlot())
+    if (!scenarioScreenSlot()) {
         scenarioScreenSlot() = std::make_unique<ScenarioScreenManager>();
+        // The process-wide manager alone rules the world's vehicles.
+        installComponentRules(scenarioScreenSlot().get());
+    }
     return scenarioScreenSlot().get();
 }
 

@@ -25,7 +25,7 @@ class Label;
 class TextBoxUI;
 class VirtualMachine;
 
-// The world asks it through ComponentRules while it exists.
+// The world asks the process-wide manager through ComponentRules.
 class ScenarioScreenManager : public event::EventHandler, public ComponentRules {
 public:
     static constexpr const char* kDefaultScenarios =

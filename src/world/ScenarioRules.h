@@ -1,9 +1,9 @@
 #pragma once
 // What the world asks of the game screens while it loads a scenario and its vehicles: the
 // scenario's point and weight limits, which components it allows, and who keeps the path of
-// the scenario being loaded. The screens' managers install themselves when they are made
-// and remove themselves when they go; until one is made the world gets the answers of a
-// fresh one (no limits, every component allowed).
+// the scenario being loaded. The screens' process-wide managers install themselves when
+// they are made and remove themselves when they go; until one is made the world gets the
+// answers of a fresh one (no limits, every component allowed).
 
 #include <cstdint>
 #include <string>
