@@ -2,13 +2,13 @@
 // rooms with 1,000 visibles, and the walls collision pass over the same visibles.
 #include <benchmark/benchmark.h>
 
-#include "collide/Colliders.h"
 #include "collide/CollisionArea.h"
-#include "collide/CollisionManager.h"
 #include "graphics/Portal.h"
 #include "graphics/Room.h"
 #include "util/ErrorLog.h"
 #include "world/Arena.h"
+#include "world/Colliders.h"
+#include "world/CollisionManager.h"
 #include "world/ObjectPool.h"
 #include "world/World.h"
 

@@ -4,11 +4,11 @@
 
 #include <vector>
 
-#include "collide/Colliders.h"
 #include "collide/CollisionArea.h"
 #include "collide/CollisionData.h"
 #include "collide/LineSegmentList.h"
 #include "util/ErrorLog.h"
+#include "world/Colliders.h"
 #include "world/Moving.h"
 #include "world/ObjectPool.h"
 

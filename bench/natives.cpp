@@ -6,9 +6,9 @@
 #include <memory>
 
 #include "VmBenchClass.h"
-#include "system/StackOpsX.h"
 #include "system/SystemObject.h"
 #include "vm/Qelfunc.h"
+#include "vm/StackOpsX.h"
 #include "world/ObjectPool.h"
 #include "world/Vehicle.h"
 

@@ -1,7 +1,32 @@
-# ombrix_module(name [DEPS module...])
-# A static library "ombrix_<name>" of every source below src/<name>.
+# ombrix_layer_of(module out)
+# The index of the module's layer in OMBRIX_LAYERS (0 the lowest); the configuration fails
+# for a module of no layer.
+function(ombrix_layer_of module out)
+  set(index 0)
+  foreach(layer IN LISTS OMBRIX_LAYERS)
+    string(REPLACE " " ";" members "${layer}")
+    if(module IN_LIST members)
+      set(${out} ${index} PARENT_SCOPE)
+      return()
+    endif()
+    math(EXPR index "${index} + 1")
+  endforeach()
+  message(FATAL_ERROR "Module ${module} has no layer: add it to OMBRIX_LAYERS")
+endfunction()
+
+# ombrix_module(name [DEPS module...] [ABOVE module...] [LIBS library...])
+# A static library "ombrix_<name>" of every source below src/<name>, linked with the
+# modules of lower layers it builds on (DEPS). ABOVE names modules of higher layers that it
+# still links; a module of its own or a higher layer among DEPS fails the configuration.
 function(ombrix_module name)
-  cmake_parse_arguments(M "" "" "DEPS;LIBS" ${ARGN})
+  cmake_parse_arguments(M "" "" "DEPS;ABOVE;LIBS" ${ARGN})
+  ombrix_layer_of(${name} own)
+  foreach(dep IN LISTS M_DEPS)
+    ombrix_layer_of(${dep} layer)
+    if(NOT layer LESS own)
+      message(FATAL_ERROR "Module ${name} links ${dep}, which is not of a lower layer")
+    endif()
+  endforeach()
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS
        ${CMAKE_SOURCE_DIR}/src/${name}/*.cpp ${CMAKE_SOURCE_DIR}/src/${name}/*.c)
   if(srcs)
@@ -12,7 +37,7 @@ function(ombrix_module name)
     set(scope INTERFACE)
   endif()
   target_include_directories(ombrix_${name} ${scope} ${CMAKE_SOURCE_DIR}/src)
-  foreach(dep IN LISTS M_DEPS)
+  foreach(dep IN LISTS M_DEPS M_ABOVE)
     target_link_libraries(ombrix_${name} ${scope} ombrix_${dep})
   endforeach()
   if(M_LIBS)
@@ -20,13 +45,25 @@ function(ombrix_module name)
   endif()
 endfunction()
 
-# ombrix_tests(name dir module... [PER_SHARD n] [COST w])
+# ombrix_tests(name dir module... [GAME] [PER_SHARD n] [COST w])
 # A test executable "test_<name>" of the sources in tests/<dir> (not its sub-folders),
 # linked with the named modules and GoogleTest, registered with CTest in shards of at most
 # PER_SHARD cases (default 40) once it is built (cmake/TestShards.cmake). COST weighs a case
-# of the suite against others (default 1) so that slow suites start first.
+# of the suite against others (default 1) so that slow suites start first. The first module
+# is the one the suite tests: the others must be of lower layers, unless GAME marks a
+# game-level suite, which tests modules together as the game runs them.
 function(ombrix_tests name dir)
-  cmake_parse_arguments(T "" "PER_SHARD;COST" "" ${ARGN})
+  cmake_parse_arguments(T "GAME" "PER_SHARD;COST" "" ${ARGN})
+  if(NOT T_GAME)
+    list(GET T_UNPARSED_ARGUMENTS 0 tested)
+    ombrix_layer_of(${tested} own)
+    foreach(mod IN LISTS T_UNPARSED_ARGUMENTS)
+      ombrix_layer_of(${mod} layer)
+      if(NOT mod STREQUAL tested AND NOT layer LESS own)
+        message(FATAL_ERROR "test_${name} of ${tested} links ${mod}, which is not of a lower layer")
+      endif()
+    endforeach()
+  endif()
   if(NOT T_PER_SHARD)
     set(T_PER_SHARD 40)
   endif()

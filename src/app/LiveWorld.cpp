@@ -2,7 +2,6 @@
 
 #include "app/GameState.h"
 #include "consoleox/PointWeightManager.h"
-#include "collide/Colliders.h"
 #include "effects/ParticleSystem.h"
 #include "effects/ParticleSystemManager.h"
 #include "graphics/AlphaQueue.h"
@@ -12,6 +11,7 @@
 #include "system/SystemParticle.h"
 #include "util/ErrorLog.h"
 #include "util/console/SlowableClock.h"
+#include "world/Colliders.h"
 #include "world/ObjectIDException.h"
 #include "world/ObjectPool.h"
 #include "world/ProjectileManager.h"

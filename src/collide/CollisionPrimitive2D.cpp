@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "collide/CollisionData.h"
-#include "collide/LineProbe.h"
+#include "collide/LineHitSearch.h"
 #include "collide/LineSegmentList.h"
 #include "graphics/GLStateCache.h"
 #include "graphics/GraphicsDebug.h"
@@ -95,14 +95,14 @@ void CollisionLine2D::updatePlacement(const CoordFrame& parent)
 
 bool CollisionLine2D::collideWithSegments(const LineSegmentList& obstacle, CollisionData& out)
 {
-    LineVisiblesCollider collider(LineProbe(mWorldStart, mWorldEnd), {});
-    collider.testSegments(obstacle, 0);
-    return collider.reportHit(out);
+    LineHitSearch search(mWorldStart, mWorldEnd - mWorldStart);
+    search.testSegments(obstacle, 0);
+    return search.reportHit(out);
 }
 
 bool CollisionLine2D::collideWithBox(const OrientedBox& box, CollisionData& out)
 {
-    LineVisiblesCollider collider(LineProbe(mWorldStart, mWorldEnd), {});
-    collider.testBox(box, 0);
-    return collider.reportHit(out);
+    LineHitSearch search(mWorldStart, mWorldEnd - mWorldStart);
+    search.testBox(box, 0);
+    return search.reportHit(out);
 }

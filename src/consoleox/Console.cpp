@@ -5,15 +5,15 @@
 #include "consoleox/BrickProxyFinder.h"
 #include "consoleox/ComponentScreenManager.h"
 #include "consoleox/ConsoleHierarchy.h"
-#include "consoleox/DraggedTileCarrier.h"
 #include "consoleox/ConsoleModel.h"
+#include "consoleox/DraggedTileCarrier.h"
 #include "consoleox/GoManager.h"
+#include "consoleox/HelpScreenManager.h"
 #include "consoleox/LoginScreenManager.h"
 #include "consoleox/MatchMaker.h"
+#include "consoleox/OptionsScreenManager.h"
 #include "consoleox/PointWeightManager.h"
 #include "consoleox/ScenarioScreenManager.h"
-#include "consoleox/HelpScreenManager.h"
-#include "consoleox/OptionsScreenManager.h"
 #include "consoleox/TutorialStateMachine.h"
 #include "consoleox/VehicleScreenManager.h"
 #include "consoleox/WiringScreenManager.h"
@@ -66,6 +66,13 @@ private:
     Console& mConsole;
 };
 
+// The tutorial's balloons above the component tree; the machine is made on first use.
+class TutorialTreeOverlay : public TreeOverlay {
+public:
+    void draw() override { TutorialStateMachine::getInstance().draw(); }
+    void setAlpha(float alpha) override { TutorialStateMachine::getInstance().setAlpha(alpha); }
+};
+
 class ConsoleDebug : public ConsoleCommand {
 public:
     ConsoleDebug() : ConsoleCommand("toggleconsoledebug") {}
@@ -100,8 +107,10 @@ void registerScreenManagers()
 
 Console::Console()
     : mToggler(std::make_unique<ConsoleToggler>(0.4f, 0.2f, std::make_unique<GameTogglerLinks>(*this))),
-      mTree(&ComponentTree::getInstance())
+      mTree(&ComponentTree::getInstance()),
+      mTutorialOverlay(std::make_unique<TutorialTreeOverlay>())
 {
+    mPreviousOverlay = installTreeOverlay(mTutorialOverlay.get());
     EventQueue::registerHandler(this, 2);
     // Placed and saved components take their catalogue data from the holo boxes' bricks.
     BrickProxyFinder::install();
@@ -109,6 +118,7 @@ Console::Console()
 
 Console::~Console()
 {
+    installTreeOverlay(mPreviousOverlay);
     ComponentScreenManager::destroyInstance();
     VehicleScreenManager::destroyInstance();
     ScenarioScreenManager::destroyInstance();

@@ -12,6 +12,7 @@
 
 #include "consoleox/ConsoleToggler.h"
 #include "consoleui/NamedEventLists.h"
+#include "consoleui/TreeOverlay.h"
 #include "event/EventHandler.h"
 
 class ComponentTree;
@@ -53,6 +54,9 @@ private:
     NamedEventLists mModeEvents;
     std::unique_ptr<ConsoleToggler> mToggler;
     ComponentTree* mTree;
+    // The tutorial balloons over the component tree, installed while the console exists.
+    std::unique_ptr<TreeOverlay> mTutorialOverlay;
+    TreeOverlay* mPreviousOverlay = nullptr;
 };
 
 // Loads every layout class of "layouts" but "layouts/ConsoleLayout.vmf", in name order,

@@ -18,19 +18,23 @@
 
 #include "consoleox/MatchSlot.h"
 #include "util/Singleton.h"
+#include "world/ScenarioRules.h"
 
 class VMProxy;
 
-class MatchMaker : public Singleton<MatchMaker> {
+// The world hands the process-wide match maker the path of each scenario it loads.
+class MatchMaker : public Singleton<MatchMaker>, public ScenarioPathKeeper {
 public:
-    static MatchMaker* getInstance() { return instance(); }
+    // The process-wide match maker, which keeps the path of each scenario the world loads.
+    static MatchMaker* getInstance();
     // Where default vehicles are found when the scenario's own folder lacks them.
     static constexpr const char* kDefaultVehicleFolder = "Scenarios/Vehicles/";
 
-    MatchMaker() = default;
+    MatchMaker();
+    ~MatchMaker() override;
 
     // Set-up.
-    void setScenarioPath(const std::string& path);
+    void setScenarioPath(const std::string& path) override;
     const std::string& getScenarioPath() const { return mScenarioPath; }
     const std::string& getScenarioDirectory() const { return mScenarioDirectory; }
     bool initSlotsFromString(const std::string& text);

@@ -27,6 +27,17 @@ int32_t teamOf(char c)
 
 } // namespace
 
+MatchMaker* MatchMaker::getInstance()
+{
+    MatchMaker* maker = instance();
+    installScenarioPathKeeper(maker);
+    return maker;
+}
+
+MatchMaker::MatchMaker() = default;
+
+MatchMaker::~MatchMaker() { removeScenarioPathKeeper(this); }
+
 void MatchMaker::setScenarioPath(const std::string& path)
 {
     mScenarioPath = path;

@@ -72,6 +72,17 @@ public:
 
 } // namespace
 
+PointWeightManager* PointWeightManager::getInstance()
+{
+    PointWeightManager* manager = instance();
+    installVehicleLimits(manager);
+    return manager;
+}
+
+PointWeightManager::PointWeightManager() = default;
+
+PointWeightManager::~PointWeightManager() { removeVehicleLimits(this); }
+
 void fillComponentAddedEvent(const ComponentProxy& proxy, event::Event& e)
 {
     fillComponentEvent(proxy, proxy.getAddedEventType(), e);

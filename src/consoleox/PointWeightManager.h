@@ -12,21 +12,26 @@
 
 #include "event/EventHandler.h"
 #include "util/Singleton.h"
+#include "world/ScenarioRules.h"
 
 class ComponentProxy;
 class Label;
 
-class PointWeightManager : public event::EventHandler, public Singleton<PointWeightManager> {
+// The world reads the process-wide manager's limits through VehicleLimits.
+class PointWeightManager : public event::EventHandler, public Singleton<PointWeightManager>, public VehicleLimits {
 public:
-    static PointWeightManager* getInstance() { return instance(); }
+    // The process-wide manager, which the world reads the limits of (a manager made apart
+    // from it is not installed).
+    static PointWeightManager* getInstance();
 
-    PointWeightManager() = default;
+    PointWeightManager();
+    ~PointWeightManager() override;
 
     // The arena sets them while it loads a scenario; 0 is no limit.
     void setLimits(int32_t pointLimit, int32_t weightLimit);
     // 0 while the limits are lifted.
-    int32_t getPointLimit() const { return mNoLimits ? 0 : mPointLimit; }
-    int32_t getWeightLimit() const { return mNoLimits ? 0 : mWeightLimit; }
+    int32_t getPointLimit() const override { return mNoLimits ? 0 : mPointLimit; }
+    int32_t getWeightLimit() const override { return mNoLimits ? 0 : mWeightLimit; }
     // Nothing switches the limits on again.
     void disableLimits() { mNoLimits = true; }
     bool limitsOk() const { return mNoLimits || mWithinLimits; }

@@ -115,7 +115,7 @@ ScenarioScreenManager::ScenarioScreenManager()
     ScenarioMenu::setFinder(&findLayoutMenu);
 }
 
-ScenarioScreenManager::~ScenarioScreenManager() = default;
+ScenarioScreenManager::~ScenarioScreenManager() { removeComponentRules(this); }
 
 namespace {
 
@@ -125,8 +125,11 @@ std::unique_ptr<ScenarioScreenManager>& scenarioScreenSlot() { return util::mana
 
 ScenarioScreenManager* ScenarioScreenManager::getInstance()
 {
-    if (!scenarioScreenSlot())
+    if (!scenarioScreenSlot()) {
         scenarioScreenSlot() = std::make_unique<ScenarioScreenManager>();
+        // The process-wide manager alone rules the world's vehicles.
+        installComponentRules(scenarioScreenSlot().get());
+    }
     return scenarioScreenSlot().get();
 }
 

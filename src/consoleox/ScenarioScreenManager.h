@@ -17,6 +17,7 @@
 
 #include "consoleox/ScenarioGroup.h"
 #include "event/EventHandler.h"
+#include "world/ScenarioRules.h"
 
 class Button;
 class EditField;
@@ -24,7 +25,8 @@ class Label;
 class TextBoxUI;
 class VirtualMachine;
 
-class ScenarioScreenManager : public event::EventHandler {
+// The world asks the process-wide manager through ComponentRules.
+class ScenarioScreenManager : public event::EventHandler, public ComponentRules {
 public:
     static constexpr const char* kDefaultScenarios =
         "t_OXBasics t_GetStarted t_TrackSensors s_TestingGround s_DemoBattle s_Demo_Sumo s_DemoContest";
@@ -56,7 +58,7 @@ public:
     void clearComponentLists();
     void setLegalComponents(const std::string& list);
     void setIllegalComponents(const std::string& list);
-    bool isComponentAuthorized(const std::string& className, VirtualMachine& machine) const;
+    bool isComponentAuthorized(const std::string& className, VirtualMachine& machine) const override;
 
     const std::string& getCurrentScenarioPath() const { return mCurrentPath; }
     const std::string& getCurrentGroupName() const { return mCurrentGroupName; }

@@ -1,12 +1,13 @@
 // The console frame of the component tree: the active roots from the least to the most
 // recently activated, each in its own 2-D pass, the focused component above them all, then,
-// while a mouse root is active, the quick help, the tutorial overlay and the mouse cursor.
+// while a mouse root is active, the quick help, the installed overlay (the tutorial) and the
+// mouse cursor.
 
-#include "consoleox/TutorialStateMachine.h"
 #include "consoleui/Alphabet.h"
 #include "consoleui/ComponentTree.h"
 #include "consoleui/Console2D.h"
 #include "consoleui/MouseCursor.h"
+#include "consoleui/TreeOverlay.h"
 #include "platforms/Mouse.h"
 #include "world/WorldLinks.h"
 
@@ -65,8 +66,10 @@ void ComponentTree::draw()
     if (mouseShown) {
         mQuickHelp.draw();
         checkGL(__LINE__);
-        TutorialStateMachine::getInstance().draw();
-        checkGL(__LINE__);
+        if (TreeOverlay* overlay = treeOverlay()) {
+            overlay->draw();
+            checkGL(__LINE__);
+        }
         beginConsole2D();
         MouseCursor::getInstance().draw();
         endConsole2D();
@@ -81,5 +84,6 @@ void ComponentTree::setAlpha(float alpha)
     for (const RCPtr<NamedRegion>& root : roots)
         root->getRegion()->setAlpha(alpha);
     mQuickHelp.setAlpha(alpha);
-    TutorialStateMachine::getInstance().setAlpha(alpha);
+    if (TreeOverlay* overlay = treeOverlay())
+        overlay->setAlpha(alpha);
 }

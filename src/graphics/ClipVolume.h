@@ -3,8 +3,8 @@
 // from the camera or through a portal quad, with the tests that cull rooms' groups, models
 // and faces and the world's objects against it.
 
-#include "camera/Camera.h"
 #include "util/math/Box.h"
+#include "util/math/CoordFrame.h"
 #include "util/math/Vector.h"
 
 namespace graphics {
@@ -31,12 +31,8 @@ public:
 class ClipVolume {
 public:
     ClipVolume();
-    // The camera's view pyramid, with the front plane through the eye.
-    explicit ClipVolume(const Camera& camera)
-        : ClipVolume(camera.frame, camera.getFieldOfView(), camera.getHorizontalFieldOfView())
-    {
-    }
-    // The same from a view frame and the vertical and horizontal fields of view in degrees.
+    // The camera's view pyramid from its view frame and its vertical and horizontal fields
+    // of view in degrees, with the front plane through the eye.
     ClipVolume(const CoordFrame& view, float fieldOfView, float horizontalFieldOfView);
     // The pyramid from `eye` through the portal's single quad (`parent` is not used).
     ClipVolume(const ClipVolume& parent, Model& portal, const math::Point& eye);

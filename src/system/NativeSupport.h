@@ -7,7 +7,7 @@
 #include <string>
 #include <type_traits>
 
-#include "system/StackOpsX.h"
+#include "vm/StackOpsX.h"
 #include "world/ObjectPool.h"
 
 class VirtualMachine;

@@ -3,7 +3,6 @@
 
 #include <memory>
 
-#include "collide/Colliders.h"
 #include "collide/CollisionPrimitive2D.h"
 #include "graphics/Structure.h"
 #include "system/NativeSupport.h"
@@ -11,6 +10,7 @@
 #include "util/ErrorLog.h"
 #include "vm/VirtualMachine.h"
 #include "world/Arena.h"
+#include "world/Colliders.h"
 #include "world/Cone2DPrimitive.h"
 #include "world/Line2DPrimitive.h"
 #include "world/Moving.h"

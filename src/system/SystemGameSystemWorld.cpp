@@ -5,14 +5,14 @@
 #include <cmath>
 #include <vector>
 
-#include "collide/CollisionManager.h"
-#include "collide/LineProbe.h"
 #include "system/NativeSupport.h"
 #include "system/Natives.h"
 #include "util/ErrorLog.h"
 #include "util/math/Matrix.h"
 #include "vm/VirtualMachine.h"
 #include "world/Arena.h"
+#include "world/CollisionManager.h"
+#include "world/LineProbe.h"
 #include "world/Moving.h"
 #include "world/Visible.h"
 #include "world/World.h"

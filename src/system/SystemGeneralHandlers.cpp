@@ -3,11 +3,11 @@
 
 #include <cctype>
 
-#include "collide/CollisionMaps.h"
 #include "system/NativeSupport.h"
 #include "system/Natives.h"
 #include "util/ErrorLog.h"
 #include "vm/VirtualMachine.h"
+#include "world/CollisionMaps.h"
 #include "world/Moving.h"
 #include "world/Thinking.h"
 #include "world/TimerHandlerList.h"

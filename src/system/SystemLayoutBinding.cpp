@@ -6,10 +6,10 @@
 #include "event/EventQueue.h"
 #include "event/EventTypes.h"
 #include "system/NativeSupport.h"
-#include "system/StackOpsX.h"
 #include "system/SystemLayout.h"
 #include "util/ErrorLog.h"
 #include "vm/Qelfunc.h"
+#include "vm/StackOpsX.h"
 #include "vm/VirtualMachine.h"
 
 using natives::SysReturnValue;

@@ -3,9 +3,9 @@
 
 #include "consoleui/ComponentTree.h"
 #include "system/NativeSupport.h"
-#include "system/StackOpsX.h"
 #include "system/SystemLayout.h"
 #include "util/ErrorLog.h"
+#include "vm/StackOpsX.h"
 #include "vm/VirtualMachine.h"
 
 using natives::SysReturnValue;

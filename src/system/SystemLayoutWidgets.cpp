@@ -4,16 +4,18 @@
 #include <cstdlib>
 #include <stdexcept>
 
-#include "consoleox/VehiclePreview.h"
-#include "consoleox/VehicleSlot.h"
-#include "consoleox/WiringPanel.h"
+#include "consoleox/ComponentHoloBoxes.h"
 #include "consoleox/ComponentPIP.h"
 #include "consoleox/LoadingIndicator.h"
 #include "consoleox/ScenarioPIP.h"
+#include "consoleox/VehicleHoloBox.h"
 #include "consoleox/VehiclePIP.h"
+#include "consoleox/VehiclePreview.h"
+#include "consoleox/VehicleSlot.h"
 #include "consoleox/WiringPIP.h"
-#include "consoleui/Button.h"
+#include "consoleox/WiringPanel.h"
 #include "consoleui/AngleDial.h"
+#include "consoleui/Button.h"
 #include "consoleui/ColorPicker.h"
 #include "consoleui/CommandConsole.h"
 #include "consoleui/ComponentTree.h"
@@ -29,13 +31,11 @@
 #include "event/EventQueue.h"
 #include "event/EventTypes.h"
 #include "graphics/TextureManager.h"
-#include "consoleox/ComponentHoloBoxes.h"
-#include "consoleox/VehicleHoloBox.h"
-#include "system/StackOpsX.h"
 #include "system/SystemLayout.h"
 #include "util/ErrorLog.h"
 #include "util/GenericTrace.h"
 #include "util/StringUtil.h"
+#include "vm/StackOpsX.h"
 #include "vm/VirtualMachine.h"
 
 namespace SystemLayout {

@@ -8,8 +8,8 @@
 
 #include "graphics/GraphicsDebug.h"
 #include "system/Natives.h"
-#include "system/StackOpsX.h"
 #include "util/Color.h"
+#include "vm/StackOpsX.h"
 #include "vm/VirtualMachine.h"
 #include "world/Moving.h"
 #include "world/ObjectPool.h"

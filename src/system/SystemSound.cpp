@@ -4,8 +4,8 @@
 #include "sound/QueuedSoundList.h"
 #include "sound/SoundInterface.h"
 #include "system/NativeSupport.h"
-#include "system/StackOpsX.h"
 #include "util/ErrorLog.h"
+#include "vm/StackOpsX.h"
 #include "vm/VirtualMachine.h"
 
 using natives::SysReturnValue;

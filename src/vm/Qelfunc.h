@@ -10,8 +10,7 @@
 #include "vm/StackOps.h"
 #include "vm/VmException.h"
 
-// Point and Vector results are popped by the record marshalling of the native side. Defined
-// with the record marshalling in system/; link ombrix_system.
+// Point and Vector results are popped by the record marshalling (StackOpsX).
 math::Point popPointResult(StackOps& ops);
 math::Vector popVectorResult(StackOps& ops);
 

@@ -36,8 +36,7 @@ public:
     void pushFloat(float f);
     void pushString(const std::string& s);
     void pushData(const VmData& value);
-    // A "Position" object argument; false (nothing pushed) when it cannot be made. Defined
-    // with the record marshalling in system/; link ombrix_system.
+    // A "Position" object argument; false (nothing pushed) when it cannot be made.
     bool pushPosition(const CoordFrame& frame);
 
 protected:

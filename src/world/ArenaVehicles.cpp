@@ -8,8 +8,6 @@
 #include <memory>
 #include <string>
 
-#include "consoleox/PointWeightManager.h"
-#include "consoleox/ScenarioScreenManager.h"
 #include "graphics/PhysicsData.h"
 #include "graphics/Structure.h"
 #include "util/ErrorLog.h"
@@ -19,6 +17,7 @@
 #include "vm/VehicleVM.h"
 #include "world/Arena.h"
 #include "world/ObjectPool.h"
+#include "world/ScenarioRules.h"
 #include "world/Vehicle.h"
 
 namespace {
@@ -102,7 +101,8 @@ int32_t Arena::loadVehicle(const std::string& file, int32_t team, int32_t slot)
     }
     vm->setOwnerID(id);
     const std::string chassisClass = vm->getChassisClassName();
-    if (!ScenarioScreenManager::getInstance()->isComponentAuthorized(chassisClass, *vm)) {
+    const ComponentRules* rules = componentRules();
+    if (rules != nullptr && !rules->isComponentAuthorized(chassisClass, *vm)) {
         ErrorLog::error("Arena::loadVehicle(%s): can't use chassis %s for this scenario\n", file.c_str(),
                         chassisClass.c_str());
         return fail();
@@ -178,14 +178,15 @@ int32_t Arena::loadVehicle(const std::string& file, int32_t team, int32_t slot)
     }
 
     // Weight first: a vehicle over the weight limit is never tested against the point limit.
+    const VehicleLimits* limits = vehicleLimits(); // none: no limits
     VehicleEntry& entry = mTeams[id];
     entry.weight = registryWeight(vehicle->getWeight());
     if (!withinLimit(file, team, "weight", getTeamWeight(team), "exceeds scenario weight limit",
-                     PointWeightManager::getInstance()->getWeightLimit()))
+                     limits != nullptr ? limits->getWeightLimit() : 0))
         return fail();
     entry.points = vehicle->getPointCost();
     if (!withinLimit(file, team, "points", getTeamPoints(team), "exceed scenario points limit",
-                     PointWeightManager::getInstance()->getPointLimit()))
+                     limits != nullptr ? limits->getPointLimit() : 0))
         return fail();
 
     mVehiclesLoaded = saved;

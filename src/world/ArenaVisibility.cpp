@@ -82,7 +82,8 @@ void Arena::computeVisibility()
         if (room == -1 && sLastCameraRoom != -1)
             room = sLastCameraRoom;
     }
-    const graphics::ClipVolume volume(mCamera);
+    const graphics::ClipVolume volume(mCamera.frame, mCamera.getFieldOfView(),
+                                      mCamera.getHorizontalFieldOfView());
     if (room == -1 || room >= getNumRooms()) {
         for (graphics::Room& r : mRooms)
             r.setVisible(true);

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "system/ScriptRecords.h"
+#include "vm/ScriptRecords.h"
 #include "world/GroundPrimitive.h"
 
 class Cone2DPrimitive : public GroundPrimitive {

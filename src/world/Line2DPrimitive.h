@@ -2,7 +2,7 @@
 // A line of a given pixel width between two points of its object, drawn in the fade colour
 // with blending on and texturing off, only while switched on.
 
-#include "system/ScriptRecords.h"
+#include "vm/ScriptRecords.h"
 #include "world/GroundPrimitive.h"
 
 class Line2DPrimitive : public GroundPrimitive {

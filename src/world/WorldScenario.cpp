@@ -3,7 +3,6 @@
 #include <locale>
 #include <sstream>
 
-#include "consoleox/MatchMaker.h"
 #include "event/Event.h"
 #include "event/EventQueue.h"
 #include "util/ErrorLog.h"
@@ -17,6 +16,7 @@
 #include "world/Arena.h"
 #include "world/ObjectPool.h"
 #include "world/ProjectileManager.h"
+#include "world/ScenarioRules.h"
 #include "world/TimerHandlerList.h"
 #include "world/World.h"
 #include "world/WorldFunctors.h"
@@ -66,7 +66,7 @@ bool World::loadScenario(const std::string& name)
     }
     mScenarioName = name;
     mScenarioRunning = false;
-    MatchMaker::getInstance()->setScenarioPath(name);
+    keepScenarioPath(name);
     mArenaID = createArena(name);
     if (mArenaID == 0) {
         post(event::DoDisplayConsoleString, {},

@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "system/StackOpsX.h"
 #include "util/math/CoordFrame.h"
+#include "vm/StackOpsX.h"
 #include "vm/run/RunFixture.h"
 
 // A frame whose up direction survives CoordFrame's construction unchanged.

@@ -9,12 +9,11 @@
 #include <utility>
 #include <vector>
 
-#include "KeptFolders.h"
 #include "ArenaFixture.h"
+#include "KeptFolders.h"
 #include "WorldRunSupport.h"
-#include "collide/Colliders.h"
-#include "system/StackOpsX.h"
 #include "vm/run/RunFixture.h"
+#include "world/Colliders.h"
 #include "world/Moving.h"
 #include "world/ParentedVisible.h"
 #include "world/ProjectileManager.h"
@@ -129,11 +128,14 @@ protected:
         value.setFloat(f);
         return value;
     }
+    // A Point or Vector record, written through the object's own reference.
     VmData record(bool point, const math::Triple& v)
     {
-        StackOpsX ops(mVM->getStackOps());
-        EXPECT_TRUE(point ? ops.pushPoint(v.x, v.y, v.z) : ops.pushVector(math::Vector(v.x, v.y, v.z)));
-        return ops.popData();
+        VmData out = object(point ? "Point" : "Vector");
+        out[0] = floatValue(v.x);
+        out[1] = floatValue(v.y);
+        out[2] = floatValue(v.z);
+        return out;
     }
     VmData description(const Description& d)
     {

@@ -4,9 +4,9 @@
 
 #include "ArenaFixture.h"
 #include "WorldRunSupport.h"
-#include "collide/Colliders.h"
 #include "collide/CollisionArea.h"
-#include "collide/CollisionManager.h"
+#include "world/Colliders.h"
+#include "world/CollisionManager.h"
 #include "world/Moving.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include "WeaponTestSupport.h"
 #include "collide/CollisionData.h"
-#include "collide/CollisionManager.h"
+#include "world/CollisionManager.h"
 #include "world/Door.h"
 
 using weapontest::Description;

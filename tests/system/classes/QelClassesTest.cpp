@@ -16,16 +16,16 @@
 #include "attachgrid/LogicalProxy.h"
 #include "event/EventTypes.h"
 #include "language/LegalName.h"
-#include "system/ScriptRecords.h"
-#include "system/StackOpsX.h"
 #include "system/SystemLayout.h"
 #include "util/math/CoordFrame.h"
 #include "vm/ChassisVM.h"
 #include "vm/Qelfunc.h"
+#include "vm/ScriptRecords.h"
+#include "vm/StackOpsX.h"
 #include "vm/VMProxy.h"
 #include "vm/VehicleVM.h"
-#include "vm/VmHeap.h"
 #include "vm/VirtualMachine.h"
+#include "vm/VmHeap.h"
 
 namespace fs = std::filesystem;
 

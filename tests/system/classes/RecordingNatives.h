@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "QelClasses.h"
-#include "system/StackOpsX.h"
 #include "system/SystemObject.h"
 #include "util/math/CoordFrame.h"
 #include "vm/Qelfunc.h"
+#include "vm/StackOpsX.h"
 #include "vm/VirtualMachine.h"
 
 namespace qeltest {

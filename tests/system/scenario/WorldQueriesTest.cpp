@@ -1,10 +1,10 @@
 // Line tests, the current collision, hit points and damage, weights, special points, teams.
 
 #include "ScenarioFixture.h"
-#include "collide/CollisionManager.h"
 #include "collide/CollisionPrimitive2D.h"
 #include "effects/ParticleSystemManager.h"
 #include "system/SystemParticle.h"
+#include "world/CollisionManager.h"
 #include "world/ParentedVisible.h"
 #include "world/WorldLinks.h"
 

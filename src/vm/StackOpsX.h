@@ -6,10 +6,10 @@
 #include <cstdint>
 #include <string>
 
-#include "system/ScriptRecords.h"
 #include "util/Color.h"
 #include "util/math/CoordFrame.h"
 #include "util/math/Vector.h"
+#include "vm/ScriptRecords.h"
 #include "vm/StackOps.h"
 #include "vm/VmData.h"
 

@@ -1,10 +1,10 @@
 // The record pieces of the script-call wrappers: they need the record marshalling, which
 // builds on the machine.
 
-#include "system/StackOpsX.h"
 #include "util/math/CoordFrame.h"
 #include "vm/Qelfunc.h"
 #include "vm/Qelsub.h"
+#include "vm/StackOpsX.h"
 
 math::Point popPointResult(StackOps& ops)
 {

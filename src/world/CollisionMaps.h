@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <map>
 
-#include "collide/CollisionManager.h"
 #include "util/Singleton.h"
+#include "world/CollisionManager.h"
 #include "world/HandlerList.h"
 
 class Collision1Map : public Singleton<Collision1Map> {

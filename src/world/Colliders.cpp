@@ -1,14 +1,14 @@
-#include "collide/Colliders.h"
+#include "world/Colliders.h"
 
 #include "collide/CollisionData.h"
-#include "collide/CollisionManager.h"
-#include "collide/CollisionMaps.h"
 #include "util/ErrorLog.h"
 #include "world/Arena.h"
+#include "world/CollisionManager.h"
+#include "world/CollisionMaps.h"
 #include "world/ObjectIDException.h"
 #include "world/ObjectPool.h"
-#include "world/Vehicle.h"
 #include "world/SlowProjectile.h"
+#include "world/Vehicle.h"
 
 bool testCollisionPair(Visible& a, Visible& b, CollisionData& out)
 {

@@ -1,8 +1,8 @@
-#include "collide/CollisionManager.h"
+#include "world/CollisionManager.h"
 
 #include <algorithm>
 
-#include "collide/CollisionMaps.h"
+#include "world/CollisionMaps.h"
 
 CollisionPairKey makePairKey(int32_t a, int32_t b) { return {std::min(a, b), std::max(a, b)}; }
 

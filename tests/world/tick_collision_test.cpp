@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include "collide/Colliders.h"
 #include "collide/CollisionArea.h"
-#include "collide/CollisionManager.h"
+#include "world/Colliders.h"
+#include "world/CollisionManager.h"
 #include "world/Moving.h"
 #include "world/WorldRunSupport.h"
 

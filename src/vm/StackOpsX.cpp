@@ -1,6 +1,6 @@
-#include "system/StackOpsX.h"
+#include "vm/StackOpsX.h"
 
-#include "system/RecordCells.h"
+#include "vm/RecordCells.h"
 
 #include "util/ErrorLog.h"
 #include "vm/VmClass.h"
@@ -8,7 +8,7 @@
 
 namespace {
 
-[[noreturn]] void wrongType(int line, const char* condition)
+[[noreturn]] void wrongRecordType(int line, const char* condition)
 {
     ErrorLog::dumpTraceBack();
     throw VmInvalidType(__FILE__, line, condition);
@@ -33,7 +33,7 @@ math::Point StackOpsX::popPoint()
     VmData pointData;
     mStackOps.popData(pointData);
     if (!pointData.getType().isObject())
-        wrongType(__LINE__, "pointData.isObject()");
+        wrongRecordType(__LINE__, "pointData.isObject()");
     const VmClass* pointClass = pointData.getClass();
     VM_CHECK(pointClass);
     // A missing member cannot be a float either.
@@ -44,11 +44,11 @@ math::Point StackOpsX::popPoint()
     const int32_t yIndex = pointClass->findField("y");
     const int32_t zIndex = pointClass->findField("z");
     if (!isFloat(xIndex))
-        wrongType(__LINE__, "pointClass->getFieldType(xIndex) == VMFLOAT");
+        wrongRecordType(__LINE__, "pointClass->getFieldType(xIndex) == VMFLOAT");
     if (!isFloat(yIndex))
-        wrongType(__LINE__, "pointClass->getFieldType(yIndex) == VMFLOAT");
+        wrongRecordType(__LINE__, "pointClass->getFieldType(yIndex) == VMFLOAT");
     if (!isFloat(zIndex))
-        wrongType(__LINE__, "pointClass->getFieldType(zIndex) == VMFLOAT");
+        wrongRecordType(__LINE__, "pointClass->getFieldType(zIndex) == VMFLOAT");
     VM_CHECK(xIndex == 0);
     VM_CHECK(yIndex == 1);
     VM_CHECK(zIndex == 2);

@@ -1,8 +1,8 @@
 // Cone, Box, Line, VisualProperties, Color and EntityDescription records.
 
-#include "system/StackOpsX.h"
+#include "vm/StackOpsX.h"
 
-#include "system/RecordCells.h"
+#include "vm/RecordCells.h"
 
 #include "util/ErrorLog.h"
 #include "vm/VmException.h"

@@ -1,4 +1,4 @@
-#include "collide/CollisionMaps.h"
+#include "world/CollisionMaps.h"
 
 namespace {
 

@@ -30,7 +30,7 @@ LineSegmentList squareRoom()
     return room;
 }
 
-CoordFrame at(float x, float y)
+CoordFrame frameAt(float x, float y)
 {
     return CoordFrame(x, y, 0.0f, math::Vector(1.0f, 0.0f, 0.0f), math::Vector(0.0f, 0.0f, 1.0f));
 }
@@ -103,7 +103,7 @@ TEST_F(MovingTest, WallResponseLeavesTheContactPointAtTheLeavingSpeed)
     LogCapture log;
     Moving box;
     Visible wall;
-    box.setCoordFrame(at(0, 0));
+    box.setCoordFrame(frameAt(0, 0));
     box.setVelocity(math::Vector(2, 0, 0));
     box.getKinematics().commit();
     box.projectMotion(0.1);
@@ -155,7 +155,7 @@ TEST_F(MovingTest, ContactsNearTheAxisArePushedOutToTheRadius)
 TEST_F(MovingTest, ClonesCarryTheMotionState)
 {
     Moving box;
-    box.setCoordFrame(at(3, 4));
+    box.setCoordFrame(frameAt(3, 4));
     box.setVelocity(math::Vector(1, 2, 0));
     box.setColliding(true);
     box.getKinematics().addTorque(math::Vector(0, 0, 1), 2.0f);
@@ -172,8 +172,8 @@ TEST_F(MovingTest, TwoMoversShareTheImpulseAndKeepTheirCounters)
 {
     Moving a;
     Moving b;
-    a.setCoordFrame(at(0, 0));
-    b.setCoordFrame(at(2, 0));
+    a.setCoordFrame(frameAt(0, 0));
+    b.setCoordFrame(frameAt(2, 0));
     a.setVelocity(math::Vector(1, 0, 0));
     a.getKinematics().commit();
     a.setColliding(true);
@@ -273,7 +273,7 @@ TEST_F(MovingTest, ObjectLeavingTheArenaIsPutBackAtRest)
     LogCapture log;
     auto* box = new Moving();
     ObjectPool::Register(*box);
-    box->setCoordFrame(at(8, 0));
+    box->setCoordFrame(frameAt(8, 0));
     box->getKinematics().current().TickTime = world().clock().getRealTime();
     box->getKinematics().commit();
     box->setVelocity(math::Vector(3, 0, 0));

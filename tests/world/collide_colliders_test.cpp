@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "collide/Colliders.h"
-#include "collide/CollisionManager.h"
+#include "world/Colliders.h"
+#include "world/CollisionManager.h"
 #include "world/Vehicle.h"
 #include "world/WorldTestSupport.h"
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "collide/CollisionManager.h"
-#include "collide/CollisionMaps.h"
+#include "world/CollisionManager.h"
+#include "world/CollisionMaps.h"
 #include "world/WorldTestSupport.h"
 
 namespace {

@@ -1,6 +1,4 @@
-#include "collide/LineProbe.h"
-
-#include <algorithm>
+#include "world/LineProbe.h"
 
 #include "collide/CollisionData.h"
 #include "collide/LineSegmentList.h"
@@ -23,9 +21,7 @@ bool LineProbe::collideWithVisibles(const std::vector<int32_t>& excluded, Collis
 }
 
 LineVisiblesCollider::LineVisiblesCollider(const LineProbe& probe, std::vector<int32_t> excluded)
-    : mHitPoint(probe.origin),
-      mExcluded(std::move(excluded)),
-      mProbe(probe.origin.x, probe.origin.y, probe.origin.x + probe.delta.x, probe.origin.y + probe.delta.y)
+    : LineHitSearch(probe.origin, probe.delta, std::move(excluded))
 {
 }
 
@@ -46,48 +42,9 @@ void LineVisiblesCollider::testArena(Arena& arena)
     consider(walls, arena.getObjectID());
 }
 
-void LineVisiblesCollider::testSegments(const LineSegmentList& segments, int32_t id)
-{
-    if (!isExcluded(id))
-        consider(segments, id);
-}
-
-void LineVisiblesCollider::consider(const LineSegmentList& segments, int32_t id)
-{
-    CollisionData r;
-    if (!segments.intersectSegment(mProbe, r))
-        return;
-    if (mHit && !(r.getT() < mBestT))
-        return;
-    mHit = true;
-    mBestT = r.getT();
-    mHitPoint = mProbe.pointAt(mBestT);
-    mHitObject = id;
-}
-
 void LineVisiblesCollider::testVisible(Visible& object)
 {
     const CollisionArea& area = object.getCollisionArea();
     if (area.anyEnabled())
         testBox(area.getUnionBounds(), object.getObjectID());
-}
-
-void LineVisiblesCollider::testBox(const OrientedBox& box, int32_t id)
-{
-    if (!isExcluded(id))
-        consider(LineSegmentList(box), id);
-}
-
-bool LineVisiblesCollider::isExcluded(int32_t id) const
-{
-    return id != -1 && std::find(mExcluded.begin(), mExcluded.end(), id) != mExcluded.end();
-}
-
-bool LineVisiblesCollider::reportHit(CollisionData& out) const
-{
-    if (!mHit)
-        return false;
-    out.setFraction(mBestT);
-    out.setPoint(mHitPoint);
-    return true;
 }

@@ -4,12 +4,12 @@
 
 #include "collide/CollisionArea.h"
 #include "collide/CollisionData.h"
-#include "collide/LineProbe.h"
 #include "collide/LineSegmentList.h"
 #include "graphics/GLStateCache.h"
 #include "platforms/RecordingGL.h"
 #include "util/math/Matrix.h"
 #include "world/Arena.h"
+#include "world/LineProbe.h"
 #include "world/WorldTestSupport.h"
 
 namespace {
