@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "FuzzSupport.h"
-#include "system/StackOpsX.h"
+#include "vm/StackOpsX.h"
 #include "vm/VirtualMachine.h"
 #include "vm/VmException.h"
 

@@ -6,7 +6,7 @@
 #include "WorldTestSupport.h"
 #include "collide/CollisionArea.h"
 #include "graphics/Group.h"
-#include "system/ScriptRecords.h"
+#include "vm/ScriptRecords.h"
 #include "world/Visible.h"
 #include "world/WorldLinks.h"
 
