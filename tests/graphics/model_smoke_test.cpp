@@ -46,6 +46,8 @@ TEST(ModelSmoke, QuadFixtureIsDrawnUnderTheOffscreenDriver)
     gl.glClearColor(0.0f, 0.0f, 1.0f, 1.0f);
     gl.glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     LightManager::instance().disableLighting(); // the texture's own colour
+    // Translucent models another test of the process queued without drawing them are not ours.
+    graphics::clearQueuedAlphaModels();
     quad.draw();
     EXPECT_EQ(graphics::queuedAlphaModelCount(), 1u);
     GameVariables::setBool("drawAlphaGeometry", true);
