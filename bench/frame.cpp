@@ -15,12 +15,12 @@
 
 #include "BenchDesigns.h"
 #include "app/AppFakes.h"
-#include "app/DebugHud.h"
 #include "app/DrawFrame.h"
 #include "app/FrameDrawer.h"
 #include "app/GameState.h"
 #include "consoleox/ComponentPIP.h"
 #include "consoleox/Console.h"
+#include "consoleox/DebugHud.h"
 #include "consoleox/MatchMaker.h"
 #include "consoleox/ScenarioPIP.h"
 #include "consoleox/VehiclePreview.h"

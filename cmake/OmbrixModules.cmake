@@ -14,12 +14,12 @@ function(ombrix_layer_of module out)
   message(FATAL_ERROR "Module ${module} has no layer: add it to OMBRIX_LAYERS")
 endfunction()
 
-# ombrix_module(name [DEPS module...] [ABOVE module...] [LIBS library...])
+# ombrix_module(name [DEPS module...] [LIBS library...])
 # A static library "ombrix_<name>" of every source below src/<name>, linked with the
-# modules of lower layers it builds on (DEPS). ABOVE names modules of higher layers that it
-# still links; a module of its own or a higher layer among DEPS fails the configuration.
+# modules of lower layers it builds on (DEPS); a module of its own or a higher layer among
+# DEPS fails the configuration.
 function(ombrix_module name)
-  cmake_parse_arguments(M "" "" "DEPS;ABOVE;LIBS" ${ARGN})
+  cmake_parse_arguments(M "" "" "DEPS;LIBS" ${ARGN})
   ombrix_layer_of(${name} own)
   foreach(dep IN LISTS M_DEPS)
     ombrix_layer_of(${dep} layer)
@@ -37,7 +37,7 @@ function(ombrix_module name)
     set(scope INTERFACE)
   endif()
   target_include_directories(ombrix_${name} ${scope} ${CMAKE_SOURCE_DIR}/src)
-  foreach(dep IN LISTS M_DEPS M_ABOVE)
+  foreach(dep IN LISTS M_DEPS)
     target_link_libraries(ombrix_${name} ${scope} ombrix_${dep})
   endforeach()
   if(M_LIBS)

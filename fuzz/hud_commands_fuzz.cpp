@@ -8,8 +8,8 @@
 
 #include "FuzzSupport.h"
 #include "app/AppFakes.h"
-#include "app/DebugHud.h"
 #include "app/DrawFrame.h"
+#include "consoleox/DebugHud.h"
 #include "util/console/CommandProcessor.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)

@@ -5,8 +5,8 @@
 #include <map>
 #include <string>
 
-#include "app/GameState.h"
 #include "util/ErrorLog.h"
+#include "util/SharedGameState.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

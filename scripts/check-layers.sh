@@ -1,15 +1,12 @@
 #!/usr/bin/env bash
 # Fails when a module's sources include a header of a module of the same or a higher layer.
 # Each LAYER argument names the modules of one layer, lowest first (CMakeLists.txt passes
-# its OMBRIX_LAYERS). ALLOWED lists the includes that still break the order, one
-# "source-file header" a line; an entry that no longer occurs fails too, so the list only
-# shrinks.
+# its OMBRIX_LAYERS).
 #
-#   scripts/check-layers.sh SOURCE_DIR ALLOWED LAYER...
+#   scripts/check-layers.sh SOURCE_DIR LAYER...
 set -euo pipefail
 root=$1
-allowed=$2
-shift 2
+shift
 
 declare -A layerOf
 index=0
@@ -30,9 +27,7 @@ for dir in src/*/; do
   fi
 done
 
-found=$(mktemp)
-expected=$(mktemp)
-trap 'rm -f "$found" "$expected"' EXIT
+violations=$(
 grep -rHE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"[A-Za-z0-9_]+/' src |
 while IFS= read -r line; do
   file=${line%%:*}
@@ -43,20 +38,14 @@ while IFS= read -r line; do
   target=${header%%/*}
   [[ "$target" == "$module" || -z "${layerOf[$target]+set}" || -z "${layerOf[$module]+set}" ]] && continue
   if (( layerOf[$target] >= layerOf[$module] )); then
-    echo "$file $header"
+    echo "layer violation: $file includes $header (a module of its own or a higher layer)"
   fi
-done | sort -u > "$found"
-grep -vE '^[[:space:]]*(#|$)' "$allowed" | sort -u > "$expected" || true
-
-while IFS= read -r entry; do
-  echo "layer violation: ${entry% *} includes ${entry#* } (a module of its own or a higher layer)"
+done | sort -u)
+if [[ -n "$violations" ]]; then
+  echo "$violations"
   status=1
-done < <(comm -23 "$found" "$expected")
-while IFS= read -r entry; do
-  echo "no longer included, remove it from $(basename "$allowed"): $entry"
-  status=1
-done < <(comm -13 "$found" "$expected")
+fi
 if (( status == 0 )); then
-  echo "layers kept: $(wc -l < "$expected") allowed exceptions left"
+  echo "layers kept"
 fi
 exit "$status"

@@ -4,10 +4,10 @@
 #include <sstream>
 #include <string>
 
-#include "app/DebugHud.h"
 #include "app/FrameDrawer.h"
 #include "app/GameState.h"
 #include "app/Services.h"
+#include "consoleox/DebugHud.h"
 #include "graphics/GLErrors.h"
 #include "platforms/GLEntryPoints.h"
 #include "util/ErrorLog.h"

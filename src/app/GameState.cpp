@@ -2,18 +2,13 @@
 
 #include <cmath>
 #include <memory>
-#include <vector>
 
 #include "app/FrameDrawer.h"
 #include "app/Services.h"
 #include "event/EventMap.h"
 #include "util/ErrorLog.h"
-#include "util/StringUtil.h"
-#include "util/console/CommandScript.h"
 
 namespace {
-
-const char* const roomCodesFile = "text/RoomCodes.txt";
 
 struct State {
     int32_t gameMode = 2;
@@ -22,7 +17,6 @@ struct State {
     bool quit = false;
     bool verify = false;
     float cdAudio = 0.0f;
-    int32_t lastKeyHit = 0;
     float mouseSensitivity = 0.0f;
     float cameraSpeedScale = 1.0f;
     bool invertMouse = true;
@@ -35,8 +29,6 @@ struct State {
     bool soundEnabled = false;
     bool soundEffectsMade = false;
     bool roomModelLoaded = false;
-    std::map<std::string, std::string> roomCodes;
-    bool roomCodesLoaded = false;
 };
 
 State& state()
@@ -45,49 +37,7 @@ State& state()
     return s;
 }
 
-void loadRoomCodes()
-{
-    State& s = state();
-    if (s.roomCodesLoaded)
-        return;
-    s.roomCodesLoaded = true;
-    std::string text;
-    if (!readGameFile(roomCodesFile, text) || text.empty()) {
-        ErrorLog::error("GameState::getRoomModelName(): Error loading %s.  No rooms available!\n",
-                        roomCodesFile);
-        return;
-    }
-    parseRoomCodes(text, roomCodesFile, s.roomCodes);
-}
-
-// The result ends before its first carriage return or line feed.
-std::string cutAtLineEnd(std::string text)
-{
-    const auto end = text.find_first_of("\r\n");
-    if (end != std::string::npos)
-        text.erase(end);
-    return text;
-}
-
 } // namespace
-
-void parseRoomCodes(const std::string& text, const std::string& fileName,
-                    std::map<std::string, std::string>& codes)
-{
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find('\n', start);
-        const std::string line = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
-        start = end == std::string::npos ? text.size() : end + 1;
-        std::vector<std::string> tokens;
-        tokenize(line, " \t\n", tokens);
-        if (tokens.size() == 2)
-            codes[tokens[0]] = tokens[1];
-        else
-            ErrorLog::warning("GameState::getRoomModelName: Ignoring invalid line in %s: %s\n",
-                              fileName.c_str(), line.c_str());
-    }
-}
 
 namespace GameState {
 
@@ -120,8 +70,6 @@ bool getVerifyMode() { return state().verify; }
 void setVerifyMode(bool verify) { state().verify = verify; }
 float getCdAudio() { return state().cdAudio; }
 void setCdAudio(float value) { state().cdAudio = value; }
-int32_t getLastKeyHit() { return state().lastKeyHit; }
-void setLastKeyHit(int32_t key) { state().lastKeyHit = key; }
 float getMouseSensitivity() { return state().mouseSensitivity; }
 
 void setMouseSensitivity(float value)
@@ -194,31 +142,10 @@ void clearRoomModel()
 
 bool isRoomModelLoaded() { return state().roomModelLoaded; }
 
-std::string getRoomModelName(const std::string& code)
-{
-    loadRoomCodes();
-    for (const auto& [entryCode, model] : state().roomCodes)
-        if (entryCode == code)
-            return cutAtLineEnd(model);
-    ErrorLog::error("GameState::getRoomModelName(%s): Invalid room code, returning twoLetterCode as model name.\n",
-                    code.c_str());
-    return cutAtLineEnd(code);
-}
-
-std::string getRoomLetterCode(const std::string& modelName)
-{
-    loadRoomCodes();
-    for (const auto& [code, model] : state().roomCodes)
-        if (model == modelName)
-            return cutAtLineEnd(code);
-    ErrorLog::error("GameState::getRoomLetterCode(%s): Invalid model name, returning model name as letter code.\n",
-                    modelName.c_str());
-    return cutAtLineEnd(modelName);
-}
-
 void resetForTests()
 {
     state() = State();
+    resetSharedForTests();
 }
 
 } // namespace GameState

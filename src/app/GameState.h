@@ -1,11 +1,13 @@
 #pragma once
 // The running game's process-wide state: game mode and its frame drawer, the active and
-// quit flags, viewer-mode values, mouse-look settings, debug switches, the room model of
-// the viewer and the table of room codes. Free functions over file-level values.
+// quit flags, viewer-mode values, mouse-look settings, debug switches and the room model of
+// the viewer. Free functions over file-level values. The last key hit and the room codes,
+// which the natives read too, are in util/SharedGameState.h.
 
 #include <cstdint>
-#include <map>
 #include <string>
+
+#include "util/SharedGameState.h"
 
 class FrameDrawer;
 
@@ -32,8 +34,6 @@ bool getVerifyMode();
 void setVerifyMode(bool verify);
 float getCdAudio();
 void setCdAudio(float value);
-int32_t getLastKeyHit();
-void setLastKeyHit(int32_t key);
 float getMouseSensitivity();
 // A value that is not at least 0 is a failed assertion; it is stored all the same.
 void setMouseSensitivity(float value);
@@ -67,16 +67,7 @@ void loadRoomModel(const std::string& fileName);
 void clearRoomModel();
 bool isRoomModelLoaded();
 
-// Room codes from "text/RoomCodes.txt", read on first use.
-std::string getRoomModelName(const std::string& code);
-std::string getRoomLetterCode(const std::string& modelName);
-
 // Puts every value back to its start-up value (tests).
 void resetForTests();
 
 } // namespace GameState
-
-// Reads the room codes text: lines of exactly two tokens (code, model name); other lines
-// are skipped with a warning naming `fileName`. A later code replaces an earlier one.
-void parseRoomCodes(const std::string& text, const std::string& fileName,
-                    std::map<std::string, std::string>& codes);

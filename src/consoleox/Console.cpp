@@ -17,6 +17,7 @@
 #include "consoleox/TutorialStateMachine.h"
 #include "consoleox/VehicleScreenManager.h"
 #include "consoleox/WiringScreenManager.h"
+#include "consoleui/CommandConsole.h"
 #include "consoleui/ComponentTree.h"
 #include "consoleui/Console2D.h"
 #include "event/EventQueue.h"
@@ -219,6 +220,7 @@ void Console::bindModeEvent(const std::string& modeName, const event::Event& e) 
 void registerConsoleCommands()
 {
     static ConsoleDebug consoleDebug;
+    registerConsoleLogCommand();
     registerToggleConsoleHierarchy();
     registerScenarioCommands();
     registerLoginCommands();

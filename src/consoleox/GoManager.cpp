@@ -12,12 +12,12 @@
 #include "consoleui/ComponentTree.h"
 #include "event/EventQueue.h"
 #include "event/EventTypes.h"
+#include "event/MessageLogger.h"
 #include "util/ErrorLog.h"
 #include "util/GameVariables.h"
 #include "util/ManagerSlot.h"
 #include "util/console/CommandProcessor.h"
 #include "util/console/ConsoleCommand.h"
-#include "util/console/MessageLogger.h"
 #include "world/World.h"
 
 namespace {

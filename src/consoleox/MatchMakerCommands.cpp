@@ -6,8 +6,8 @@
 #include "consoleox/MatchMaker.h"
 #include "event/EventQueue.h"
 #include "event/EventTypes.h"
+#include "event/MessageLogger.h"
 #include "util/console/ConsoleCommand.h"
-#include "util/console/MessageLogger.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <sstream>
 #include <vector>
 
+#include "consoleui/CompositeParts.h"
 #include "consoleui/Console2D.h"
 #include "consoleui/ConsoleColors.h"
-#include "consoleui/CompositeParts.h"
 #include "event/EventTypes.h"
 #include "util/GameVariables.h"
 #include "util/StringUtil.h"
@@ -48,6 +48,7 @@ void EmbeddedResultsBox::layout(CompositeComponent& composite)
 
 CommandConsole::CommandConsole(float sizeX, float sizeZ, float btnWidth, float btnHeight, int width, int height)
 {
+    registerConsoleLogCommand();
     const Color c(ConsoleColors::greenIndex());
     mButton = RCPtr<Button>(new Button(Button::ArrowUp, Color(c).scale(0.5f), Color(c).scale(0.75f), c));
     mButton->setDrawBorder(true);

@@ -74,3 +74,7 @@ private:
     std::string mLastLine;
     bool mOpen = false;
 };
+
+// Registers the command console's "setconsolelog" command (once). A console registers it
+// when made; the game registers it at start-up with its other console commands.
+void registerConsoleLogCommand();

@@ -3,13 +3,13 @@
 #include <cstdio>
 #include <utility>
 
+#include "event/MessageLogger.h"
 #include "graphics/ImageData.h"
 #include "graphics/Targa.h"
 #include "platforms/GLDisplayManagerWin.h"
 #include "platforms/GLEntryPoints.h"
 #include "util/ErrorLog.h"
 #include "util/assets/PackedFile.h"
-#include "util/console/MessageLogger.h"
 
 namespace graphics {
 

@@ -4,15 +4,14 @@
 #include <map>
 #include <sstream>
 
-#include "app/DebugHud.h"
-#include "app/Services.h"
+#include "consoleox/DebugHud.h"
 #include "consoleox/Profanity.h"
 #include "event/EventQueue.h"
 #include "event/EventTypes.h"
+#include "event/MessageLogger.h"
 #include "system/NativeSupport.h"
 #include "util/ErrorLog.h"
 #include "util/console/HandlerRegistry.h"
-#include "util/console/MessageLogger.h"
 #include "vm/StackOpsX.h"
 #include "vm/VirtualMachine.h"
 #include "vm/VmHeap.h"
@@ -165,7 +164,7 @@ void sys_displayString(VirtualMachine& machine)
     const Color colour(color);
     if (id == 0) {
         // A run without a window (a headless test of the world) has no HUD to show it on.
-        if (app::services().display == nullptr) {
+        if (!DebugHud::hasScreen()) {
             ErrorLog::error("SystemGeneral::sys_displayString(): no display for the HUD\n");
             return;
         }

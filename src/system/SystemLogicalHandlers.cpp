@@ -3,11 +3,11 @@
 
 #include <cmath>
 
-#include "app/GameState.h"
 #include "graphics/GraphicsDebug.h"
 #include "system/NativeSupport.h"
 #include "system/Natives.h"
 #include "util/ErrorLog.h"
+#include "util/SharedGameState.h"
 #include "util/console/SlowableClock.h"
 #include "vm/VirtualMachine.h"
 #include "world/Arena.h"

@@ -2,7 +2,6 @@
 // screen, named data of teams and vehicles, scenario components and their authorisation,
 // doors, events and granted chassis.
 
-#include "app/GameState.h"
 #include "consoleox/MatchMaker.h"
 #include "consoleox/PointWeightManager.h"
 #include "consoleox/ScenarioScreenManager.h"
@@ -13,6 +12,7 @@
 #include "system/Natives.h"
 #include "system/SystemLayout.h"
 #include "util/ErrorLog.h"
+#include "util/SharedGameState.h"
 #include "util/XMsg.h"
 #include "vm/Qelsub.h"
 #include "vm/VirtualMachine.h"

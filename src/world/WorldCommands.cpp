@@ -1,8 +1,8 @@
 // The World's console commands.
 #include <cstdlib>
 
+#include "event/MessageLogger.h"
 #include "util/console/ConsoleCommand.h"
-#include "util/console/MessageLogger.h"
 #include "world/World.h"
 
 namespace {

@@ -5,11 +5,11 @@
 
 #include "event/Event.h"
 #include "event/EventQueue.h"
+#include "event/MessageLogger.h"
 #include "util/ErrorLog.h"
 #include "util/RandomGenerator.h"
 #include "util/StringUtil.h"
 #include "util/console/CommandProcessor.h"
-#include "util/console/MessageLogger.h"
 #include "util/console/SlowableClock.h"
 #include "vm/Qelfunc.h"
 #include "vm/VirtualMachine.h"

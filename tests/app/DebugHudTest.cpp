@@ -3,8 +3,8 @@
 
 #include "AppFakes.h"
 #include "LogCapture.h"
-#include "app/DebugHud.h"
 #include "app/KeyListener.h"
+#include "consoleox/DebugHud.h"
 #include "consoleui/Alphabet.h"
 #include "event/EventQueue.h"
 #include "graphics/LightManager.h"

@@ -4,8 +4,8 @@
 
 #include "EventTestSupport.h"
 #include "event/EventMap.h"
+#include "event/MessageLogger.h"
 #include "util/TraceBack.h"
-#include "util/console/MessageLogger.h"
 
 using eventtest::EventTest;
 using eventtest::RecordingHandler;

@@ -6,4 +6,3 @@ void registerHelpCommands();
 void registerFlagCommands();
 void registerExecCommand();
 void registerGlutFileCommands();
-void registerConsoleLogCommand();

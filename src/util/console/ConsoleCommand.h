@@ -48,7 +48,7 @@ protected:
 };
 
 // Registers the commands of the application core (help, rem, the flag commands, exec,
-// toggleglutfilelogging, setconsolelog). Every look-up of the registry calls it first, so
+// toggleglutfilelogging). Every look-up of the registry calls it first, so
 // that no registration is lost to the linker; the entry point may call it at start-up.
 // Idempotent.
 void registerCoreCommands();

@@ -61,5 +61,4 @@ void registerCoreCommands()
     registerFlagCommands();
     registerExecCommand();
     registerGlutFileCommands();
-    registerConsoleLogCommand();
 }

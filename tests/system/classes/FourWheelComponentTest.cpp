@@ -9,9 +9,9 @@
 
 #include "LogCapture.h"
 #include "QelClasses.h"
-#include "app/GameState.h"
 #include "language/QelCompiler.h"
 #include "language/QelParser.h"
+#include "util/SharedGameState.h"
 #include "vm/Qelfunc.h"
 #include "vm/VirtualMachine.h"
 #include "world/FourWheel.h"

@@ -9,7 +9,6 @@
 #include <memory>
 #include <vector>
 
-#include "app/GameState.h"
 #include "graphics/GLStateCache.h"
 #include "graphics/GraphicsDebug.h"
 #include "platforms/RecordingGL.h"
@@ -17,6 +16,7 @@
 #include "system/NativeRegistrations.h"
 #include "system/Natives.h"
 #include "system/SystemObject.h"
+#include "util/SharedGameState.h"
 #include "util/console/SlowableClock.h"
 #include "vm/StackOpsX.h"
 #include "vm/VmCodeManager.h"

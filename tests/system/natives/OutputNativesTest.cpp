@@ -10,14 +10,13 @@
 #include <sstream>
 
 #include "LogCapture.h"
-#include "app/AppFakes.h"
-#include "app/DebugHud.h"
-#include "system/NativeCallSupport.h"
+#include "consoleox/DebugHud.h"
 #include "event/EventQueue.h"
 #include "event/EventTypes.h"
+#include "event/MessageLogger.h"
+#include "system/NativeCallSupport.h"
 #include "system/SystemGeneralOutput.h"
 #include "system/SystemObject.h"
-#include "util/console/MessageLogger.h"
 #include "vm/VmHeap.h"
 #include "world/World.h"
 #include "world/WorldTestSupport.h"
@@ -41,6 +40,11 @@ protected:
     void SetUp() override
     {
         WorldTest::SetUp();
+        // The HUD's window, 640 x 480.
+        DebugHud::setScreenSize([](int32_t& width, int32_t& height) {
+            width = 640;
+            height = 480;
+        });
         SystemObject::getInstance();
         mCaller = std::make_unique<ProbeThinking>();
         event::EventQueue::clear();
@@ -50,6 +54,7 @@ protected:
     {
         SystemGeneral::cleanupHudMessages();
         DebugHud::destroyInstance();
+        DebugHud::setScreenSize(nullptr);
         event::EventQueue::clear();
         mCaller.reset();
         World::Free();
@@ -70,7 +75,6 @@ protected:
         return stack().popInt();
     }
 
-    FakePorts ports; // the HUD's display, 640 x 480
     std::unique_ptr<ProbeThinking> mCaller;
     Recorder recorder;
 };
@@ -130,11 +134,11 @@ TEST_F(OutputNativesTest, AMessageWhoseDisplayWasDeletedIsForgotten)
 
 TEST_F(OutputNativesTest, WithoutADisplayNoHudMessageIsMade)
 {
-    const app::Services previous = app::installServices({});
+    DebugHud::setScreenSize(nullptr);
     LogCapture log;
     EXPECT_EQ(displayString(0, "lap 1", 3), 0);
     EXPECT_TRUE(log.contains("SystemGeneral::sys_displayString(): no display for the HUD"));
-    app::installServices(previous);
+    EXPECT_EQ(DebugHud::getInstance().shownCount(), 0);
 }
 
 TEST_F(OutputNativesTest, DisplayPostsToTheConsoleAndWritesTheTranscript)

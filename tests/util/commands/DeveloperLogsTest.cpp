@@ -1,5 +1,4 @@
-// Developer outputs: the function-time profiler, the console transcript and the
-// geometry debug log.
+// Developer outputs: the function-time profiler and the geometry debug log.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -10,7 +9,6 @@
 #include "util/console/ConsoleCommand.h"
 #include "util/console/FunctionProfiler.h"
 #include "util/console/GLUTFileOutputter.h"
-#include "util/console/MessageLogger.h"
 
 TEST(FunctionProfiler, ReportsLargestOwnTimeFirst)
 {
@@ -38,55 +36,6 @@ TEST(FunctionProfiler, ReportsLargestOwnTimeFirst)
     profiler.reset();
     profiler.report();
     EXPECT_TRUE(ErrorCapture::lines().empty());
-}
-
-TEST(MessageLogger, TranscriptAppendsToTheNamedFile)
-{
-    TempDir dir;
-    MessageLogger* logger = MessageLogger::getInstance();
-    logger->writeLine("lost"); // not logging: goes nowhere, does not fail
-
-    const std::string path = dir.file("console.txt");
-    logger->openLogFile(path);
-    logger->writeLine("first");
-    logger->openLogFile(path); // reopening appends
-    logger->writeLine("second");
-    EXPECT_EQ(readFile(path), "first\nsecond\n");
-
-    logger->openLogFile(dir.file("no/such/folder/log.txt"));
-    logger->writeLine("dropped");
-    logger->openLogFile(path);
-    logger->writeLine("third");
-    logger->closeLogFile();
-    logger->closeLogFile(); // closing without a file changes nothing
-    logger->writeLine("after close");
-    EXPECT_EQ(readFile(path), "first\nsecond\nthird\n");
-    EXPECT_FALSE(logger->isLogging());
-}
-
-TEST(MessageLogger, SetConsoleLogCommand)
-{
-    TempDir dir;
-    const std::string path = dir.file("transcript.txt");
-    {
-        std::ofstream existing(path);
-        existing << "kept\n";
-    }
-    EXPECT_EQ(ConsoleCommand::execute("setconsolelog", {"setconsolelog", path}),
-              "Beginning logging to " + path);
-    MessageLogger::getInstance()->writeLine("line");
-    EXPECT_EQ(ConsoleCommand::execute("setconsolelog", {"setconsolelog", "a", "b"}),
-              "SetConsoleLog [filename]: If filename specified, begins logging console messages "
-              "to that file; if omitted, stops logging.\n");
-    EXPECT_TRUE(MessageLogger::getInstance()->isLogging());
-    EXPECT_EQ(ConsoleCommand::execute("setconsolelog", {"setconsolelog"}), "Closing log.");
-    MessageLogger::getInstance()->writeLine("not logged");
-    EXPECT_EQ(readFile(path), "kept\nline\n");
-
-    const std::string unwritable = dir.file("missing-folder/transcript.txt");
-    EXPECT_EQ(ConsoleCommand::execute("setconsolelog", {"setconsolelog", unwritable}),
-              "Couldn't open " + unwritable + " for logging.");
-    EXPECT_FALSE(MessageLogger::getInstance()->isLogging());
 }
 
 TEST(GLUTFileOutputter, LineFormats)

@@ -1,4 +1,4 @@
-#include "util/console/MessageLogger.h"
+#include "event/MessageLogger.h"
 
 void MessageLogger::openLogFile(const std::string& path)
 {

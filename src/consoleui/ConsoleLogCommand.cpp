@@ -1,7 +1,8 @@
-// "setconsolelog": starts or ends the transcript of console messages.
-#include "util/console/CommandRegistration.h"
+// "setconsolelog": starts or ends the transcript of console messages. It belongs to the
+// command console widget, where the player types it.
+#include "consoleui/CommandConsole.h"
+#include "event/MessageLogger.h"
 #include "util/console/ConsoleCommand.h"
-#include "util/console/MessageLogger.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "app/DebugHud.h"
+#include "consoleox/DebugHud.h"
 
 #include <cerrno>
 #include <cstdlib>
 #include <map>
+#include <utility>
 
-#include "app/Services.h"
 #include "consoleui/Alphabet.h"
 #include "util/ErrorLog.h"
 #include "util/GameVariables.h"
@@ -18,6 +18,12 @@ namespace {
 constexpr int largeFont = Alphabet::Large;
 
 std::unique_ptr<DebugHud>& hudInstance() { return util::managerSlot<DebugHud, ShutdownStage::Hud>(); }
+
+DebugHud::ScreenSize& screenSize()
+{
+    static DebugHud::ScreenSize size;
+    return size;
+}
 
 uint64_t& destroyedCount()
 {
@@ -77,9 +83,12 @@ DebugHud& DebugHud::getInstance()
 {
     std::unique_ptr<DebugHud>& hud = hudInstance();
     if (!hud) {
-        app::Services& p = app::services();
+        int32_t width = 640;
+        int32_t height = 480;
+        if (screenSize())
+            screenSize()(width, height);
         hud = std::make_unique<DebugHud>(
-            p.display->getWidth(), p.display->getHeight(),
+            width, height,
             [](const std::string& text, int x, int y, Color colour, int size) {
                 Alphabet::getInstance().drawTextAtPixel(text, x, y, colour, 1.0f, size);
             },
@@ -87,6 +96,10 @@ DebugHud& DebugHud::getInstance()
     }
     return *hud;
 }
+
+void DebugHud::setScreenSize(ScreenSize size) { screenSize() = std::move(size); }
+
+bool DebugHud::hasScreen() { return static_cast<bool>(screenSize()); }
 
 void DebugHud::destroyInstance()
 {

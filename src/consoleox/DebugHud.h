@@ -55,7 +55,14 @@ public:
     // bitmap font's queue; tests record).
     using TextSink = std::function<void(const std::string& text, int x, int y, Color colour, int size)>;
 
-    // The game's display, built on first use at the display's requested size.
+    // Answers the game window's requested size; start-up installs it with the display.
+    using ScreenSize = std::function<void(int32_t& width, int32_t& height)>;
+    // Sets where the game's display takes its size from; none in a run without a window.
+    static void setScreenSize(ScreenSize size);
+    // Whether a window to show the game's display on is installed.
+    static bool hasScreen();
+    // The game's display, built on first use at the window's requested size (640 x 480
+    // when no window is installed).
     static DebugHud& getInstance();
     // Deletes the game's display (shutdown, tests); the next getInstance builds a new one.
     static void destroyInstance();
