@@ -74,6 +74,27 @@ void VmCode::bindClass(VmClass* cls)
     patchMethodsInClass(shadow, vft);
 }
 
+void VmCode::rebindNatives()
+{
+    const NativeRegistry* natives = VmCodeManager::getInstance()->getNativeRegistry();
+    if (natives == nullptr)
+        return;
+    for (int32_t i = 0; i < classCount(); ++i) {
+        if (mClassTable.entry(i).second == -1)
+            continue;
+        VmClass* cls = getClass(i);
+        if (cls == nullptr || cls->getVTable() == nullptr)
+            continue;
+        // The old table may be gone with its registry: only the new one is read. The stubs'
+        // indexes are checked against it when called.
+        if (const SystemFunctionTable* vft = natives->getFunctionTable(accessSpecifier(cls->getName())))
+            cls->setVTable(vft);
+        else
+            ErrorLog::error("VmCode::rebindNatives(%s): no native table for class %s\n", mName.c_str(),
+                            cls->getName().c_str());
+    }
+}
+
 uint32_t VmCode::accessSpecifier(const std::string& className)
 {
     const VmClass* cls = getClass(className, true);

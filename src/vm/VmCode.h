@@ -94,6 +94,8 @@ public:
 
     // Native binding (NativeBinding.cpp).
     void bindAllClasses();
+    // Points every bound class at the current registry's table for its access specifier.
+    void rebindNatives();
     uint32_t accessSpecifier(const std::string& className);
     void patchMethodsInClass(VmClass* newClass, const SystemFunctionTable* vft);
 

@@ -201,6 +201,20 @@ VmClass* VmCodeManager::getClass(VmClassID id)
     return cls;
 }
 
+void VmCodeManager::setNativeRegistry(const NativeRegistry* registry)
+{
+    if (registry == mNatives)
+        return;
+    mNatives = registry;
+    if (registry == nullptr)
+        return;
+    // A code object defining several classes is listed under each name; rebinding is
+    // idempotent.
+    for (auto& [name, code] : mLoaded)
+        if (code)
+            code->rebindNatives();
+}
+
 RCPtr<VmCode> VmCodeManager::getCode(const std::string& name) const
 {
     const auto entry = mLoaded.find(name);

@@ -49,7 +49,9 @@ public:
     bool hasEntry(const std::string& name) const { return mLoaded.count(name) != 0; }
 
     // The natives that system classes are bound to; none (nothing is bound) until set.
-    void setNativeRegistry(const NativeRegistry* registry) { mNatives = registry; }
+    // Classes already loaded are bound to a new registry's tables, so that no machine goes
+    // on calling natives of one that is no longer the process's.
+    void setNativeRegistry(const NativeRegistry* registry);
     const NativeRegistry* getNativeRegistry() const { return mNatives; }
 
     void updateStatistics();

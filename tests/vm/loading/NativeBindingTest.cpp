@@ -142,5 +142,31 @@ TEST_F(NativeBindingTest, WithoutRegistryNothingIsBound)
     EXPECT_EQ(code->getBytes().size(), 1u);
 }
 
+// Classes loaded under one registry call the natives of the registry set after it (tests
+// swap in recording natives for classes another test loaded).
+TEST_F(NativeBindingTest, ANewRegistryRebindsTheLoadedClasses)
+{
+    TestRegistry first(mSystem, {"beep", "flash", "count"});
+    manager().setNativeRegistry(&first);
+    VmClassID id = -1;
+    ASSERT_EQ(loadSystem(id), VmCodeManager::LOAD_OK);
+    VmClass* shadow = manager().getCode(mSystem)->getClass("Shadow" + mSystem, false);
+    ASSERT_EQ(shadow->getVTable(), &first.mTable);
+
+    TestRegistry second(mSystem, {"beep", "flash", "count"});
+    manager().setNativeRegistry(&second);
+    EXPECT_EQ(shadow->getVTable(), &second.mTable);
+    manager().setNativeRegistry(&first);
+    EXPECT_EQ(shadow->getVTable(), &first.mTable);
+
+    // A registry without a table for the class leaves it bound as it was, with a log line.
+    TestRegistry other("Other" + mSystem, {"beep"});
+    LogCapture log;
+    manager().setNativeRegistry(&other);
+    EXPECT_TRUE(log.contains("no native table for class Shadow" + mSystem)) << log.text();
+    EXPECT_EQ(shadow->getVTable(), &first.mTable);
+    manager().setNativeRegistry(nullptr);
+}
+
 } // namespace
 } // namespace vmtest
