@@ -6,8 +6,8 @@
 #include <fstream>
 
 #include "LogCapture.h"
+#include "SuspendRecorder.h"
 #include "consoleox/ComponentScreenManager.h"
-#include "app/SuspendRecorder.h"
 #include "consoleox/Console.h"
 #include "consoleox/ConsoleHierarchy.h"
 #include "consoleui/ComponentTree.h"

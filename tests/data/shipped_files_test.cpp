@@ -12,12 +12,12 @@
 
 #include "LogCapture.h"
 #include "ShippedData.h"
+#include "SuspendRecorder.h"
 #include "app/AppFakes.h"
 #include "app/DrawFrame.h"
 #include "app/GameHandler.h"
 #include "app/GameState.h"
 #include "app/StartupRoutines.h"
-#include "app/SuspendRecorder.h"
 #include "consoleox/Console.h"
 #include "consoleox/DebugHud.h"
 #include "consoleox/ScenarioScreenManager.h"

@@ -5,20 +5,20 @@
 #include <string>
 
 #include "LogCapture.h"
-#include "app/SuspendRecorder.h"
 #include "ProbeSource.h"
+#include "SuspendRecorder.h"
 #include "language/CompilerError.h"
-#include "language/QelParser.h"
-#include "language/ProcNodes.h"
-#include "language/StmtNodes.h"
 #include "language/ExprConst.h"
 #include "language/ExprObject.h"
-#include "language/parser/QelYaccClass.h"
-#include "util/StringUtil.h"
+#include "language/ProcNodes.h"
+#include "language/QelParser.h"
+#include "language/StmtNodes.h"
 #include "language/Symbol.h"
 #include "language/SymbolTable.h"
 #include "language/Types.h"
 #include "language/parser/GrammarState.h"
+#include "language/parser/QelYaccClass.h"
+#include "util/StringUtil.h"
 #include "util/assets/asset_test_support.h"
 
 namespace {
