@@ -71,24 +71,22 @@ TEST_F(GameWorldTest, GeneratedHovercraftMovesOnItsThruster)
     EXPECT_EQ(log.text(), "");
 }
 
-TEST_F(GameWorldTest, AVehiclePressedAgainstAWallStopsThereWithoutACollisionStorm)
-{
-    // Full throttle straight at the room's wall for long after reaching it: the vehicle stops
-    // at the wall and the collider neither gives up nor resets it.
-    const wstgen::DefaultVehicle wheel{"WorldRammer", "WheelM", "Drives into the wall.",
-                                       {{"MediumEngine", "engine", true, -0.2f, -0.1f, 'n', {{"throttle", "100"}}}},
-                                       {}};
-    const wstgen::DefaultVehicle hover{"WorldHoverRammer", "HoverL", "Thrusts into the wall.",
-                                       {{"Thruster", "thruster", true, -0.45f, 0.025f, 'n', {{"thrust", "100"}}}},
-                                       {}};
-    std::string error;
-    for (const wstgen::DefaultVehicle* design : {&wheel, &hover}) {
-        SCOPED_TRACE(design->name);
-        ASSERT_TRUE(generate(*design, error)) << error;
-        ASSERT_NE(loadArena(), nullptr);
+// Full throttle straight at the room's wall (x = 20) for long after reaching it: the vehicle
+// stops at the wall and the collider neither gives up nor resets it.
+class WallTest : public GameWorldTest {
+protected:
+    // The vehicle's ID once it has pressed against the wall for 25 s; 0 on a failure.
+    int32_t pressAgainstTheWall(const wstgen::DefaultVehicle& design)
+    {
+        std::string error;
+        EXPECT_TRUE(generate(design, error)) << error;
+        if (!error.empty() || loadArena() == nullptr)
+            return 0;
         LogCapture log;
-        const int32_t id = place("Scenarios/Vehicles/" + std::string(design->name) + ".vmf", 1, 0.0f, 0.0f);
-        ASSERT_NE(id, 0) << log.text();
+        const int32_t id = place("Scenarios/Vehicles/" + std::string(design.name) + ".vmf", 1, 0.0f, 0.0f);
+        EXPECT_NE(id, 0) << log.text();
+        if (id == 0)
+            return 0;
         run(20.0f);
         const math::Point atWall = ObjectPool::getMoving(id).getPosition().position;
         EXPECT_GT(atWall.x, 1.0f) << "it drove off";
@@ -96,7 +94,29 @@ TEST_F(GameWorldTest, AVehiclePressedAgainstAWallStopsThereWithoutACollisionStor
         EXPECT_LT(distanceFrom(id, atWall.x, atWall.y), 0.5f) << "held by the wall";
         EXPECT_FALSE(log.contains("Too many collisions")) << log.text();
         EXPECT_FALSE(log.contains("Bad collision")) << log.text();
+        return id;
     }
+};
+
+TEST_F(WallTest, AWheeledVehicleStopsWithItsFrontAtTheWall)
+{
+    const wstgen::DefaultVehicle wheel{"WorldRammer", "WheelM", "Drives into the wall.",
+                                       {{"MediumEngine", "engine", true, -0.2f, -0.1f, 'n', {{"throttle", "100"}}}},
+                                       {}};
+    const int32_t id = pressAgainstTheWall(wheel);
+    ASSERT_NE(id, 0);
+    // The wall pushes back: the vehicle's front stops at it, not its centre.
+    const OrientedBox box = ObjectPool::getMoving(id).getCollisionArea().getUnionBounds();
+    EXPECT_LT(box.centre.x + box.halfExtent0, 20.05f) << "in the wall";
+    EXPECT_GT(box.centre.x + box.halfExtent0, 19.5f) << "short of the wall";
+}
+
+TEST_F(WallTest, AHovercraftIsHeldByTheWall)
+{
+    const wstgen::DefaultVehicle hover{"WorldHoverRammer", "HoverL", "Thrusts into the wall.",
+                                       {{"Thruster", "thruster", true, -0.45f, 0.025f, 'n', {{"thrust", "100"}}}},
+                                       {}};
+    EXPECT_NE(pressAgainstTheWall(hover), 0);
 }
 
 TEST_F(GameWorldTest, ColouredWireActsOnlyAfterTheModeSwitchApplies)
