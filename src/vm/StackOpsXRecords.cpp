@@ -24,6 +24,18 @@ bool readPoint(const VmData& member, math::Point& out)
     return true;
 }
 
+// The two Point members that open a Box or Line record; false, logged, when one isn't a Point.
+bool readEnds(const VmData& record, const char* operation, const char* className, math::Point (&ends)[2])
+{
+    for (int32_t i = 0; i < 2; ++i) {
+        if (!readPoint(record[i], ends[i])) {
+            ErrorLog::error("StackOpsX::%s(): Member %d of the %s isn't a Point.\n", operation, i, className);
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 VmData StackOpsX::popRecord(const char* operation, const char* className, const char* noun,
@@ -77,12 +89,8 @@ Line2D StackOpsX::popBox2D()
     if (!record.getType().isObject())
         return box;
     math::Point corners[2];
-    for (int32_t i = 0; i < 2; ++i) {
-        if (!readPoint(record[i], corners[i])) {
-            ErrorLog::error("StackOpsX::popBox2D(): Member %d of the Box isn't a Point.\n", i);
-            return box;
-        }
-    }
+    if (!readEnds(record, "popBox2D", "Box", corners))
+        return box;
     box.p1 = math::Point(corners[0].x, corners[0].y, 0.0f);
     box.p2 = math::Point(corners[1].x, corners[1].y, 0.0f);
     box.value = 1;
@@ -96,12 +104,8 @@ Line2D StackOpsX::popLine()
     if (!record.getType().isObject())
         return line;
     math::Point ends[2];
-    for (int32_t i = 0; i < 2; ++i) {
-        if (!readPoint(record[i], ends[i])) {
-            ErrorLog::error("StackOpsX::popLine(): Member %d of the Line isn't a Point.\n", i);
-            return line;
-        }
-    }
+    if (!readEnds(record, "popLine", "Line", ends))
+        return line;
     line.p1 = ends[0];
     line.p2 = ends[1];
     line.value = readInt(record[2]);
