@@ -82,6 +82,79 @@ function(ombrix_tests name dir)
   target_link_libraries(test_${name} PRIVATE ombrix_test_support GTest::gtest)
   target_compile_options(test_${name} PRIVATE ${OMBRIX_HARNESS_OPTIONS})
   ombrix_register_shards(test_${name} ${T_PER_SHARD} ${T_COST})
+  set_property(GLOBAL APPEND PROPERTY OMBRIX_TEST_TARGETS test_${name})
+endfunction()
+
+# ombrix_links_to(target library out)
+# True in out when library lies in the link closure of target (through the ombrix_ and
+# test support libraries).
+function(ombrix_links_to target library out)
+  set(pending ${target})
+  set(seen "")
+  while(pending)
+    list(POP_FRONT pending current)
+    if(current IN_LIST seen OR NOT TARGET ${current})
+      continue()
+    endif()
+    list(APPEND seen ${current})
+    foreach(property LINK_LIBRARIES INTERFACE_LINK_LIBRARIES)
+      get_target_property(libs ${current} ${property})
+      if(libs)
+        list(APPEND pending ${libs})
+      endif()
+    endforeach()
+  endwhile()
+  if(library IN_LIST seen)
+    set(${out} TRUE PARENT_SCOPE)
+  else()
+    set(${out} FALSE PARENT_SCOPE)
+  endif()
+endfunction()
+
+# ombrix_tests_compile_alone()
+# In a unity build, a test source that uses a helper or a header only an earlier file of its
+# batch brings still compiles, while the plain build fails on it. So each test source is also
+# checked on its own: a target "<test>_alone" per test executable compiles its sources one by
+# one for their errors only (-fsyntax-only, through scripts/compile-alone.sh), with the
+# executable's own include directories, definitions, options and libraries. GoogleTest's
+# header, which every test source includes first, is precompiled once for the suites over
+# the platform layer and once for the others (its libraries' flags define feature macros
+# that a precompiled header must match), each by a target of no definitions of its own.
+# Call it once every test executable has all its settings.
+function(ombrix_tests_compile_alone)
+  if(NOT CMAKE_UNITY_BUILD)
+    return()
+  endif()
+  set(empty ${CMAKE_BINARY_DIR}/test_header_empty.cpp)
+  file(WRITE ${empty} "")
+  foreach(base util platforms)
+    add_library(ombrix_test_header_${base} OBJECT ${empty})
+    set_target_properties(ombrix_test_header_${base} PROPERTIES
+                          CXX_COMPILER_LAUNCHER "bash;${CMAKE_SOURCE_DIR}/scripts/compile-alone.sh")
+    target_link_libraries(ombrix_test_header_${base} PRIVATE ombrix_${base} ombrix_test_support GTest::gtest)
+    target_compile_options(ombrix_test_header_${base} PRIVATE ${OMBRIX_HARNESS_OPTIONS})
+    target_precompile_headers(ombrix_test_header_${base} PRIVATE <gtest/gtest.h>)
+  endforeach()
+  get_property(targets GLOBAL PROPERTY OMBRIX_TEST_TARGETS)
+  foreach(target IN LISTS targets)
+    get_target_property(srcs ${target} SOURCES)
+    list(FILTER srcs INCLUDE REGEX "^${CMAKE_SOURCE_DIR}/tests/.*\\.cpp$")
+    add_library(${target}_alone OBJECT ${srcs})
+    set_target_properties(${target}_alone PROPERTIES UNITY_BUILD OFF
+                          CXX_COMPILER_LAUNCHER "bash;${CMAKE_SOURCE_DIR}/scripts/compile-alone.sh")
+    foreach(property LINK_LIBRARIES INCLUDE_DIRECTORIES COMPILE_DEFINITIONS COMPILE_OPTIONS)
+      get_target_property(values ${target} ${property})
+      if(values)
+        set_property(TARGET ${target}_alone APPEND PROPERTY ${property} ${values})
+      endif()
+    endforeach()
+    ombrix_links_to(${target} ombrix_platforms platforms)
+    if(platforms)
+      target_precompile_headers(${target}_alone REUSE_FROM ombrix_test_header_platforms)
+    else()
+      target_precompile_headers(${target}_alone REUSE_FROM ombrix_test_header_util)
+    endif()
+  endforeach()
 endfunction()
 
 # ombrix_register_shards(target per_shard cost)

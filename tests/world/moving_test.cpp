@@ -235,7 +235,7 @@ TEST_F(MovingTest, WhileObjectOutputIsOnTheResponsesWriteTheirGeometry)
     file.restart();
     Moving a;
     Moving b;
-    b.setCoordFrame(at(2, 0));
+    b.setCoordFrame(frameAt(2, 0));
     a.setVelocity(math::Vector(1, 0, 0));
     a.getKinematics().commit();
     CollisionData touch = contact(1, 0, math::Vector(1, 0, 0));
