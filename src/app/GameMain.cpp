@@ -141,11 +141,12 @@ std::optional<int> startGame(const std::vector<std::string>& arguments)
     splash(0.4f);
     if (GameState::getViewerMode())
         BuildViewer();
-    else if (!p.screens->createConsole()) {
-        // A blank console has no way out but killing the program: it ends here instead.
-        ErrorLog::error("startGame(): no layout built the console's own root; ending.\n");
-        std::fprintf(stderr, "Ombrix: the console's layout could not be loaded: no layout in layouts/ builds the "
-                             "console (see ombrix.log).\n");
+    else if (const std::vector<std::string> broken = p.screens->createConsole(); !broken.empty()) {
+        // A blank console, or a scenario without its pause and results panels, has no way out
+        // but killing the program: it ends here instead.
+        ErrorLog::error("startGame(): a layout the game needs could not be loaded; ending.\n");
+        for (const std::string& file : broken)
+            std::fprintf(stderr, "Ombrix: the layout %s could not be loaded (see ombrix.log).\n", file.c_str());
         return 1;
     }
     splash(0.6f);

@@ -2,6 +2,7 @@
 
 #include "app/Countdown.h"
 #include "app/DrawFrame.h"
+#include "app/RequiredLayouts.h"
 #include "consoleox/Console.h"
 #include "consoleox/UserRecord.h"
 #include "consoleui/ComponentTree.h"
@@ -11,10 +12,10 @@
 
 namespace app {
 
-bool GameScreens::createConsole()
+std::vector<std::string> GameScreens::createConsole()
 {
     Console::getInstance();
-    return ComponentTree::getInstance().hasRoot(Console::kLayoutRoot);
+    return findBrokenLayouts(ComponentTree::getInstance());
 }
 void GameScreens::destroyConsole()
 {

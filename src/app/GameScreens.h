@@ -11,7 +11,7 @@ namespace app {
 
 class GameScreens : public ScreensPort {
 public:
-    bool createConsole() override;
+    std::vector<std::string> createConsole() override;
     void destroyConsole() override;
     void freeCurrentUser() override;
     void startCountdown() override;

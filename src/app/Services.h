@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "util/math/CoordFrame.h"
 
@@ -200,8 +201,9 @@ public:
 class ScreensPort {
 public:
     virtual ~ScreensPort() = default;
-    // False when no layout built the console's own root: the console would be blank.
-    virtual bool createConsole() = 0;
+    // Makes the console, which loads the layouts; the layout files the game needs that did
+    // not build their roots (missing or damaged), empty when all did.
+    virtual std::vector<std::string> createConsole() = 0;
     virtual void destroyConsole() = 0;
     virtual void freeCurrentUser() = 0;
     virtual void startCountdown() = 0;

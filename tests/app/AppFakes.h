@@ -246,7 +246,11 @@ public:
     void createSoundEffects(const std::string& map) override { record("createSoundEffects(" + map + ")"); }
 
     // Screens.
-    bool createConsole() override { record("createConsole"); return consoleLoads; }
+    std::vector<std::string> createConsole() override
+    {
+        record("createConsole");
+        return brokenLayouts;
+    }
     void destroyConsole() override { record("destroyConsole"); }
     void freeCurrentUser() override { record("freeCurrentUser"); }
     void startCountdown() override { record("startCountdown"); }
@@ -300,7 +304,7 @@ public:
     app::CameraSpec camera;
     bool rendererLoads = true;
     bool windowOpens = true;
-    bool consoleLoads = true;
+    std::vector<std::string> brokenLayouts; // what createConsole answers
     bool fullscreenMode = true;
     bool windowPending = false;
     int32_t stencilBits = 8;

@@ -94,16 +94,16 @@ TEST(StartupOrder, NoWindowEndsWithoutSplashAndAFailureCode)
     queuedLines();
 }
 
-TEST(StartupOrder, AConsoleWithoutItsLayoutEndsWithAFailureCode)
+TEST(StartupOrder, BrokenLayoutsEndWithAFailureCodeNamingEachFile)
 {
     FakePorts ports;
-    ports.consoleLoads = false;
+    ports.brokenLayouts = {"layouts/b_MainConsole.vmf", "layouts/a_Overlays.vmf"};
     ErrorCapture errors;
     testing::internal::CaptureStderr();
     EXPECT_EQ(startGame({}), 1);
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              "Ombrix: the console's layout could not be loaded: no layout in layouts/ builds the console "
-              "(see ombrix.log).\n");
+              "Ombrix: the layout layouts/b_MainConsole.vmf could not be loaded (see ombrix.log).\n"
+              "Ombrix: the layout layouts/a_Overlays.vmf could not be loaded (see ombrix.log).\n");
     EXPECT_EQ(ports.calls.back(), "createConsole");
     queuedLines();
 }

@@ -4,7 +4,7 @@
 # console loads them, opens (its model's "open" animation, then the fade), the queued
 # "screenshot" and "quit" run once commands resume, the game exits 0, the screenshot shows
 # more than one colour and the log holds none of the console's, the layouts' or the
-# frame's error lines.
+# frame's error lines. Then each of the two layout files, missing or damaged, ends the start.
 set -uo pipefail
 game_dir="$1"
 work=$(mktemp -d)
@@ -39,11 +39,26 @@ colours=$(od -An -tu1 -v -j18 "$shot" | tr -s ' ' '\n' | sort -u | wc -l)
 [ "$colours" -gt 8 ] || fail "the screenshot is of one colour"
 keep_log
 
-# Without the console's own layout the console would be blank and the game could not be
-# left: it ends at start-up, saying so on standard error.
-rm "$work/game/layouts/b_MainConsole.vmf"
-timeout 120 "$work/game/ombrix" /EXEC text/quit.cfg > /dev/null 2> "$work/stderr"
-code=$?
-[ "$code" -eq 1 ] || fail "without b_MainConsole: exit code $code"
-grep -q "the console's layout could not be loaded" "$work/stderr" || fail "without b_MainConsole: '$(cat "$work/stderr")'"
+# A layout the game needs that is missing or damaged (bytes of no class file) would leave
+# the console blank or a scenario without its pause and results panels, with no way out:
+# the start ends with exit code 1, naming the file on standard error and in the log.
+cp -r "$work/game/layouts" "$work/layouts.good"
+for layout in a_Overlays b_MainConsole; do
+  for damage in missing bytes; do
+    rm -rf "$work/game/layouts" && cp -r "$work/layouts.good" "$work/game/layouts"
+    file="layouts/$layout.vmf"
+    if [ "$damage" = missing ]; then
+      rm "$work/game/$file"
+    else
+      LC_ALL=C awk 'BEGIN { srand(7); for (i = 0; i < 2000; i++) printf "%c", int(rand() * 256) }' > "$work/game/$file"
+    fi
+    rm -f "$log"
+    timeout 120 "$work/game/ombrix" /EXEC text/quit.cfg > /dev/null 2> "$work/stderr"
+    code=$?
+    [ "$code" -eq 1 ] || fail "$file $damage: exit code $code"
+    grep -q -F "Ombrix: the layout $file could not be loaded (see ombrix.log)." "$work/stderr" ||
+      fail "$file $damage: '$(cat "$work/stderr")'"
+    grep -q -F "the layout $file is missing or damaged" "$log" || fail "$file $damage: no log line naming it"
+  done
+done
 echo "PASS"

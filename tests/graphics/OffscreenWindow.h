@@ -32,7 +32,10 @@ public:
         hooks.initGLState = graphics::initGLState;
         manager.setHooks(hooks);
         manager.readSettings();
-        return manager.setupRenderer() && manager.initWindow();
+        // Loaded once per process, as the game does: the library keeps at most MAX_MODULES
+        // modules, and a suite opens more windows than that.
+        const bool loaded = RendererLibrary::instance().moduleCount() > 0 || manager.setupRenderer();
+        return loaded && manager.initWindow();
     }
 
     ScopedSettings settings;

@@ -2,20 +2,27 @@
 // build) loaded by the console's loader at 640 x 480 under SDL's offscreen driver (Mesa):
 // every component the screens look up is there with its type, the five roots and the
 // console's modes exist, no text box is too small for its font, every multi-state button
-// has one texture per state, and each layout's init stays well inside the machine's limits.
+// has one texture per state, each layout's init stays well inside the machine's limits, and
+// a layout file the game needs that is missing or damaged is named by the start-up check.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <random>
 #include <set>
 #include <tuple>
+#include <unistd.h>
 #include <vector>
 
 #include "ConsoleHarness.h"
 #include "GameFolder.h"
 #include "LayoutManifest.h"
 #include "LogCapture.h"
+#include "app/GameScreens.h"
+#include "app/RequiredLayouts.h"
 #include "consoleox/Console.h"
 #include "consoleui/CommandConsole.h"
 #include "consoleui/Console2D.h"
@@ -29,6 +36,7 @@
 #include "vm/TempVm.h"
 #include "vm/VirtualMachine.h"
 #include "vm/VmCode.h"
+#include "vm/VmCodeManager.h"
 #include "vm/VmHeap.h"
 #include "vm/VmMachine.h"
 
@@ -253,6 +261,82 @@ TEST_F(ConsoleLayouts, EachLayoutInitStaysUnderHalfTheMachineLimits)
         EXPECT_LT(high, limit / 2);
         EXPECT_LT(heapUsed, heapSize / 2);
     }
+}
+
+enum class FileState { Fine, Missing, Damaged };
+
+// The two layout files in name order as the console's loader takes them, each fine (the
+// build's), missing (not loaded) or damaged (bytes of no class file, loaded from a scratch
+// file of the same name); then the start-up check over the tree they built. The undamaged
+// game passes the check as the game makes its console.
+TEST_F(ConsoleLayouts, AMissingOrDamagedLayoutTheGameNeedsIsNamed)
+{
+    ScopedLogFilter filter("ew");
+    const std::filesystem::path scratch =
+        std::filesystem::temp_directory_path() / ("ombrix-layouts-test-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(scratch);
+    std::mt19937 bytes(7);
+    // Loads one layout into a temporary machine as the loader does.
+    auto load = [&](const std::string& gamePath, FileState state) {
+        if (state == FileState::Missing)
+            return;
+        TempVm vm;
+        auto* machine = dynamic_cast<VirtualMachine*>(VmMachine::lookup(vm.getID()));
+        ASSERT_NE(machine, nullptr);
+        if (state == FileState::Fine) {
+            EXPECT_TRUE(machine->loadVMF(gamePath, false, "LayoutSystemObject")) << gamePath;
+            return;
+        }
+        const std::string name = gamePath.substr(gamePath.find('/') + 1);
+        const std::string className = name.substr(0, name.size() - 4);
+        std::ofstream out(scratch / name, std::ios::binary | std::ios::trunc);
+        for (int n = 0; n < 2000; ++n)
+            out.put(static_cast<char>(bytes() & 0xff));
+        out.close();
+        // The class is read from the file, and its failed entry does not outlive the case.
+        VmCodeManager::getInstance()->erase(className);
+        EXPECT_FALSE(machine->loadVMF((scratch / name).string(), true, "LayoutSystemObject")) << gamePath;
+        VmCodeManager::getInstance()->erase(className);
+    };
+
+    const std::string overlays = "layouts/a_Overlays.vmf", console = "layouts/b_MainConsole.vmf";
+    const std::string overlayRoots = "HelpLayout, InGameLayout, EndGameLayout, CountdownLayout";
+    using F = FileState;
+    const struct {
+        FileState overlays, console;
+        std::vector<std::string> broken;
+        std::vector<std::string> missingRoots; // per broken file
+    } cases[] = {
+        {F::Fine, F::Fine, {}, {}},
+        {F::Missing, F::Fine, {overlays}, {overlayRoots}},
+        {F::Damaged, F::Fine, {overlays}, {overlayRoots}},
+        {F::Fine, F::Missing, {console}, {"ConsoleLayout"}},
+        {F::Fine, F::Damaged, {console}, {"ConsoleLayout"}},
+        {F::Damaged, F::Missing, {console, overlays}, {"ConsoleLayout", overlayRoots}},
+    };
+    for (const auto& c : cases) {
+        const char* const stateNames[] = {"fine", "missing", "damaged"};
+        SCOPED_TRACE(testing::Message() << "a_Overlays " << stateNames[static_cast<int>(c.overlays)]
+                                        << ", b_MainConsole " << stateNames[static_cast<int>(c.console)]);
+        fresh();
+        Console::getInstanceWithoutLayouts();
+        load(overlays, c.overlays);
+        load(console, c.console);
+        LogCapture log;
+        EXPECT_EQ(app::findBrokenLayouts(ComponentTree::getInstance()), c.broken);
+        for (std::size_t n = 0; n < c.broken.size(); ++n)
+            EXPECT_NE(log.text().find("findBrokenLayouts(): the layout " + c.broken[n] +
+                                      " is missing or damaged; missing roots: " + c.missingRoots[n] + ".\n"),
+                      std::string::npos)
+                << log.text();
+        if (c.broken.empty()) {
+            EXPECT_EQ(log.text(), "");
+        }
+    }
+    std::filesystem::remove_all(scratch);
+
+    fresh();
+    EXPECT_EQ(app::GameScreens().createConsole(), std::vector<std::string>{});
 }
 
 } // namespace
