@@ -75,6 +75,9 @@ public:
     int32_t getMatchReadiness() const;
     // getMatchReadiness when not 0; else 0 when every edited vehicle saved, 2 when not.
     int32_t matchDefinitelyReady();
+    // The default vehicle of the first empty slot whose default could not be loaded, or an
+    // empty string: such a slot keeps the match from starting whatever the player does.
+    std::string getFailedDefault() const;
 
     // Clearing (the files on disk stay).
     void clearSlot(MatchSlot* record);

@@ -309,6 +309,14 @@ int32_t MatchMaker::getMatchReadiness() const
     return code;
 }
 
+std::string MatchMaker::getFailedDefault() const
+{
+    for (const MatchSlot& record : mSlots)
+        if (!record.filled && !record.failedDefault.empty())
+            return record.failedDefault;
+    return {};
+}
+
 void MatchMaker::clearSlot(MatchSlot* record)
 {
     if (record == nullptr) {
@@ -324,6 +332,7 @@ void MatchMaker::clearSlot(MatchSlot* record)
     record->owner.clear();
     record->chassisModel.clear();
     record->vehicleName.clear();
+    record->failedDefault.clear();
 }
 
 void MatchMaker::clearAllSlots()
