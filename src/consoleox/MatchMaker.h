@@ -35,6 +35,9 @@ public:
 
     // Set-up.
     void setScenarioPath(const std::string& path) override;
+    // The world could not load the scenario: the edited designs are saved, and the slots,
+    // their widgets' vehicles, the limits and their labels of the scenario before are gone.
+    void scenarioNotLoaded() override;
     const std::string& getScenarioPath() const { return mScenarioPath; }
     const std::string& getScenarioDirectory() const { return mScenarioDirectory; }
     bool initSlotsFromString(const std::string& text);
