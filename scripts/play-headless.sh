@@ -11,13 +11,14 @@
 # tests/data/play.cfg. The game runs "ombrix /EXEC <COMMAND_FILE>" in the copy; the script
 # prints the transcript's result lines and exits with the game's exit code. A run that
 # outlasts PLAY_TIMEOUT seconds of wall-clock time (default 900) is ended; the script then
-# prints the end of the log and exits with 124. PLAY_KEEP=<folder> keeps the copy's log,
-# transcript, user records and vehicles there.
+# exits with 124. A run that fails prints the log's error lines, then the end of the log.
+# PLAY_KEEP=<folder> keeps the copy's log, transcript, user records and vehicles there.
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 game_dir=$(realpath -m "${1:-$root/build/release/game}")
 script=$(realpath -m "${2:-$root/tests/data/play.cfg}")
 limit=${PLAY_TIMEOUT:-900}
+error_lines=60
 
 [ -x "$game_dir/ombrix" ] || { echo "play-headless: no game in $game_dir (scripts/run.sh builds one)" >&2; exit 2; }
 [ -f "$script" ] || { echo "play-headless: no command file $script" >&2; exit 2; }
@@ -101,6 +102,15 @@ fi
 [ "$rc" -eq 0 ] && [ "$missed" -ne 0 ] && rc=1
 if [ "$rc" -ne 0 ]; then
   [ "$rc" -eq 124 ] && echo "play-headless: the run outlasted ${limit}s and was ended"
+  # The cause is logged as an error, often well before the end, which warnings fill: the
+  # error lines (no warning or info prefix) first, each once, from after the start-up's
+  # renderer report (the lines between its two rules of "=").
+  echo "--- the errors in ombrix.log after start-up (each once, the first $error_lines)"
+  if [ -f "$game/ombrix.log" ]; then
+    awk 'NR == FNR { if ($0 ~ /^=====+$/ && ++rules == 2) start = FNR; next }
+         FNR > start && NF && $0 !~ /^(Warn|Info): / && !seen[$0]++' "$game/ombrix.log" "$game/ombrix.log" |
+      head -n "$error_lines"
+  fi
   echo "--- the end of ombrix.log"
   tail -n 60 "$game/ombrix.log" 2>/dev/null
   echo "--- standard output and error"

@@ -104,9 +104,13 @@ std::string GoManager::readinessReason(int32_t readiness)
 {
     if ((readiness & 1) != 0)
         return "No scenario is loaded:|pick one on the Scenario screen.";
-    if ((readiness & 2) != 0)
-        return "A vehicle slot is empty:|fill every slot on the Vehicle screen.";
-    return {};
+    if ((readiness & 2) == 0)
+        return {};
+    // An opponent that did not load is no slot the player can fill.
+    const std::string failed = MatchMaker::getInstance()->getFailedDefault();
+    if (!failed.empty())
+        return "Opponent " + failed + " could not be loaded:|this scenario cannot start.";
+    return "A vehicle slot is empty:|fill every slot on the Vehicle screen.";
 }
 
 bool GoManager::startScenario(int32_t seed)

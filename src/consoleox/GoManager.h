@@ -26,6 +26,7 @@ public:
     // Why the match cannot start now ("|" between lines, for the quick help); empty when it can.
     static std::string notReadyReason();
     // The reason for a match readiness code (MatchMaker::getMatchReadiness); empty for 0.
+    // An empty slot whose default vehicle could not be loaded is named as such.
     static std::string readinessReason(int32_t readiness);
 
 private:

@@ -35,6 +35,9 @@ public:
 
     // Set-up.
     void setScenarioPath(const std::string& path) override;
+    // The world could not load the scenario: the edited designs are saved, and the slots,
+    // their widgets' vehicles, the limits and their labels of the scenario before are gone.
+    void scenarioNotLoaded() override;
     const std::string& getScenarioPath() const { return mScenarioPath; }
     const std::string& getScenarioDirectory() const { return mScenarioDirectory; }
     bool initSlotsFromString(const std::string& text);
@@ -75,6 +78,9 @@ public:
     int32_t getMatchReadiness() const;
     // getMatchReadiness when not 0; else 0 when every edited vehicle saved, 2 when not.
     int32_t matchDefinitelyReady();
+    // The default vehicle of the first empty slot whose default could not be loaded, or an
+    // empty string: such a slot keeps the match from starting whatever the player does.
+    std::string getFailedDefault() const;
 
     // Clearing (the files on disk stay).
     void clearSlot(MatchSlot* record);

@@ -178,6 +178,12 @@ void MatchMaker::recomputeCost()
 
 bool MatchMaker::loadAIVehicle(const std::string& name, int32_t type)
 {
+    // The slot keeps the name of a default that fails, so the Go button can say which.
+    const auto failed = [this, &name] {
+        if (MatchSlot* record = currentSlotRecord())
+            record->failedDefault = name;
+        return false;
+    };
     std::string path = mScenarioDirectory + name;
     {
         PackedFile file;
@@ -186,7 +192,7 @@ bool MatchMaker::loadAIVehicle(const std::string& name, int32_t type)
             if (!file.open(path)) {
                 logError("Can't open VMF file for AI vehicle " + name);
                 displayConsoleText("Opponent " + name + " is missing: this scenario cannot start.\n");
-                return false;
+                return failed();
             }
         }
     }
@@ -194,7 +200,7 @@ bool MatchMaker::loadAIVehicle(const std::string& name, int32_t type)
     if (!proxy->ensureLoaded()) {
         logError("Can't load VMF file for AI vehicle " + name);
         displayConsoleText("Opponent " + name + " does not load: this scenario cannot start.\n");
-        return false;
+        return failed();
     }
     if (currentSlotRecord() == nullptr) {
         logError("Can't load vehicle " + name + ", no current slot");
@@ -208,6 +214,7 @@ bool MatchMaker::loadAIVehicle(const std::string& name, int32_t type)
     record->compileFailed = false;
     record->owner = "CPU";
     record->vehicleName = path;
+    record->failedDefault.clear();
     if (auto* vehicle = dynamic_cast<VehicleVM*>(proxy->getVM()))
         record->chassisModel = vehicle->getChassisModelName();
     return true;

@@ -4,8 +4,11 @@
 #include <algorithm>
 
 #include "consoleox/MatchMaker.h"
+#include "consoleox/PointWeightManager.h"
 #include "consoleox/VehicleSlot.h"
 #include "consoleui/ComponentTree.h"
+#include "event/EventQueue.h"
+#include "event/EventTypes.h"
 #include "util/ErrorLog.h"
 #include "util/StringUtil.h"
 #include "world/World.h"
@@ -309,6 +312,14 @@ int32_t MatchMaker::getMatchReadiness() const
     return code;
 }
 
+std::string MatchMaker::getFailedDefault() const
+{
+    for (const MatchSlot& record : mSlots)
+        if (!record.filled && !record.failedDefault.empty())
+            return record.failedDefault;
+    return {};
+}
+
 void MatchMaker::clearSlot(MatchSlot* record)
 {
     if (record == nullptr) {
@@ -324,6 +335,7 @@ void MatchMaker::clearSlot(MatchSlot* record)
     record->owner.clear();
     record->chassisModel.clear();
     record->vehicleName.clear();
+    record->failedDefault.clear();
 }
 
 void MatchMaker::clearAllSlots()
@@ -336,4 +348,20 @@ void MatchMaker::resetSlots()
 {
     saveAllEditableVehicles();
     clearAllSlots();
+}
+
+void MatchMaker::scenarioNotLoaded()
+{
+    resetSlots();
+    for (MatchSlot& record : mSlots)
+        if (record.slotComponent != nullptr)
+            record.slotComponent->clearVehicles();
+    // While the records are there: the vehicle screen empties its fields and the limits
+    // manager finds the labels it has to blank.
+    if (current() != nullptr)
+        EventQueue::processEvent(event::Event(event::CurrentVehicleSlotCleared));
+    PointWeightManager::getInstance()->clearScenario();
+    mSlots.clear();
+    mCurrentIndex = -1;
+    EventQueue::post(event::Event(event::GoManagerChangeNotify));
 }

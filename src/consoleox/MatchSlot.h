@@ -21,6 +21,9 @@ struct MatchSlot {
     std::string owner;        // "CPU" for a scenario's default vehicle
     std::string chassisModel;
     std::string vehicleName;  // the class name or class-file path the arena loads
+    // The default vehicle that was to fill this slot but could not be loaded; empty when
+    // none failed. The player cannot fill such a slot, so Go names it.
+    std::string failedDefault;
     bool filled = false;
     bool editable = false;
     bool required = false;

@@ -167,6 +167,27 @@ void PointWeightManager::refresh()
     refreshSummary(team);
 }
 
+void PointWeightManager::clearScenario()
+{
+    mPointLimit = 0;
+    mWeightLimit = 0;
+    MatchMaker* maker = MatchMaker::getInstance();
+    const std::string layout = maker->getLayoutName();
+    const auto blank = [](const std::string& name) {
+        if (Label* label = findLabel(name))
+            label->setText("");
+    };
+    for (const MatchSlot& record : maker->getSlots()) {
+        const std::string suffix = digit(record.team) + "_" + digit(record.slot);
+        blank(layout + "_SlotName_" + suffix);
+        blank(layout + "_SlotPointWeight_" + suffix);
+        blank(layout + "_SlotTeamPoint_" + digit(record.team));
+        blank(layout + "_SlotTeamWeight_" + digit(record.team));
+    }
+    blank("CSSVehiclePointWeightAndLimitsLabel");
+    blank("WSVehiclePointWeightAndLimitsLabel");
+}
+
 void PointWeightManager::refreshTeam(int32_t team, const std::string& layout)
 {
     MatchMaker* maker = MatchMaker::getInstance();

@@ -40,6 +40,10 @@ public:
     bool handleEvent(const event::Event& event) override;
     // Rewrites every point and weight label; the current slot is the same afterwards.
     void refresh();
+    // No scenario is selected (its load failed): no limits, and the labels of the match
+    // maker's slots and teams and the summaries show nothing. Called while the slots are
+    // still there.
+    void clearScenario();
 
     // "Points: " and the points, then (unless weight is -1) " Weight:" and the weight.
     static void setPointsWeightText(Label& label, int32_t points, int32_t weight);

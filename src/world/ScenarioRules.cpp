@@ -49,6 +49,12 @@ void keepScenarioPath(const std::string& path)
         rules.waitingPath = path;
 }
 
+void keptScenarioNotLoaded()
+{
+    if (ScenarioPathKeeper* keeper = installedScenarioRules().pathKeeper)
+        keeper->scenarioNotLoaded();
+}
+
 void installScenarioPathKeeper(ScenarioPathKeeper* keeper)
 {
     InstalledScenarioRules& rules = installedScenarioRules();

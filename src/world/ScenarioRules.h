@@ -30,6 +30,9 @@ class ScenarioPathKeeper {
 public:
     virtual ~ScenarioPathKeeper() = default;
     virtual void setScenarioPath(const std::string& path) = 0;
+    // The scenario of the last path did not load: nothing an earlier scenario set up (its
+    // slots, its limits) may stay on the screens as if it were selected.
+    virtual void scenarioNotLoaded() {}
 };
 
 // The limits in use, or null (no limits).
@@ -46,6 +49,8 @@ void removeComponentRules(const ComponentRules* rules);
 
 // Hands the path to the installed keeper; without one, the next keeper installed gets it.
 void keepScenarioPath(const std::string& path);
+// Tells the installed keeper that the scenario of the last path did not load.
+void keptScenarioNotLoaded();
 // Installs a keeper (not owned) and hands it a path that waited for one.
 void installScenarioPathKeeper(ScenarioPathKeeper* keeper);
 // Removes the keeper when it is the one installed; a later keeper starts without a path.

@@ -2,6 +2,7 @@
 
 #include "util/ErrorLog.h"
 #include "util/ManagerSlot.h"
+#include "util/console/GLUTFileOutputter.h"
 #include "util/console/HandlerRegistry.h"
 #include "util/console/SlowableClock.h"
 #include "vm/VirtualMachine.h"
@@ -19,6 +20,15 @@ World::ArenaFactory& arenaFactory()
     return factory;
 }
 
+// The geometry debug log switched on: the walls of the loaded arena's rooms, when a world
+// with such an arena exists (none is made for it).
+void writeRoomWalls()
+{
+    if (World* world = worldSlot().get())
+        if (Arena* arena = world->getArena(); arena != nullptr && arena->getNumRooms() > 0)
+            arena->outputRoomOutlines();
+}
+
 } // namespace
 
 World* World::getInstance()
@@ -27,6 +37,7 @@ World* World::getInstance()
     if (!world) {
         world = std::make_unique<World>();
         registerWorldCommands();
+        GLUTFileOutputter::getInstance()->setWallWriter(writeRoomWalls);
     }
     return world.get();
 }

@@ -69,6 +69,7 @@ bool World::loadScenario(const std::string& name)
     keepScenarioPath(name);
     mArenaID = createArena(name);
     if (mArenaID == 0) {
+        keptScenarioNotLoaded();
         post(event::DoDisplayConsoleString, {},
              "Scenario not loaded: its class or a model is missing (" + name + ", see ombrix.log).");
         return false;

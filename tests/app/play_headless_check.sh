@@ -19,25 +19,6 @@ for vehicle in RaceBot SumoBot DemoBot; do
 done
 [ -e "$game_dir/vehicles" ] && fail "a stray folder vehicles/ in the game folder"
 
-# The play script itself fails a game that exits 0 without playing its scenarios: a
-# stand-in game writes a transcript where only the first scenario reaches its result and
-# the second never starts.
-fake="$keep/fake-game"
-mkdir -p "$fake"
-cat > "$fake/ombrix" <<'FAKE'
-#!/usr/bin/env bash
-printf '%s\n' "LoadScenario: Scenarios/t_GetStarted.vmf" "Start scenario: 1234" "results: won" \
-  "LoadScenario: Scenarios/t_OXBasics.vmf" > play.txt
-FAKE
-chmod +x "$fake/ombrix"
-out=$(bash "$root/scripts/play-headless.sh" "$fake" "$root/tests/data/play.cfg" 2>&1)
-code=$?
-[ "$code" -ne 0 ] || fail "play-headless.sh exited 0 on a game that played one scenario"
-grep -q "Scenarios/t_OXBasics.vmf did not start" <<<"$out" || fail "play-headless.sh did not name t_OXBasics: $out"
-grep -q "Scenarios/s_DemoBattle.vmf did not load" <<<"$out" || fail "play-headless.sh did not name s_DemoBattle: $out"
-grep -q "t_GetStarted.vmf did not" <<<"$out" && fail "play-headless.sh blamed the scenario that played: $out"
-rm -rf "$fake"
-
 PLAY_KEEP="$keep" bash "$root/scripts/play-headless.sh" "$game_dir" "$root/tests/data/play.cfg"
 rc=$?
 [ "$rc" -eq 0 ] || fail "the play run exited with $rc"

@@ -18,6 +18,7 @@
 #include "world/ModelPrimitive.h"
 #include "world/ObjectPool.h"
 #include "world/World.h"
+#include "util/console/ConsoleCommand.h"
 #include "util/console/FlagVariables.h"
 #include "util/console/GLUTFileOutputter.h"
 #include "world/WorldLinks.h"
@@ -62,6 +63,24 @@ protected:
     static int count(const std::vector<std::string>& names, const std::string& name)
     {
         return static_cast<int>(std::count(names.begin(), names.end(), name));
+    }
+    // What the geometry debug log holds so far.
+    static std::string collisionFile()
+    {
+        std::fflush(nullptr);
+        std::ifstream file("collisions.glut");
+        std::stringstream text;
+        text << file.rdbuf();
+        return text.str();
+    }
+    // The four-cornered polygons in the log's text.
+    static std::size_t quadCount(const std::string& written)
+    {
+        std::size_t polys = 0;
+        for (std::size_t at = written.find("collision poly 4\n"); at != std::string::npos;
+             at = written.find("collision poly 4\n", at + 1))
+            ++polys;
+        return polys;
     }
     // Only the calls that say which box is drawn in which colour.
     std::vector<std::string> boxLines() const
@@ -156,16 +175,8 @@ TEST_F(ArenaDrawingTest, RoomOutlinesGoToTheCollisionFile)
     arena.outputRoomOutlines(); // starts the file again
     setFlag("outputObjects", false);
     ASSERT_TRUE(out->isOpen());
-    std::fflush(nullptr);
-    std::ifstream file("collisions.glut");
-    std::stringstream text;
-    text << file.rdbuf();
-    const std::string written = text.str();
-    std::size_t polys = 0;
-    for (std::size_t at = written.find("collision poly 4\n"); at != std::string::npos;
-         at = written.find("collision poly 4\n", at + 1))
-        ++polys;
-    EXPECT_EQ(polys, 2u) << written;
+    const std::string written = collisionFile();
+    EXPECT_EQ(quadCount(written), 2u) << written;
     for (const char* corner : {"(0.000000 0.000000 0.000000)", "(10.000000 10.000000 0.000000)",
                                "(20.000000 10.000000 0.000000)"})
         EXPECT_NE(written.find(corner), std::string::npos) << corner;
@@ -173,6 +184,33 @@ TEST_F(ArenaDrawingTest, RoomOutlinesGoToTheCollisionFile)
     ASSERT_GE(written.size(), end.size());
     EXPECT_EQ(written.substr(written.size() - end.size()), end);
     EXPECT_EQ(written.find(end), written.size() - end.size()) << "one run, once";
+    out->restart();
+}
+
+TEST_F(ArenaDrawingTest, SwitchingTheCollisionFileOnWritesTheLoadedRoomsWalls)
+{
+    // Switched on while a scenario is loaded, the file starts with the rooms' walls as it
+    // does when the switch was on at the start of the run; on again, they are not repeated.
+    writeScenario("Scenarios/ArenaGlut.vmf", "ArenaGlut", {{"getRoomSelectorString", "CA HY"}}, false);
+    const World::ArenaFactory previous = World::setArenaFactory([] { return std::make_unique<TestArena>(); });
+    setFlag("outputObjects", false);
+    ASSERT_TRUE(World::getInstance()->loadScenario("Scenarios/ArenaGlut.vmf"));
+    GLUTFileOutputter* out = GLUTFileOutputter::getInstance();
+    const auto toggle = [] {
+        return ConsoleCommand::execute("toggleglutfilelogging", {"toggleglutfilelogging"});
+    };
+    EXPECT_EQ(toggle(), "GLUT file logging is now on.\n");
+    out->newFrame();
+    EXPECT_EQ(toggle(), "GLUT file logging is now off.\n");
+    EXPECT_EQ(toggle(), "GLUT file logging is now on.\n");
+    out->newFrame();
+    toggle();
+    World::setArenaFactory(previous);
+    const std::string written = collisionFile();
+    EXPECT_EQ(quadCount(written), 2u) << written;
+    const std::string walls = "End Collision Polys\nNew Frame\nNew Frame\n";
+    ASSERT_GE(written.size(), walls.size()) << written;
+    EXPECT_EQ(written.substr(written.size() - walls.size()), walls);
     out->restart();
 }
 

@@ -54,6 +54,7 @@ void GLUTFileOutputter::close()
         mFile = nullptr;
     }
     mOpened = false;
+    mWallsWritten = false;
 }
 
 void GLUTFileOutputter::restart()
@@ -113,6 +114,14 @@ void GLUTFileOutputter::outputCollisionPoly(std::span<const int32_t> vertexIndic
 
 void GLUTFileOutputter::endCollisionPolys()
 {
-    if (writing(outputObjectsIfSet()))
-        std::fputs("End Collision Polys\n", mFile);
+    if (!writing(outputObjectsIfSet()))
+        return;
+    std::fputs("End Collision Polys\n", mFile);
+    mWallsWritten = true;
+}
+
+void GLUTFileOutputter::switchedOn()
+{
+    if (!mWallsWritten && mWallWriter != nullptr)
+        mWallWriter();
 }

@@ -39,6 +39,13 @@ public:
     // Starts the file again, empty (when the switch is off: at its next write).
     void restart();
 
+    // Writes the loaded room's walls (restart, polygons, end); the world installs it.
+    using WallWriter = void (*)();
+    void setWallWriter(WallWriter writer) { mWallWriter = writer; }
+    // The switch has just turned on: a file that lacks the room's walls gets them now, so
+    // a log switched on in the middle of a run holds the walls as one switched on before.
+    void switchedOn();
+
     bool isOpen() const { return mFile != nullptr; }
 
 private:
@@ -50,4 +57,6 @@ private:
     std::string mPath;
     std::FILE* mFile = nullptr;
     bool mOpened = false; // opening was tried since the last restart
+    bool mWallsWritten = false; // the file holds the walls since the last restart
+    WallWriter mWallWriter = nullptr;
 };

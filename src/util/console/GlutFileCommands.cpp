@@ -1,5 +1,6 @@
 // "toggleglutfilelogging": switches the object output of the geometry debug log.
 #include "util/console/CommandRegistration.h"
+#include "util/console/GLUTFileOutputter.h"
 #include "util/console/ConsoleCommand.h"
 #include "util/console/FlagVariables.h"
 
@@ -15,6 +16,8 @@ public:
             return help();
         const bool wasOn = getFlag("outputObjects");
         setFlag("outputObjects", !wasOn);
+        if (!wasOn)
+            GLUTFileOutputter::getInstance()->switchedOn();
         return std::string("GLUT file logging is now ") + (wasOn ? "off." : "on.") + "\n";
     }
 

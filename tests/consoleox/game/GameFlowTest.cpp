@@ -17,6 +17,7 @@
 #include "consoleui/Console2D.h"
 #include "consoleui/DropdownList.h"
 #include "consoleui/EditField.h"
+#include "consoleui/Label.h"
 #include "consoleui/MouseCursor.h"
 #include "event/MessageLogger.h"
 #include "graphics/GLSetup.h"
@@ -187,6 +188,38 @@ TEST_F(GameFlowTest, AStartAfterAFailedLoadIsRefusedAndCommandsGoOn)
     EXPECT_FALSE(processor->isPaused());
     for (const event::Event& e : recorder.seen)
         EXPECT_NE(e.type, event::CloseConsole) << "the console stays open";
+}
+
+TEST_F(GameFlowTest, AFailedLoadTakesTheSlotsAndLimitsOfTheScenarioBefore)
+{
+    // The scenario before had a default vehicle and limits; a scenario that fails to load
+    // must not leave them on the vehicle screen under its empty title.
+    login("Ann");
+    pick("MiscRadioMenu", "Scenarios/Sub/s_Folder.vmf");
+    drain();
+    MatchMaker& maker = *MatchMaker::getInstance();
+    PointWeightManager& limits = *PointWeightManager::getInstance();
+    ASSERT_FALSE(maker.isSlotEmpty(1, 1));
+    ASSERT_EQ(limits.getPointLimit(), 5000);
+    ASSERT_NE(find<Label>("M_SlotTeamPoint_1")->getText(), "");
+
+    pick("MiscRadioMenu", "Scenarios/s_Nothing.vmf");
+    drain();
+    EXPECT_TRUE(maker.getSlots().empty());
+    EXPECT_TRUE(find<VehicleSlot>("M_Slot_1_1")->getContainedSlot().getVehicles().empty());
+    EXPECT_EQ(limits.getPointLimit(), 0);
+    EXPECT_EQ(limits.getWeightLimit(), 0);
+    for (const char* name : {"M_SlotName_1_1", "M_SlotPointWeight_1_1", "M_SlotTeamPoint_1", "M_SlotTeamWeight_1",
+                             "CSSVehiclePointWeightAndLimitsLabel", "WSVehiclePointWeightAndLimitsLabel",
+                             "VehicleScenarioNameLabel"})
+        EXPECT_EQ(find<Label>(name)->getText(), "") << name;
+    EXPECT_EQ(find<Button>("GoButton")->getHelpText(), "No scenario is loaded:|pick one on the Scenario screen.");
+
+    // The next scenario that loads sets its slots and limits up again.
+    pick("MiscRadioMenu", "Scenarios/Sub/s_Folder.vmf");
+    drain();
+    EXPECT_FALSE(maker.isSlotEmpty(1, 1));
+    EXPECT_EQ(limits.getPointLimit(), 5000);
 }
 
 TEST_F(GameFlowTest, LoginRefusesNamesThatAreNoLegalUserNames)

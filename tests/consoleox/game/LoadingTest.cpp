@@ -136,6 +136,17 @@ TEST_F(LoadingTest, AMissingOpponentIsToldAndKeepsGoGrey)
     Button* go = find<Button>("GoButton");
     ASSERT_NE(go, nullptr);
     EXPECT_FALSE(go->isEnabled());
+    // The player cannot fill the opponent's slot: the reason names the opponent.
+    EXPECT_EQ(go->getHelpText(), "Opponent DefCar.vmf could not be loaded:|this scenario cannot start.");
+    EXPECT_EQ(command("startscenario"), "Attempt to start scenario failed.\n");
+    drain();
+    const std::vector<std::string> refused = recorder.texts(event::DoDisplayConsoleString);
+    EXPECT_NE(std::find(refused.begin(), refused.end(),
+                        "Opponent DefCar.vmf could not be loaded: this scenario cannot start.\n"),
+              refused.end());
+    // A cleared slot no longer holds the failed default: it is an empty slot again.
+    EXPECT_EQ(command("clearslots"), "All vehicle slots cleared.\n");
+    drain();
     EXPECT_EQ(go->getHelpText(), "A vehicle slot is empty:|fill every slot on the Vehicle screen.");
 }
 
