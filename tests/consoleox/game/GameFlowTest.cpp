@@ -12,6 +12,7 @@
 #include "consoleox/LoginScreenManager.h"
 #include "consoleox/MatchMaker.h"
 #include "consoleox/PointWeightManager.h"
+#include "consoleox/TutorialStateMachine.h"
 #include "consoleox/UserRecord.h"
 #include "consoleui/Button.h"
 #include "consoleui/Console2D.h"
@@ -296,6 +297,42 @@ TEST_F(GameFlowTest, TheGoButtonFollowsLimitsAndSeedsFollowTheArgument)
     int32_t frames = 0;
     GameVariables::getInt("MemSnapshotFrames", frames);
     EXPECT_EQ(frames, 45);
+}
+
+// The tutorial's balloons reach the console's frame through the component tree: with the
+// tutorial on, a frame of the open console shows the current state's balloon in the
+// tutorial's colours (here a magenta found nowhere else on the screens); off, none.
+TEST_F(GameFlowTest, AConsoleFrameShowsTheTutorialsCurrentBalloon)
+{
+    ASSERT_TRUE(openWindow());
+    ConsoleToggler& toggler = Console::getInstance().getToggler();
+    EventQueue::post(event::Event(event::OpenConsole));
+    ASSERT_TRUE(framesUntil([&] { return toggler.isIdleOpen(); })) << toggler.getAnimState() << " " << toggler.getFadeState();
+    TutorialStateMachine& tutorial = TutorialStateMachine::getInstance();
+    const Color foreground = tutorial.getForegroundColor();
+    const Color background = tutorial.getBackgroundColor();
+    ASSERT_TRUE(tutorial.setState("Start")); // the login panel's balloons
+    tutorial.setColors(Color(255, 0, 255, 255), Color(255, 0, 255, 255));
+    const int width = mDisplay->getWidth();
+    const int height = mDisplay->getHeight();
+    const auto magentaPixels = [&] {
+        GLFunctionTable& gl = glTable();
+        gl.glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        gl.glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        Console::getInstance().draw();
+        std::vector<GLubyte> pixels(static_cast<std::size_t>(width * height * 4));
+        gl.glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        int count = 0;
+        for (std::size_t i = 0; i < pixels.size(); i += 4)
+            count += pixels[i] > 240 && pixels[i + 1] < 16 && pixels[i + 2] > 240;
+        return count;
+    };
+    tutorial.setOn(false);
+    EXPECT_EQ(magentaPixels(), 0);
+    tutorial.setOn(true);
+    EXPECT_GT(magentaPixels(), width * height / 100) << "a balloon of at least a hundredth of the screen";
+    tutorial.setOn(false);
+    tutorial.setColors(foreground, background);
 }
 
 TEST_F(GameFlowTest, ANewUserGoesToTheTutorialAndAKnownNameIsOnlySelected)
