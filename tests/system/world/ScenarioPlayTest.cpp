@@ -22,6 +22,7 @@
 #include "sound/QueuedSoundList.h"
 #include "consoleox/MatchMaker.h"
 #include "consoleox/MatchSlot.h"
+#include "consoleox/PointWeightManager.h"
 #include "consoleox/ScenarioScreenManager.h"
 #include "consoleox/UserRecord.h"
 #include "consoleox/VehicleSlot.h"
@@ -366,6 +367,78 @@ TEST_F(ScenarioPlayTest, DemoBotFindsAndFightsItsFoeInTheShippedBattle)
     EXPECT_TRUE(!mOutcome.results.empty() || ObjectPool::getVisible(user).getHitPoints() < full)
         << "DemoBot never hit its foe";
     EXPECT_FALSE(log.contains("Too many collisions")) << log.text();
+}
+
+TEST_F(ScenarioPlayTest, TheBattleIsWonByTheDesignItsHelpPageDescribes)
+{
+    // DemoBot fires the moment the battle starts, straight at the player's start, and one
+    // rocket destroys any chassis: a parked vehicle is lost, armed or not. DemoBot's own
+    // design against it stays symmetric to the end. What the help page tells a player to
+    // build (DemoBot's parts and logic, turning slowly right and firing every half second)
+    // leaves the path of the first rocket and sweeps its own across DemoBot's circle.
+    using wstgen::DefaultVehicle;
+    const DefaultVehicle bare{"Bare", "WheelM", "No parts.", {}, {}};
+    const DefaultVehicle gunner{"Gunner", "WheelM", "A parked launcher that fires at a radar contact.",
+                                {{"RocketLauncher", "launcher", true, 0.0f, 0.05f, 'n', {}},
+                                 {"MediumRadar", "radar", true, 0.175f, 0.125f, 'n', {{"range", "20"}}}},
+                                {{"shoot", "radar", "contact", "launcher", "fire", 's', "", "", 0}}};
+    DefaultVehicle mirror = wstgen::defaultVehicles().front();
+    ASSERT_EQ(std::string(mirror.name), "DemoBot");
+    mirror.name = "Mirror";
+    // The page lets the parts go anywhere on the chassis: two placements.
+    struct Spot {
+        float x, y;
+    };
+    const auto hunterWith = [](const char* name, Spot engine, Spot steering, Spot launcher, Spot radar) {
+        return DefaultVehicle{name, "WheelM", "The battle's help page design.",
+                              {{"MediumEngine", "engine", true, engine.x, engine.y, 'n', {{"throttle", "30"}}},
+                               {"Steering", "steering", true, steering.x, steering.y, 'n', {{"angle", "-15"}}},
+                               {"RocketLauncher", "launcher", true, launcher.x, launcher.y, 'n', {{"reload", "0.5"}}},
+                               {"MediumRadar", "radar", true, radar.x, radar.y, 'n', {{"range", "20"}}},
+                               {"Filter_IFF", "iff", false, 0, 0, 'n', {}},
+                               {"LoopTimer", "clock", false, 0, 0, 'n', {{"period", "0.5"}}}},
+                              {{"spotted", "radar", "contact", "iff", "target", 'c', "", "target", 0},
+                               {"lost", "radar", "clear", "iff", "target", 'c', "", "target", 0},
+                               {"recheck", "clock", "tick", "iff", "check", 's', "", "", 0},
+                               {"shoot", "iff", "foe", "launcher", "fire", 's', "", "", 0}}};
+    };
+    const DefaultVehicle hunter = hunterWith("Hunter", {-0.2f, -0.1f}, {-0.25f, 0.1f}, {0.0f, 0.05f}, {0.175f, 0.125f});
+    const DefaultVehicle hunterElsewhere =
+        hunterWith("HunterElsewhere", {0.2f, 0.1f}, {0.25f, -0.15f}, {-0.25f, -0.05f}, {-0.075f, -0.125f});
+    struct Case {
+        const DefaultVehicle& design;
+        const char* results;
+        const char* outcome;
+        float end; // when the run must have ended
+    };
+    const std::vector<Case> cases = {
+        {bare, "Your vehicle was destroyed.", "ScenarioLost 1", 10.0f},
+        {gunner, "Your vehicle was destroyed.", "ScenarioLost 1", 10.0f},
+        {mirror, "Time is up: both vehicles still stand.", "ScenarioDraw 1", 180.0f},
+        {hunter, "DemoBot was destroyed: you win the battle.", "ScenarioWon 1", 10.0f},
+        {hunterElsewhere, "DemoBot was destroyed: you win the battle.", "ScenarioWon 1", 10.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.design.name);
+        std::string error;
+        ASSERT_TRUE(generate(c.design, error)) << error;
+        mOutcome = Outcome();
+        LogCapture log;
+        // The arena refuses a vehicle over the battle's limits; they are in force here.
+        ASSERT_TRUE(start("s_DemoBattle", std::string("Scenarios/Vehicles/") + c.design.name + ".vmf", 1234))
+            << log.text();
+        const Arena& arena = *World::getInstance()->getArena();
+        const VehicleLimits& limits = *PointWeightManager::getInstance();
+        EXPECT_GT(limits.getPointLimit(), 0);
+        EXPECT_LE(arena.getTeamPoints(1), limits.getPointLimit());
+        EXPECT_GT(limits.getWeightLimit(), 0);
+        EXPECT_LE(arena.getTeamWeight(1), limits.getWeightLimit());
+        runToEnd(c.end + 1.0f);
+        EXPECT_EQ(mOutcome.results, c.results);
+        EXPECT_EQ(mOutcome.outcomes, std::vector<std::string>{c.outcome});
+        EXPECT_LE(mOutcome.time, c.end + gameworld::kTick);
+        World::getInstance()->endScenario();
+    }
 }
 
 bool scenarioPlaySoundOn() { return true; }
