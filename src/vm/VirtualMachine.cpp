@@ -133,6 +133,11 @@ bool VirtualMachine::instantiateLoadedClass(VmClass* cls, const std::string& spe
     const std::string& className = cls->getName();
     logClass('d', "VM(" + std::to_string(getID()) + ") loading class " + className + " from " +
                       mLoadedName);
+    // A machine that loads a class again (a design recompiled under the same name) may hold
+    // the only reference to the old code. It is kept until the new object has replaced the
+    // old one, so the old object's class is still known when it is released and its destroy
+    // method runs.
+    const RCPtr<VmCode> previousCode = mCode;
     setCode(cls->getCode());
     mPC = 0;
     util::RegEntry& record = util::RegistryMap::instance()->get("user/daruzeviv/world/recordVM");

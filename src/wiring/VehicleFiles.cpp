@@ -315,7 +315,11 @@ bool WiringState::saveAndCompile(std::ostream& errors)
     }
     if (compiled) {
         errors << sourcePath << ": compiled OK.";
-        VmCodeManager::getInstance()->erase(mName);
+        // The next load must read the new class file. A class never loaded (a new design, a
+        // new name) is not in the cache: there is nothing to forget.
+        VmCodeManager* classes = VmCodeManager::getInstance();
+        if (classes->hasEntry(mName))
+            classes->erase(mName);
         postEvent(event::VehicleCompiled, std::string(), myClassGamePath());
         return true;
     }

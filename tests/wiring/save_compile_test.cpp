@@ -88,7 +88,10 @@ std::string maskIds(const std::string& text)
 TEST_F(SaveCompileTest, FirstSaveAnnouncesTheNewVehicleThenTheClass)
 {
     std::ostringstream errors;
+    LogCapture log;
     ASSERT_TRUE(state->saveAndCompile(errors)) << errors.str() << readFile(base() + ".qel");
+    // A new design's class was never loaded: there is nothing to forget, and nothing to log.
+    EXPECT_FALSE(log.contains("VmCodeManager::erase(Ann_HoverL)")) << log.text();
     EXPECT_EQ(errors.str(), base() + ".qel: compiled OK.");
     EXPECT_TRUE(std::filesystem::exists(base() + ".vmf"));
     EXPECT_EQ(drain(), (std::vector<std::string>{"127  ", "98  Vehicles/Ann/Ann_HoverL.vmf"}));
@@ -100,12 +103,17 @@ TEST_F(SaveCompileTest, FirstSaveAnnouncesTheNewVehicleThenTheClass)
     // The selected scenario's category is the vehicle's group.
     EXPECT_NE(readFile(base() + ".qel").find("getGroup = \"Race\""), std::string::npos);
 
-    // Not dirty: nothing happens; changed: only the class is announced.
+    // Not dirty: nothing happens; changed: only the class is announced, and the class loaded
+    // meanwhile is forgotten, so the next load reads the new file.
     EXPECT_TRUE(state->saveIfDirty(errors));
     EXPECT_TRUE(drain().empty());
+    VmClassID id = -1;
+    ASSERT_EQ(VmCodeManager::getInstance()->loadVMF("Vehicles/Ann/Ann_HoverL.vmf", id, true), 0) << log.text();
     state->setDescription("Faster");
     ASSERT_TRUE(state->saveIfDirty(errors));
     EXPECT_EQ(drain(), (std::vector<std::string>{"98  Vehicles/Ann/Ann_HoverL.vmf"}));
+    EXPECT_FALSE(VmCodeManager::getInstance()->hasEntry("Ann_HoverL"));
+    EXPECT_FALSE(log.contains("didn't find entry")) << log.text();
 }
 
 TEST_F(SaveCompileTest, CompileErrorIsReportedAndSavingTriesAgain)

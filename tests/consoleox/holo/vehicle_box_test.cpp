@@ -4,6 +4,7 @@
 #include "TestBoxes.h"
 #include "consoleox/ComponentHoloBoxes.h"
 #include "consoleox/VehicleHoloBox.h"
+#include "vm/VmCodeManager.h"
 
 namespace holotest {
 namespace {
@@ -182,10 +183,15 @@ TEST_F(VehicleBoxTest, ACompiledVehicleIsReloadedOrAdded)
 {
     fill("holouser");
     const RCPtr<HoloBoxBrick> rover = box->findBrickInAllRows("Brick: Vehicles/holouser/Rover.vmf");
+    // A save forgets the class before it announces it: the brick's machine loads the class
+    // anew and releases its old object, whose class must still be known then.
+    VmCodeManager::getInstance()->erase("Rover");
+    LogCapture log;
     post(event::VehicleCompiled, "Vehicles/holouser/Rover.vmf");
     EXPECT_EQ(box->findBrickInAllRows("Brick: Vehicles/holouser/Rover.vmf"), rover);
     EXPECT_EQ(box->getDisplayedRows().Count(), 3);
     EXPECT_TRUE(rover->hasVMProxy());
+    EXPECT_FALSE(log.contains("checkClass")) << log.text();
     post(event::VehicleCompiled, "Vehicles/holouser2/Drifter.vmf"); // empty group: Misc
     EXPECT_EQ(rowsOf(box->getDisplayedRows())[1],
               "Misc: Brick: Vehicles/holouser/Crawler.vmf Brick: Vehicles/holouser2/Drifter.vmf");

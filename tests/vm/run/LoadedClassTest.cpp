@@ -8,6 +8,7 @@
 #include "vm/ChassisVM.h"
 #include "vm/VMProxy.h"
 #include "vm/VirtualMachine.h"
+#include "vm/VmClassRegistry.h"
 #include "vm/loading/LoadingTestSupport.h"
 
 using namespace op;
@@ -125,4 +126,39 @@ TEST_F(LoadedClassTest, SavedVehiclesAndChassisGetTheirKindOfMachine)
     EXPECT_EQ(missing->instantiate(), nullptr);
     forget("RunNoFile");
     EXPECT_TRUE(log.contains("VMVehicleOrChassisProxy(Vehicles/RunNoFile.vmf)::instantiate(): can't load class from VMF file"));
+}
+
+TEST_F(LoadedClassTest, LoadingARecompiledClassAgainReleasesTheOldObjectWithItsClass)
+{
+    // A design saved in play: its class file is written anew, the name forgotten, and the
+    // machine that showed the old class loads the new one. The machine held the old code
+    // alone; its old object is still released as an object of a known class: its destroy
+    // method (which sets the witness array's one element to 1) runs, and nothing is logged.
+    ClassFileBuilder first;
+    first.defineClass(1, "RunReloaded", 0, {0, 1}, {0, 1})
+        .method(0, "destroy", 0)
+        .field(0, "witness", TypePair{VMARRAY, VMINT})
+        .code({SETFRAME, LDICONST_1, LDICONST_1, GETFRAME, GETOFIELD, 0, 0, LDRENTRY, SETIREF, RETURN});
+    vmtest::writeClassFile("Vehicles/RunReloaded.vmf", first);
+    forget("RunReloaded");
+
+    VirtualMachine vm;
+    ASSERT_TRUE(vm.loadVMF("Vehicles/RunReloaded.vmf", false, ""));
+    const VmClassID oldID = vm.getThis().getType().code();
+    VmData witness(vm, VmType(VMARRAY), 1, VmType(VMINT));
+    {
+        VmData self = vm.getThis();
+        self[0] = witness;
+    }
+
+    ClassFileBuilder second;
+    second.defineClass(1, "RunReloaded", 0, {0, 0}, {0, 0});
+    vmtest::writeClassFile("Vehicles/RunReloaded.vmf", second);
+    manager().erase("RunReloaded");
+    LogCapture log;
+    ASSERT_TRUE(vm.loadVMF("Vehicles/RunReloaded.vmf", false, "")) << log.text();
+    EXPECT_EQ(witness[0].getInt(), 1) << "the old object's destroy method ran";
+    EXPECT_NE(vm.getThis().getType().code(), oldID);
+    EXPECT_EQ(VmClassRegistry::findClass(oldID), nullptr) << "the old class went with its code";
+    EXPECT_FALSE(log.contains("checkClass")) << log.text();
 }
