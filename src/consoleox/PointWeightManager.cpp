@@ -38,6 +38,18 @@ private:
 
 std::string digit(int32_t n) { return std::string(1, static_cast<char>('0' + n)); }
 
+// The vehicle screens' labels: a slot's ("<layout>_Slot<kind>_<team>_<slot>"), a team's
+// ("<layout>_SlotTeam<kind>_<team>") and the current vehicle's summaries.
+std::string slotLabelName(const std::string& layout, const char* kind, int32_t team, int32_t slot)
+{
+    return layout + "_Slot" + kind + "_" + digit(team) + "_" + digit(slot);
+}
+std::string teamLabelName(const std::string& layout, const char* kind, int32_t team)
+{
+    return layout + "_SlotTeam" + kind + "_" + digit(team);
+}
+const char* const kSummaryLabels[] = {"CSSVehiclePointWeightAndLimitsLabel", "WSVehiclePointWeightAndLimitsLabel"};
+
 Label* findLabel(const std::string& name)
 {
     Label* label = nullptr;
@@ -178,14 +190,13 @@ void PointWeightManager::clearScenario()
             label->setText("");
     };
     for (const MatchSlot& record : maker->getSlots()) {
-        const std::string suffix = digit(record.team) + "_" + digit(record.slot);
-        blank(layout + "_SlotName_" + suffix);
-        blank(layout + "_SlotPointWeight_" + suffix);
-        blank(layout + "_SlotTeamPoint_" + digit(record.team));
-        blank(layout + "_SlotTeamWeight_" + digit(record.team));
+        blank(slotLabelName(layout, "Name", record.team, record.slot));
+        blank(slotLabelName(layout, "PointWeight", record.team, record.slot));
+        blank(teamLabelName(layout, "Point", record.team));
+        blank(teamLabelName(layout, "Weight", record.team));
     }
-    blank("CSSVehiclePointWeightAndLimitsLabel");
-    blank("WSVehiclePointWeightAndLimitsLabel");
+    for (const char* name : kSummaryLabels)
+        blank(name);
 }
 
 void PointWeightManager::refreshTeam(int32_t team, const std::string& layout)
@@ -194,10 +205,9 @@ void PointWeightManager::refreshTeam(int32_t team, const std::string& layout)
     const int32_t count = maker->countTeamSlots(team);
     for (int32_t s = 1; s <= count; ++s) {
         maker->setCurrentSlot(team, s);
-        const std::string suffix = digit(team) + "_" + digit(s);
-        if (Label* name = findLabel(layout + "_SlotName_" + suffix))
+        if (Label* name = findLabel(slotLabelName(layout, "Name", team, s)))
             name->setText(maker->getCurrentVehicleName());
-        Label* figures = requiredLabel(layout + "_SlotPointWeight_" + suffix);
+        Label* figures = requiredLabel(slotLabelName(layout, "PointWeight", team, s));
         if (figures == nullptr)
             continue;
         if (maker->isSlotEmpty(team, s)) {
@@ -212,7 +222,7 @@ void PointWeightManager::refreshTeam(int32_t team, const std::string& layout)
             .applyTo(*figures);
     }
     const int32_t points = maker->getTeamPoints(team);
-    if (Label* label = requiredLabel(layout + "_SlotTeamPoint_" + digit(team))) {
+    if (Label* label = requiredLabel(teamLabelName(layout, "Point", team))) {
         ColoredText().add("Points: ", kCaption).add(points, kFigure).add("/", kFigure).add(mPointLimit, kFigure).applyTo(*label);
         if (mPointLimit < points) {
             label->setColor(ConsoleColors::getInstance().colorAt(kRed));
@@ -222,7 +232,7 @@ void PointWeightManager::refreshTeam(int32_t team, const std::string& layout)
         mWithinLimits = false;
     }
     const int32_t weight = maker->getTeamWeight(team);
-    if (Label* label = requiredLabel(layout + "_SlotTeamWeight_" + digit(team))) {
+    if (Label* label = requiredLabel(teamLabelName(layout, "Weight", team))) {
         ColoredText().add("Weight: ", kCaption).add(weight, kFigure).add("/", kFigure).add(mWeightLimit, kFigure).applyTo(*label);
         if (mWeightLimit < weight) {
             label->setColor(ConsoleColors::getInstance().colorAt(kRed));
@@ -263,8 +273,8 @@ void PointWeightManager::refreshSummary(int32_t team)
         .add(std::to_string(p) + "/" + std::to_string(pointsLeft), kFigure)
         .add(" Weight:", kCaption)
         .add(std::to_string(w) + "/" + std::to_string(weightLeft), kFigure);
-    for (Label* label : {summaryLabel("CSSVehiclePointWeightAndLimitsLabel"),
-                         summaryLabel("WSVehiclePointWeightAndLimitsLabel")}) {
+    for (const char* name : kSummaryLabels) {
+        Label* label = summaryLabel(name);
         if (label == nullptr)
             continue;
         text.applyTo(*label);
